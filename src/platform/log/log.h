@@ -1,0 +1,60 @@
+#pragma once
+// The debug log: information, warning, error and exception entries, each with an
+// optional context object (named in the entry).
+//
+// Entries go to stderr (information only when verbose), to the log file once one
+// is opened (storage opens "tilerush.log" in the data folder), and to every
+// capture. Tests take a `LogCapture` to assert on what was logged.
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+enum class LogLevel { Info, Warning, Error, Exception };
+
+struct LogEntry {
+  LogLevel level;
+  std::string message;
+  std::string context;  ///< the context object's name, empty without one
+};
+
+namespace Log {
+void Info(std::string_view message, const Object* context = nullptr);
+void Warning(std::string_view message, const Object* context = nullptr);
+void Error(std::string_view message, const Object* context = nullptr);
+/// A caught exception: the entry's message is the exception's `what()`.
+void Exception(const std::exception& e, const Object* context = nullptr);
+void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+
+/// Opens (appends to) a log file; false when it cannot be opened. An empty path closes it.
+bool OpenFile(const std::string& path);
+void SetEchoInfo(bool echo);      ///< information entries on stderr too (default false)
+void SetEchoToStderr(bool echo);  ///< warnings and errors on stderr (default true)
+const char* LevelName(LogLevel level);
+}  // namespace Log
+
+/// Records every entry logged while it lives. Captures nest.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogEntry>& Entries() const { return entries_; }
+  /// Entries of one level whose message equals `message` (all of that level when empty).
+  size_t Count(LogLevel level, std::string_view message = {}) const;
+  bool Contains(LogLevel level, std::string_view message) const { return Count(level, message) > 0; }
+  void Clear() { entries_.clear(); }
+
+ private:
+  friend void Log::Write(LogLevel, std::string_view, const Object*);
+  std::vector<LogEntry> entries_;
+};
+
+}  // namespace engine

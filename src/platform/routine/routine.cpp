@@ -1,0 +1,187 @@
+#include "platform/routine/routine.h"
+
+#include "platform/log/log.h"
+#include "platform/scene/component.h"
+#include "platform/time/time.h"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+  promise_type& p = h.promise();
+  if (p.parent) {
+    if (p.entry != nullptr) p.entry->current = p.parent;
+    return p.parent;
+  }
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+  RoutineEntry* entry = parent.promise().entry;
+  child.promise().entry = entry;
+  child.promise().parent = parent;
+  if (entry != nullptr) entry->current = child;
+  return child;
+}
+
+void Routine::Awaiter::await_resume() {
+  if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
+}
+
+namespace {
+RoutineEntry& EntryOf(Routine::Handle h) { return *h.promise().entry; }
+}  // namespace
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+  RoutineEntry& e = EntryOf(h);
+  e.wait = RoutineWait::GameSeconds;
+  e.until = e.time->GameTime() + seconds;
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
+  RoutineEntry& e = EntryOf(h);
+  e.wait = RoutineWait::RealSeconds;
+  e.until = e.time->RealTime() + seconds;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  RoutineEntry& e = EntryOf(h);
+  e.wait = RoutineWait::NextFrame;
+  e.frame = e.time->FrameCount();
+}
+
+void EndOfFrame::await_suspend(Routine::Handle h) const noexcept { EntryOf(h).wait = RoutineWait::EndOfFrame; }
+
+void WaitUntil::await_suspend(Routine::Handle h) {
+  RoutineEntry& e = EntryOf(h);
+  e.wait = RoutineWait::Until;
+  e.predicate = std::move(predicate);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& e : entries_)
+    if (e->root) e->root.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+  if (!routine.Valid()) return {};
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->id = ++lastId_;
+  entry->owner = Ref<Component>(owner);
+  entry->root = routine.Release();
+  entry->current = entry->root;
+  entry->time = &time_;
+  entry->root.promise().entry = entry.get();
+  RoutineEntry& e = *entry;
+  entries_.push_back(std::move(entry));
+  const RoutineHandle handle{e.id};
+  Resume(e);
+  return handle;
+}
+
+void RoutineScheduler::Resume(RoutineEntry& e) {
+  e.wait = RoutineWait::None;
+  e.predicate = nullptr;
+  e.running = true;
+  ++walking_;
+  e.current.resume();
+  --walking_;
+  e.running = false;
+  if (e.root.done() || e.stopped) Finish(e);
+}
+
+void RoutineScheduler::Finish(RoutineEntry& e) {
+  if (!e.root) return;
+  if (e.root.done() && e.root.promise().exception) {
+    try {
+      std::rethrow_exception(e.root.promise().exception);
+    } catch (const std::exception& ex) {
+      Log::Exception(ex, e.owner.Get());
+    } catch (...) {
+      Log::Error("A timed routine ended with an unknown exception", e.owner.Get());
+    }
+  }
+  e.root.destroy();
+  e.root = {};
+  e.current = {};
+  e.stopped = true;
+  dirty_ = true;
+  if (walking_ == 0) Compact();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  for (auto& e : entries_) {
+    if (e->id != handle.id || !e->root) continue;
+    e->stopped = true;
+    // A routine stopping itself is finished once it suspends.
+    if (!e->running) Finish(*e);
+    return;
+  }
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+  const ObjectId id = owner.Id();
+  ++walking_;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    RoutineEntry& e = *entries_[i];
+    if (!e.root || e.owner.Id() != id) continue;
+    e.stopped = true;
+    if (!e.running) Finish(e);
+  }
+  --walking_;
+  if (walking_ == 0 && dirty_) Compact();
+}
+
+void RoutineScheduler::RunDue() {
+  ++walking_;
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    RoutineEntry& e = *entries_[i];
+    if (!e.root || e.stopped || e.running) continue;
+    if (!e.owner) {
+      Finish(e);
+      continue;
+    }
+    bool due = false;
+    switch (e.wait) {
+      case RoutineWait::GameSeconds: due = time_.GameTime() >= e.until; break;
+      case RoutineWait::RealSeconds: due = time_.RealTime() >= e.until; break;
+      case RoutineWait::NextFrame: due = time_.FrameCount() > e.frame; break;
+      case RoutineWait::Until: due = !e.predicate || e.predicate(); break;
+      case RoutineWait::EndOfFrame:
+      case RoutineWait::None: break;
+    }
+    if (due) Resume(e);
+  }
+  --walking_;
+  if (walking_ == 0 && dirty_) Compact();
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+  ++walking_;
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    RoutineEntry& e = *entries_[i];
+    if (!e.root || e.stopped || e.running || e.wait != RoutineWait::EndOfFrame) continue;
+    if (!e.owner) {
+      Finish(e);
+      continue;
+    }
+    Resume(e);
+  }
+  --walking_;
+  if (walking_ == 0 && dirty_) Compact();
+}
+
+size_t RoutineScheduler::RunningCount() const {
+  size_t n = 0;
+  for (const auto& e : entries_) n += e->root && !e->stopped;
+  return n;
+}
+
+void RoutineScheduler::Compact() {
+  std::erase_if(entries_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->root; });
+  dirty_ = false;
+}
+
+}  // namespace engine

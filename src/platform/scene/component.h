@@ -1,0 +1,131 @@
+#pragma once
+// Component: the unit of behaviour on a GameObject.
+//
+//   GetGameObject(), GetTransform()     where it lives
+//   Enabled(), SetEnabled()             its own switch (Behaviour)
+//   IsActiveAndEnabled()                enabled on an object active in the hierarchy
+//   SetProcess(kind, on)                ask for (or stop) Update / FixedUpdate / LateUpdate
+//   GetComponent<T>() ...               lookups on its object (see GameObject)
+//   StartRoutine(), StopRoutine(), StopAllRoutines()   timed routines it owns
+//   Scene(), Time()                     the scene it belongs to and its clocks
+//
+// Lifecycle virtuals and their order: see lifecycle.h. Every concrete component
+// class puts ENGINE_COMPONENT(ClassName) in its body: that makes it clonable (by
+// its copy constructor, so keep references to other objects in Ref<T> fields).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/core/object.h"
+#include "platform/routine/routine.h"
+#include "platform/scene/lifecycle.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Time;
+class Collider;
+
+#define ENGINE_COMPONENT(Type)                                                                    \
+ public:                                                                                          \
+  std::unique_ptr<::engine::Component> CloneComponent() const override {                          \
+    return std::make_unique<Type>(*this);                                                         \
+  }                                                                                               \
+  std::string_view TypeName() const override { return #Type; }                                    \
+                                                                                                  \
+ private:
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& GetGameObject() const { return *gameObject_; }
+  Transform& GetTransform() const;
+  engine::Scene& Scene() const;
+  const engine::Time& Time() const;
+  std::string_view DebugName() const override;
+  virtual std::string_view TypeName() const = 0;
+  virtual std::unique_ptr<Component> CloneComponent() const = 0;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  /// Components that cannot be switched off (Transform) say so.
+  virtual bool IsBehaviour() const { return true; }
+
+  /// Asks for (or stops) calls of one kind. O(1). Takes effect while the component
+  /// is active and enabled; the wish survives disabling.
+  void SetProcess(Process kind, bool on);
+  bool WantsProcess(Process kind) const { return (wants_ >> static_cast<int>(kind)) & 1u; }
+  bool InProcessList(Process kind) const { return listSlot_[static_cast<int>(kind)] >= 0; }
+  /// Lower values are called first within a process list. Read when joining.
+  virtual int ExecutionOrder() const { return 0; }
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+  /// Runs the routine at once until its first wait; it then belongs to this component
+  /// and stops when the component is destroyed or its object deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Lifecycle (see lifecycle.h).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnApplicationFocus(bool focused) {}
+  virtual void OnApplicationQuit() {}
+  /// The object's layer changed (physics re-filters its colliders).
+  virtual void OnLayerChanged() {}
+  /// This object's world pose changed by game code, for components that asked
+  /// through GameObject::WatchTransform (physics syncs at its next step).
+  virtual void OnTransformChanged() {}
+
+ protected:
+  /// Copies the user-visible state only (enabled flag); the clone gets its own
+  /// object, lists and routines.
+  Component(const Component& other) : Object(other), enabled_(other.enabled_), wants_(other.wants_) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class ProcessList;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enabledCalled_ = false;  ///< OnEnable ran and OnDisable has not yet
+  bool destroying_ = false;
+  uint8_t wants_ = 0;
+  std::array<int32_t, kProcessKinds> listSlot_{-1, -1, -1};
+  std::array<int32_t, kProcessKinds> listBucket_{-1, -1, -1};
+};
+
+}  // namespace engine
+
+#include "platform/scene/game_object.h"
+
+namespace engine {
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+}  // namespace engine

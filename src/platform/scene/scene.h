@@ -1,0 +1,157 @@
+#pragma once
+// Scene: owns every object, live or template, and runs the frame.
+//
+//   CreateGameObject(name, parent)        a live object (active, at once awoken)
+//   CreateTemplate(name)                  the root of a template: outside the live
+//                                         scene, never awoken or updated
+//   Instantiate(original, parent)         deep clone keeping local transform values;
+//                                         references inside the original point into
+//                                         the clone; lifecycle as for new objects
+//   Destroy(object) / DestroyImmediate    deferred to the end of the frame while playing
+//   FindObjectOfType<T>()                 the first live, active T (a slow search)
+//   AddSystem<T>() / GetSystem<T>()       engine services stepped with the frame
+//                                         (physics, input, audio ...)
+//   RunFrame(realDelta)                   one frame, in the order of lifecycle.h
+//   Time(), Routines()                    the clocks and the routine scheduler
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/routine/routine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/process_list.h"
+#include "platform/time/time.h"
+
+namespace engine {
+
+class Scene;
+
+/// An engine service stepped with the frame. Added to a scene with AddSystem.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual void BeginFrame(Scene& scene) {}
+  virtual void FixedStep(Scene& scene, float step) {}
+  virtual void LateFrame(Scene& scene) {}
+  virtual void EndFrame(Scene& scene) {}
+};
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr,
+                               std::unique_ptr<Transform> transform = nullptr);
+  GameObject& CreateTemplate(std::string name, std::unique_ptr<Transform> transform = nullptr);
+  /// Creates an object under `parent`, which may be part of a template or live.
+  GameObject& CreateChild(std::string name, Transform& parent, std::unique_ptr<Transform> transform = nullptr);
+
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  /// Clones the object holding `component` and returns the clone's matching component.
+  template <class T> T& Instantiate(const T& component, Transform* parent = nullptr);
+  /// Clones into template space (a new template made from another).
+  GameObject& InstantiateTemplate(const GameObject& original);
+
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void DestroyImmediate(GameObject& object);
+  void DestroyImmediate(Component& component);
+
+  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+  template <class T, class... Args> T& AddSystem(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T> T* GetSystem() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  void RunFrame(double realDelta);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+
+  engine::Time& Time() { return time_; }
+  const engine::Time& Time() const { return time_; }
+  RoutineScheduler& Routines() { return routines_; }
+  /// Outside play (an editor tool, a loader building templates) destruction is immediate.
+  bool IsPlaying() const { return playing_; }
+  void SetPlaying(bool playing) { playing_ = playing; }
+  size_t ObjectCount() const { return objects_.size(); }
+  size_t ProcessCount(Process kind) const { return lists_[static_cast<int>(kind)].Size(); }
+  const std::vector<Transform*>& Roots() const { return roots_; }
+  int MaxFixedStepsPerFrame() const { return maxFixedSteps_; }
+  void SetMaxFixedStepsPerFrame(int steps) { maxFixedSteps_ = steps > 0 ? steps : 1; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  GameObject& NewObject(std::string name, bool isTemplate, std::unique_ptr<Transform> transform, bool attachTransform);
+  void ActivateComponent(Component& c);
+  void DeactivateComponent(Component& c, bool objectDeactivated);
+  void JoinLists(Component& c);
+  void LeaveLists(Component& c);
+  void QueueStart(Component& c);
+  void RunPendingStarts();
+  void FlushDestroyed();
+  void DisableSubtree(GameObject& go);
+  void DestroySubtree(GameObject& go);
+  void DeleteObject(GameObject& go);
+  void AddRoot(Transform& t);
+  void RemoveRoot(Transform& t);
+  GameObject& Clone(const GameObject& original, Transform* parent, bool asTemplate);
+  template <class F> void Guarded(Component& c, F&& call);
+
+  engine::Time time_;
+  RoutineScheduler routines_{time_};
+  ProcessList lists_[kProcessKinds] = {ProcessList(Process::Update), ProcessList(Process::FixedUpdate),
+                                       ProcessList(Process::LateUpdate)};
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;  ///< top-level transforms, live and template
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startingNow_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  int maxFixedSteps_ = 20;
+  bool playing_ = true;
+  bool tearingDown_ = false;
+};
+
+template <class T> T& Scene::Instantiate(const T& component, Transform* parent) {
+  const GameObject& source = component.GetGameObject();
+  // The clone's components stand in the same order as the original's.
+  size_t componentIndex = 0;
+  for (size_t i = 0; i < source.ComponentCount(); ++i)
+    if (&source.ComponentAt(i) == static_cast<const Component*>(&component)) componentIndex = i;
+  GameObject& clone = Instantiate(source, parent);
+  return static_cast<T&>(clone.ComponentAt(componentIndex));
+}
+
+template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (o->IsTemplate() || o->IsBeingDestroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T> void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (o->IsTemplate() || o->IsBeingDestroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    o->GetComponents<T>(out);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "platform/scene/transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  Changed();
+}
+void Transform::SetLocalRotation(const Quaternion& r) {
+  localRotation_ = r.Normalized();
+  Changed();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  Changed();
+}
+
+Vector3 Transform::Position() const {
+  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::Rotation() const {
+  return parent_ != nullptr ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::LossyScale() const {
+  return parent_ != nullptr ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+  Changed();
+}
+
+void Transform::SetRotation(const Quaternion& r) {
+  const Quaternion n = r.Normalized();
+  localRotation_ = parent_ != nullptr ? (parent_->Rotation().Inverse() * n).Normalized() : n;
+  Changed();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  const Quaternion n = r.Normalized();
+  if (parent_ != nullptr) {
+    localPosition_ = parent_->InverseTransformPoint(p);
+    localRotation_ = (parent_->Rotation().Inverse() * n).Normalized();
+  } else {
+    localPosition_ = p;
+    localRotation_ = n;
+  }
+  Changed();
+}
+
+void Transform::SetPoseFromPhysics(const Vector3& p, const Quaternion& r) {
+  if (parent_ != nullptr) {
+    localPosition_ = parent_->InverseTransformPoint(p);
+    localRotation_ = (parent_->Rotation().Inverse() * r).Normalized();
+  } else {
+    localPosition_ = p;
+    localRotation_ = r;
+  }
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
+  const Vector3 d = worldTarget - Position();
+  if (d.SqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  const Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+  return parent_ != nullptr ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  const Vector3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  const Vector3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+  auto safeDiv = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : 0.0f; };
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+          safeDiv(unrotated.z, localScale_.z)};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  GameObject& go = GetGameObject();
+  if (parent != nullptr) {
+    if (parent->GetGameObject().IsTemplate() != go.IsTemplate()) {
+      Log::Error("A live object and a template cannot be parented to each other", &go);
+      return;
+    }
+    if (parent == this || parent->IsChildOf(*this)) {
+      Log::Error("An object cannot be parented under itself or its own children", &go);
+      return;
+    }
+  }
+  const Vector3 worldPos = Position();
+  const Quaternion worldRot = Rotation();
+  const Vector3 worldScale = LossyScale();
+  if (parent_ != nullptr) parent_->UnlinkChild(*this);
+  else go.Scene().RemoveRoot(*this);
+  if (parent != nullptr) parent->LinkChild(*this, parent->ChildCount());
+  else go.Scene().AddRoot(*this);
+  if (worldPositionStays) {
+    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(worldPos) : worldPos;
+    localRotation_ = parent_ != nullptr ? (parent_->Rotation().Inverse() * worldRot).Normalized() : worldRot;
+    const Vector3 ps = parent_ != nullptr ? parent_->LossyScale() : Vector3::One();
+    auto safeDiv = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : v; };
+    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+  }
+  GameObject* parentObject = go.ParentObject();
+  go.RefreshActiveInHierarchy(parentObject == nullptr || parentObject->ActiveInHierarchy());
+  Changed();
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount())
+    throw std::out_of_range("Child index " + std::to_string(index) + " is out of range for " +
+                            std::string(DebugName()) + ", which has " + std::to_string(ChildCount()) +
+                            " children");
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->GetGameObject().Name() != head) continue;
+    if (slash == std::string_view::npos) return c;
+    if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+  }
+  return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+  const auto& list = parent_ != nullptr ? parent_->children_ : GetGameObject().Scene().Roots();
+  const auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (parent_ == nullptr) return;
+  auto& list = parent_->children_;
+  std::erase(list, this);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_ != nullptr) t = t->parent_;
+  return *t;
+}
+
+void Transform::LinkChild(Transform& child, int index) {
+  child.parent_ = this;
+  index = std::clamp(index, 0, ChildCount());
+  children_.insert(children_.begin() + index, &child);
+}
+
+void Transform::UnlinkChild(Transform& child) {
+  std::erase(children_, &child);
+  child.parent_ = nullptr;
+}
+
+void Transform::Changed() {
+  GameObject& go = GetGameObject();
+  if (go.IsTemplate()) return;
+  // Only watchers care (colliders); a moved subtree tells each of them.
+  go.VisitSubtree(true, [](const GameObject& o) {
+    if (o.WatchesTransform())
+      for (size_t i = 0; i < o.ComponentCount(); ++i) o.ComponentAt(i).OnTransformChanged();
+    return true;
+  });
+}
+
+}  // namespace engine

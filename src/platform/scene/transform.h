@@ -1,0 +1,101 @@
+#pragma once
+// Transform: position, rotation and scale of an object, local to its parent, and
+// the parent/children hierarchy.
+//
+//   LocalPosition / LocalRotation / LocalScale      relative to the parent
+//   Position / Rotation / LossyScale                 in the world
+//   Forward / Right / Up                             world directions of +z, +x, +y
+//   TransformPoint / InverseTransformPoint / TransformDirection / InverseTransformDirection
+//   Parent, SetParent(parent, worldPositionStays)    re-parenting cascades activation
+//   ChildCount, GetChild(i), Find("a/b"), SiblingIndex, SetSiblingIndex
+//
+// World values are computed from the chain of parents on demand. A change made by
+// game code tells the watchers of the moved subtree (physics syncs at its next step).
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/vector.h"
+#include "platform/scene/component.h"
+
+namespace engine {
+
+class Transform : public Component {
+  ENGINE_COMPONENT(Transform)
+
+ public:
+  Transform() = default;
+  ~Transform() override = default;
+  bool IsBehaviour() const override { return false; }
+
+  const Vector3& LocalPosition() const { return localPosition_; }
+  const Quaternion& LocalRotation() const { return localRotation_; }
+  const Vector3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(const Vector3& p);
+  void SetLocalRotation(const Quaternion& r);
+  void SetLocalScale(const Vector3& s);
+  Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+  Vector3 Position() const;
+  Quaternion Rotation() const;
+  Vector3 LossyScale() const;
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& r);
+  void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
+  /// For the physics step writing a body's pose back: watchers are not told.
+  void SetPoseFromPhysics(const Vector3& p, const Quaternion& r);
+
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  void LookAt(const Vector3& worldTarget, const Vector3& up = Vector3::Up());
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const { return Rotation().Inverse() * world; }
+
+  Transform* Parent() const { return parent_; }
+  /// Moves this object under `parent` (nullptr: the top level of its scene). With
+  /// `worldPositionStays` the world pose is kept, otherwise the local values.
+  /// Parenting across live scene and templates, or under one's own subtree, is
+  /// refused with an error.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  /// Throws std::out_of_range for an index outside [0, ChildCount()).
+  Transform* GetChild(int index) const;
+  /// A direct child by name, or a path of names separated by '/'; nullptr if none.
+  Transform* Find(std::string_view path) const;
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& Root();
+
+ public:
+  /// Copies the local pose; the hierarchy is rebuilt by whoever clones.
+  Transform(const Transform& other)
+      : Component(other),
+        localPosition_(other.localPosition_),
+        localRotation_(other.localRotation_),
+        localScale_(other.localScale_) {}
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  void Changed();
+  void LinkChild(Transform& child, int index);
+  void UnlinkChild(Transform& child);
+
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Probe : public Component {
+  ENGINE_COMPONENT(Probe)
+ public:
+  Probe(std::string t, bool u) : tag(std::move(t)), updates(u) {}
+  std::string tag;
+  Ref<Probe> other;
+  Ref<GameObject> otherObject;
+  bool updates;
+  int updateCount = 0;
+  void Awake() override {
+    calls.push_back(tag + ".Awake");
+    if (updates) SetProcess(Process::Update, true);
+  }
+  void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+  void Start() override { calls.push_back(tag + ".Start"); }
+  void Update() override {
+    ++updateCount;
+    calls.push_back(tag + ".Update");
+  }
+  void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+};
+
+Probe& AddProbe(GameObject& go, std::string tag, bool updates = false) {
+  return go.AddComponent<Probe>(std::move(tag), updates);
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { calls.clear(); }
+  Scene scene;
+};
+
+}  // namespace
+
+TEST_F(SceneTest, LifecycleOrderOnCloneIsParentsFirstAndDestroyChildrenFirst) {
+  GameObject& tpl = scene.CreateTemplate("Root");
+  AddProbe(tpl, "root", true);
+  GameObject& child = scene.CreateChild("Child", tpl.GetTransform());
+  AddProbe(child, "child");
+  EXPECT_TRUE(calls.empty()) << "templates are never awoken";
+
+  GameObject& clone = scene.Instantiate(tpl);
+  EXPECT_EQ(calls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+  calls.clear();
+  scene.RunFrame(0.016);
+  EXPECT_EQ(calls, (std::vector<std::string>{"root.Start", "child.Start", "root.Update"}));
+  calls.clear();
+
+  scene.Destroy(clone);
+  EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
+  Ref<GameObject> handle(clone);
+  EXPECT_TRUE(handle);
+  scene.RunFrame(0.016);
+  EXPECT_EQ(calls, (std::vector<std::string>{"root.Update", "root.OnDisable", "child.OnDisable", "child.OnDestroy",
+                                             "root.OnDestroy"}));
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(SceneTest, ActivationCascadesAndAwakeWaitsForFirstActivation) {
+  GameObject& parent = scene.CreateGameObject("Parent");
+  GameObject& child = scene.CreateGameObject("Child", &parent.GetTransform());
+  child.SetActive(false);
+  AddProbe(child, "child", true);
+  EXPECT_TRUE(calls.empty()) << "an inactive object's component is not awoken yet";
+
+  parent.SetActive(false);
+  child.SetActive(true);
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(calls.empty());
+
+  parent.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+  EXPECT_EQ(scene.ProcessCount(Process::Update), 1u);
+  calls.clear();
+  parent.SetActive(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"child.OnDisable"}));
+  EXPECT_EQ(scene.ProcessCount(Process::Update), 0u) << "inactive components leave the process lists";
+  scene.RunFrame(0.016);
+  EXPECT_EQ(calls.size(), 1u) << "no Start or Update while inactive";
+}
+
+TEST_F(SceneTest, DisabledComponentGetsNoStartUntilEnabled) {
+  GameObject& go = scene.CreateGameObject("A");
+  Probe& p = AddProbe(go, "p", true);
+  p.SetEnabled(false);
+  scene.RunFrame(0.016);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable"}));
+  calls.clear();
+  p.SetEnabled(true);
+  scene.RunFrame(0.016);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p.OnEnable", "p.Start", "p.Update"}));
+}
+
+TEST_F(SceneTest, CloneRemapsInternalReferencesAndKeepsExternalOnes) {
+  GameObject& outside = scene.CreateGameObject("Outside");
+  Probe& outsideProbe = AddProbe(outside, "out");
+  GameObject& tpl = scene.CreateTemplate("Tpl");
+  Probe& rootProbe = AddProbe(tpl, "root");
+  GameObject& child = scene.CreateChild("Child", tpl.GetTransform());
+  Probe& childProbe = AddProbe(child, "child");
+  rootProbe.other = &childProbe;
+  rootProbe.otherObject = &child;
+  childProbe.other = &outsideProbe;
+  tpl.GetTransform().SetLocalPosition({1, 2, 3});
+
+  GameObject& clone = scene.Instantiate(tpl);
+  auto* cloneRoot = clone.GetComponent<Probe>();
+  ASSERT_NE(cloneRoot, nullptr);
+  ASSERT_TRUE(cloneRoot->other);
+  EXPECT_NE(cloneRoot->other.Get(), &childProbe);
+  EXPECT_EQ(&cloneRoot->other->GetGameObject(), cloneRoot->otherObject.Get());
+  EXPECT_TRUE(cloneRoot->other->GetTransform().IsChildOf(clone.GetTransform()));
+  EXPECT_EQ(cloneRoot->other->other.Get(), &outsideProbe) << "references leaving the template are kept";
+  EXPECT_EQ(clone.GetTransform().LocalPosition(), (Vector3{1, 2, 3}));
+  EXPECT_EQ(rootProbe.other.Get(), &childProbe) << "the template is untouched";
+  EXPECT_NE(clone.InstanceId(), tpl.InstanceId());
+}
+
+TEST_F(SceneTest, HandlesReadEmptyAfterDestructionAndSlotsAreNotConfused) {
+  GameObject& a = scene.CreateGameObject("A");
+  Probe& pa = AddProbe(a, "a");
+  Ref<GameObject> ra(a);
+  Ref<Probe> rpa(pa);
+  scene.DestroyImmediate(a);
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rpa);
+  GameObject& b = scene.CreateGameObject("B");  // may reuse the freed slot
+  EXPECT_FALSE(ra) << "a reused slot has a new generation";
+  EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+TEST_F(SceneTest, WorldTransformsFollowParents) {
+  GameObject& parent = scene.CreateGameObject("P");
+  parent.GetTransform().SetPosition({10, 0, 0});
+  parent.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+  GameObject& child = scene.CreateGameObject("C", &parent.GetTransform());
+  child.GetTransform().SetLocalPosition({0, 0, 1});
+  const Vector3 p = child.GetTransform().Position();
+  EXPECT_NEAR(p.x, 11, 1e-5);
+  EXPECT_NEAR(p.z, 0, 1e-5);
+  child.GetTransform().SetParent(nullptr, true);
+  EXPECT_NEAR(child.GetTransform().LocalPosition().x, 11, 1e-5);
+  EXPECT_THROW(parent.GetTransform().GetChild(0), std::out_of_range);
+}
+
+TEST(EventTest, ListenerRemovedDuringItsOwnDispatch) {
+  Event<int> e;
+  std::vector<int> seen;
+  ListenerHandle self;
+  self = e.Add([&](int v) {
+    seen.push_back(v);
+    e.Remove(self);
+    e.Add([&](int w) { seen.push_back(100 + w); });
+  });
+  e.Add([&](int v) { seen.push_back(10 + v); });
+  e.Invoke(1);
+  EXPECT_EQ(seen, (std::vector<int>{1, 11}));
+  e.Invoke(2);
+  EXPECT_EQ(seen, (std::vector<int>{1, 11, 12, 102}));
+  Event<int> copy = e;
+  EXPECT_EQ(copy.ListenerCount(), 0u) << "copies start without listeners";
+}
+
+namespace {
+class Waiter : public Component {
+  ENGINE_COMPONENT(Waiter)
+ public:
+  std::vector<std::string> log;
+  Routine Run() {
+    co_await WaitForSeconds{0.5f};
+    log.push_back("game");
+    co_await WaitForSecondsRealtime{0.5f};
+    log.push_back("real");
+    co_await Inner();
+    log.push_back("after-inner");
+  }
+  Routine Inner() {
+    co_await NextFrame{};
+    log.push_back("inner");
+  }
+};
+}  // namespace
+
+TEST_F(SceneTest, RoutinesRunOnBothClocksAndStopWithTheirObject) {
+  GameObject& go = scene.CreateGameObject("W");
+  Waiter& w = go.AddComponent<Waiter>();
+  w.StartRoutine(w.Run());
+  scene.Time().SetTimeScale(0.0f);
+  for (int i = 0; i < 100; ++i) scene.RunFrame(0.1);
+  EXPECT_TRUE(w.log.empty()) << "game time stands still at time scale 0";
+  scene.Time().SetTimeScale(1.0f);
+  for (int i = 0; i < 5; ++i) scene.RunFrame(0.1);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"game"}));
+  scene.Time().SetTimeScale(0.0f);
+  for (int i = 0; i < 6; ++i) scene.RunFrame(0.1);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"game", "real"})) << "real time runs at time scale 0";
+  scene.RunFrame(0.1);
+  scene.RunFrame(0.1);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"game", "real", "inner", "after-inner"}));
+
+  w.log.clear();
+  w.StartRoutine(w.Run());
+  go.SetActive(false);
+  EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+  go.SetActive(true);
+  scene.Time().SetTimeScale(1.0f);
+  for (int i = 0; i < 20; ++i) scene.RunFrame(0.1);
+  EXPECT_TRUE(w.log.empty()) << "deactivation stopped the routine for good";
+}
+
+TEST_F(SceneTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : Component {
+    ENGINE_COMPONENT(Thrower)
+   public:
+    void Awake() override { SetProcess(Process::Update, true); }
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  GameObject& go = scene.CreateGameObject("T");
+  go.AddComponent<Thrower>();
+  Probe& p = AddProbe(go, "p", true);
+  LogCapture capture;
+  scene.RunFrame(0.016);
+  EXPECT_TRUE(capture.Contains(LogLevel::Exception, "boom"));
+  EXPECT_EQ(p.updateCount, 1);
+}
+
+TEST_F(SceneTest, FixedStepsFollowGameTime) {
+  struct Stepper : Component {
+    ENGINE_COMPONENT(Stepper)
+   public:
+    int steps = 0;
+    void Awake() override { SetProcess(Process::FixedUpdate, true); }
+    void FixedUpdate() override { ++steps; }
+  };
+  Stepper& s = scene.CreateGameObject("S").AddComponent<Stepper>();
+  for (int i = 0; i < 50; ++i) scene.RunFrame(0.02);
+  EXPECT_EQ(s.steps, 50);
+  scene.Time().SetTimeScale(0.0f);
+  for (int i = 0; i < 50; ++i) scene.RunFrame(0.02);
+  EXPECT_EQ(s.steps, 50);
+  scene.Time().SetTimeScale(1.0f);
+  scene.RunFrame(0.1);
+  EXPECT_EQ(s.steps, 55);
+}
