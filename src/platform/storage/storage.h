@@ -1,0 +1,83 @@
+#pragma once
+// The per-user persistent data folder and safe whole-file text I/O.
+//
+//   Data folder
+//     SetDataFolder(path)     explicit folder (the --data-dir option); empty = back to the default
+//     ResolveDataFolder()     where the folder is, without touching the disk
+//     DataFolder()            the folder, created on first use; an error if unusable
+//     PathFor(fileName)       a file directly inside the data folder
+//   Files
+//     ReadText(path)          whole file as text; Missing and Unreadable told apart
+//     WriteTextAtomic(path)   replaces a file so that it always holds the old or the new text
+//     KeepAside(path)         renames a damaged file to "<name>.corrupt-<YYYYmmdd-HHMMSS>"
+//     RemoveStaleTemporaries  deletes temporaries left by writers that were killed
+//   Log
+//     OpenLogFile()           sends the log to "tilerush.log" in the data folder
+//
+// Where the data folder is, first match wins:
+//   1. the folder given to SetDataFolder (a relative one is made absolute at once),
+//   2. the environment variable TILERUSH_DATA_DIR,
+//   3. $XDG_DATA_HOME/tilerush (only an absolute XDG_DATA_HOME counts, as XDG asks),
+//   4. $HOME/.local/share/tilerush.
+// Empty variables count as unset. Main thread only, like the rest of the engine.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/storage_result.h"
+
+namespace engine {
+
+class Storage {
+ public:
+  // ---- Data folder -------------------------------------------------------
+
+  /// Makes `folder` the data folder, ahead of every environment variable. An
+  /// empty path returns to the environment's choice.
+  static void SetDataFolder(const std::filesystem::path& folder);
+  /// The folder the rules above choose, without creating or checking it. Fails
+  /// (Missing) only when neither a folder nor HOME is known.
+  static StorageResult<std::filesystem::path> ResolveDataFolder();
+  /// The data folder, created with its parents when missing. Fails with a
+  /// message naming the folder and the reason when it cannot be created or is
+  /// not a writable folder. The first successful call in a run also removes
+  /// temporaries that killed writers left in it.
+  static StorageResult<std::filesystem::path> DataFolder();
+  /// `fileName` inside the data folder (the folder is prepared as by DataFolder).
+  /// Rejects (InvalidName) empty names, "." and "..", and names holding a path
+  /// separator or a NUL, so a name can never reach outside the folder.
+  static StorageResult<std::filesystem::path> PathFor(std::string_view fileName);
+
+  // ---- Files -------------------------------------------------------------
+
+  /// The whole content of `path`. Missing when there is no such file;
+  /// Unreadable when it exists but is not a readable regular file.
+  static StorageResult<std::string> ReadText(const std::filesystem::path& path);
+  /// Writes `text` to a temporary file beside `path`, syncs it to disk, renames
+  /// it over `path` and syncs the folder. Whatever happens (a crash, a kill, a
+  /// full disk), `path` then holds either its old text or all of `text`. The
+  /// file is private to the user (mode 0600). Fails with Unwritable.
+  static StorageResult<> WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
+  /// Renames a damaged file out of the way to "<name>.corrupt-<YYYYmmdd-HHMMSS>"
+  /// (local time), adding "-2", "-3" ... when that name is taken, and returns the
+  /// new path. Never replaces an existing file. Logs nothing: the caller knows
+  /// why the file is damaged and says so.
+  static StorageResult<std::filesystem::path> KeepAside(const std::filesystem::path& path);
+  /// Deletes the temporaries of WriteTextAtomic in `folder` whose writer process
+  /// no longer runs; returns how many were removed. Live writers' files are kept.
+  static int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+  // ---- Log ---------------------------------------------------------------
+
+  /// Opens "tilerush.log" in the data folder as the log file (appending) and
+  /// returns its path.
+  static StorageResult<std::filesystem::path> OpenLogFile();
+
+  /// Name of the environment variable that overrides the default folder.
+  static constexpr const char* kDataDirVariable = "TILERUSH_DATA_DIR";
+  /// Name of the log file inside the data folder.
+  static constexpr const char* kLogFileName = "tilerush.log";
+};
+
+}  // namespace engine
