@@ -20,6 +20,9 @@ GameObject* GameObject::ParentObject() const {
   return p != nullptr ? &p->GetGameObject() : nullptr;
 }
 
+int GameObject::ChildCount() const { return transform_->ChildCount(); }
+GameObject& GameObject::ChildAt(int index) const { return transform_->GetChild(index)->GetGameObject(); }
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Error("A layer must be from 0 to 31, not " + std::to_string(layer), this);
@@ -50,8 +53,8 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     }
   }
   if (activeInHierarchy_ != now) return;  // a callback switched us back; that call cascaded already
-  for (int i = 0; i < transform_->ChildCount(); ++i)
-    transform_->GetChild(i)->GetGameObject().RefreshActiveInHierarchy(activeInHierarchy_);
+  const std::vector<Transform*>& children = transform_->children_;
+  for (size_t i = 0; i < children.size(); ++i) children[i]->GetGameObject().RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -67,8 +70,19 @@ void GameObject::Detach(Component& component) {
 }
 
 void GameObject::WatchTransform(bool watch) {
-  if (watch) ++transformWatchers_;
-  else if (transformWatchers_ > 0) --transformWatchers_;
+  if (watch) {
+    ++transformWatchers_;
+    AddSubtreeWatchers(1);
+  } else if (transformWatchers_ > 0) {
+    --transformWatchers_;
+    AddSubtreeWatchers(-1);
+  }
+}
+
+void GameObject::AddSubtreeWatchers(int64_t delta) {
+  if (delta == 0) return;
+  for (GameObject* go = this; go != nullptr; go = go->ParentObject())
+    go->subtreeWatchers_ = static_cast<uint32_t>(static_cast<int64_t>(go->subtreeWatchers_) + delta);
 }
 
 }  // namespace engine

@@ -97,10 +97,15 @@ class GameObject final : public Object {
   /// Components here that want to hear OnTransformChanged (physics colliders).
   void WatchTransform(bool watch);
   bool WatchesTransform() const { return transformWatchers_ > 0; }
+  /// This object or one below it watches its transform.
+  bool SubtreeWatchesTransform() const { return subtreeWatchers_ > 0; }
 
   /// Depth-first, parent first. `visit` returns false to stop. Inactive subtrees
   /// are skipped unless `includeInactive`.
   template <class F> bool VisitSubtree(bool includeInactive, F&& visit) const;
+  int ChildCount() const;
+  /// The object of the child transform at `index`; throws std::out_of_range outside the children.
+  GameObject& ChildAt(int index) const;
 
  private:
   friend class Scene;
@@ -110,6 +115,8 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component);
   void Detach(Component& component);
   void RefreshActiveInHierarchy(bool parentActive);
+  /// Adds `delta` to the subtree watcher count of this object and its ancestors.
+  void AddSubtreeWatchers(int64_t delta);
 
   std::string name_;
   engine::Scene* scene_;
@@ -118,6 +125,8 @@ class GameObject final : public Object {
   int layer_ = 0;
   uint32_t sceneIndex_ = 0;
   uint16_t transformWatchers_ = 0;
+  /// Watchers here and below: a transform change skips subtrees without any.
+  uint32_t subtreeWatchers_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;
@@ -126,15 +135,14 @@ class GameObject final : public Object {
 
 }  // namespace engine
 
-#include "platform/scene/transform.h"
-
 namespace engine {
 template <class F> bool GameObject::VisitSubtree(bool includeInactive, F&& visit) const {
   if (!includeInactive && !activeInHierarchy_) return true;
   if (!visit(*this)) return false;
-  const Transform& t = *transform_;
-  for (int i = 0; i < t.ChildCount(); ++i)
-    if (!t.GetChild(i)->GetGameObject().VisitSubtree(includeInactive, visit)) return false;
+  for (int i = 0; i < ChildCount(); ++i)
+    if (!ChildAt(i).VisitSubtree(includeInactive, visit)) return false;
   return true;
 }
 }  // namespace engine
+
+#include "platform/scene/transform.h"

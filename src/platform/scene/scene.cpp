@@ -122,25 +122,27 @@ void Scene::RunPendingStarts() {
 // --- the frame ------------------------------------------------------------------
 
 void Scene::RunFrame(double realDelta) {
+  // Systems are walked by index: one may be added while another runs (the first
+  // collider or navigation surface created by game code adds its system).
   time_.BeginFrame(realDelta);
-  for (auto& s : systems_) s->BeginFrame(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
   RunPendingStarts();
   const int steps = time_.TakeFixedSteps(maxFixedSteps_);
   for (int i = 0; i < steps; ++i) {
     time_.BeginFixedStep();
     RunPendingStarts();
     lists_[static_cast<int>(Process::FixedUpdate)].Walk([&](Component& c) { Guarded(c, [&] { c.FixedUpdate(); }); });
-    for (auto& s : systems_) s->FixedStep(*this, time_.FixedDeltaTime());
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->FixedStep(*this, time_.FixedDeltaTime());
     time_.EndFixedStep();
   }
   RunPendingStarts();
   lists_[static_cast<int>(Process::Update)].Walk([&](Component& c) { Guarded(c, [&] { c.Update(); }); });
   routines_.RunDue();
   lists_[static_cast<int>(Process::LateUpdate)].Walk([&](Component& c) { Guarded(c, [&] { c.LateUpdate(); }); });
-  for (auto& s : systems_) s->LateFrame(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame(*this);
   routines_.RunEndOfFrame();
   FlushDestroyed();
-  for (auto& s : systems_) s->EndFrame(*this);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
 }
 
 void Scene::SendApplicationFocus(bool focused) {
@@ -222,6 +224,11 @@ void Scene::DestroyImmediate(Component& c) {
 
 void Scene::DestroyImmediate(GameObject& go) {
   if (go.transform_ == nullptr || go.transform_->destroying_) return;
+  // Called from the OnDisable or OnDestroy of an object being destroyed above it,
+  // the object goes with that ancestor: taking it out on its own now would pull
+  // it from the children list that the ancestor's destruction is walking.
+  for (const Transform* p = go.transform_->parent_; p != nullptr; p = p->parent_)
+    if (p->destroying_) return;
   go.transform_->destroying_ = true;  // marks the whole object as on its way out
   go.destroyQueued_ = true;
   if (!go.isTemplate_) {

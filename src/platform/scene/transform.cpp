@@ -98,9 +98,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       return;
     }
   }
-  const Vector3 worldPos = Position();
-  const Quaternion worldRot = Rotation();
-  const Vector3 worldScale = LossyScale();
+  // The world pose is only needed to keep it (reparenting pooled objects keeps local values).
+  const Vector3 worldPos = worldPositionStays ? Position() : Vector3{};
+  const Quaternion worldRot = worldPositionStays ? Rotation() : Quaternion{};
+  const Vector3 worldScale = worldPositionStays ? LossyScale() : Vector3{};
   if (parent_ != nullptr) parent_->UnlinkChild(*this);
   else go.Scene().RemoveRoot(*this);
   if (parent != nullptr) parent->LinkChild(*this, parent->ChildCount());
@@ -166,22 +167,37 @@ void Transform::LinkChild(Transform& child, int index) {
   child.parent_ = this;
   index = std::clamp(index, 0, ChildCount());
   children_.insert(children_.begin() + index, &child);
+  GetGameObject().AddSubtreeWatchers(child.GetGameObject().subtreeWatchers_);
 }
 
 void Transform::UnlinkChild(Transform& child) {
-  std::erase(children_, &child);
+  // A child appears once: stop at it and close the gap with one move, instead
+  // of testing every sibling (pool containers hold hundreds of children).
+  const auto it = std::find(children_.begin(), children_.end(), &child);
+  if (it == children_.end()) return;
+  children_.erase(it);
   child.parent_ = nullptr;
+  GetGameObject().AddSubtreeWatchers(-static_cast<int64_t>(child.GetGameObject().subtreeWatchers_));
 }
+
+namespace {
+void TellWatchers(const GameObject& o) {
+  if (o.WatchesTransform())
+    for (size_t i = 0; i < o.ComponentCount(); ++i) o.ComponentAt(i).OnTransformChanged();
+  const Transform& t = o.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) {
+    const GameObject& child = t.GetChild(i)->GetGameObject();
+    if (child.SubtreeWatchesTransform()) TellWatchers(child);
+  }
+}
+}  // namespace
 
 void Transform::Changed() {
   GameObject& go = GetGameObject();
-  if (go.IsTemplate()) return;
-  // Only watchers care (colliders); a moved subtree tells each of them.
-  go.VisitSubtree(true, [](const GameObject& o) {
-    if (o.WatchesTransform())
-      for (size_t i = 0; i < o.ComponentCount(); ++i) o.ComponentAt(i).OnTransformChanged();
-    return true;
-  });
+  // Only watchers care (colliders); a moved subtree tells each of them, and
+  // subtrees without any (an inactive pooled clone, a plain tile) cost nothing.
+  if (go.IsTemplate() || !go.SubtreeWatchesTransform()) return;
+  TellWatchers(go);
 }
 
 }  // namespace engine
