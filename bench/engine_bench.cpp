@@ -1,0 +1,142 @@
+// Cost of one frame of the scene (Scene::RunFrame).
+//
+// BM_FrameWithIdleObjects/100 vs /10000: components that have nothing to do
+// are in no process list, so a frame must cost the same whatever their number
+// (the two should be within 10% of each other).
+// BM_FrameSteadyState: a frame with a few components that do ask for Update,
+// FixedUpdate and LateUpdate and a running routine allocates nothing once warm;
+// `allocs_per_frame` counts heap allocations through the replaced global
+// operator new below and must read 0.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/scene/scene.h"
+
+namespace {
+
+std::atomic<size_t> gAllocations{0};
+
+void* CountedAlloc(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  const std::size_t rounded = (size + a - 1) / a * a;
+  if (void* p = std::aligned_alloc(a, rounded != 0 ? rounded : a)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+/// Asks for Update once, then leaves the list for good: the usual shape of a
+/// tile or a finished counter.
+class Idle : public engine::Component {
+  ENGINE_COMPONENT(Idle)
+ public:
+  void Awake() override { SetProcess(engine::Process::Update, true); }
+  void Update() override { SetProcess(engine::Process::Update, false); }
+};
+
+/// Works every frame, every step or late in the frame, without allocating.
+class Busy : public engine::Component {
+  ENGINE_COMPONENT(Busy)
+ public:
+  explicit Busy(engine::Process kind) : kind_(kind) {}
+  void Awake() override { SetProcess(kind_, true); }
+  void Update() override { Move(); }
+  void FixedUpdate() override { Move(); }
+  void LateUpdate() override { Move(); }
+
+ private:
+  void Move() {
+    engine::Transform& t = GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + engine::Vector3{Time().DeltaTime(), 0, 0});
+  }
+  engine::Process kind_;
+};
+
+engine::Routine Ticker(int& ticks) {
+  for (;;) {
+    co_await engine::WaitForSeconds{0.05f};
+    ++ticks;
+    co_await engine::NextFrame{};
+    co_await engine::EndOfFrame{};
+    co_await engine::WaitForSecondsRealtime{0.02f};
+  }
+}
+
+void AddIdleObjects(engine::Scene& scene, int count) {
+  engine::GameObject& root = scene.CreateGameObject("Level");
+  for (int i = 0; i < count; ++i) scene.CreateGameObject("Tile", &root.GetTransform()).AddComponent<Idle>();
+}
+
+void Settle(engine::Scene& scene) {
+  for (int i = 0; i < 120; ++i) scene.RunFrame(kFrame);
+}
+
+void BM_FrameWithIdleObjects(benchmark::State& state) {
+  engine::Scene scene;
+  AddIdleObjects(scene, static_cast<int>(state.range(0)));
+  Settle(scene);
+  if (scene.ProcessCount(engine::Process::Update) != 0) state.SkipWithError("idle components are still listed");
+  for (auto _ : state) scene.RunFrame(kFrame);
+  state.counters["objects"] = static_cast<double>(scene.ObjectCount());
+}
+BENCHMARK(BM_FrameWithIdleObjects)->Arg(100)->Arg(10000)->Unit(benchmark::kNanosecond);
+
+void BM_FrameSteadyState(benchmark::State& state) {
+  engine::Scene scene;
+  AddIdleObjects(scene, 1000);
+  const engine::Process kinds[] = {engine::Process::Update, engine::Process::FixedUpdate,
+                                   engine::Process::LateUpdate};
+  for (int i = 0; i < 12; ++i) scene.CreateGameObject("Busy").AddComponent<Busy>(kinds[i % 3]);
+  int ticks = 0;
+  auto& host = scene.CreateGameObject("Host").AddComponent<Idle>();
+  host.StartRoutine(Ticker(ticks));
+  Settle(scene);
+
+  const size_t before = gAllocations.load(std::memory_order_relaxed);
+  for (auto _ : state) scene.RunFrame(kFrame);
+  const size_t allocations = gAllocations.load(std::memory_order_relaxed) - before;
+  if (ticks == 0) state.SkipWithError("the routine never ran");
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_FrameSteadyState)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

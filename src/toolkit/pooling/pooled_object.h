@@ -1,0 +1,61 @@
+#pragma once
+// PooledObject: marks a template's root as poolable and carries each clone's
+// bookkeeping (which pool owns it, whether it is handed out).
+//
+// Only the PoolsManager changes the bookkeeping. A clone with a pool id is
+// either free (inactive, under the pools container, not used) or handed out
+// (used); destroying it directly instead of releasing it is logged.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "toolkit/pooling/pooled_object_listener.h"
+
+namespace toolkit {
+
+class PooledObject : public engine::Component {
+  ENGINE_COMPONENT(PooledObject)
+
+ public:
+  PooledObject() = default;
+  /// A clone starts outside any pool and in use, whatever its original's state.
+  PooledObject(const PooledObject& other) : engine::Component(other) {}
+  PooledObject& operator=(const PooledObject&) = delete;
+
+  /// The id of the owning pool; -1 when the object belongs to none.
+  int32_t PoolId() const { return poolId; }
+  /// True while the object is out of its pool.
+  bool Used() const { return used; }
+
+  /// Marks it handed out, then OnReset on the listeners of the object and of its
+  /// descendants active in the hierarchy.
+  void Use();
+  /// Marks it free, then OnRelease on the same set of listeners.
+  void Release();
+  void AddToPool(int32_t id) { poolId = id; }
+  void RemoveFromPool() { poolId = -1; }
+
+  void OnDestroy() override;
+
+ private:
+  struct Listener {
+    engine::Ref<engine::Component> component;  ///< tells whether `listener` still lives
+    PooledObjectListener* listener;
+  };
+  /// The listeners among the components found last time, and what was found.
+  struct ListenerCache {
+    std::vector<engine::ObjectId> ids;
+    std::vector<Listener> listeners;
+    void Refresh(const std::vector<engine::Component*>& components);
+  };
+  void NotifyListeners(bool reset);
+
+  int32_t poolId = -1;
+  bool used = true;
+  ListenerCache ownListeners;
+  ListenerCache descendantListeners;
+  std::vector<engine::Component*> foundScratch;
+};
+
+}  // namespace toolkit
