@@ -1,0 +1,71 @@
+#pragma once
+// Collider: the base of BoxCollider, CapsuleCollider and SphereCollider (colliders.h).
+//
+//   IsTrigger(), SetTrigger(bool)   a trigger reports overlaps and blocks nothing
+//   Center(), SetCenter(v)          the shape's centre in the object's local frame
+//   AttachedRigidBody()             the body it moves with, nullptr for a static collider
+//   IsInWorld()                     in the physics world (enabled on an active object)
+//
+// The collider's layer is its object's layer; changing the object's layer applies to
+// contacts and overlaps from the next step on (a door opening for its owner). The
+// shape follows the object's world position, yaw and scale: transform changes reach
+// physics at the next step, changes of the collider's own values at once. Only the
+// yaw of a rotation counts (the game is planar) and capsules always stand upright.
+
+#include "platform/math/vector.h"
+#include "platform/physics/collider_shape.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/component.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class RigidBody;
+
+class Collider : public Component {
+ public:
+  bool IsTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
+  const Vector3& Center() const { return center_; }
+  void SetCenter(const Vector3& center);
+  RigidBody* AttachedRigidBody() const { return body_; }
+  bool IsInWorld() const { return static_cast<bool>(id_); }
+  /// The shape where the transform has it now (not where physics saw it at the last step).
+  PlacedShape WorldShape() const;
+  /// The collider's id in the physics world; empty while it is out of it.
+  ColliderId WorldId() const { return id_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformChanged() override;
+  void OnLayerChanged() override;
+
+ protected:
+  Collider() = default;
+  Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
+  /// The shape in the object's own frame, scaled by `scale` (the object's lossy scale).
+  virtual ColliderShape LocalShape(const Vector3& scale) const = 0;
+  /// For subclasses whose size changed: the world sees it at once.
+  void ShapeChanged();
+
+ private:
+  friend class PhysicsSystem;
+  friend class RigidBody;
+  void AttachToWorld();
+  void DetachFromWorld();
+  /// Brings pose and shape in the world up to date with the transform.
+  void Sync();
+  /// The shape relative to the body it sits on (own static body or rigid body).
+  ColliderShape ShapeOnBody(Vector3& bodyPosition, float& bodyYaw) const;
+
+  PhysicsSystem* system_ = nullptr;
+  RigidBody* body_ = nullptr;
+  PhysicsBodyId staticBody_;
+  ColliderId id_;
+  ColliderShape applied_;
+  bool dirty_ = false;
+  bool isTrigger_ = false;
+  Vector3 center_;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+// Sphere overlaps and rays. Box2D's broad phase finds the candidates on the floor
+// plane; the exact test is done in 3D on the collider's own shape, so height counts.
+
+#include <cmath>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_internal.h"
+
+namespace engine {
+
+namespace {
+
+const ColliderSlot& SlotOf(const PhysicsWorld::Impl& impl, int32 proxyId) {
+  const auto* proxy =
+      static_cast<const b2FixtureProxy*>(impl.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+  return impl.colliders[PhysicsWorld::Impl::IndexOf(proxy->fixture)];
+}
+
+bool Accepts(const ColliderSlot& c, LayerMask mask, QueryTriggers triggers) {
+  return mask.Contains(c.layer) && !(c.isTrigger && triggers == QueryTriggers::Ignore);
+}
+
+class SphereVisitor {
+ public:
+  SphereVisitor(const PhysicsWorld::Impl& impl, const Vector3& center, float radius, LayerMask mask,
+                QueryTriggers triggers, std::span<ColliderId> out)
+      : impl_(impl), center_(center), radius_(radius), mask_(mask), triggers_(triggers), out_(out) {}
+
+  bool QueryCallback(int32 proxyId) {
+    const ColliderSlot& c = SlotOf(impl_, proxyId);
+    if (!Accepts(c, mask_, triggers_)) return true;
+    if (!OverlapsSphere(impl_.Placed(c), center_, radius_)) return true;
+    out_[count_++] = ColliderId{static_cast<uint32_t>(&c - impl_.colliders.data()), c.generation};
+    return count_ < out_.size();  // a full buffer ends the search
+  }
+  int Count() const { return static_cast<int>(count_); }
+
+ private:
+  const PhysicsWorld::Impl& impl_;
+  Vector3 center_;
+  float radius_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+  std::span<ColliderId> out_;
+  size_t count_ = 0;
+};
+
+class RayVisitor {
+ public:
+  RayVisitor(const PhysicsWorld::Impl& impl, const Vector3& origin, const Vector3& direction, float maxDistance,
+             LayerMask mask, QueryTriggers triggers)
+      : impl_(impl), origin_(origin), direction_(direction), maxDistance_(maxDistance), mask_(mask),
+        triggers_(triggers), best_(maxDistance) {}
+
+  /// Tree ray cast: returns the new clip fraction (the input's to go on unchanged).
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    Visit(proxyId);
+    return found_ ? best_ / maxDistance_ : input.maxFraction;
+  }
+  /// AABB query, used for rays that are (nearly) vertical.
+  bool QueryCallback(int32 proxyId) {
+    Visit(proxyId);
+    return true;
+  }
+
+  bool Found() const { return found_; }
+  float Distance() const { return best_; }
+  const Vector3& Normal() const { return normal_; }
+  ColliderId Collider() const { return collider_; }
+
+ private:
+  void Visit(int32 proxyId) {
+    const ColliderSlot& c = SlotOf(impl_, proxyId);
+    if (!Accepts(c, mask_, triggers_)) return;
+    RayResult r;
+    if (!IntersectRay(impl_.Placed(c), origin_, direction_, best_, r)) return;
+    if (found_ && r.distance >= best_) return;
+    found_ = true;
+    best_ = r.distance;
+    normal_ = r.normal;
+    collider_ = ColliderId{static_cast<uint32_t>(&c - impl_.colliders.data()), c.generation};
+  }
+
+  const PhysicsWorld::Impl& impl_;
+  Vector3 origin_;
+  Vector3 direction_;
+  float maxDistance_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+  float best_;
+  bool found_ = false;
+  Vector3 normal_;
+  ColliderId collider_;
+};
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask, std::span<ColliderId> results,
+                                QueryTriggers triggers) const {
+  if (results.empty() || mask == LayerMask::None() || !Finite(center) || !std::isfinite(radius) || radius < 0.0f) {
+    return 0;
+  }
+  impl_->FlushPending();
+  b2AABB box;
+  box.lowerBound = b2Vec2(center.x - radius, center.z - radius);
+  box.upperBound = b2Vec2(center.x + radius, center.z + radius);
+  SphereVisitor visitor(*impl_, center, radius, mask, triggers, results);
+  impl_->world.GetContactManager().m_broadPhase.Query(&visitor, box);
+  return visitor.Count();
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, float maxDistance, LayerMask mask,
+                           RayHit* hit, QueryTriggers triggers) const {
+  const Vector3 direction = rawDirection.Normalized();
+  if (direction.SqrMagnitude() == 0.0f || !Finite(origin) || !Finite(direction) || !std::isfinite(maxDistance) ||
+      maxDistance <= 0.0f || mask == LayerMask::None()) {
+    return false;
+  }
+  impl_->FlushPending();
+  RayVisitor visitor(*impl_, origin, direction, maxDistance, mask, triggers);
+  const b2BroadPhase& broadPhase = impl_->world.GetContactManager().m_broadPhase;
+  const b2Vec2 p1(origin.x, origin.z);
+  const b2Vec2 p2(origin.x + direction.x * maxDistance, origin.z + direction.z * maxDistance);
+  if ((p2 - p1).LengthSquared() > 1e-8f) {
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    broadPhase.RayCast(&visitor, input);
+  } else {
+    // Straight up or down: Box2D's tree cannot cast a zero-length segment.
+    b2AABB box;
+    box.lowerBound = b2Min(p1, p2) - b2Vec2(1e-3f, 1e-3f);
+    box.upperBound = b2Max(p1, p2) + b2Vec2(1e-3f, 1e-3f);
+    broadPhase.Query(&visitor, box);
+  }
+  if (!visitor.Found()) return false;
+  if (hit != nullptr) {
+    hit->collider = visitor.Collider();
+    hit->distance = visitor.Distance();
+    hit->normal = visitor.Normal();
+    hit->point = origin + direction * visitor.Distance();
+  }
+  return true;
+}
+
+}  // namespace engine

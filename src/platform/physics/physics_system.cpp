@@ -1,0 +1,187 @@
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/transform.h"
+
+namespace engine {
+
+PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
+  if (auto* existing = scene.GetSystem<PhysicsSystem>()) return *existing;
+  return scene.AddSystem<PhysicsSystem>();
+}
+
+void PhysicsSystem::FixedStep(Scene& scene, float step) {
+  FlushDirty();
+  world_.Step(step);
+  WriteBack();
+  DeliverTriggers();
+}
+
+// ---- registration -------------------------------------------------------------------
+
+void PhysicsSystem::Register(RigidBody& body) {
+  if (body.listIndex_ >= 0) return;
+  body.listIndex_ = static_cast<int32_t>(bodies_.size());
+  bodies_.push_back(&body);
+}
+
+void PhysicsSystem::Unregister(RigidBody& body) {
+  if (body.listIndex_ >= 0) {
+    RigidBody* last = bodies_.back();
+    bodies_[static_cast<size_t>(body.listIndex_)] = last;
+    last->listIndex_ = body.listIndex_;
+    bodies_.pop_back();
+    body.listIndex_ = -1;
+  }
+  if (body.dirty_) {
+    std::erase(dirtyBodies_, &body);
+    body.dirty_ = false;
+  }
+}
+
+void PhysicsSystem::Unregister(Collider& collider) {
+  if (collider.dirty_) {
+    std::erase(dirtyColliders_, &collider);
+    collider.dirty_ = false;
+  }
+}
+
+void PhysicsSystem::MarkDirty(RigidBody& body) {
+  if (body.dirty_) return;
+  body.dirty_ = true;
+  dirtyBodies_.push_back(&body);
+}
+
+void PhysicsSystem::MarkDirty(Collider& collider) {
+  if (collider.dirty_) return;
+  collider.dirty_ = true;
+  dirtyColliders_.push_back(&collider);
+}
+
+RigidBody* PhysicsSystem::BodyFor(const GameObject& object) const {
+  for (const GameObject* go = &object; go != nullptr; go = go->ParentObject()) {
+    RigidBody* body = go->GetComponent<RigidBody>();
+    if (body != nullptr && body->IsInWorld()) return body;
+  }
+  return nullptr;
+}
+
+Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
+  const uint64_t data = world_.UserData(id);
+  return data != 0 ? static_cast<Collider*>(ObjectRegistry::Resolve(Unpack(data))) : nullptr;
+}
+
+// ---- the step ---------------------------------------------------------------------------
+
+void PhysicsSystem::FlushDirty() {
+  // Bodies first: colliders on them are placed relative to the body's new pose.
+  for (RigidBody* body : dirtyBodies_) {
+    body->dirty_ = false;
+    const Transform& t = body->GetTransform();
+    world_.SetPose(body->id_, t.Position(), YawOf(t.Rotation()));
+  }
+  dirtyBodies_.clear();
+  for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+    Collider* c = dirtyColliders_[i];
+    c->dirty_ = false;
+    c->Sync();
+  }
+  dirtyColliders_.clear();
+}
+
+void PhysicsSystem::WriteBack() {
+  for (RigidBody* body : bodies_) {
+    if (!world_.IsAwake(body->id_)) continue;
+    Transform& t = body->GetTransform();
+    Quaternion rotation = t.Rotation();
+    if (!body->freezeRotation_) {
+      const float turn = world_.Yaw(body->id_) - YawOf(rotation);
+      rotation = (Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::Up()) * rotation).Normalized();
+    }
+    t.SetPoseFromPhysics(world_.Position(body->id_), rotation);
+  }
+}
+
+void PhysicsSystem::DeliverTriggers() {
+  const std::span<const TriggerEvent> events = world_.TriggerEvents();
+  for (size_t i = 0; i < events.size(); ++i) {
+    const TriggerEvent e = events[i];
+    const Ref<Collider> a(static_cast<Collider*>(ObjectRegistry::Resolve(Unpack(e.userDataA))));
+    const Ref<Collider> b(static_cast<Collider*>(ObjectRegistry::Resolve(Unpack(e.userDataB))));
+    // A destroyed collider has nothing to hand over; a removed one hears nothing more.
+    if (!a || !b) continue;
+    if (a->IsInWorld()) Deliver(*a, *b, e.entered);
+    if (a && b && b->IsInWorld()) Deliver(*b, *a, e.entered);
+  }
+}
+
+namespace {
+
+/// Calls every active and enabled component of `target` with `other`. Everything is
+/// looked up again after each call: a handler may deactivate or destroy anything.
+void CallAll(const Ref<GameObject>& target, const Ref<Collider>& other, bool entered) {
+  for (size_t i = 0;; ++i) {
+    GameObject* go = target.Get();
+    Collider* o = other.Get();
+    if (go == nullptr || o == nullptr || !go->ActiveInHierarchy() || i >= go->ComponentCount()) return;
+    Component& c = go->ComponentAt(i);
+    if (!c.IsActiveAndEnabled()) continue;
+    try {
+      if (entered) c.OnTriggerEnter(*o);
+      else c.OnTriggerExit(*o);
+    } catch (const std::exception& ex) {
+      Log::Exception(ex, &c);
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsSystem::Deliver(Collider& self, Collider& other, bool entered) {
+  const Ref<GameObject> own(&self.GetGameObject());
+  RigidBody* body = self.AttachedRigidBody();
+  const Ref<GameObject> bodyObject(body != nullptr && &body->GetGameObject() != &self.GetGameObject()
+                                       ? &body->GetGameObject()
+                                       : nullptr);
+  const Ref<Collider> otherRef(&other);
+  CallAll(own, otherRef, entered);
+  if (bodyObject) CallAll(bodyObject, otherRef, entered);
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, LayerMask mask,
+                                 QueryTriggers triggers) {
+  if (scratch_.size() < results.size()) scratch_.resize(results.size());
+  const int found = world_.OverlapSphere(center, radius, mask, std::span(scratch_.data(), results.size()), triggers);
+  int written = 0;
+  for (int i = 0; i < found; ++i) {
+    if (Collider* c = ColliderOf(scratch_[static_cast<size_t>(i)])) results[static_cast<size_t>(written++)] = c;
+  }
+  return written;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                            RaycastHit* hit, QueryTriggers triggers) const {
+  RayHit found;
+  if (!world_.Raycast(origin, direction, maxDistance, mask, &found, triggers)) return false;
+  if (hit != nullptr) *hit = {ColliderOf(found.collider), found.point, found.normal, found.distance};
+  return true;
+}
+
+void PhysicsSystem::SetLayerCollision(int a, int b, bool collide) {
+  if (world_.Layers().Collides(a, b) == collide) return;
+  world_.Layers().SetCollides(a, b, collide);
+  world_.RefilterAll();
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// PhysicsSystem: a scene's physics world, stepped by the frame loop.
+//
+// The first rigid body or collider enabled in a scene adds the system (Of); a
+// game that wants to set the layer matrix up front calls Of itself. Each fixed step,
+// after the FixedUpdate list:
+//   1. transforms changed by game code since the last step reach the world
+//      (there is no syncing in between: a query sees the poses of the last step)
+//   2. the world steps
+//   3. bodies that moved write their poses back to their transforms
+//   4. trigger enter and exit calls go to the components of both sides (below)
+//
+// A trigger pair is delivered once when it begins and once when it ends, to every
+// active and enabled component of each side's collider object and, when the
+// collider belongs to a rigid body on another object, of that body's object; each
+// hears the collider of the other side. A collider that left the world (its object
+// deactivated or destroyed) hears nothing more, but its partner hears the exit.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+/// What a ray met.
+struct RaycastHit {
+  Collider* collider = nullptr;  ///< valid for this frame
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0.0f;
+};
+
+class PhysicsSystem final : public SceneSystem {
+ public:
+  PhysicsSystem() = default;
+
+  /// The scene's physics system, added on first use.
+  static PhysicsSystem& Of(Scene& scene);
+
+  PhysicsWorld& World() { return world_; }
+  const PhysicsWorld& World() const { return world_; }
+
+  void FixedStep(Scene& scene, float step) override;
+
+  /// Colliders on layers of `mask` reached by the sphere, written to `results` (at most its
+  /// size; further ones are dropped). Returns the count. Allocates nothing once warmed up.
+  int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, LayerMask mask,
+                    QueryTriggers triggers = QueryTriggers::Collide);
+
+  /// The nearest collider on a layer of `mask` met by the ray within `maxDistance`.
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+               RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide) const;
+  /// Sets whether two layers meet (both ways); contacts already made are filtered again.
+  void SetLayerCollision(int a, int b, bool collide);
+
+  /// The collider whose world id is `id`, or nullptr.
+  Collider* ColliderOf(ColliderId id) const;
+
+  // Registration, for the components themselves.
+  void Register(RigidBody& body);
+  void Unregister(RigidBody& body);
+  void Unregister(Collider& collider);
+  void MarkDirty(RigidBody& body);
+  void MarkDirty(Collider& collider);
+  /// The enabled rigid body a collider on `object` belongs to: the nearest on it or above it.
+  RigidBody* BodyFor(const GameObject& object) const;
+
+  static uint64_t Pack(ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
+  static ObjectId Unpack(uint64_t v) { return {static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)}; }
+
+ private:
+  void FlushDirty();
+  void WriteBack();
+  void DeliverTriggers();
+  void Deliver(Collider& self, Collider& other, bool entered);
+
+  PhysicsWorld world_;
+  std::vector<RigidBody*> bodies_;
+  std::vector<RigidBody*> dirtyBodies_;
+  std::vector<Collider*> dirtyColliders_;
+  std::vector<ColliderId> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,518 @@
+// Bodies, colliders and their Box2D fixtures. The step lives in physics_step.cpp,
+// the queries in physics_queries.cpp.
+
+#include "platform/physics/physics_world.h"
+
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/physics/physics_world_internal.h"
+
+namespace engine {
+
+namespace {
+
+float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+Vector3 Finite(const Vector3& v) { return {FiniteOr(v.x, 0.0f), FiniteOr(v.y, 0.0f), FiniteOr(v.z, 0.0f)}; }
+b2Vec2 Flat(const Vector3& v) { return {v.x, v.z}; }
+
+b2BodyType ToBox2D(BodyType type) {
+  switch (type) {
+    case BodyType::Static: return b2_staticBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Dynamic: return b2_dynamicBody;
+  }
+  return b2_staticBody;
+}
+
+void NextGeneration(uint32_t& generation) {
+  if (++generation == 0) generation = 1;
+}
+
+}  // namespace
+
+// ---- Impl -----------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), filter(*this) {
+  world.SetContactFilter(&filter);
+  // Room for a level's worth of parts, so that a running game rarely grows these.
+  bodies.reserve(1024);
+  colliders.reserve(8192);
+  pairs.reserve(1024);
+  nextPairs.reserve(1024);
+  events.reserve(1024);
+}
+
+PhysicsWorld::Impl::~Impl() { world.SetContactFilter(nullptr); }
+
+BodySlot* PhysicsWorld::Impl::Body(PhysicsBodyId id) {
+  if (!id || id.index >= bodies.size()) return nullptr;
+  BodySlot& s = bodies[id.index];
+  return s.live && s.generation == id.generation ? &s : nullptr;
+}
+
+const BodySlot* PhysicsWorld::Impl::Body(PhysicsBodyId id) const {
+  return const_cast<Impl*>(this)->Body(id);
+}
+
+ColliderSlot* PhysicsWorld::Impl::Collider(ColliderId id) {
+  if (!id || id.index >= colliders.size()) return nullptr;
+  ColliderSlot& s = colliders[id.index];
+  return s.live && s.generation == id.generation ? &s : nullptr;
+}
+
+const ColliderSlot* PhysicsWorld::Impl::Collider(ColliderId id) const {
+  return const_cast<Impl*>(this)->Collider(id);
+}
+
+Vector3 PhysicsWorld::Impl::BodyPosition(const BodySlot& body) const {
+  if (body.body == nullptr) return body.position;
+  const b2Vec2 p = body.body->GetPosition();
+  return {p.x, body.height, p.y};
+}
+
+float PhysicsWorld::Impl::BodyYaw(const BodySlot& body) const {
+  // Box2D turns counter-clockwise in its x/y plane, which is a negative yaw in ours.
+  // A body that contacts cannot turn keeps its yaw here (see SetPose).
+  return body.body == nullptr || body.freezeRotation ? body.yaw : -body.body->GetAngle();
+}
+
+bool PhysicsWorld::Impl::TurnsWithoutEffect(const BodySlot& body) const {
+  // Upright capsules and spheres on the body's axis look the same whatever its yaw.
+  for (uint32_t i = body.firstCollider; i != kNone; i = colliders[i].nextInBody) {
+    const ColliderShape& s = colliders[i].shape;
+    if (s.type == ColliderType::Box || s.center.x != 0.0f || s.center.z != 0.0f) return false;
+  }
+  return true;
+}
+
+PlacedShape PhysicsWorld::Impl::Placed(const ColliderSlot& collider) const {
+  const BodySlot& body = bodies[collider.body];
+  return Place(collider.shape, BodyPosition(body), BodyYaw(body));
+}
+
+bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  const ColliderSlot& a = impl_.colliders[IndexOf(fa)];
+  const ColliderSlot& b = impl_.colliders[IndexOf(fb)];
+  // Triggers never make Box2D contacts: their overlaps are found after the step.
+  if (a.isTrigger || b.isTrigger) return false;
+  if (!impl_.layers.Collides(a.layer, b.layer)) return false;
+  return VerticalOverlap(impl_.Placed(a), impl_.Placed(b));
+}
+
+b2Body* PhysicsWorld::Impl::BucketWithRoom(uint32_t& bucketIndex) {
+  while (!bucketsWithRoom.empty() && buckets[bucketsWithRoom.back()].count >= kFixturesPerBucket) {
+    bucketsWithRoom.pop_back();
+  }
+  if (bucketsWithRoom.empty()) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    buckets.push_back({world.CreateBody(&def), 0});
+    bucketsWithRoom.push_back(static_cast<uint32_t>(buckets.size() - 1));
+  }
+  bucketIndex = bucketsWithRoom.back();
+  return buckets[bucketIndex].body;
+}
+
+void PhysicsWorld::Impl::AttachFixture(uint32_t colliderIndex) {
+  ColliderSlot& c = colliders[colliderIndex];
+  if (bodies[c.body].body != nullptr) {
+    CreateFixture(colliderIndex);
+    return;
+  }
+  if (c.pending) return;
+  c.pending = true;
+  pendingFixtures.push_back(colliderIndex);
+}
+
+void PhysicsWorld::Impl::FlushPending() {
+  for (uint32_t index : pendingFixtures) {
+    const ColliderSlot& c = colliders[index];
+    if (c.live && c.pending && c.fixture == nullptr) CreateFixture(index);
+  }
+  pendingFixtures.clear();
+}
+
+void PhysicsWorld::Impl::CreateFixture(uint32_t colliderIndex) {
+  ColliderSlot& c = colliders[colliderIndex];
+  c.pending = false;
+  BodySlot& body = bodies[c.body];
+  b2Body* target = body.body;
+  // Static colliders are placed in world coordinates on a bucket at the origin.
+  ColliderShape shape = c.shape;
+  if (target == nullptr) {
+    const PlacedShape placed = Place(c.shape, body.position, body.yaw);
+    shape.center = placed.center;
+    shape.yaw = placed.yaw;
+    target = BucketWithRoom(c.bucket);
+    ++buckets[c.bucket].count;
+  }
+  b2PolygonShape box;
+  b2CircleShape circle;
+  b2FixtureDef def;
+  if (shape.type == ColliderType::Box) {
+    box.SetAsBox(shape.halfExtents.x, shape.halfExtents.z, Flat(shape.center), -shape.yaw);
+    def.shape = &box;
+  } else {
+    circle.m_p = Flat(shape.center);
+    circle.m_radius = shape.radius;
+    def.shape = &circle;
+  }
+  // Characters slide along walls instead of sticking to them.
+  def.friction = 0.0f;
+  def.restitution = 0.0f;
+  def.density = 1.0f;
+  def.isSensor = c.isTrigger;
+  def.userData.pointer = static_cast<uintptr_t>(colliderIndex) + 1;
+  c.fixture = target->CreateFixture(&def);
+}
+
+void PhysicsWorld::Impl::DestroyFixture(ColliderSlot& c) {
+  if (c.fixture == nullptr) return;
+  // Box2D looks for a destroyed proxy in its buffer of proxies moved since the last
+  // step, one by one. Right after a level is built that buffer holds every new
+  // collider, and rebuilding each of them in turn would be quadratic: settle the new
+  // pairs first (the next step would do it anyway), which empties the buffer.
+  const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+  b2Body* owner = c.fixture->GetBody();
+  owner->DestroyFixture(c.fixture);
+  c.fixture = nullptr;
+  if (c.bucket != kNone) {
+    if (buckets[c.bucket].count-- == kFixturesPerBucket) bucketsWithRoom.push_back(c.bucket);
+    c.bucket = kNone;
+  }
+}
+
+void PhysicsWorld::Impl::RebuildFixtures(BodySlot& body) {
+  for (uint32_t i = body.firstCollider; i != kNone; i = colliders[i].nextInBody) {
+    DestroyFixture(colliders[i]);
+    AttachFixture(i);
+  }
+}
+
+void PhysicsWorld::Impl::Refilter(BodySlot& body) {
+  for (uint32_t i = body.firstCollider; i != kNone; i = colliders[i].nextInBody) {
+    if (colliders[i].fixture != nullptr) colliders[i].fixture->Refilter();
+  }
+}
+
+// ---- PhysicsWorld: layers and bodies ---------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+LayerMatrix& PhysicsWorld::Layers() { return impl_->layers; }
+const LayerMatrix& PhysicsWorld::Layers() const { return impl_->layers; }
+
+void PhysicsWorld::RefilterAll() {
+  for (BodySlot& b : impl_->bodies) {
+    if (b.live) impl_->Refilter(b);
+  }
+}
+
+PhysicsBodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+  Impl& m = *impl_;
+  uint32_t index;
+  if (!m.freeBodies.empty()) {
+    index = m.freeBodies.back();
+    m.freeBodies.pop_back();
+  } else {
+    index = static_cast<uint32_t>(m.bodies.size());
+    m.bodies.emplace_back();
+  }
+  BodySlot& s = m.bodies[index];
+  const uint32_t generation = s.generation;
+  s = BodySlot{};
+  s.generation = generation;
+  s.live = true;
+  s.type = desc.type;
+  s.position = Finite(desc.position);
+  s.yaw = FiniteOr(desc.yaw, 0.0f);
+  s.height = s.position.y;
+  s.freezeRotation = desc.freezeRotation;
+  s.userData = desc.userData;
+  if (desc.type != BodyType::Static) {
+    b2BodyDef def;
+    def.type = ToBox2D(desc.type);
+    def.position = Flat(s.position);
+    def.angle = -s.yaw;
+    def.fixedRotation = desc.freezeRotation;
+    def.userData.pointer = index;
+    s.body = m.world.CreateBody(&def);
+    s.movingIndex = static_cast<uint32_t>(m.moving.size());
+    m.moving.push_back(index);
+  }
+  ++m.liveBodies;
+  return {index, generation};
+}
+
+void PhysicsWorld::DestroyBody(PhysicsBodyId id) {
+  Impl& m = *impl_;
+  BodySlot* s = m.Body(id);
+  if (s == nullptr) return;
+  while (s->firstCollider != kNone) RemoveCollider(m.IdOf(s->firstCollider));
+  if (s->body != nullptr) {
+    m.world.DestroyBody(s->body);
+    s->body = nullptr;
+  }
+  if (s->movingIndex != kNone) {
+    const uint32_t last = m.moving.back();
+    m.moving[s->movingIndex] = last;
+    m.bodies[last].movingIndex = s->movingIndex;
+    m.moving.pop_back();
+    s->movingIndex = kNone;
+  }
+  s->live = false;
+  NextGeneration(s->generation);
+  m.freeBodies.push_back(id.index);
+  --m.liveBodies;
+}
+
+bool PhysicsWorld::IsValid(PhysicsBodyId body) const { return impl_->Body(body) != nullptr; }
+
+BodyType PhysicsWorld::Type(PhysicsBodyId body) const {
+  const BodySlot* s = impl_->Body(body);
+  return s != nullptr ? s->type : BodyType::Static;
+}
+
+uint64_t PhysicsWorld::UserData(PhysicsBodyId body) const {
+  const BodySlot* s = impl_->Body(body);
+  return s != nullptr ? s->userData : 0;
+}
+
+void PhysicsWorld::SetType(PhysicsBodyId id, BodyType type) {
+  Impl& m = *impl_;
+  BodySlot* s = m.Body(id);
+  if (s == nullptr || s->type == type) return;
+  const Vector3 position = m.BodyPosition(*s);
+  const float yaw = m.BodyYaw(*s);
+  const bool wasStatic = s->type == BodyType::Static;
+  const bool isStatic = type == BodyType::Static;
+  s->type = type;
+  s->heightVelocity = 0.0f;
+  if (!wasStatic && !isStatic) {
+    s->body->SetType(ToBox2D(type));
+    if (type == BodyType::Kinematic) s->body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    s->body->SetAngularVelocity(0.0f);
+    return;
+  }
+  // Between static and moving the colliders change Box2D body: rebuild them.
+  for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) m.DestroyFixture(m.colliders[i]);
+  if (isStatic) {
+    m.world.DestroyBody(s->body);
+    s->body = nullptr;
+    s->position = position;
+    s->yaw = yaw;
+    const uint32_t last = m.moving.back();
+    m.moving[s->movingIndex] = last;
+    m.bodies[last].movingIndex = s->movingIndex;
+    m.moving.pop_back();
+    s->movingIndex = kNone;
+  } else {
+    b2BodyDef def;
+    def.type = ToBox2D(type);
+    def.position = Flat(position);
+    def.angle = -yaw;
+    def.fixedRotation = s->freezeRotation;
+    def.userData.pointer = id.index;
+    s->body = m.world.CreateBody(&def);
+    s->movingIndex = static_cast<uint32_t>(m.moving.size());
+    m.moving.push_back(id.index);
+  }
+  for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) m.AttachFixture(i);
+}
+
+Vector3 PhysicsWorld::Position(PhysicsBodyId body) const {
+  const BodySlot* s = impl_->Body(body);
+  return s != nullptr ? impl_->BodyPosition(*s) : Vector3{};
+}
+
+float PhysicsWorld::Yaw(PhysicsBodyId body) const {
+  const BodySlot* s = impl_->Body(body);
+  return s != nullptr ? impl_->BodyYaw(*s) : 0.0f;
+}
+
+void PhysicsWorld::SetPose(PhysicsBodyId id, const Vector3& rawPosition, float rawYaw) {
+  Impl& m = *impl_;
+  BodySlot* s = m.Body(id);
+  if (s == nullptr) return;
+  const Vector3 position = Finite(rawPosition);
+  const float yaw = FiniteOr(rawYaw, 0.0f);
+  const bool heightChanged = s->height != position.y;
+  s->height = position.y;
+  if (s->body == nullptr) {
+    if (s->position == position && s->yaw == yaw) return;
+    s->position = position;
+    s->yaw = yaw;
+    m.RebuildFixtures(*s);
+    return;
+  }
+  const float oldYaw = m.BodyYaw(*s);
+  s->yaw = yaw;
+  if (heightChanged) m.Refilter(*s);
+  // Characters are turned by game code every step; when the turn changes nothing in
+  // Box2D, telling it would only make it re-insert the body in its broad phase.
+  const bool moved = !(s->body->GetPosition() == Flat(position));
+  if (!moved && (oldYaw == yaw || (s->freezeRotation && m.TurnsWithoutEffect(*s)))) return;
+  s->body->SetTransform(Flat(position), -yaw);
+  s->body->SetAwake(true);
+}
+
+void PhysicsWorld::MovePosition(PhysicsBodyId id, const Vector3& position) {
+  BodySlot* s = impl_->Body(id);
+  if (s == nullptr) return;
+  if (s->body == nullptr) {
+    SetPose(id, position, s->yaw);
+    return;
+  }
+  s->hasPendingMove = true;
+  s->pendingMove = Finite(position);
+}
+
+Vector3 PhysicsWorld::Velocity(PhysicsBodyId id) const {
+  const BodySlot* s = impl_->Body(id);
+  if (s == nullptr || s->body == nullptr) return {};
+  const b2Vec2 v = s->body->GetLinearVelocity();
+  return {v.x, s->heightVelocity, v.y};
+}
+
+void PhysicsWorld::SetVelocity(PhysicsBodyId id, const Vector3& raw) {
+  BodySlot* s = impl_->Body(id);
+  if (s == nullptr || s->type != BodyType::Dynamic) return;
+  const Vector3 v = Finite(raw);
+  s->body->SetLinearVelocity(Flat(v));
+  s->heightVelocity = v.y;
+  if (v.x != 0.0f || v.z != 0.0f) s->body->SetAwake(true);
+}
+
+void PhysicsWorld::AddVelocityChange(PhysicsBodyId id, const Vector3& delta) {
+  SetVelocity(id, Velocity(id) + Finite(delta));
+}
+
+void PhysicsWorld::SetFreezeRotation(PhysicsBodyId id, bool freeze) {
+  BodySlot* s = impl_->Body(id);
+  if (s == nullptr || s->freezeRotation == freeze) return;
+  if (s->body != nullptr) {
+    const float yaw = impl_->BodyYaw(*s);
+    s->body->SetTransform(s->body->GetPosition(), -yaw);  // Box2D may lag behind a frozen body's yaw
+    s->body->SetFixedRotation(freeze);
+    s->yaw = yaw;
+  }
+  s->freezeRotation = freeze;
+}
+
+bool PhysicsWorld::IsAwake(PhysicsBodyId id) const {
+  const BodySlot* s = impl_->Body(id);
+  return s != nullptr && s->body != nullptr && s->body->IsAwake();
+}
+
+// ---- PhysicsWorld: colliders -------------------------------------------------------
+
+ColliderId PhysicsWorld::AddCollider(PhysicsBodyId bodyId, const ColliderDesc& desc) {
+  Impl& m = *impl_;
+  BodySlot* body = m.Body(bodyId);
+  if (body == nullptr) {
+    Log::Error("Physics: a collider cannot be added to a removed body");
+    return {};
+  }
+  if (!desc.shape.IsValid()) {
+    Log::Error("Physics: a collider needs a finite centre and sizes above zero");
+    return {};
+  }
+  uint32_t index;
+  if (!m.freeColliders.empty()) {
+    index = m.freeColliders.back();
+    m.freeColliders.pop_back();
+  } else {
+    index = static_cast<uint32_t>(m.colliders.size());
+    m.colliders.emplace_back();
+  }
+  ColliderSlot& c = m.colliders[index];
+  const uint32_t generation = c.generation;
+  c = ColliderSlot{};
+  c.generation = generation;
+  c.live = true;
+  c.body = bodyId.index;
+  c.shape = desc.shape;
+  c.isTrigger = desc.isTrigger;
+  c.layer = desc.layer >= 0 && desc.layer < kLayerCount ? desc.layer : 0;
+  c.userData = desc.userData;
+  c.nextInBody = body->firstCollider;
+  body->firstCollider = index;
+  m.AttachFixture(index);
+  ++m.liveColliders;
+  return {index, generation};
+}
+
+void PhysicsWorld::RemoveCollider(ColliderId id) {
+  Impl& m = *impl_;
+  ColliderSlot* c = m.Collider(id);
+  if (c == nullptr) return;
+  m.DestroyFixture(*c);
+  BodySlot& body = m.bodies[c->body];
+  for (uint32_t* link = &body.firstCollider; *link != kNone; link = &m.colliders[*link].nextInBody) {
+    if (*link == id.index) {
+      *link = c->nextInBody;
+      break;
+    }
+  }
+  c->live = false;
+  NextGeneration(c->generation);
+  m.freeColliders.push_back(id.index);
+  --m.liveColliders;
+}
+
+bool PhysicsWorld::IsValid(ColliderId collider) const { return impl_->Collider(collider) != nullptr; }
+
+PhysicsBodyId PhysicsWorld::BodyOf(ColliderId id) const {
+  const ColliderSlot* c = impl_->Collider(id);
+  return c != nullptr ? PhysicsBodyId{c->body, impl_->bodies[c->body].generation} : PhysicsBodyId{};
+}
+
+uint64_t PhysicsWorld::UserData(ColliderId id) const {
+  const ColliderSlot* c = impl_->Collider(id);
+  return c != nullptr ? c->userData : 0;
+}
+
+int PhysicsWorld::Layer(ColliderId id) const {
+  const ColliderSlot* c = impl_->Collider(id);
+  return c != nullptr ? c->layer : 0;
+}
+
+bool PhysicsWorld::IsTrigger(ColliderId id) const {
+  const ColliderSlot* c = impl_->Collider(id);
+  return c != nullptr && c->isTrigger;
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+  ColliderSlot* c = impl_->Collider(id);
+  if (c == nullptr || layer < 0 || layer >= kLayerCount || c->layer == layer) return;
+  c->layer = layer;
+  // Existing contacts are filtered again and new pairs looked for at the next step.
+  // A fixture still to be made reads the layer when it is.
+  if (c->fixture != nullptr) c->fixture->Refilter();
+}
+
+void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, bool isTrigger) {
+  ColliderSlot* c = impl_->Collider(id);
+  if (c == nullptr) return;
+  if (!shape.IsValid()) {
+    Log::Error("Physics: a collider needs a finite centre and sizes above zero");
+    return;
+  }
+  impl_->DestroyFixture(*c);
+  c->shape = shape;
+  c->isTrigger = isTrigger;
+  impl_->AttachFixture(id.index);
+}
+
+PlacedShape PhysicsWorld::Placed(ColliderId id) const {
+  const ColliderSlot* c = impl_->Collider(id);
+  return c != nullptr ? impl_->Placed(*c) : PlacedShape{};
+}
+
+size_t PhysicsWorld::BodyCount() const { return impl_->liveBodies; }
+size_t PhysicsWorld::ColliderCount() const { return impl_->liveColliders; }
+size_t PhysicsWorld::TriggerPairCount() const { return impl_->pairs.size(); }
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+// PhysicsWorld on its own: planar bodies with heights, layers, triggers, queries.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "platform/physics/physics_world.h"
+
+namespace engine {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kFloorLayer = 3;
+constexpr int kWallLayer = 4;
+constexpr int kCharaLayer = 12;
+
+class PhysicsWorldTest : public ::testing::Test {
+ protected:
+  /// A floor tile: a 1x0.2x1 box whose top is at height 0.
+  ColliderId Tile(float x, float z, bool trigger = false) {
+    const PhysicsBodyId body = world.CreateBody({BodyType::Static, {x, 0, z}});
+    return world.AddCollider(body, {ColliderShape::Box({0, -0.1f, 0}, {1, 0.2f, 1}), trigger, kFloorLayer});
+  }
+  ColliderId Wall(float x, float z, float sx, float sz, int layer = kWallLayer) {
+    const PhysicsBodyId body = world.CreateBody({BodyType::Static, {x, 0, z}});
+    return world.AddCollider(body, {ColliderShape::Box({0, 1.5f, 0}, {sx, 3, sz}), false, layer});
+  }
+  /// A character: capsule of radius 0.5 and height 2 standing on the floor.
+  PhysicsBodyId Chara(float x, float z, BodyType type = BodyType::Dynamic, int layer = kCharaLayer,
+                      ColliderId* capsule = nullptr) {
+    const PhysicsBodyId body = world.CreateBody({type, {x, 0, z}});
+    const ColliderId c = world.AddCollider(body, {ColliderShape::Capsule({0, 1, 0}, 0.5f, 2), false, layer});
+    if (capsule != nullptr) *capsule = c;
+    return body;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world.Step(kStep);
+  }
+  int Entered() const {
+    int n = 0;
+    for (const TriggerEvent& e : world.TriggerEvents()) n += e.entered ? 1 : 0;
+    return n;
+  }
+  int Exited() const { return static_cast<int>(world.TriggerEvents().size()) - Entered(); }
+
+  PhysicsWorld world;
+};
+
+TEST_F(PhysicsWorldTest, CharacterWalksOverSolidFloorTilesWithoutTouchingThem) {
+  for (int x = -3; x <= 3; ++x) Tile(static_cast<float>(x), 0);
+  const PhysicsBodyId chara = Chara(-3, 0);
+  world.SetVelocity(chara, {5, 0, 0});
+  Steps(50);  // one second
+  EXPECT_NEAR(world.Position(chara).x, 2.0f, 1e-3f);
+  EXPECT_NEAR(world.Position(chara).z, 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(world.Position(chara).y, 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, WallStopsCharacterAndKinematicBodyIsNotPushed) {
+  Wall(3, 3, 1, 4);
+  const PhysicsBodyId post = Chara(0, 0, BodyType::Kinematic, kCharaLayer + 1);
+  const PhysicsBodyId pusher = Chara(-3, 0);
+  const PhysicsBodyId walker = Chara(-3, 3);
+  for (int i = 0; i < 100; ++i) {
+    world.SetVelocity(pusher, {4, 0, 0});
+    world.SetVelocity(walker, {4, 0, 0});
+    world.Step(kStep);
+  }
+  EXPECT_FLOAT_EQ(world.Position(post).x, 0.0f);
+  EXPECT_FLOAT_EQ(world.Position(post).z, 0.0f);
+  EXPECT_NEAR(world.Position(pusher).x, -1.0f, 0.05f);  // leaning on the post
+  EXPECT_NEAR(world.Position(walker).x, 2.0f, 0.05f);   // wall face at 2.5, capsule radius 0.5
+  // A kinematic body ignores velocities set on it.
+  world.SetVelocity(post, {3, 0, 0});
+  Steps(10);
+  EXPECT_FLOAT_EQ(world.Position(post).x, 0.0f);
+  EXPECT_EQ(world.Velocity(post), Vector3());
+}
+
+TEST_F(PhysicsWorldTest, WallAboveTheCharacterDoesNotBlockIt) {
+  const PhysicsBodyId body = world.CreateBody({BodyType::Static, {0, 0, 0}});
+  world.AddCollider(body, {ColliderShape::Box({0, 3, 0}, {1, 1, 10}), false, kWallLayer});  // from 2.5 up
+  const PhysicsBodyId chara = Chara(-2, 0);
+  world.SetVelocity(chara, {4, 0, 0});
+  Steps(50);
+  EXPECT_NEAR(world.Position(chara).x, 2.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, LayerThatDoesNotMeetItselfLetsOnlyItsOwnerThrough) {
+  for (int id = 0; id < 2; ++id) world.Layers().SetCollides(kCharaLayer + id, kCharaLayer + id, false);
+  const ColliderId barrier = Wall(0, 0, 0.5f, 10, 0);
+  const PhysicsBodyId owner = Chara(-2, 0, BodyType::Dynamic, kCharaLayer);
+  const PhysicsBodyId rival = Chara(-2, 3, BodyType::Dynamic, kCharaLayer + 1);
+  auto run = [&] {
+    world.SetPose(owner, {-2, 0, 0}, 0);
+    world.SetPose(rival, {-2, 0, 3}, 0);
+    for (int i = 0; i < 60; ++i) {
+      world.SetVelocity(owner, {4, 0, 0});
+      world.SetVelocity(rival, {4, 0, 0});
+      world.Step(kStep);
+    }
+  };
+  run();
+  EXPECT_LT(world.Position(owner).x, 0.0f);
+  EXPECT_LT(world.Position(rival).x, 0.0f);
+  world.SetLayer(barrier, kCharaLayer);  // opened for the owner
+  run();
+  EXPECT_GT(world.Position(owner).x, 1.0f);
+  EXPECT_LT(world.Position(rival).x, 0.0f);
+  world.SetLayer(barrier, 0);  // closed again, while the owner leans on it from the far side
+  world.SetPose(owner, {0.8f, 0, 0}, 0);
+  for (int i = 0; i < 30; ++i) {
+    world.SetVelocity(owner, {-4, 0, 0});
+    world.Step(kStep);
+  }
+  EXPECT_GT(world.Position(owner).x, 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, TriggerPairEntersOnceExitsOnceAndKinematicBodiesCount) {
+  const ColliderId tile = Tile(0, 0, /*trigger=*/true);
+  // The character's own trigger dips below the floor, so it meets tiles.
+  const PhysicsBodyId chara = world.CreateBody({BodyType::Kinematic, {0, 0, -3}});
+  world.AddCollider(chara, {ColliderShape::Capsule({0, 0.9f, 0}, 0.4f, 2), true, kCharaLayer});
+  int enters = 0;
+  int exits = 0;
+  for (int i = 0; i < 120; ++i) {
+    world.MovePosition(chara, {0, 0, -3 + i * 0.05f});
+    world.Step(kStep);
+    enters += Entered();
+    exits += Exited();
+  }
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(world.IsValid(ColliderId{})) << "an empty id is never valid";
+  (void)tile;
+}
+
+TEST_F(PhysicsWorldTest, TriggerNeedsMatchingLayersAndHeight) {
+  Tile(0, 0, true);
+  const PhysicsBodyId low = world.CreateBody({BodyType::Kinematic, {0, 0, 0}});
+  world.AddCollider(low, {ColliderShape::Sphere({0, 0.3f, 0}, 0.4f), false, kCharaLayer});  // dips to -0.1
+  const PhysicsBodyId high = world.CreateBody({BodyType::Kinematic, {0.2f, 0, 0}});
+  world.AddCollider(high, {ColliderShape::Sphere({0, 0.5f, 0}, 0.4f), false, kCharaLayer});  // from 0.1
+  world.Step(kStep);
+  ASSERT_EQ(world.TriggerEvents().size(), 1u);
+  world.Layers().SetCollides(kFloorLayer, kCharaLayer, false);
+  world.Step(kStep);
+  ASSERT_EQ(world.TriggerEvents().size(), 1u);
+  EXPECT_FALSE(world.TriggerEvents()[0].entered);
+}
+
+TEST_F(PhysicsWorldTest, RemovedColliderEndsItsPairsAndStaleIdsAreRefused) {
+  const ColliderId tile = Tile(0, 0, true);
+  const PhysicsBodyId chara = world.CreateBody({BodyType::Dynamic, {0, 0, 0}});
+  world.AddCollider(chara, {ColliderShape::Sphere({0, 0.3f, 0}, 0.4f), false, kCharaLayer});
+  world.Step(kStep);
+  ASSERT_EQ(world.TriggerPairCount(), 1u);
+  world.RemoveCollider(tile);
+  EXPECT_FALSE(world.IsValid(tile));
+  world.SetLayer(tile, 5);  // refused quietly
+  const ColliderId reused = Tile(5, 5, true);
+  EXPECT_EQ(reused.index, tile.index);
+  EXPECT_NE(reused.generation, tile.generation);
+  world.Step(kStep);
+  ASSERT_EQ(world.TriggerEvents().size(), 1u);
+  EXPECT_FALSE(world.TriggerEvents()[0].entered);
+  EXPECT_TRUE(world.TriggerEvents()[0].a == tile || world.TriggerEvents()[0].b == tile);
+  EXPECT_EQ(world.TriggerPairCount(), 0u);
+}
+
+TEST_F(PhysicsWorldTest, OverlapSphereFillsTheBufferAndDropsTheRest) {
+  for (int x = -3; x <= 3; ++x)
+    for (int z = -3; z <= 3; ++z) Tile(static_cast<float>(x), static_cast<float>(z));
+  std::array<ColliderId, 512> big{};
+  // Tiles whose nearest point lies within 1.6 of the centre: the 3x3 block, the four at 1.5 straight
+  // out and the eight at about 1.58 beside them; the corners at about 2.12 stay out.
+  EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 1.6f, LayerMask::Of(kFloorLayer), big), 21);
+  std::array<ColliderId, 4> small{};
+  EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 1.6f, LayerMask::Of(kFloorLayer), small), 4);
+  for (const ColliderId& id : small) EXPECT_TRUE(world.IsValid(id));
+  EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 1.6f, LayerMask::Of(kWallLayer), big), 0);
+  // Height counts: 2 units above the floor the same sphere reaches nothing.
+  EXPECT_EQ(world.OverlapSphere({0, 2.0f, 0}, 1.6f, LayerMask::All(), big), 0);
+  EXPECT_EQ(world.OverlapSphere({0, 0, 0}, NAN, LayerMask::All(), big), 0);
+}
+
+TEST_F(PhysicsWorldTest, RaySeesOnlyItsMaskAndRespectsHeight) {
+  for (int x = -2; x <= 6; ++x) Tile(static_cast<float>(x), 0);
+  ColliderId capsule;
+  Chara(3, 0, BodyType::Dynamic, kCharaLayer, &capsule);
+  const ColliderId wall = Wall(5, 0, 1, 4);
+  RayHit hit;
+  // Raised 1 unit above the floor, the ray meets the capsule and not the tiles under it.
+  ASSERT_TRUE(world.Raycast({0, 1, 0}, {1, 0, 0}, 10, LayerMask::All(), &hit));
+  EXPECT_EQ(hit.collider, capsule);
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+  // Masked to walls it goes through the character.
+  ASSERT_TRUE(world.Raycast({0, 1, 0}, {1, 0, 0}, 10, LayerMask::Of(kWallLayer), &hit));
+  EXPECT_EQ(hit.collider, wall);
+  EXPECT_NEAR(hit.point.x, 4.5f, 1e-4f);
+  // Too short, or passing over the capsule's top.
+  EXPECT_FALSE(world.Raycast({0, 1, 0}, {1, 0, 0}, 2.4f, LayerMask::All()));
+  EXPECT_FALSE(world.Raycast({0, 3.1f, 0}, {1, 0, 0}, 4, LayerMask::All()));
+  // Straight down onto a tile, and from inside the capsule (which does not count).
+  ASSERT_TRUE(world.Raycast({0, 1, 0}, {0, -1, 0}, 2, LayerMask::Of(kFloorLayer), &hit));
+  EXPECT_NEAR(hit.distance, 1.0f, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+  EXPECT_FALSE(world.Raycast({3, 1, 0}, {0, 0, 1}, 3, LayerMask::Of(kCharaLayer)));
+  EXPECT_FALSE(world.Raycast({0, 1, 0}, {0, 0, 0}, 10, LayerMask::All()));
+}
+
+TEST_F(PhysicsWorldTest, TurnedBodyCarriesItsBoxAround) {
+  // A long box on a body turned by a quarter: its length now lies along x.
+  const PhysicsBodyId body = world.CreateBody({BodyType::Static, {0, 0, 0}, Mathf::PI / 2});
+  world.AddCollider(body, {ColliderShape::Box({0, 1, 2}, {1, 2, 1}), false, kWallLayer});
+  RayHit hit;
+  ASSERT_TRUE(world.Raycast({2, 1, -3}, {0, 0, 1}, 10, LayerMask::All(), &hit));  // the box sits at x = 2
+  EXPECT_NEAR(hit.point.z, -0.5f, 1e-4f);
+  EXPECT_FALSE(world.Raycast({0, 1, -3}, {0, 0, 1}, 10, LayerMask::All()));
+}
+
+TEST_F(PhysicsWorldTest, TurningAMovingBodyTurnsItsOffCentreShapes) {
+  ColliderId capsule;
+  const PhysicsBodyId round = Chara(0, -5, BodyType::Dynamic, kCharaLayer, &capsule);
+  const PhysicsBodyId cart = world.CreateBody({BodyType::Kinematic, {0, 0, 0}});
+  world.AddCollider(cart, {ColliderShape::Box({0, 1, 2}, {1, 2, 1}), false, kWallLayer});
+  world.SetPose(round, {0, 0, -5}, 1.0f);  // only turned: nothing to tell Box2D, yet it reads back
+  world.SetPose(cart, {0, 0, 0}, Mathf::PI / 2);
+  world.Step(kStep);
+  EXPECT_FLOAT_EQ(world.Yaw(round), 1.0f);
+  ASSERT_TRUE(world.Raycast({2, 1, -3}, {0, 0, 1}, 10, LayerMask::Of(kWallLayer)));
+  EXPECT_FALSE(world.Raycast({0, 1, -3}, {0, 0, 1}, 10, LayerMask::Of(kWallLayer)));
+}
+
+}  // namespace
+}  // namespace engine
