@@ -1,0 +1,98 @@
+#include "platform/audio/audio_clip.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/audio/audio_format.h"
+
+namespace engine {
+
+namespace {
+
+void RequireFinite(const std::string& name, std::span<const float> samples) {
+  for (size_t i = 0; i < samples.size(); ++i)
+    if (!std::isfinite(samples[i]))
+      throw std::invalid_argument("audio clip '" + name + "': sample " + std::to_string(i) +
+                                  " is not a finite number");
+}
+
+// SDL frees the WAV buffer and the stream through these on every path.
+struct WavBuffer {
+  Uint8* data = nullptr;
+  ~WavBuffer() { SDL_FreeWAV(data); }
+};
+struct StreamHandle {
+  SDL_AudioStream* stream = nullptr;
+  ~StreamHandle() { SDL_FreeAudioStream(stream); }
+};
+
+}  // namespace
+
+AudioClipPtr AudioClip::FromStereo(std::string name, std::vector<float> interleaved) {
+  if (interleaved.size() % 2 != 0)
+    throw std::invalid_argument("audio clip '" + name + "': an odd number of samples (" +
+                                std::to_string(interleaved.size()) + ") is not interleaved stereo");
+  RequireFinite(name, interleaved);
+  return AudioClipPtr(new AudioClip(std::move(name), std::move(interleaved)));
+}
+
+AudioClipPtr AudioClip::FromMono(std::string name, std::span<const float> mono) {
+  std::vector<float> stereo(mono.size() * 2);
+  for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+  return FromStereo(std::move(name), std::move(stereo));
+}
+
+double AudioClip::Length() const {
+  return static_cast<double>(Frames()) / kSampleRate;
+}
+
+AudioClipResult AudioClip::LoadWav(const std::string& path) {
+  const std::string where = "WAV file '" + path + "'";
+  SDL_AudioSpec header{};
+  WavBuffer wav;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(path.c_str(), &header, &wav.data, &length) == nullptr)
+    return {nullptr, where + ": " + SDL_GetError()};
+  if (header.channels != 1 && header.channels != 2)
+    return {nullptr,
+            where + ": " + std::to_string(header.channels) + " channels (only mono and stereo are played)"};
+  if (length > static_cast<Uint32>(INT32_MAX / 2)) return {nullptr, where + ": too large to play"};
+  if (header.freq <= 0) return {nullptr, where + ": invalid sample rate " + std::to_string(header.freq)};
+
+  StreamHandle convert{
+      SDL_NewAudioStream(header.format, header.channels, header.freq, AUDIO_F32SYS, kChannels, kSampleRate)};
+  if (convert.stream == nullptr) return {nullptr, where + ": cannot convert its format: " + SDL_GetError()};
+  // The resampler holds back the last part of its input until more arrives:
+  // a tenth of a second of silence behind the sound pushes all of it through,
+  // and the result is cut back to the sound's own length.
+  const int frameBytes = SDL_AUDIO_BITSIZE(header.format) / 8 * header.channels;
+  const int64_t inFrames = length / frameBytes;
+  const int64_t outFrames = inFrames * kSampleRate / header.freq;
+  const std::vector<Uint8> padding(static_cast<size_t>(header.freq / 10 + 1) * frameBytes, header.silence);
+  if (SDL_AudioStreamPut(convert.stream, wav.data, static_cast<int>(inFrames * frameBytes)) != 0 ||
+      SDL_AudioStreamPut(convert.stream, padding.data(), static_cast<int>(padding.size())) != 0 ||
+      SDL_AudioStreamFlush(convert.stream) != 0)
+    return {nullptr, where + ": conversion failed: " + SDL_GetError()};
+
+  // The stream hands out its resampled data in pieces: read until it is empty.
+  std::vector<float> samples;
+  std::vector<float> chunk(8192);
+  for (;;) {
+    const int got =
+        SDL_AudioStreamGet(convert.stream, chunk.data(), static_cast<int>(chunk.size() * sizeof(float)));
+    if (got < 0) return {nullptr, where + ": conversion failed: " + SDL_GetError()};
+    if (got == 0) break;
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + got / static_cast<int>(sizeof(float)));
+  }
+  samples.resize(std::min(samples.size() / 2, static_cast<size_t>(outFrames)) * 2);
+  for (float& s : samples)
+    if (!std::isfinite(s)) s = 0.0f;  // a float WAV may carry NaNs; they would poison the whole mix
+  return {AudioClipPtr(new AudioClip(std::filesystem::path(path).stem().string(), std::move(samples))), {}};
+}
+
+}  // namespace engine

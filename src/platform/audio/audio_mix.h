@@ -1,0 +1,37 @@
+#pragma once
+// The mix itself: voices (a clip read at a position and rate, with a gain per
+// side) summed into an interleaved stereo block. Pure functions, no locks, no
+// engine state: the audio system builds the voices from its sources every frame.
+//
+//   MixVoices(voices, out)     adds every voice into `out` and advances it
+//   AdvanceVoice(voice, n)     the same advance without rendering (long stalls)
+//
+// Reading uses linear interpolation between neighbouring frames, so a rate of 1
+// at a whole position reproduces the clip's samples exactly. A non-looping voice
+// ends (`ended`) on the first output frame whose position reaches the clip's end;
+// a looping one wraps.
+
+#include <cstdint>
+#include <span>
+
+namespace engine {
+
+struct MixVoice {
+  std::span<const float> samples;  ///< the clip: interleaved stereo
+  double position = 0.0;           ///< in clip frames
+  double step = 1.0;               ///< clip frames per output frame (the pitch)
+  float gainLeft = 1.0f;
+  float gainRight = 1.0f;
+  bool loop = false;
+  bool ended = false;
+
+  int64_t Frames() const { return static_cast<int64_t>(samples.size() / 2); }
+};
+
+/// Adds `out.size() / 2` frames of every voice that has not ended into `out`
+/// (interleaved stereo; the caller clears it first) and advances the voices.
+void MixVoices(std::span<MixVoice> voices, std::span<float> out);
+/// Advances `voice` by `frames` output frames without rendering.
+void AdvanceVoice(MixVoice& voice, int64_t frames);
+
+}  // namespace engine

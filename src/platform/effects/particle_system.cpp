@@ -1,0 +1,109 @@
+#include "platform/effects/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
+#include "platform/time/time.h"
+
+namespace engine {
+
+void ParticleSystem::Play() {
+  if (!IsActiveAndEnabled()) return;  // an inactive effect shows nothing, as in a window
+  sim_.particles.clear();
+  sim_.playing = true;
+  sim_.emitting = true;
+  sim_.elapsed = 0.0f;
+  sim_.emitDebt = 0.0f;
+  sim_.rng = randomSeed != 0 ? randomSeed : 1u;
+  Emit(burstCount);
+  RefreshProcess();
+}
+
+void ParticleSystem::Stop() {
+  sim_.playing = false;
+  sim_.emitting = false;
+  RefreshProcess();
+}
+
+void ParticleSystem::Clear() {
+  sim_.particles.clear();
+  RefreshProcess();
+}
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+  // Back in a pool or hidden: nothing of the old play may show when it comes back.
+  sim_.particles.clear();
+  sim_.playing = false;
+  sim_.emitting = false;
+  SetProcess(Process::Update, false);
+}
+
+void ParticleSystem::Update() {
+  Simulate(Time().DeltaTime());
+  RefreshProcess();
+}
+
+void ParticleSystem::RefreshProcess() {
+  SetProcess(Process::Update, IsAlive());
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (!(dt > 0.0f)) return;
+  for (Particle& p : sim_.particles) {
+    p.age += dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(sim_.particles, [](const Particle& p) { return p.age >= p.lifetime; });
+
+  if (sim_.emitting) {
+    const float before = sim_.elapsed;
+    sim_.elapsed += dt;
+    // Emission only covers the part of the step inside the system's duration.
+    const float window = looping ? dt : std::max(0.0f, std::min(sim_.elapsed, duration) - before);
+    sim_.emitDebt += std::max(rateOverTime, 0.0f) * window;
+    const int owed = static_cast<int>(sim_.emitDebt);
+    sim_.emitDebt -= static_cast<float>(owed);
+    Emit(owed);
+    if (!looping && sim_.elapsed >= duration) sim_.emitting = false;
+  }
+  if (sim_.playing && !sim_.emitting && sim_.particles.empty()) sim_.playing = false;
+}
+
+Vector3 ParticleSystem::RandomDirection() {
+  const auto next = [&] {
+    uint32_t& s = sim_.rng;
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<float>(s) / 4294967296.0f;
+  };
+  // Uniform on the sphere: height uniform in [-1, 1], angle uniform around it.
+  const float z = 2.0f * next() - 1.0f;
+  const float angle = 2.0f * Mathf::PI * next();
+  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return {r * std::cos(angle), r * std::sin(angle), z};
+}
+
+void ParticleSystem::Emit(int count) {
+  const int room = std::max(0, maxParticles - static_cast<int>(sim_.particles.size()));
+  count = std::min(std::max(count, 0), room);
+  if (count == 0) return;
+  const Vector3 origin = GetTransform().Position();
+  for (int i = 0; i < count; ++i) {
+    Particle p;
+    p.position = origin;
+    p.velocity = RandomDirection() * startSpeed;
+    p.color = startColor;
+    p.size = startSize;
+    p.lifetime = startLifetime;
+    sim_.particles.push_back(p);
+  }
+}
+
+}  // namespace engine

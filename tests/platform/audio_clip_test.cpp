@@ -1,0 +1,136 @@
+// Clips from samples and WAV files, the WAV writer, and the synthesizer's loops.
+
+#include "platform/audio/audio_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/audio/audio_format.h"
+#include "platform/audio/synth.h"
+#include "platform/audio/wav_file.h"
+
+namespace engine {
+namespace {
+
+class AudioFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("tilerush_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(AudioFileTest, AWrittenClipReadsBackWithTheSameSamplesAndTheFilesStem) {
+  std::vector<float> samples;
+  for (int i = 0; i < 480; ++i) {
+    samples.push_back(std::sin(i * 0.1f) * 0.5f);
+    samples.push_back(i % 2 ? 1.5f : -1.5f);  // beyond full scale: clipped on the way out
+  }
+  const AudioClipPtr clip = AudioClip::FromStereo("tone", samples);
+  ASSERT_EQ(WriteWav(dir / "my_tone.wav", *clip), "");
+
+  const AudioClipResult loaded = AudioClip::LoadWav((dir / "my_tone.wav").string());
+  ASSERT_TRUE(loaded) << loaded.error;
+  EXPECT_EQ(loaded.clip->Name(), "my_tone");
+  ASSERT_EQ(loaded.clip->Frames(), 480);
+  EXPECT_DOUBLE_EQ(loaded.clip->Length(), 0.01);
+  for (size_t i = 0; i < samples.size(); ++i)
+    EXPECT_NEAR(loaded.clip->Samples()[i], std::clamp(samples[i], -1.0f, 1.0f), 1.0f / 16000) << i;
+}
+
+TEST_F(AudioFileTest, AMonoFileAtAnotherRateIsConvertedToStereoAt48k) {
+  // 100 ms of mono 16-bit at 24 kHz, written by hand.
+  const int frames = 2400;
+  std::vector<char> bytes;
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto put16 = [&](uint16_t v) {
+    bytes.push_back(static_cast<char>(v));
+    bytes.push_back(static_cast<char>(v >> 8));
+  };
+  auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+  tag("RIFF");
+  put32(36 + frames * 2);
+  tag("WAVE");
+  tag("fmt ");
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(24000);
+  put32(48000);
+  put16(2);
+  put16(16);
+  tag("data");
+  put32(frames * 2);
+  for (int i = 0; i < frames; ++i) put16(static_cast<uint16_t>(16384));
+  std::ofstream(dir / "mono.wav", std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+  const AudioClipResult loaded = AudioClip::LoadWav((dir / "mono.wav").string());
+  ASSERT_TRUE(loaded) << loaded.error;
+  EXPECT_NEAR(static_cast<double>(loaded.clip->Frames()), 4800.0, 48.0);
+  const auto s = loaded.clip->Samples();
+  EXPECT_NEAR(s[2 * 2000], 0.5f, 0.01f);
+  EXPECT_NEAR(s[2 * 2000 + 1], 0.5f, 0.01f) << "both channels carry the mono signal";
+}
+
+TEST_F(AudioFileTest, BadFilesGiveAnErrorNamingTheFile) {
+  std::ofstream(dir / "junk.wav") << "this is not a wave file";
+  for (const auto& name : {"junk.wav", "missing.wav"}) {
+    const std::string path = (dir / name).string();
+    const AudioClipResult r = AudioClip::LoadWav(path);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("WAV file '" + path + "'"), std::string::npos) << r.error;
+  }
+  EXPECT_NE(WriteWav(dir / "no_such_folder" / "x.wav", *AudioClip::FromMono("x", std::vector<float>{0.0f})),
+            "");
+}
+
+TEST(AudioClipTest, MalformedSampleBuffersAreRefused) {
+  EXPECT_THROW(AudioClip::FromStereo("odd", {0.1f, 0.2f, 0.3f}), std::invalid_argument);
+  EXPECT_THROW(AudioClip::FromStereo("nan", {0.1f, std::nanf("")}), std::invalid_argument);
+  const AudioClipPtr mono = AudioClip::FromMono("m", std::vector<float>{0.1f, 0.2f});
+  EXPECT_EQ(std::vector<float>(mono->Samples().begin(), mono->Samples().end()),
+            (std::vector<float>{0.1f, 0.1f, 0.2f, 0.2f}));
+}
+
+TEST(SynthTest, ALoopFoldsWhatRingsPastItsEndOntoItsStart) {
+  synth::Score score;
+  synth::Note n;
+  n.wave = synth::Wave::Sine;
+  n.frequency = 440.0f;
+  n.envelope = {0.001f, 0.0f, 1.0f, 0.2f};
+  n.start = 0.9;
+  n.duration = 0.05f;
+  score.Add(n);
+  const AudioClipPtr loop = score.RenderLoop("loop", 1.0);
+  ASSERT_EQ(loop->Frames(), kSampleRate);
+  float head = 0.0f, middle = 0.0f;
+  for (int i = 0; i < 2400; ++i) head = std::max(head, std::fabs(loop->Samples()[2 * i]));
+  for (int i = 24000; i < 26400; ++i) middle = std::max(middle, std::fabs(loop->Samples()[2 * i]));
+  EXPECT_GT(head, 0.1f) << "the release continues at the start";
+  EXPECT_EQ(middle, 0.0f);
+
+  const AudioClipPtr once = score.Render("once", 0.8f);
+  EXPECT_NEAR(once->Length(), 0.9 + 0.05 + 0.2, 1e-3);
+  float peak = 0.0f;
+  for (const float s : once->Samples()) peak = std::max(peak, std::fabs(s));
+  EXPECT_NEAR(peak, 0.8f, 1e-6f);
+  const AudioClipPtr again = score.Render("again", 0.8f);
+  EXPECT_TRUE(std::equal(once->Samples().begin(), once->Samples().end(), again->Samples().begin(),
+                         again->Samples().end()))
+      << "deterministic";
+}
+
+}  // namespace
+}  // namespace engine

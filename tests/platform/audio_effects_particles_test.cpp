@@ -1,0 +1,86 @@
+// Particle systems: emission by burst and rate, lifetimes, stop and the
+// per-frame list (an idle effect is in none).
+
+#include <gtest/gtest.h>
+
+#include "platform/effects/particle_system.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 1.0 / 32.0;
+
+class ParticleSystemTest : public ::testing::Test {
+ protected:
+  ParticleSystem& Make() {
+    GameObject& go = scene.CreateGameObject("Sparks");
+    go.GetTransform().SetPosition({1, 2, 3});
+    auto& p = go.AddComponent<ParticleSystem>();
+    p.startColor = Color(1, 0, 0);
+    p.startSize = 0.5f;
+    p.startSpeed = 2.0f;
+    p.startLifetime = 0.5f;
+    p.burstCount = 5;
+    p.rateOverTime = 32.0f;  // one per frame of 1/32 s: binary-exact steps
+    p.duration = 0.25f;
+    return p;
+  }
+  Scene scene;
+};
+
+TEST_F(ParticleSystemTest, ABurstThenTheRateForTheDurationThenTheLastParticleDies) {
+  ParticleSystem& p = Make();
+  EXPECT_EQ(scene.ProcessCount(Process::Update), 0u) << "idle: in no list";
+  p.Play();
+  ASSERT_EQ(p.Particles().size(), 5u);
+  for (const Particle& q : p.Particles()) {
+    EXPECT_EQ(q.position, Vector3(1, 2, 3));
+    EXPECT_NEAR(q.velocity.Magnitude(), 2.0f, 1e-5f);
+    EXPECT_EQ(q.color, Color(1, 0, 0));
+    EXPECT_EQ(q.size, 0.5f);
+  }
+  for (int i = 0; i < 8; ++i) scene.RunFrame(kFrame);  // the 0.25 s of emission
+  EXPECT_EQ(p.Particles().size(), 13u);
+  EXPECT_NEAR((p.Particles()[0].position - Vector3(1, 2, 3)).Magnitude(), 0.5f, 1e-4f);
+  EXPECT_TRUE(p.IsPlaying()) << "still showing what it emitted";
+  for (int i = 0; i < 15; ++i) scene.RunFrame(kFrame);
+  EXPECT_EQ(p.Particles().size(), 1u) << "the last one emitted lives its full 0.5 s";
+  EXPECT_TRUE(p.IsPlaying());
+  scene.RunFrame(kFrame);
+  EXPECT_TRUE(p.Particles().empty());
+  EXPECT_FALSE(p.IsPlaying());
+  EXPECT_EQ(scene.ProcessCount(Process::Update), 0u);
+}
+
+TEST_F(ParticleSystemTest, StopEndsEmissionAndDisablingClearsAtOnce) {
+  ParticleSystem& p = Make();
+  p.looping = true;
+  p.Play();
+  scene.RunFrame(kFrame);
+  p.Stop();
+  EXPECT_FALSE(p.IsPlaying());
+  EXPECT_TRUE(p.IsAlive());
+  const size_t alive = p.Particles().size();
+  scene.RunFrame(kFrame);
+  EXPECT_EQ(p.Particles().size(), alive) << "no new particles after Stop";
+  p.Play();
+  EXPECT_EQ(p.Particles().size(), 5u) << "Play restarts from the burst";
+  p.GetGameObject().SetActive(false);
+  EXPECT_FALSE(p.IsAlive());
+  EXPECT_EQ(scene.ProcessCount(Process::Update), 0u);
+}
+
+TEST_F(ParticleSystemTest, EmissionStopsAtMaxParticlesAndAClonedPlayingSystemStartsIdle) {
+  ParticleSystem& p = Make();
+  p.burstCount = 50;
+  p.maxParticles = 8;
+  p.Play();
+  EXPECT_EQ(p.Particles().size(), 8u);
+  ParticleSystem& copy = scene.Instantiate(p);
+  EXPECT_FALSE(copy.IsAlive());
+  EXPECT_EQ(copy.maxParticles, 8);
+}
+
+}  // namespace
+}  // namespace engine
