@@ -1,0 +1,71 @@
+#include "bridge/gorsel_adapter.h"
+
+#include "bridge/meta_tessel.h"
+#include "platform/log/log.h"
+#include "platform/sdk/sdk_endpoints.h"
+#include "platform/storage/player_prefs.h"
+
+namespace Varn {
+
+namespace {
+
+std::string ReadStoredCohort() { return engine::PlayerPrefs::GetString(GorselAdapter::CURRENT_COHORT_SAVE_KEY); }
+
+void StoreCohort(const std::optional<std::string>& cohort) {
+  if (cohort) {
+    engine::PlayerPrefs::SetString(GorselAdapter::CURRENT_COHORT_SAVE_KEY, *cohort);
+  } else {
+    engine::PlayerPrefs::DeleteKey(GorselAdapter::CURRENT_COHORT_SAVE_KEY);
+  }
+}
+
+}  // namespace
+
+GorselAdapter::GorselAdapter(engine::Ref<toolkit::ToolkitABCohortProvider> provider) {
+  engine::Sdk::Social().Initialize();
+  cohortProvider = provider;
+  if (auto* p = Provider("set up the cohort store")) p->Setup(ReadStoredCohort, StoreCohort);
+}
+
+toolkit::ToolkitABCohortProvider* GorselAdapter::Provider(std::string_view operation) const {
+  toolkit::ToolkitABCohortProvider* provider = cohortProvider.Get();
+  if (provider == nullptr) MetaTessel::LogError("no cohort provider is set: cannot " + std::string(operation));
+  return provider;
+}
+
+std::vector<std::string> GorselAdapter::GetAbTests() {
+  auto* provider = Provider("list the cohorts");
+  return provider != nullptr ? provider->GetAvailableCohorts() : std::vector<std::string>{};
+}
+
+std::string GorselAdapter::GetPlayerCohort() {
+  auto* provider = Provider("read the player's cohort");
+  return provider != nullptr ? provider->GetPlayerCohort() : std::string();
+}
+
+void GorselAdapter::SetPlayerCohort(const std::optional<std::string>& cohortName) {
+  if (auto* provider = Provider("set the player's cohort")) provider->SetPlayerCohort(cohortName);
+}
+
+void GorselAdapter::ShowRewardedVideo(std::function<void(bool)> callback, std::string_view /*rewardedType*/) {
+  MetaTessel::LogError("ShowRewardedVideo is not supported");
+  if (callback) callback(true);
+}
+
+void GorselAdapter::ShowInterstitial(std::function<void()> onComplete) {
+  if (onComplete) onComplete();
+}
+
+void GorselAdapter::OnGameStarted(std::string_view levelNumber) { engine::Sdk::Publisher().GameStarted(levelNumber); }
+
+void GorselAdapter::OnGameFinished(bool levelComplete, float score, std::string_view levelNumber) {
+  engine::Sdk::Publisher().GameFinished(levelComplete, score, levelNumber);
+}
+
+void GorselAdapter::RequestGdprApplicability(std::function<void(bool)> gdprApplicabilityCallback) {
+  if (gdprApplicabilityCallback) gdprApplicabilityCallback(false);
+}
+
+void GorselAdapter::ShowGDPRSettings() { MetaTessel::LogError("Trying to show GDPR settings is not supported."); }
+
+}  // namespace Varn

@@ -1,0 +1,74 @@
+#pragma once
+// MetaTessel: the game's one door to the publisher's services (see ITessel).
+// Calls are forwarded to its GorselAdapter; four of them pass an A/B feature
+// switch first (ABFeaturesController, with its cache), and the level events are
+// also reported to the analytics SDK as "game" progression events.
+//
+//   MetaTessel::Instance()    the registered component (the first one created)
+//   MetaTessel::LogError(e)   "<adapter class> : <e>" as an error entry
+//
+// At creation: registers (a second one logs "There is more than one instance of
+// type Varn::MetaTessel" and stays unregistered), creates its adapter (which sets
+// the cohort provider up, a second time for a duplicate) and reports the build's
+// version name to the analytics SDK.
+
+#include <memory>
+#include <string_view>
+
+#include "bridge/gorsel_adapter.h"
+#include "bridge/i_tessel.h"
+#include "platform/scene/component.h"
+
+namespace Varn {
+
+class MetaTessel final : public engine::Component, public ITessel {
+  ENGINE_COMPONENT(MetaTessel)
+
+ public:
+  /// Editor-set: the cohort provider, the same one the feature controller reads.
+  engine::Ref<toolkit::ToolkitABCohortProvider> cohortProvider;
+
+  MetaTessel() = default;
+  MetaTessel(const MetaTessel& other) : Component(other), cohortProvider(other.cohortProvider) {}
+
+  /// The registered instance, or null when the scene has none.
+  static MetaTessel* Instance() { return instance.Get(); }
+  /// Logs `error` as coming from the adapter.
+  static void LogError(std::string_view error);
+
+  void Awake() override;
+
+  std::vector<std::string> GetAbTests() override;
+  std::string GetPlayerCohort() override;
+  void SetPlayerCohort(const std::optional<std::string>& cohortName) override;
+  /// False unless "Ads_Rewarded" is active; then the adapter's answer.
+  bool IsRewardedVideoAvailable() override;
+  void ShowRewardedVideo(std::function<void(bool)> callback, std::string_view rewardedType = {}) override;
+  /// Through the adapter when "Ads_Interstitials" is active; otherwise `onComplete` at once.
+  void ShowInterstitial(std::function<void()> onComplete) override;
+  void OnGameStarted(std::string_view levelNumber) override;
+  /// The analytics score is `score` truncated toward zero.
+  void OnGameFinished(bool levelComplete, float score, std::string_view levelNumber) override;
+  void RequestGdprApplicability(std::function<void(bool)> gdprApplicabilityCallback) override;
+  void ShowGDPRSettings() override;
+  void ShowGDPRBanner() override;
+  /// Only when "Ads_Banner" is active.
+  void ShowBanner() override;
+  /// Only when "Ads_Cross_Promotion" is active.
+  void ShowCrossPromo() override;
+  void HideCrossPromo() override;
+
+  /// `score` as a 32-bit integer, truncated toward zero (clamped at the ends, 0 for NaN).
+  static int32_t TruncatedScore(float score);
+
+ private:
+  static bool FeatureActive(std::string_view id);
+  void ReportBuildVersion() const;
+  /// The adapter; made at creation, and at first use for a component not yet awoken.
+  GorselAdapter& Source();
+
+  std::shared_ptr<GorselAdapter> source;
+  static inline engine::Ref<MetaTessel> instance;
+};
+
+}  // namespace Varn

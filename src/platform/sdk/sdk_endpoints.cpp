@@ -1,0 +1,46 @@
+#include "platform/sdk/sdk_endpoints.h"
+
+#include "platform/sdk/sdk_recorder.h"
+
+namespace engine {
+
+namespace {
+
+struct Endpoints {
+  std::shared_ptr<SdkRecorder> recorder = std::make_shared<SdkRecorder>();
+  std::shared_ptr<PublisherSdk> publisher = recorder;
+  std::shared_ptr<AnalyticsSdk> analytics = recorder;
+  std::shared_ptr<SocialSdk> social = recorder;
+};
+
+Endpoints& Current() {
+  static Endpoints endpoints;
+  return endpoints;
+}
+
+}  // namespace
+
+std::string_view ProgressionStatusName(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "start";
+    case ProgressionStatus::Complete: return "complete";
+    case ProgressionStatus::Fail: return "fail";
+  }
+  return "unknown";
+}
+
+PublisherSdk& Sdk::Publisher() { return *Current().publisher; }
+AnalyticsSdk& Sdk::Analytics() { return *Current().analytics; }
+SocialSdk& Sdk::Social() { return *Current().social; }
+
+void Sdk::SetPublisher(std::shared_ptr<PublisherSdk> sdk) {
+  Current().publisher = sdk ? std::move(sdk) : std::shared_ptr<PublisherSdk>(Current().recorder);
+}
+void Sdk::SetAnalytics(std::shared_ptr<AnalyticsSdk> sdk) {
+  Current().analytics = sdk ? std::move(sdk) : std::shared_ptr<AnalyticsSdk>(Current().recorder);
+}
+void Sdk::SetSocial(std::shared_ptr<SocialSdk> sdk) {
+  Current().social = sdk ? std::move(sdk) : std::shared_ptr<SocialSdk>(Current().recorder);
+}
+
+}  // namespace engine
