@@ -2,10 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
 
+#include "app/race_runner.h"
 #include "build_info.h"
 #include "platform/host/headless_host.h"
 #include "platform/log/log.h"
@@ -22,7 +25,35 @@ struct Options {
   double frameTime = 1.0 / 60.0;
   bool paced = false;
   bool verbose = false;
+  bool autoplay = false;
+  int64_t levels = 1;
+  std::string report;
 };
+
+/// Plays levels with the autoplay bot and reports them (see app/race_runner.h).
+int RunRace(const Options& options) {
+  tilerush::RaceRunnerOptions race;
+  race.levels = options.levels;
+  race.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
+  race.frameTime = options.frameTime;
+  tilerush::RaceRunner runner(race);
+  const auto began = std::chrono::steady_clock::now();
+  const bool toStdout = options.report.empty();
+  const auto levels = runner.Run([toStdout](const tilerush::LevelReport& level) {
+    if (toStdout) std::printf("%s\n", tilerush::RaceRunner::ToJson(level).dump().c_str());
+  });
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  if (!toStdout) {
+    std::ofstream file(options.report, std::ios::trunc);
+    file << tilerush::RaceRunner::ReportJson(race.seed, levels, runner.Summary()).dump(2) << "\n";
+    if (!file) {
+      std::fprintf(stderr, "tilerush: cannot write the report to %s\n", options.report.c_str());
+      return 1;
+    }
+  }
+  std::printf("%s\n", tilerush::RaceRunner::SummaryLine(runner.Summary(), wall).c_str());
+  return 0;
+}
 
 int RunHeadless(const Options& options) {
   engine::Scene scene;
@@ -50,6 +81,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
   app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::Range(0.001, 1.0));
   app.add_flag("--paced", options.paced, "Pace headless frames to real time");
+  app.add_flag("--autoplay", options.autoplay, "Headless: the bot plays the player through the touch input");
+  app.add_option("--levels", options.levels, "Levels to play with --autoplay")->check(CLI::Range(int64_t{1}, int64_t{1} << 30));
+  app.add_option("--report", options.report, "With --autoplay: write the JSON report to this file");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
   try {
     app.parse(argc, argv);
@@ -70,6 +104,7 @@ int main(int argc, char** argv) {
                    "tilerush: only the headless mode is available yet; running headless (pass --headless to "
                    "skip this notice).\n");
     }
+    if (options.autoplay) return RunRace(options);
     return RunHeadless(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tilerush: %s\n", e.what());

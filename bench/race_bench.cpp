@@ -1,0 +1,179 @@
+// The race at full size, headless, on the starter content.
+//
+//   BM_RaceFrame      logic and physics of one race frame: 4 characters on the
+//                     "meadow" section (about 600 tiles), the bot steering the player
+//                     through the touch input, the AI steering, and the player's wave
+//                     kept expanding. Target: at most 50 us median ("median_us").
+//                     "allocs_per_frame": heap allocations per frame once the race runs,
+//                     counted by this binary's global operator new. Target: 0.
+//   BM_LevelHeadless  whole levels (warm-up, race, result) played by the bot, as the
+//                     race runner plays them. "x_realtime": game seconds per wall
+//                     second. Target: at least 1,000.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/autoplay/autoplay_bot.h"
+#include "app/autoplay/race_scene.h"
+#include "characters/character.h"
+#include "characters/player.h"
+#include "characters/special_attack.h"
+#include "core/core_controller.h"
+#include "core/section.h"
+#include "platform/log/log.h"
+#include "platform/random/random.h"
+#include "toolkit/vibration/vibration_manager.h"
+
+// ---- allocation counter -------------------------------------------------------------
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::aligned_alloc(static_cast<size_t>(align), (size + static_cast<size_t>(align) - 1) &
+                                                                   ~(static_cast<size_t>(align) - 1)))
+    return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace tilerush;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr uint32_t kSeed = 2024;
+
+bool LevelOver(const CoreController& core) {
+  const auto* state = core.GameStateMachine.CurrentState();
+  return state == &core.GS_WON || state == &core.GS_GAME_OVER;
+}
+
+/// A scene, the bot, and a level on one section, started and run for a moment.
+struct Race {
+  explicit Race(const char* section) : race(Options()), bot(race.Scene(), race.Core(), kSeed) {
+    if (section != nullptr) sectionTemplate = race.Data().FindSection(section);
+    race.Scene().RunFrame(kFrame);
+  }
+
+  static RaceSceneOptions Options() {
+    engine::GlobalRandom::Seed(kSeed);
+    RaceSceneOptions options;
+    options.coreSeed = kSeed;
+    return options;
+  }
+
+  void Frame() {
+    bot.Tick();
+    race.Scene().RunFrame(kFrame);
+  }
+
+  /// Warm-up and start, then a few frames so that the race is under way.
+  void Restart() {
+    CoreController& core = race.Core();
+    if (sectionTemplate != nullptr) core.debugForcedLevel = {engine::Ref<Section>(sectionTemplate)};
+    core.Warmup(core.CurrentLevelIdx());
+    Frame();
+    core.Go();
+    for (int i = 0; i < 30; ++i) Frame();
+  }
+
+  /// Keeps the player's wave expanding (a full-size forced wave, relaunched when it ends).
+  void KeepWave() {
+    Player* player = race.Core().CurrentPlayer();
+    Character* chara = player != nullptr ? player->character.Get() : nullptr;
+    SpecialAttack* attack = chara != nullptr ? chara->specialAttack.Get() : nullptr;
+    if (attack != nullptr && !attack->isAttacking() && chara->isAlive() && !chara->isWin())
+      attack->MakeSpecialAttack(true);
+  }
+
+  RaceScene race;
+  AutoplayBot bot;
+  Section* sectionTemplate = nullptr;
+};
+
+void BM_RaceFrame(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  toolkit::VibrationManager::LogEnabled = false;
+  Race race("meadow");
+  race.Restart();
+  std::vector<double> times;
+  times.reserve(1 << 20);
+  long long allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (LevelOver(race.race.Core())) {
+      state.PauseTiming();
+      race.Restart();
+      state.ResumeTiming();
+    }
+    race.KeepWave();
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const auto start = Clock::now();
+    race.Frame();
+    const auto end = Clock::now();
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    ++frames;
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
+  state.counters["p90_us"] = times.empty() ? 0.0 : times[times.size() * 9 / 10];
+  state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["allocs_total"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_LevelHeadless(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  toolkit::VibrationManager::LogEnabled = false;
+  Race race(nullptr);
+  CoreController& core = race.race.Core();
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  int64_t level = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const double began = race.race.Scene().Time().GameTime();
+    core.Warmup(level);
+    race.Frame();
+    core.Go();
+    for (int frame = 0; frame < 60 * 600 && !LevelOver(core); ++frame) race.Frame();
+    if (core.GameStateMachine.CurrentState() == &core.GS_WON) ++level;
+    gameSeconds += race.race.Scene().Time().GameTime() - began;
+    wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  state.counters["x_realtime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+  state.counters["game_s_per_level"] = gameSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelHeadless)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

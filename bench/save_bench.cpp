@@ -1,0 +1,80 @@
+// The save of a full record, atomic write included (serialise, temporary file,
+// fsync, rename, folder fsync): the cost every coin, level and setting change pays.
+// Target: at most 2 ms median.
+//
+// The data folder is a fresh folder under TMPDIR (or /tmp); set TILERUSH_BENCH_DIR
+// to measure another disk.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/saved_data.h"
+#include "platform/log/log.h"
+#include "platform/storage/storage.h"
+#include "toolkit/inventory/persitant_data_utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A record as full as the game makes it: its three counts and a wardrobe of skins.
+tilerush::SavedData FullRecord() {
+  using tilerush::SavedDataTUType;
+  tilerush::SavedData data;
+  data.inventory.SetCount(SavedDataTUType::LEVEL_IDX, 1234);
+  data.inventory.SetCount(SavedDataTUType::CURRENCY, 987654321);
+  data.inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 4567);
+  for (int i = 0; i < 64; ++i) {
+    data.inventory.SetCount(SavedDataTUType(tilerush::SavedDataTUCategory::SKIN, "skin_" + std::to_string(i)), 1);
+  }
+  data.audioEnabled = true;
+  return data;
+}
+
+fs::path BenchFolder() {
+  const char* chosen = std::getenv("TILERUSH_BENCH_DIR");
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      (fs::path(chosen != nullptr ? chosen : (tmp != nullptr ? tmp : "/tmp")) / "tilerush-save-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+void BM_SaveFullRecord(benchmark::State& state) {
+  const fs::path folder = BenchFolder();
+  if (folder.empty()) {
+    state.SkipWithError("cannot create a bench folder");
+    return;
+  }
+  engine::Storage::SetDataFolder(folder);
+  const tilerush::SavedData data = FullRecord();
+  for (auto _ : state) {
+    if (!toolkit::PersitantDataUtils::SaveData("saved_data.json", data)) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(fs::file_size(folder / "saved_data.json"));
+  engine::Storage::SetDataFolder({});
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The text alone, for telling the serialiser's share from the disk's.
+void BM_SerializeFullRecord(benchmark::State& state) {
+  const tilerush::SavedData data = FullRecord();
+  for (auto _ : state) {
+    toolkit::OrderedJson j;
+    to_json(j, data);
+    benchmark::DoNotOptimize(j.dump());
+  }
+}
+BENCHMARK(BM_SerializeFullRecord)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#pragma once
+// AIManager: owns the AI characters of the running level. Each frame, once the
+// race has started, it hands every idle AI a floor tile to claim (drawn at random
+// among the eligible tiles of its zone), then lets every AI steer.
+//
+//   Setup()     inactive, empty list (warm-up, before the characters are made)
+//   Clear()     empties the list (warm-up clean-up; nothing before any Setup)
+//   AddAI(ai)   one per AI character, right after its Init
+//   Go()        active from now until the next Setup; starts every AI
+//   GetBestTile(zone, ai)   a random tile of `zone` not owned by `ai` and at least
+//               minDistBestTile away; nullptr when there is none
+//
+// Every AI gets its new target before any AI steers in that frame. The manager is
+// in the per-frame list only while it is active.
+
+#include <vector>
+
+#include "core/core_behaviour.h"
+#include "platform/core/object.h"
+
+namespace tilerush {
+
+class AI;
+class Tile;
+class Zone;
+
+class AIManager : public CoreBehaviour {
+  ENGINE_COMPONENT(AIManager)
+
+ public:
+  AIManager() = default;
+  AIManager(const AIManager& other) : CoreBehaviour(other), listAI_(other.listAI_), isActive_(other.isActive_) {}
+
+  /// The AI characters of the current level, in creation order.
+  const std::vector<engine::Ref<AI>>& ListAI() const { return listAI_; }
+  bool isActive() const { return isActive_; }
+
+  /// Inactive, with a new empty list.
+  void Setup();
+  /// Empties the list if there is one.
+  void Clear();
+  void AddAI(AI& ai);
+  /// Active, then Go() on each AI in list order.
+  void Go();
+
+  /// A tile of `curZone` drawn uniformly (global random source) among those not
+  /// owned by `ai` and at least minDistBestTile from it; nullptr when none is.
+  Tile* GetBestTile(const Zone& curZone, const AI& ai);
+
+  void Update() override;
+
+ private:
+  void SetActive(bool active);
+
+  std::vector<engine::Ref<AI>> listAI_;
+  bool hasList_ = false;
+  bool isActive_ = false;
+  std::vector<Tile*> candidates_;  ///< reused by GetBestTile; holds nothing between calls
+};
+
+}  // namespace tilerush

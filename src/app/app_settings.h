@@ -1,0 +1,49 @@
+#pragma once
+// AppSettings: the player's two settings, vibrations and audio (one switch for
+// sound effects and music). They live in the saved data, are applied to the
+// haptics and audio services at creation and on every change, and every change
+// is saved at once.
+//
+// After a data reset the stored settings are the defaults again (vibrations on,
+// audio off) while the services keep what was applied last, until the next
+// start-up or the next change through here.
+
+#include "app/saved_data_controller.h"
+#include "toolkit/audio/audio_manager.h"
+#include "toolkit/unique_instance.h"
+
+namespace tilerush {
+
+class AppSettings final : public toolkit::UniqueInstance<AppSettings> {
+  ENGINE_COMPONENT(AppSettings)
+
+ public:
+  /// Editor-set: where the settings are stored.
+  engine::Ref<SavedDataController> savedDataController;
+  /// Editor-set, may be empty: the audio service to switch (otherwise audio is only stored).
+  engine::Ref<toolkit::AudioManager> audioManager;
+
+  AppSettings() = default;
+  AppSettings(const AppSettings&) = default;
+
+  /// The stored vibration setting (reading may load the saved data).
+  bool VibrationsEnabled();
+  /// Switches the haptics service, stores the value and saves.
+  void SetVibrationsEnabled(bool enabled);
+  /// The stored audio setting (reading may load the saved data).
+  bool AudioEnabled();
+  /// Switches sound effects and music, stores the value and saves.
+  void SetAudioEnabled(bool enabled);
+
+ protected:
+  /// Applies the stored settings to the services.
+  void AwakeInstance() override;
+
+ private:
+  /// The record, or null after an error entry when no controller is set.
+  SavedData* Data();
+  void ApplyAudio(bool enabled);
+  void Save();
+};
+
+}  // namespace tilerush

@@ -1,0 +1,105 @@
+#pragma once
+// AutoplayBot: plays the player's character through the real input path. Between
+// frames it feeds the first touch of engine::Input (TouchDown, TouchMove, TouchUp),
+// exactly as a finger would: down at the middle of the screen, dragged towards the
+// tile it chose (or its door once it holds enough tiles), lifted to launch the wave
+// when the charge is worth it. The input controller, the joystick and the walker
+// then do what they do for a person, so tests and benchmarks run the game's own code.
+//
+//   Tick()   once before every frame (HeadlessHost::beforeFrame)
+//
+// It sees what a player sees: the tiles of its zone and their colours, where its
+// door is, its charge and the rivals. It plans its way with the level's navigation
+// mesh, as a person reads the floor. Its draws come from its own generator, so the
+// same seed gives the same play.
+//
+// Strength: `skill` is the share of choices that go to the nearest tile worth taking;
+// the others are drawn at random, as the AI draws. `maxInputRatio` caps how far the
+// finger goes (the joystick's ratio), that is how fast the character runs.
+
+#include <cstdint>
+
+#include "platform/core/object.h"
+#include "platform/math/vector.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/random/random.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+class Input;
+}
+
+namespace tilerush {
+
+class Character;
+class CoreController;
+class Door;
+class Player;
+class Tile;
+class Zone;
+
+struct AutoplaySettings {
+  float skill = 0.6f;            ///< share of choices that take the nearest tile worth taking
+  float maxInputRatio = 1.0f;    ///< joystick ratio of the drag (speed)
+  float attackCharge = 0.8f;     ///< charge ratio from which a launch is considered
+  int attackMinGain = 6;         ///< tiles in reach that are not yet ours, for a launch
+  float replanDelay = 4.0f;      ///< seconds after which a tile target is chosen again
+  float stuckTime = 1.5f;        ///< seconds without progress before choosing elsewhere
+  float minDistRandomTile = 2.0f;  ///< random choices ignore tiles nearer than this
+};
+
+class AutoplayBot {
+ public:
+  AutoplayBot(engine::Scene& scene, CoreController& core, uint32_t seed, AutoplaySettings settings = {});
+
+  /// Feeds this frame's touch events. Call once before each frame.
+  void Tick();
+
+  const AutoplaySettings& Settings() const { return settings_; }
+  int Launches() const { return launches_; }
+  bool FingerDown() const { return fingerDown_; }
+
+ private:
+  enum class Goal : uint8_t { None, Tile, DoorApproach, DoorThrough };
+
+  bool Playing(const Character* chara) const;
+  void Release(engine::Input& input);
+  bool ShouldLaunch(const Character& chara) const;
+  void Plan(const Character& chara);
+  void PlanTile(const Character& chara);
+  void PlanDoor(const Character& chara, Door& door);
+  bool GoalDone(const Character& chara) const;
+  bool PathTo(const engine::Vector3& from, const engine::Vector3& to);
+  engine::Vector3 SteeringDirection(const engine::Vector3& position);
+  void Steer(engine::Input& input, const Player& player, const engine::Vector3& dir);
+  void WatchProgress(const engine::Vector3& position);
+  Tile* ChooseTile(const Character& chara, bool randomOnly);
+  float Now() const;
+
+  engine::Scene& scene_;
+  engine::Ref<CoreController> core_;
+  AutoplaySettings settings_;
+  engine::Random random_;
+
+  engine::Ref<Player> player_;
+  engine::Ref<Zone> zone_;
+  bool fingerDown_ = false;
+  bool downPending_ = false;  ///< touched down last tick: the joystick centre is set by now
+
+  Goal goal_ = Goal::None;
+  engine::Ref<Tile> targetTile_;
+  engine::Ref<Door> targetDoor_;
+  bool haveEnough_ = false;
+  engine::Vector3 goalPos_;
+  engine::NavMeshPath path_;
+  size_t corner_ = 0;
+  bool pathValid_ = false;
+  float plannedAt_ = 0.0f;
+  bool forceRandom_ = false;
+
+  engine::Vector3 progressPos_;
+  float progressAt_ = 0.0f;
+  int launches_ = 0;
+};
+
+}  // namespace tilerush

@@ -1,0 +1,125 @@
+#include "arena/door.h"
+
+#include "arena/blink_color.h"
+#include "arena/reset_collider_layer.h"
+#include "arena/tile.h"
+#include "arena/zone.h"
+#include "characters/character.h"
+#include "characters/character_layers.h"
+#include "toolkit/vibration/vibration_manager.h"
+
+namespace tilerush {
+
+Character* Door::character() const { return character_.Get(); }
+
+void Door::DisableForNav(bool disable) {
+  for (const auto& o : disableForNav)
+    if (engine::GameObject* go = o.Get()) go->SetActive(!disable);
+  for (const auto& o : stayDisable)
+    if (engine::GameObject* go = o.Get()) go->SetActive(disable);
+}
+
+void Door::Setup(Zone& zone) {
+  curZone = &zone;
+  CanBeUse = true;
+  nbrNeed = zone.nbrTileNeed;
+}
+
+void Door::SetupChara(Character& chara, Zone& zone) {
+  chara.targetDoor = this;
+  for (const auto& part : doors)
+    if (engine::MeshRenderer* r = part.Get()) r->SetMaterialColor(chara.material().color);
+  character_ = &chara;
+  if (!CanBeUse) chara.LoseLevel();
+  engine::Ref<Door> self(this);
+  countListener_ = chara.changeNbrTile.Add([self](int32_t n) {
+    if (Door* d = self.Get()) d->CharacterChangeNbrTile(n);
+  });
+}
+
+void Door::SetColliderLayer(size_t index, int layer) {
+  if (index >= colliderChara.size() || layer < 0) return;
+  if (engine::BoxCollider* c = colliderChara[index].Get()) c->GetGameObject().SetLayer(layer);
+}
+
+void Door::CharaHaveEnoughTile(bool active, bool AI) {
+  if (active == blink) return;
+  Character* owner = character_.Get();
+  if (active) {
+    if (engine::Animator* a = anim.Get()) a->SetTrigger("OpenDoor");
+    if (owner != nullptr) SetColliderLayer(0, CharacterLayer(owner->idChara()));
+  } else {
+    if (engine::Animator* a = anim.Get()) a->SetTrigger("CloseDoor");
+    SetColliderLayer(0, kBlockEveryoneLayer);
+  }
+  blink = !blink;
+  if (!AI && owner != nullptr && CoreDef().playerDef.blink)
+    for (const auto& ref : listTileAnim)
+      if (Tile* t = ref.Get())
+        if (BlinkColor* b = t->blinkColor.Get())
+          b->ActiveBlink(active, owner->material().color, owner->colorChara().hightLight, 0.0f, true);
+}
+
+void Door::DisableCharaZone(Character& chara, Zone& zone) {
+  if (countListener_) chara.changeNbrTile.Remove(countListener_);
+  countListener_ = {};
+}
+
+void Door::DisableDoor() {
+  CanBeUse = false;
+  if (Character* owner = character_.Get()) owner->LoseLevel();
+}
+
+void Door::MoveBlockerTo(int32_t bridgeIndex) {
+  if (colliderChara.size() < 2 || bridgeIndex < 0 || bridgeIndex >= static_cast<int32_t>(listTileAnim.size())) return;
+  engine::BoxCollider* blocker = colliderChara[1].Get();
+  Tile* tile = listTileAnim[static_cast<size_t>(bridgeIndex)].Get();
+  if (blocker != nullptr && tile != nullptr) blocker->GetTransform().SetPosition(tile->GetTransform().Position());
+}
+
+void Door::CharacterChangeNbrTile(int32_t nbrTile) {
+  const int32_t n = nbrTile < 0 ? 0 : (nbrTile > nbrNeed ? nbrNeed : nbrTile);
+  const int32_t c = static_cast<int32_t>(listTileAnim.size());
+  if (c == 0) return;
+  const int32_t k = nbrNeed == 0 ? 0 : static_cast<int32_t>((static_cast<int64_t>(c - 1) * n) / nbrNeed);
+  Character* owner = character_.Get();
+  if (n > nbrMaxTile) {
+    nbrMaxTile = n;
+    for (int32_t i = nbrTileReverse; i <= k && i < c; ++i) {
+      if (Tile* t = listTileAnim[static_cast<size_t>(i)].Get()) t->CharaSetTile(owner, false);
+      ++nbrTileReverse;
+    }
+    MoveBlockerTo(nbrTileReverse - 1);
+  } else if (n < nbrMaxTile) {
+    for (int32_t j = nbrTileReverse - 1; j >= k + 1; --j) {
+      if (Tile* t = listTileAnim[static_cast<size_t>(j)].Get()) t->CharaSetTile(nullptr, false);
+      --nbrTileReverse;
+    }
+    nbrMaxTile = n;
+    MoveBlockerTo(nbrTileReverse);
+  }
+}
+
+bool Door::CanGoThrough(const Character& chara) const {
+  if (&chara != character_.Get() || !chara.isAlive() || chara.curZone.Get() != curZone.Get()) return false;
+  // With a bridge that stays complete, having had enough is enough.
+  return chara.nbrTile() >= nbrNeed || (chara.haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete);
+}
+
+void Door::OnTriggerEnter(engine::Collider& other) {
+  if (isUse_) return;
+  Character* chara = other.GetComponentInParent<Character>();
+  if (chara != nullptr && CanGoThrough(*chara)) ActiveDoor(*chara);
+}
+
+void Door::ActiveDoor(Character& chara) {
+  if (chara.isPlayer()) toolkit::VibrationManager::Vibrate(toolkit::VibrationManager::VibrationType::MEDIUM);
+  isUse_ = true;
+  if (ResetColliderLayer* reset = resetColliderLayer.Get()) reset->SetChara(chara);
+  for (size_t i = 0; i < colliderChara.size(); ++i) SetColliderLayer(i, CharacterLayer(chara.idChara()));
+  if (Zone* zone = curZone.Get()) zone->DoorIsPass(*this);
+  // Leaving the old zone closes this door again: "CloseDoor", barrier back on layer 0.
+  chara.SetNextZone();
+}
+
+}  // namespace tilerush

@@ -1,0 +1,92 @@
+#pragma once
+// Door: a zone's exit, owned by one character at a time. It takes its owner's
+// colour, builds its bridge of tiles as the owner's count grows, opens when the
+// owner has enough tiles (the barrier moves onto the owner's physics layer, which
+// blocks everyone else) and, once gone through, stays used.
+//
+// Layout (built by the section content, door-local +z is the walking direction):
+// approach point (StartDoor) in front, the barrier (colliderChara[0]) across the
+// entrance, the door's own trigger just past it, the bridge tiles (listTileAnim,
+// in walking order) with the moving blocker (colliderChara[1]) on them, and the
+// ResetColliderLayer trigger further on.
+//
+//   DisableForNav(disable)        disableForNav hidden / stayDisable shown during the bake
+//   Setup(zone)                   belongs to `zone`, usable, need copied
+//   SetupChara(chara, zone)       handed to `chara`: colour, owner, follows its tile count
+//   CharaHaveEnoughTile(on, AI)   open / close ("OpenDoor" / "CloseDoor", barrier layer)
+//   DisableCharaZone(chara, zone) stops following the owner's count
+//   DisableDoor()                 unusable: its owner (now or later) loses
+//
+// Going through: when the owner enters the door's trigger (on the door's own object)
+// holding enough tiles, in the door's zone, the door is used: every blocking collider
+// moves onto the owner's layer, the zone counts the passage and the owner enters the
+// next zone. A used door ignores further contacts; its ResetColliderLayer puts the
+// colliders back on layer 0 once the owner has gone past.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/core_behaviour.h"
+#include "platform/animation/animator.h"
+#include "platform/core/event.h"
+#include "platform/physics/colliders.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/game_object.h"
+
+namespace tilerush {
+
+class Character;
+class ResetColliderLayer;
+class Tile;
+class Zone;
+
+class Door : public CoreBehaviour {
+  ENGINE_COMPONENT(Door)
+
+ public:
+  Door() = default;
+  Door(const Door& other) = default;
+
+  // Editor-set.
+  std::vector<engine::Ref<engine::GameObject>> disableForNav;  ///< hidden during the bake
+  std::vector<engine::Ref<engine::GameObject>> stayDisable;    ///< shown only during the bake
+  std::vector<engine::Ref<engine::MeshRenderer>> doors;        ///< visible parts, in the owner's colour
+  engine::Ref<engine::Animator> anim;                          ///< "OpenDoor", "CloseDoor"
+  std::vector<engine::Ref<Tile>> listTileAnim;                 ///< the bridge, in walking order
+  std::vector<engine::Ref<engine::BoxCollider>> colliderChara; ///< [0] barrier, [1] bridge blocker
+  engine::Ref<ResetColliderLayer> resetColliderLayer;
+  engine::Ref<engine::GameObject> StartDoor;                   ///< the approach point
+
+  bool isUse() const { return isUse_; }
+  Character* character() const;
+  bool CanBeUse = false;
+  bool blink = false;
+  int32_t nbrNeed = 0;
+  engine::Ref<Zone> curZone;
+  int32_t nbrMaxTile = 0;
+  int32_t nbrTileReverse = 0;
+
+  void DisableForNav(bool disable);
+  void Setup(Zone& zone);
+  void SetupChara(Character& chara, Zone& zone);
+  void CharaHaveEnoughTile(bool active, bool AI);
+  void DisableCharaZone(Character& chara, Zone& zone);
+  void DisableDoor();
+
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ protected:
+  /// The bridge follows the owner's tile count.
+  void CharacterChangeNbrTile(int32_t nbrTile);
+  void MoveBlockerTo(int32_t bridgeIndex);
+  void SetColliderLayer(size_t index, int layer);
+  /// The contact rule: true when `chara` may go through now.
+  bool CanGoThrough(const Character& chara) const;
+  void ActiveDoor(Character& chara);
+
+  bool isUse_ = false;
+  engine::Ref<Character> character_;
+  engine::ListenerHandle countListener_;
+};
+
+}  // namespace tilerush

@@ -1,0 +1,37 @@
+#pragma once
+// ResetColliderLayer: the trigger beyond a door's bridge. Once the door's owner
+// has gone through (SetChara), the owner reaching this trigger puts the door's
+// colliders back on layer 0, which blocks every character again. It acts once.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/colliders.h"
+#include "platform/scene/component.h"
+
+namespace tilerush {
+
+class Character;
+
+class ResetColliderLayer : public engine::Component {
+  ENGINE_COMPONENT(ResetColliderLayer)
+
+ public:
+  ResetColliderLayer() = default;
+  ResetColliderLayer(const ResetColliderLayer& other) = default;
+
+  std::vector<engine::Ref<engine::BoxCollider>> colliderChara;  ///< editor-set: put back on layer 0
+
+  bool isReset() const { return isReset_; }
+  int32_t idCharaWait() const { return idCharaWait_; }
+  /// The character to wait for.
+  void SetChara(const Character& chara);
+
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ protected:
+  bool isReset_ = false;
+  int32_t idCharaWait_ = -1;
+};
+
+}  // namespace tilerush

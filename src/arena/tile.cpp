@@ -1,0 +1,141 @@
+#include "arena/tile.h"
+#include "platform/time/time.h"
+
+#include "arena/blink_color.h"
+#include "arena/zone.h"
+#include "characters/character.h"
+
+namespace tilerush {
+
+namespace {
+constexpr float kAnimatorOnSeconds = 1.0f;
+}
+
+Character* Tile::curChara() const { return curChara_.Get(); }
+
+void Tile::SetupTile(const Zone& zone) {
+  idZone_ = zone.idZone;
+  neutral = CurrentColor();
+}
+
+void Tile::SetStartColor(const engine::Color& color) {
+  WriteColor(color);
+  neutral = color;
+}
+
+void Tile::SetSceneData(int32_t zoneId, const engine::Color& neutralColor) {
+  idZone_ = zoneId;
+  neutral = neutralColor;
+}
+
+bool Tile::CharaSetTile(Character* chara, bool specialAttack) {
+  if (chara == nullptr) {
+    idChara_ = -1;
+    curChara_.Reset();
+    FlipTile(true, false);
+    SetColor(neutral);
+    return true;
+  }
+  if (idChara_ == chara->idChara()) {
+    if (specialAttack) FlipTile(false, true);
+    return false;
+  }
+  if (Character* previous = curChara_.Get(); previous != nullptr && useInGameplay) previous->LoseTile(*this);
+  curChara_ = chara;
+  idChara_ = chara->idChara();
+  FlipTile(false, specialAttack);
+  SetColor(chara->colorChara().SecondColor);
+  return true;
+}
+
+void Tile::ActivateAnimator(bool active) { SetAnimatorOn(active); }
+
+void Tile::FlipTile(bool unFlip, bool specialAttack) {
+  SetAnimatorOn(true);
+  timerDisableAnimator = kAnimatorOnSeconds;
+  needDisable = true;
+  if (engine::Animator* a = animator.Get()) a->SetTrigger(specialAttack ? "FlipSpecial" : unFlip ? "UnFlip" : "Flip");
+  RefreshProcess();
+}
+
+void Tile::SetColor(const engine::Color& color) {
+  isSet = false;
+  elapsedTime = 0.0f;
+  colorStart = CurrentColor();
+  colorEnd = color;
+  RefreshProcess();
+}
+
+void Tile::OnEnable() {
+  // No change runs when a tile (re)appears; one cut short still writes its end colour.
+  elapsedTime = timeAnimColor;
+  RefreshProcess();
+}
+
+void Tile::Update() {
+  const float dt = Time().DeltaTime();
+  if (needDisable) {
+    if (timerDisableAnimator >= 0.0f) timerDisableAnimator -= dt;
+    if (timerDisableAnimator <= 0.0f) {
+      needDisable = false;
+      SetAnimatorOn(false);
+    }
+  }
+  if (elapsedTime < timeAnimColor) {
+    WriteColor(engine::Color::Lerp(colorStart, colorEnd, colorAnim.Evaluate(engine::Mathf::Clamp01(elapsedTime / timeAnimColor))));
+    elapsedTime += dt;
+  } else if (!isSet) {
+    isSet = true;
+    WriteColor(colorEnd);
+  }
+  RefreshProcess();
+}
+
+bool Tile::IsBusy() const { return needDisable || elapsedTime < timeAnimColor || !isSet; }
+
+void Tile::RefreshProcess() {
+  const bool busy = IsBusy();
+  if (busy != WantsProcess(engine::Process::Update)) SetProcess(engine::Process::Update, busy);
+}
+
+engine::Color Tile::CurrentColor() const {
+  const engine::MeshRenderer* m = mesh.Get();
+  return m != nullptr ? m->MaterialColor() : neutral;
+}
+
+void Tile::WriteColor(const engine::Color& color) {
+  if (engine::MeshRenderer* m = mesh.Get()) m->SetMaterialColor(color);
+}
+
+void Tile::SetAnimatorOn(bool on) {
+  if (engine::Animator* a = animator.Get()) a->SetEnabled(on);
+}
+
+void Tile::CaptureTemplateState() {
+  templateCaptured_ = true;
+  templateColor_ = CurrentColor();
+  templateUseInGameplay_ = useInGameplay;
+}
+
+void Tile::BackToTemplateState() {
+  if (!templateCaptured_) return;
+  useInGameplay = templateUseInGameplay_;
+  idChara_ = -1;
+  curChara_.Reset();
+  idZone_ = 0;
+  needDisable = false;
+  timerDisableAnimator = 0.0f;
+  isSet = true;
+  elapsedTime = timeAnimColor;
+  if (BlinkColor* b = blinkColor.Get()) b->ActiveBlink(false, templateColor_, templateColor_, 0.0f, false);
+  WriteColor(templateColor_);
+  neutral = templateColor_;
+  colorStart = colorEnd = templateColor_;
+  SetAnimatorOn(false);
+  RefreshProcess();
+}
+
+void Tile::OnRelease() { BackToTemplateState(); }
+void Tile::OnReset() { BackToTemplateState(); }
+
+}  // namespace tilerush

@@ -1,0 +1,140 @@
+#include "arena/zone.h"
+
+#include <string>
+
+#include "arena/blink_color.h"
+#include "arena/door.h"
+#include "arena/generate_tile.h"
+#include "arena/tile.h"
+#include "arena/win_zone.h"
+#include "characters/character.h"
+#include "platform/log/log.h"
+#include "platform/random/random.h"
+
+namespace tilerush {
+
+void Zone::DisableForNav(bool disable) {
+  for (const auto& door : doors)
+    if (Door* d = door.Get()) d->DisableForNav(disable);
+  if (engine::GameObject* hidden = disableForNav.Get()) hidden->SetActive(!disable);
+}
+
+void Zone::Setup() {
+  SpawnTiles();
+  nbrDoorActive = static_cast<int32_t>(doors.size());
+  for (const auto& door : doors)
+    if (Door* d = door.Get()) d->Setup(*this);
+}
+
+void Zone::SpawnTiles() {
+  listAllTiles.clear();
+  engine::GameObject* parent = parentGenerateTiles.Get();
+  if (parent == nullptr) return;
+  std::vector<GenerateTile*> generators;
+  parent->GetComponentsInChildren(generators, false);
+  for (GenerateTile* generator : generators) {
+    generator->Spawn(*this);
+    listAllTiles.insert(listAllTiles.end(), generator->tiles.begin(), generator->tiles.end());
+  }
+}
+
+void Zone::SetupCharaOnZone(Character& chara) {
+  if (!doors.empty()) {
+    if (idDoorActive < static_cast<int32_t>(doors.size()) && doors[static_cast<size_t>(idDoorActive)]) {
+      doors[static_cast<size_t>(idDoorActive)]->SetupChara(chara, *this);
+    } else {
+      // More characters than doors: a content fault the validator reports. The
+      // character is registered without a door rather than reading past the list.
+      engine::Log::Error("Zone " + std::to_string(idZone) + " has no door left for character " +
+                             std::to_string(chara.idChara()),
+                         this);
+    }
+    ++idDoorActive;
+  }
+  listChara.emplace_back(chara);
+}
+
+Door* Zone::DoorOf(const Character& chara) const {
+  for (const auto& door : doors)
+    if (Door* d = door.Get(); d != nullptr && d->character() == &chara) return d;
+  return nullptr;
+}
+
+Door* Zone::GetBestDoor(const Character& chara) const { return DoorOf(chara); }
+
+void Zone::BlinkTilesOf(Character& chara, bool active) {
+  bool phaseBlink = true;
+  float phaseTime = 0.0f;
+  for (const auto& ref : listAllTiles) {
+    const Tile* tile = ref.Get();
+    if (tile == nullptr || tile->idChara() != chara.idChara()) continue;
+    if (const BlinkColor* b = tile->blinkColor.Get(); b != nullptr && b->isActive()) {
+      phaseBlink = b->blink();
+      phaseTime = b->elapsedTime();
+      break;
+    }
+  }
+  for (const auto& ref : listAllTiles) {
+    Tile* tile = ref.Get();
+    if (tile == nullptr || tile->idChara() != chara.idChara()) continue;
+    if (BlinkColor* b = tile->blinkColor.Get())
+      b->ActiveBlink(active, chara.material().color, chara.colorChara().hightLight, phaseTime, phaseBlink);
+  }
+}
+
+void Zone::CharaHaveEnoughTile(bool active, Character& chara) {
+  if (Door* door = DoorOf(chara)) door->CharaHaveEnoughTile(active, !chara.isPlayer());
+  if (chara.isPlayer() && CoreDef().playerDef.blink) BlinkTilesOf(chara, active);
+}
+
+void Zone::CharaPassOnNextZone(Character& chara) {
+  std::erase_if(listChara, [&](const engine::Ref<Character>& c) { return c.Get() == &chara || !c; });
+  if (chara.isPlayer()) {
+    for (const auto& ref : listAllTiles)
+      if (Tile* tile = ref.Get()) tile->ActivateAnimator(false);
+    if (!listChara.empty()) {
+      // Not the level's seeded generator: who is pushed on is not part of a replay.
+      const int pick = engine::GlobalRandom::Range(0, static_cast<int>(listChara.size()));
+      if (Character* other = listChara[static_cast<size_t>(pick)].Get()) other->ForceGoNextZone();
+    }
+  }
+  if (chara.curZone && !doors.empty())
+    if (Door* target = chara.targetDoor.Get()) target->DisableCharaZone(chara, *this);
+  if (Door* door = DoorOf(chara)) door->CharaHaveEnoughTile(false, false);
+
+  const bool blink = chara.isPlayer() && CoreDef().playerDef.blink;
+  for (const auto& ref : listAllTiles) {
+    Tile* tile = ref.Get();
+    if (tile == nullptr || tile->idChara() != chara.idChara()) continue;
+    if (blink)
+      if (BlinkColor* b = tile->blinkColor.Get())
+        b->ActiveBlink(false, chara.material().color, chara.colorChara().hightLight, 0.0f, false);
+    tile->CharaSetTile(nullptr, false);
+  }
+
+  Zone* next = nextZone.Get();
+  WinZone* finish = next != nullptr ? next->winZone.Get() : nullptr;
+  if (finish != nullptr)
+    if (engine::GameObject* ui = chara.parentUI.Get()) ui->SetActive(false);
+  if (!chara.isPlayer()) {
+    CharacterAgent* agent = chara.ai.Get();
+    if (finish != nullptr) {
+      chara.WinLevelZone(*finish);
+      if (agent != nullptr) agent->GoToWinZone(*finish);
+    } else if (agent != nullptr) {
+      agent->SetDoNothing();
+    }
+  } else if (finish != nullptr) {
+    chara.WinLevelZone(*finish);
+  }
+}
+
+void Zone::DoorIsPass(Door& door) {
+  const int32_t n = nbrDoorActive;
+  nbrDoorActive = n - 1;
+  if (n != 2) return;
+  for (const auto& ref : doors)
+    if (Door* d = ref.Get(); d != nullptr && !d->isUse()) d->DisableDoor();
+}
+
+}  // namespace tilerush

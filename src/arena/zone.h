@@ -1,0 +1,67 @@
+#pragma once
+// Zone: an area of floor tiles with the doors that lead to the next zone.
+//
+//   DisableForNav(disable)        hide (or show again) what the navigation bake must not see
+//   Setup()                       spawn the tiles of its grids, set the doors up
+//   SetupCharaOnZone(chara)       a character arrives: it gets the next door of the list
+//   CharaHaveEnoughTile(on, c)    relay the have-enough state to c's door; the player's tiles blink
+//   CharaPassOnNextZone(chara)    a character leaves: its tiles turn neutral, its door closes;
+//                                 entering the final zone wins
+//   DoorIsPass(door)              a door was gone through; with one door left, the others
+//                                 still unused are disabled (their characters lose)
+//   GetBestDoor(chara)            the door handed to `chara`, or nullptr
+//
+// Every arriving character takes the next door of the list, so a zone with doors
+// needs at least as many doors as characters can enter it (the content validator
+// checks it; at run time a character finding no door left is logged and only
+// registered). With as many doors as characters, the last one left is eliminated.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/core_behaviour.h"
+#include "platform/scene/game_object.h"
+
+namespace tilerush {
+
+class Character;
+class Door;
+class Tile;
+class WinZone;
+
+class Zone : public CoreBehaviour {
+  ENGINE_COMPONENT(Zone)
+
+ public:
+  Zone() = default;
+  Zone(const Zone& other) = default;
+
+  // Editor-set.
+  engine::Ref<engine::GameObject> disableForNav;        ///< hidden during the navigation bake
+  int32_t idZone = 0;                                   ///< distinct within a section
+  int32_t nbrTileNeed = 0;                              ///< tiles a character needs for its door
+  engine::Ref<engine::GameObject> parentGenerateTiles;  ///< parent of the grid generators
+  std::vector<engine::Ref<Door>> doors;                 ///< exits, handed out in this order
+  engine::Ref<Zone> nextZone;                           ///< reached through the doors
+  engine::Ref<WinZone> winZone;                         ///< on the final zone only
+
+  std::vector<engine::Ref<Character>> listChara;  ///< characters present, in arrival order
+  std::vector<engine::Ref<Tile>> listAllTiles;    ///< every tile of the zone, in spawn order
+  int32_t idDoorActive = 0;                       ///< next door to hand out
+  int32_t nbrDoorActive = 0;                      ///< doors not yet gone through
+
+  void DisableForNav(bool disable);
+  void Setup();
+  void SetupCharaOnZone(Character& chara);
+  void CharaHaveEnoughTile(bool active, Character& chara);
+  void CharaPassOnNextZone(Character& chara);
+  void DoorIsPass(Door& door);
+  Door* GetBestDoor(const Character& chara) const;
+
+ private:
+  void SpawnTiles();
+  Door* DoorOf(const Character& chara) const;
+  void BlinkTilesOf(Character& chara, bool active);
+};
+
+}  // namespace tilerush

@@ -1,0 +1,222 @@
+#include "characters/character.h"
+
+#include <string>
+
+#include "arena/blink_color.h"
+#include "arena/tile.h"
+#include "arena/zone.h"
+#include "characters/character_layers.h"
+#include "characters/special_attack.h"
+#include "characters/walker.h"
+#include "platform/log/log.h"
+#include "platform/effects/particle_system.h"
+#include "platform/ui/image.h"
+#include "toolkit/ui/text_wrapper.h"
+#include "toolkit/ui/ui_incrementable_counter.h"
+#include "toolkit/vibration/vibration_manager.h"
+#include "platform/time/time.h"
+
+namespace tilerush {
+
+namespace {
+using Vibration = toolkit::VibrationManager::VibrationType;
+constexpr const char* kPlayerTitle = "YOU";
+}  // namespace
+
+Character::Character(const Character& other)
+    : CoreBehaviour(other),
+      mesh(other.mesh),
+      colliderChara(other.colliderChara),
+      specialAttack(other.specialAttack),
+      powerParticle(other.powerParticle),
+      parentUI(other.parentUI),
+      counterTile(other.counterTile),
+      counterMaxTile(other.counterMaxTile),
+      icon(other.icon),
+      good(other.good),
+      notEnough(other.notEnough),
+      title(other.title),
+      walker(other.walker) {}
+
+void Character::InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, bool isPlayer) {
+  InitChara(zone, GetComponent<Walker>(), id, colorChara, isPlayer);
+}
+
+void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorChara& colorChara, bool isPlayer) {
+  isPlayer_ = isPlayer;
+  if (toolkit::TextWrapper* t = title.Get()) {
+    if (isPlayer)
+      t->SetText(kPlayerTitle);
+    else
+      t->GetGameObject().SetActive(false);
+  }
+  if (engine::CapsuleCollider* body = colliderChara.Get()) {
+    const int layer = CharacterLayer(id);
+    if (layer >= 0)
+      body->GetGameObject().SetLayer(layer);
+    else
+      engine::Log::Error("Character id " + std::to_string(id) + " has no physics layer of its own (at most " +
+                             std::to_string(kMaxCharacters) + " characters)",
+                         this);
+  }
+  walker = walkerIn;
+  idChara_ = id;
+  colorChara_ = colorChara;
+  if (engine::SkinnedMeshRenderer* m = mesh.Get()) m->SetMaterial(colorChara.material);
+  isAlive_ = true;
+  if (toolkit::UIIncrementableCounter* c = counterTile.Get()) c->Init(0);
+  if (toolkit::UIIncrementableCounter* c = counterMaxTile.Get()) c->Init(0);
+  SetZone(zone);
+  if (engine::ParticleSystem* p = powerParticle.Get()) p->startColor = colorChara.SecondColor;
+}
+
+void Character::SetCounter(toolkit::UIIncrementableCounter* counter, int32_t value) const {
+  if (counter != nullptr) counter->SetTargetValue(value);
+}
+
+void Character::SetZone(Zone* zone) {
+  if (Zone* current = curZone.Get()) current->CharaPassOnNextZone(*this);
+  if (zone == nullptr) return;
+  if (isPlayer_) onHaveEnough.Invoke(false);
+  curZone = zone;
+  zone->SetupCharaOnZone(*this);
+  if (CharacterAgent* agent = ai.Get()) agent->curZone = curZone;
+  nbrTile_ = 0;
+  SetCounter(counterTile.Get(), 0);
+  nbrTileNeed = zone->nbrTileNeed;
+  SetCounter(counterMaxTile.Get(), nbrTileNeed);
+  ChangeIconHaveEnough(false);
+}
+
+void Character::SetNextZone() {
+  Zone* current = curZone.Get();
+  SetZone(current != nullptr ? current->nextZone.Get() : nullptr);
+}
+
+void Character::ForceGoNextZone() {
+  for (int32_t missing = nbrTileNeed - nbrTile_; missing > 0; --missing) WinTile(false);
+}
+
+bool Character::IsWinningTile(Tile& tile, bool specialAttackHit) {
+  if (!tile.CharaSetTile(this, specialAttackHit)) return false;
+  WinTile(specialAttackHit);
+  return true;
+}
+
+void Character::WinTile(bool sAttack) {
+  if (isPlayer_) toolkit::VibrationManager::Vibrate(Vibration::SMALL);
+  ++nbrTile_;
+  if (!sAttack)
+    if (SpecialAttack* attack = specialAttack.Get()) attack->CollectTile();
+  // Once a door stays open whatever happens, the shown count and the callbacks stand still.
+  const bool countFrozen = haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete;
+  if (!countFrozen) {
+    SetCounter(counterTile.Get(), nbrTile_);
+    ChangeNbrTile();
+    if (nbrTile_ < nbrTileNeed) return;
+  }
+  if (Zone* zone = curZone.Get()) zone->CharaHaveEnoughTile(true, *this);
+}
+
+void Character::LoseTile(Tile& tile) {
+  --nbrTile_;
+  if (CoreDef().playerDef.blink)
+    if (BlinkColor* b = tile.blinkColor.Get()) b->ActiveBlink(false, material().color, colorChara_.hightLight, 0.0f, true);
+  if (haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete) return;
+  SetCounter(counterTile.Get(), nbrTile_);
+  ChangeNbrTile();
+}
+
+void Character::ChangeNbrTile() {
+  changeNbrTile.Invoke(nbrTile_);
+  Zone* zone = curZone.Get();
+  if (nbrTile_ < nbrTileNeed) {
+    if (haveEnough && CoreDef().charaDef.canLoseTileIfBridgeComplete) {
+      onHaveEnough.Invoke(false);
+      if (zone != nullptr) zone->CharaHaveEnoughTile(false, *this);
+      ChangeIconHaveEnough(false);
+    }
+    return;
+  }
+  if (haveEnough) return;
+  if (isPlayer_) toolkit::VibrationManager::Vibrate(Vibration::MEDIUM);
+  onHaveEnough.Invoke(true);
+  if (zone != nullptr) zone->CharaHaveEnoughTile(true, *this);
+  ChangeIconHaveEnough(true);
+}
+
+void Character::ChangeIconHaveEnough(bool enough) {
+  haveEnough = enough;
+  if (engine::Image* image = icon.Get()) image->sprite = enough ? good : notEnough;
+}
+
+void Character::FireTrigger(const char* name) const {
+  if (const Walker* w = walker.Get())
+    if (engine::Animator* a = w->anim.Get()) a->SetTrigger(name);
+}
+
+void Character::FreezeWalker(bool frozen) const {
+  if (Walker* w = walker.Get()) w->CanMove(!frozen);
+}
+
+void Character::HideUI() const {
+  if (engine::GameObject* ui = parentUI.Get()) ui->SetActive(false);
+}
+
+void Character::RefreshProcess() { SetProcess(engine::Process::Update, timeInvu > 0.0f || makeWaveVictory_); }
+
+void Character::MakeSpecialAttack() {
+  if (!CoreDef().charaDef.specialAttackActive || !isActive_ || isWin_ || !isAlive_) return;
+  SpecialAttack* attack = specialAttack.Get();
+  if (attack == nullptr || !attack->MakeSpecialAttack(false)) return;
+  if (isPlayer_) toolkit::VibrationManager::Vibrate(Vibration::MEDIUM);
+  FireTrigger("LevelUp");
+}
+
+void Character::ActiveSpecialAttack(bool active) {
+  if (SpecialAttack* attack = specialAttack.Get())
+    attack->ActiveSpecialAttack(active && CoreDef().charaDef.specialAttackActive, *this);
+}
+
+void Character::WinLevel(WinZone& winZone) {
+  if (isWin_) return;
+  if (SpecialAttack* attack = specialAttack.Get()) attack->ActiveSpecialAttack(false, *this);
+  HideUI();
+  isWin_ = true;
+  onWin.Invoke(*this, winZone);
+}
+
+void Character::LoseLevel() {
+  if (!isAlive_) return;
+  if (SpecialAttack* attack = specialAttack.Get()) attack->ActiveSpecialAttack(false, *this);
+  HideUI();
+  isAlive_ = false;
+  FireTrigger("Die");
+  FreezeWalker(true);
+  onLose.Invoke();
+}
+
+void Character::MakeWaveVictory() {
+  makeWaveVictory_ = true;
+  FireTrigger("Win");
+  FreezeWalker(true);
+  if (SpecialAttack* attack = specialAttack.Get()) attack->MakeSpecialAttack(true);
+  timerWave = CoreDef().charaDef.timeBetweenWaveWin;
+  RefreshProcess();
+}
+
+void Character::Update() {
+  const float dt = Time().DeltaTime();
+  if (timeInvu > 0.0f) timeInvu -= dt;
+  if (makeWaveVictory_) {
+    if (timerWave >= 0.0f) timerWave -= dt;
+    if (timerWave <= 0.0f) {
+      // A wave still running refuses the launch; the timer restarts all the same.
+      if (SpecialAttack* attack = specialAttack.Get()) attack->MakeSpecialAttack(true);
+      timerWave = CoreDef().charaDef.timeBetweenWaveWin;
+    }
+  }
+  RefreshProcess();
+}
+
+}  // namespace tilerush

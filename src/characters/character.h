@@ -1,0 +1,175 @@
+#pragma once
+// Character: the model shared by the player's character and the AI characters:
+// identity and colour, the zone it is in, its tile count against the zone's need
+// and the have-enough state that opens its door, stuns by contact, its win and its
+// defeat, and a winner's victory waves. The steering comes from outside (the
+// player's joystick or the AI agent), both through the character's Walker.
+//
+//   InitChara(zone, walker, id, colour, isPlayer)  creation: layer 12 + id, colours,
+//                                       counters at 0, then SetZone(zone)
+//   SetZone(zone) / SetNextZone()       leave the current zone, enter the next
+//   ForceGoNextZone()                   credit the missing tiles at once
+//   IsWinningTile(tile, special)        take a tile; counted when it changed hands
+//   LoseTile(tile)                      a rival took one of its tiles
+//   StunCharacter(stunBy)               the stun routine: frozen, then invulnerable
+//   MakeSpecialAttack()                 launch the attack if allowed
+//   ActiveSpecialAttack / ActiveCharacter   switches
+//   WinLevelZone / WinLevel / LoseLevel once each
+//   MakeWaveVictory()                   a winner's celebration: a forced wave now and
+//                                       then every CharaDef.timeBetweenWaveWin seconds
+//
+// Callbacks: onWin(character, winZone), onLose(), changeNbrTile(count),
+// onHaveEnough(enough). Animator triggers, on the walker's animator: "Die", "Win",
+// "LevelUp", "Stun", "NoStun".
+//
+// Contact handling runs on OnTriggerEnter: with CharaDef.canOverthrow the character
+// holding fewer tiles is stunned (see CoreDef.forceStunAI), otherwise a touched tile
+// of the current zone is taken. The character is in the per-frame list only while
+// it is invulnerable or celebrating.
+
+#include <cstdint>
+#include <string>
+
+#include "core/core_behaviour.h"
+#include "core/core_def.h"
+#include "platform/core/event.h"
+#include "platform/physics/colliders.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/game_object.h"
+
+namespace engine {
+class Image;
+class ParticleSystem;
+}  // namespace engine
+
+namespace toolkit {
+class TextWrapper;
+class UIIncrementableCounter;
+}  // namespace toolkit
+
+namespace tilerush {
+
+class Door;
+class SpecialAttack;
+class Tile;
+class Walker;
+class WinZone;
+class Zone;
+
+/// The agent steering an AI character, as the zone and the character see it: the AI
+/// agent derives from it.
+class CharacterAgent : public CoreBehaviour {
+ public:
+  /// The zone the character is in; the character sets it each time it enters one.
+  engine::Ref<Zone> curZone;
+
+  /// Stop and wait for a new target.
+  virtual void SetDoNothing() = 0;
+  /// Walk to the finish and celebrate there.
+  virtual void GoToWinZone(WinZone& winZone) = 0;
+
+ protected:
+  CharacterAgent() = default;
+  CharacterAgent(const CharacterAgent& other) = default;
+};
+
+class Character : public CoreBehaviour {
+  ENGINE_COMPONENT(Character)
+
+ public:
+  Character() = default;
+  /// Copies the editor-set values; a clone starts as a character not yet created.
+  Character(const Character& other);
+
+  // Editor-set.
+  engine::Ref<engine::SkinnedMeshRenderer> mesh;             ///< the body, takes the palette material
+  engine::Ref<engine::CapsuleCollider> colliderChara;        ///< its object goes to layer 12 + id
+  engine::Ref<SpecialAttack> specialAttack;
+  engine::Ref<engine::ParticleSystem> powerParticle;         ///< start colour := SecondColor
+  engine::Ref<engine::GameObject> parentUI;                  ///< the overhead interface
+  engine::Ref<toolkit::UIIncrementableCounter> counterTile;  ///< the tile count
+  engine::Ref<toolkit::UIIncrementableCounter> counterMaxTile;  ///< the zone's need
+  engine::Ref<engine::Image> icon;                           ///< good / notEnough
+  std::string good;                                          ///< sprite while the count is enough
+  std::string notEnough;                                     ///< sprite otherwise
+  engine::Ref<toolkit::TextWrapper> title;                   ///< "YOU" above the player
+
+  // Read-only state.
+  int32_t idChara() const { return idChara_; }
+  const ColorChara& colorChara() const { return colorChara_; }
+  const engine::Material& material() const { return colorChara_.material; }
+  bool isWin() const { return isWin_; }
+  bool isActive() const { return isActive_; }
+  bool isAlive() const { return isAlive_; }
+  int32_t nbrTile() const { return nbrTile_; }
+  bool isStun() const { return isStun_; }
+  bool isPlayer() const { return isPlayer_; }
+  bool makeWaveVictory() const { return makeWaveVictory_; }
+
+  engine::Event<Character&, WinZone&> onWin;
+  engine::Event<> onLose;
+  engine::Event<int32_t> changeNbrTile;
+  engine::Event<bool> onHaveEnough;
+
+  engine::Ref<Walker> walker;
+  float timeInvu = 0.0f;  ///< seconds left during which contact cannot stun
+  int32_t nbrTileNeed = 0;
+  bool haveEnough = false;
+  engine::Ref<Zone> curZone;
+  engine::Ref<CharacterAgent> ai;  ///< none for the player
+  engine::Ref<Door> targetDoor;
+  float timerWave = 0.0f;  ///< seconds left before the next victory wave
+
+  /// Creation, in the start zone.
+  void InitChara(Zone* zone, Walker* walker, int32_t id, const ColorChara& colorChara, bool isPlayer);
+  /// Creation with the Walker found on the character's own object.
+  void InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, bool isPlayer);
+  /// Leaves the current zone (if any) and enters `zone` (none: only leaves).
+  void SetZone(Zone* zone);
+  void SetNextZone();
+  /// Credits the tiles still missing, as if walked over.
+  void ForceGoNextZone();
+  /// Takes `tile`; true (and counted) when it changed hands.
+  bool IsWinningTile(Tile& tile, bool specialAttack);
+  void LoseTile(Tile& tile);
+  bool HaveEnough() const { return nbrTile_ >= nbrTileNeed; }
+  /// Starts the stun routine on this character.
+  void StunCharacter(Character& stunBy);
+  void MakeSpecialAttack();
+  void ActiveSpecialAttack(bool active);
+  void ActiveCharacter(bool active) { isActive_ = active; }
+  void WinLevelZone(WinZone& winZone) { WinLevel(winZone); }
+  void WinLevel(WinZone& winZone);
+  void LoseLevel();
+  void MakeWaveVictory();
+
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ protected:
+  void WinTile(bool sAttack);
+  void ChangeNbrTile();
+  void ChangeIconHaveEnough(bool enough);
+
+ private:
+  engine::Routine StunRoutine();
+  void FireTrigger(const char* name) const;
+  void FreezeWalker(bool frozen) const;
+  void HideUI() const;
+  void SetCounter(toolkit::UIIncrementableCounter* counter, int32_t value) const;
+  void RefreshProcess();
+  /// The contact rule: true when touching `other` stuns this character.
+  bool StunnedByContactWith(const Character& other) const;
+
+  int32_t idChara_ = -1;
+  ColorChara colorChara_;
+  bool isWin_ = false;
+  bool isActive_ = false;
+  bool isAlive_ = false;
+  int32_t nbrTile_ = 0;
+  bool isStun_ = false;
+  bool isPlayer_ = false;
+  bool makeWaveVictory_ = false;
+};
+
+}  // namespace tilerush

@@ -1,0 +1,59 @@
+// Character: what happens when it touches something, and the stun.
+
+#include "arena/tile.h"
+#include "arena/zone.h"
+#include "characters/character.h"
+#include "characters/walker.h"
+#include "toolkit/audio/fx.h"
+#include "toolkit/vibration/vibration_manager.h"
+
+namespace tilerush {
+
+bool Character::StunnedByContactWith(const Character& other) const {
+  const bool forceStunAI = CoreDef().forceStunAI;
+  if (isStun_ || timeInvu > 0.0f) return false;
+  // With forceStunAI the player loses every contact with an AI character and never wins one.
+  if (other.isPlayer_ && forceStunAI) return false;
+  return nbrTile_ < other.nbrTile_ || (isPlayer_ && forceStunAI);
+}
+
+void Character::OnTriggerEnter(engine::Collider& other) {
+  if (!isAlive_ || isStun_) return;
+  if (CoreDef().charaDef.canOverthrow) {
+    Character* rival = other.GetComponentInParent<Character>();
+    if (rival != nullptr && rival != this && StunnedByContactWith(*rival)) {
+      StunCharacter(*rival);
+      return;
+    }
+  }
+  Tile* tile = other.GetComponentInParent<Tile>();
+  const Zone* zone = curZone.Get();
+  if (tile == nullptr || zone == nullptr) return;
+  if (tile->useInGameplay && tile->idChara() != idChara_ && tile->idZone() == zone->idZone) IsWinningTile(*tile, false);
+}
+
+void Character::StunCharacter(Character& stunBy) {
+  if (isPlayer_ || stunBy.isPlayer_)
+    toolkit::VibrationManager::Vibrate(toolkit::VibrationManager::VibrationType::MEDIUM);
+  StartRoutine(StunRoutine());
+}
+
+engine::Routine Character::StunRoutine() {
+  FireTrigger("Stun");
+  isStun_ = true;
+  FreezeWalker(true);
+  if (const toolkit::FX* fx = CoreDef().charaDef.prefabStunFX.Get())
+    if (toolkit::FX* instance = fx->PlayInstance(&GetTransform(), &GetTransform()))
+      // The template's own position is the effect's offset above the character.
+      instance->GetTransform().SetLocalPosition(fx->GetTransform().LocalPosition());
+
+  co_await engine::WaitForSeconds{CoreDef().charaDef.stunDuration};
+
+  timeInvu = CoreDef().charaDef.timeInvuStun;
+  RefreshProcess();
+  FireTrigger("NoStun");
+  isStun_ = false;
+  FreezeWalker(false);
+}
+
+}  // namespace tilerush

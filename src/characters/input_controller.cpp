@@ -1,0 +1,43 @@
+#include "characters/input_controller.h"
+
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "ui/ui_utils.h"
+
+namespace tilerush {
+
+void InputController::Awake() {
+  SetProcess(engine::Process::Update, true);
+  if (core && dynamic_cast<const IInputsListenerSource*>(core.Get()) == nullptr)
+    engine::Log::Error("InputController: its core does not supply input listeners", this);
+}
+
+toolkit::IInputsListener* InputController::Listener() const {
+  const auto* source = dynamic_cast<const IInputsListenerSource*>(core.Get());
+  return source != nullptr ? source->GetCurrentInputsListener() : nullptr;
+}
+
+void InputController::Update() {
+  const engine::Input* input = Scene().GetSystem<engine::Input>();
+  if (input == nullptr) return;
+  const bool hasTouch = input->TouchCount() > 0;
+  const engine::Touch* touch = hasTouch ? &input->GetTouch(0) : nullptr;
+  const engine::Vector2 p = touch != nullptr ? touch->position : engine::Vector2::Zero();
+  const engine::TouchPhase phase = touch != nullptr ? touch->phase : engine::TouchPhase::Canceled;
+
+  // The phase is tested first so that the UI is only hit-tested when a touch begins.
+  if (touch != nullptr && phase == engine::TouchPhase::Began && !UIUtils::IsInputBlocked(Scene(), p)) {
+    if (toolkit::IInputsListener* listener = Listener()) listener->InputDown(p);
+    downValid_ = true;
+    return;
+  }
+  if (!downValid_ || touch == nullptr) return;
+  if (phase == engine::TouchPhase::Moved || phase == engine::TouchPhase::Stationary) {
+    if (toolkit::IInputsListener* listener = Listener()) listener->InputMove(p);
+  } else if (phase == engine::TouchPhase::Ended) {
+    downValid_ = false;
+    if (toolkit::IInputsListener* listener = Listener()) listener->InputUp();
+  }
+}
+
+}  // namespace tilerush

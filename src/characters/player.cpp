@@ -1,0 +1,144 @@
+#include "characters/player.h"
+
+#include "arena/door.h"
+#include "arena/win_zone.h"
+#include "arena/zone.h"
+#include "characters/character.h"
+#include "characters/joystick_controller.h"
+#include "characters/walker.h"
+#include "platform/render/renderer.h"
+
+namespace tilerush {
+
+Player::Player(const Player& other)
+    : CoreBehaviour(other),
+      toolkit::IInputsListener(other),
+      character(other.character),
+      walker(other.walker),
+      joystick(other.joystick),
+      arrow(other.arrow) {}
+
+void Player::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
+  curZone = &startZone;
+  Walker* w = walker.Get();
+  if (w != nullptr) w->Setup(CoreDef().playerDef.maxMoveSpeed, CoreDef().playerDef.moveSpeedCurve);
+  Character* chara = character.Get();
+  if (chara == nullptr) return;
+  chara->InitChara(curZone.Get(), w, id, colorChara, true);
+  const engine::Ref<Player> self(this);
+  chara->onWin.Add([self](Character& c, WinZone& zone) {
+    if (Player* p = self.Get()) p->Win(c, zone);
+  });
+  chara->onLose.Add([self] {
+    if (Player* p = self.Get()) p->Lose();
+  });
+  chara->onHaveEnough.Add([self](bool enough) {
+    if (Player* p = self.Get()) p->ActiveArrow(enough);
+  });
+  // The arrow usually starts hidden, so the search includes inactive objects.
+  if (const engine::GameObject* a = arrow.Get())
+    if (engine::MeshRenderer* r = a->GetComponentInChildren<engine::MeshRenderer>(true))
+      r->SetMaterialColor(colorChara.SecondColor);
+}
+
+void Player::Go() {
+  if (Character* chara = character.Get()) {
+    chara->ActiveCharacter(true);
+    chara->ActiveSpecialAttack(true);
+  }
+  if (Walker* w = walker.Get()) w->CanMove(true);
+}
+
+void Player::Win(Character& chara, WinZone& winZone) {
+  ActiveArrow(false);
+  const engine::Vector3 self = GetTransform().Position();
+  const engine::Vector3 finish = winZone.GetTransform().Position();
+  posWin = engine::Vector3(finish.x, self.y, finish.z);
+  if (Character* c = character.Get()) c->ActiveCharacter(false);
+  const engine::Vector3 dir = (finish - self).Normalized();
+  if (Walker* w = walker.Get()) w->InputMove(engine::Vector3(dir.x, dir.z, 0.0f), 1.0f, CoreDef().ai.maxMoveSpeed);
+  RefreshProcess();
+  onVictory.Invoke();
+}
+
+void Player::Lose() {
+  ActiveArrow(false);
+  onGameOver.Invoke();
+}
+
+void Player::ShowArrow(bool show) const {
+  if (engine::GameObject* a = arrow.Get()) a->SetActive(show);
+}
+
+void Player::ActiveArrow(bool active) {
+  const Character* chara = character.Get();
+  // A dead or winning character is shown no arrow.
+  if (active && (chara == nullptr || !chara->isAlive() || chara->isWin())) return;
+  arrowNeedActive_ = active;
+  ShowArrow(active);
+  RefreshProcess();
+}
+
+void Player::TriggerNeedActiveArrow(bool active) {
+  if (arrowNeedActive_) ShowArrow(active);
+}
+
+bool Player::TakesInput() const {
+  const Character* chara = character.Get();
+  return chara != nullptr && chara->isActive();
+}
+
+void Player::InputDown(engine::Vector2 screenPosition) {
+  if (!TakesInput()) return;
+  if (JoystickController* j = joystick.Get()) j->ResetMove(screenPosition);
+}
+
+void Player::InputMove(engine::Vector2 screenPosition) {
+  if (!TakesInput()) return;
+  JoystickController* j = joystick.Get();
+  Walker* w = walker.Get();
+  if (j == nullptr || w == nullptr) return;
+  // Screen right is world x, screen up is world z.
+  const JoystickMove move = j->GetMove(screenPosition);
+  w->InputMove(engine::Vector3(move.move.x, move.move.y, 0.0f), move.ratio, CoreDef().playerDef.maxMoveSpeed);
+}
+
+void Player::InputUp() {
+  if (!TakesInput()) return;
+  if (Character* chara = character.Get()) chara->MakeSpecialAttack();
+  if (Walker* w = walker.Get()) w->StopMove();
+}
+
+void Player::InputCancel() {
+  if (!TakesInput()) return;
+  if (Walker* w = walker.Get()) w->StopMove();
+}
+
+bool Player::WalkingToWin() const {
+  const Character* chara = character.Get();
+  return chara != nullptr && chara->isWin() && !chara->makeWaveVictory();
+}
+
+void Player::RefreshProcess() { SetProcess(engine::Process::Update, WalkingToWin() || arrowNeedActive_); }
+
+void Player::Update() {
+  Character* chara = character.Get();
+  if (chara != nullptr && WalkingToWin()) {
+    engine::Vector3 here = GetTransform().Position();
+    here.y = posWin.y;
+    if (engine::Vector3::Distance(posWin, here) < kWinArrivalDistance) {
+      if (Walker* w = walker.Get()) w->StopMove();
+      chara->MakeWaveVictory();
+    }
+  }
+  if (arrowNeedActive_ && chara != nullptr)
+    if (const Door* door = chara->targetDoor.Get())
+      if (const engine::GameObject* start = door->StartDoor.Get())
+        if (engine::GameObject* a = arrow.Get()) {
+          const engine::Vector3 target = start->GetTransform().Position();
+          a->GetTransform().LookAt(engine::Vector3(target.x, GetTransform().Position().y, target.z));
+        }
+  RefreshProcess();
+}
+
+}  // namespace tilerush

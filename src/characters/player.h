@@ -1,0 +1,83 @@
+#pragma once
+// Player: the front of the player's character. It takes the touch input of the
+// started game state (IInputsListener), turns it into walker input through the
+// joystick, launches the special attack when the finger lifts, shows an arrow
+// towards its door once enough tiles are held, and after a victory walks the
+// character straight to the win zone, where it celebrates.
+//
+//   Init(startZone, id, colour)     creation (the core controller)
+//   Go()                            the race starts: input, attack and movement on
+//   Win(chara, winZone) / Lose()    from the character's onWin / onLose
+//   ActiveArrow(active)             from the character's onHaveEnough
+//   TriggerNeedActiveArrow(active)  from TriggerArrowPlayer: hide or show a wanted arrow
+//
+// Input is ignored unless the character is active. Events: onVictory, onGameOver.
+// The player is in the per-frame list only while it walks to the win zone or the
+// arrow is wanted.
+
+#include <cstdint>
+
+#include "core/core_behaviour.h"
+#include "core/core_def.h"
+#include "platform/core/event.h"
+#include "platform/math/vector.h"
+#include "platform/scene/game_object.h"
+#include "toolkit/fsm/inputs_listener.h"
+
+namespace tilerush {
+
+class Character;
+class JoystickController;
+class Walker;
+class WinZone;
+class Zone;
+
+class Player : public CoreBehaviour, public toolkit::IInputsListener {
+  ENGINE_COMPONENT(Player)
+
+ public:
+  /// Distance (height ignored) to the win zone at which the walk ends.
+  static constexpr float kWinArrivalDistance = 0.5f;
+
+  Player() = default;
+  /// Copies the editor-set values; a clone starts as a player not yet created.
+  Player(const Player& other);
+
+  // Editor-set.
+  engine::Ref<Character> character;
+  engine::Ref<Walker> walker;
+  engine::Ref<JoystickController> joystick;
+  engine::Ref<engine::GameObject> arrow;  ///< at the character's feet, points to its door
+
+  engine::Event<> onGameOver;
+  engine::Event<> onVictory;
+
+  engine::Ref<Zone> curZone;
+  engine::Vector3 posWin;
+
+  bool ArrowNeedActive() const { return arrowNeedActive_; }
+
+  void Init(Zone& startZone, int32_t id, const ColorChara& colorChara);
+  void Go();
+  void Win(Character& chara, WinZone& winZone);
+  void Lose();
+  void ActiveArrow(bool active);
+  void TriggerNeedActiveArrow(bool active);
+
+  void InputDown(engine::Vector2 screenPosition) override;
+  void InputMove(engine::Vector2 screenPosition) override;
+  void InputUp() override;
+  void InputCancel() override;
+
+  void Update() override;
+
+ private:
+  bool TakesInput() const;
+  void ShowArrow(bool show) const;
+  void RefreshProcess();
+  bool WalkingToWin() const;
+
+  bool arrowNeedActive_ = false;
+};
+
+}  // namespace tilerush

@@ -1,0 +1,101 @@
+#pragma once
+// What the character files say: the player's and the AI characters' templates and
+// the effects they play (data/characters/player.json, ai.json, effects.json).
+//
+// A character is a capsule body on its own physics layer (12 + its id, given when it
+// is created) with a wider contact trigger, a walker, a special attack with its aim
+// circle, an overhead interface (tile counter, need, icon, title) and, for the
+// player, a joystick and a door arrow. Every value has a default, so that a file
+// only says what differs; a desc built in code is a complete character too.
+
+#include <string>
+
+#include "platform/math/vector.h"
+#include "platform/physics/layer_matrix.h"
+
+namespace tilerush::content {
+
+struct BodyDesc {
+  float radius = 0.35f;         ///< the capsule that collides
+  float height = 1.6f;          ///< full height, standing on the character's origin
+  float contactRadius = 0.45f;  ///< the trigger that meets tiles and rivals
+  engine::Color color = engine::Color::White();  ///< before the palette colour is given
+};
+
+struct OverheadDesc {
+  float height = 2.3f;  ///< above the character's origin
+  float scale = 0.01f;  ///< world units per canvas unit
+  std::string good = "icon_enough";
+  std::string notEnough = "icon_not_enough";
+  std::string counterFormat;  ///< empty: plain digits
+  float counterIncDuration = 0.15f;
+  int fontSize = 48;
+};
+
+struct JoystickDesc {
+  float maxScreenRatio = 0.12f;
+  float deadZoneRatio = 0.02f;
+  float outsideDeadZoneRatio = 0.15f;
+};
+
+struct ArrowDesc {
+  float distance = 1.0f;                       ///< in front of the character's centre
+  engine::Vector3 size{0.35f, 0.02f, 0.6f};
+};
+
+struct PowerParticleDesc {
+  float size = 0.12f;
+  float rateOverTime = 8.0f;
+  float lifetime = 0.6f;
+};
+
+struct CharacterDesc {
+  std::string name;
+  BodyDesc body;
+  float rotationSpeed = 12.0f;
+  engine::LayerMask tileMask;   ///< empty: the tile template's layer
+  engine::LayerMask charaMask;  ///< empty: every character layer
+  float waveHeight = 0.03f;     ///< height of the aim circle above the floor
+  OverheadDesc overhead;
+  PowerParticleDesc powerParticle;
+  bool isPlayer = false;
+  JoystickDesc joystick;  ///< player only
+  ArrowDesc arrow;        ///< player only
+  engine::LayerMask forwardRayMask;  ///< AI only; empty: every character layer
+};
+
+struct ParticlesDesc {
+  float size = 1.0f;
+  int count = 12;
+  float lifetime = 0.6f;
+  float speed = 2.0f;
+};
+
+struct EffectDesc {
+  float lifetime = 1.0f;      ///< seconds before the pooled effect goes back
+  engine::Vector3 offset;     ///< the template's own position: where it plays on its spawner
+  ParticlesDesc particles;
+};
+
+struct AimCircleDesc {
+  std::string sprite = "wave_dotted";
+  ParticlesDesc particles{0.08f, 24, 0.5f, 0.0f};
+};
+
+struct CharactersDesc {
+  CharacterDesc player;
+  CharacterDesc ai;
+  AimCircleDesc aimCircle;
+  /// The wave's launch effect, authored for the largest wave.
+  EffectDesc attack{1.2f, {}, {8.0f, 32, 0.8f, 4.0f}};
+  /// The stun effect, played above the stunned character.
+  EffectDesc stun{1.0f, {0.0f, 2.0f, 0.0f}, {0.25f, 8, 0.8f, 0.6f}};
+
+  CharactersDesc() {
+    player.name = "Player";
+    player.isPlayer = true;
+    ai.name = "AI";
+  }
+};
+
+}  // namespace tilerush::content

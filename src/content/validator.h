@@ -1,0 +1,29 @@
+#pragma once
+// ValidateData: checks the designers' data the way the game will use it. Every
+// file is loaded as the game loads it; then every section is instantiated, its
+// navigation mesh baked and its zones set up, and real path queries on that mesh
+// check that it can be played:
+//
+//   - zone ids are distinct; the zones chain from the start zone to a win zone
+//   - each zone has at least as many doors as characters can enter it (one per
+//     spawn point in the start zone, one fewer after each zone that eliminates)
+//   - the palette holds at least as many colours as the section has spawn points
+//   - each zone holds at least the tiles it asks for
+//   - every spawn point stands on the mesh and can walk to every door of its zone
+//   - every door leads on: approach point, barrier, own trigger, bridge in walking
+//     order, reset trigger further on, and a walkable way from its approach through
+//     the door to the next zone, without a detour
+//   - the win zone can be reached from the first spawn point
+//
+// Each fault is named by file, JSON pointer and reason. Returns 0 when nothing is
+// wrong, 1 otherwise (warnings do not count).
+
+#include <filesystem>
+
+#include "content/report.h"
+
+namespace tilerush::content {
+
+int ValidateData(const std::filesystem::path& dataDir, Report& report);
+
+}  // namespace tilerush::content

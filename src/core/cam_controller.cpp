@@ -1,0 +1,47 @@
+#include "core/cam_controller.h"
+#include "platform/time/time.h"
+
+#include <algorithm>
+
+#include "platform/scene/transform.h"
+
+namespace tilerush {
+
+void CamController::Setup(engine::Transform* target) {
+  followTarget = target;
+  if (target != nullptr) GetTransform().SetPosition(target->Position());
+  SetProcess(engine::Process::FixedUpdate, target != nullptr);
+}
+
+void CamController::FixedUpdate() {
+  const engine::Transform* target = followTarget.Get();
+  if (target == nullptr) {
+    SetProcess(engine::Process::FixedUpdate, false);
+    return;
+  }
+  engine::Transform& rig = GetTransform();
+  rig.SetPosition(SmoothDamp(rig.Position(), target->Position(), posVelocity, smoothTime, Time().DeltaTime()));
+}
+
+engine::Vector3 CamController::SmoothDamp(const engine::Vector3& current, const engine::Vector3& target,
+                                          engine::Vector3& velocity, float smoothTime, float deltaTime) {
+  // The usual closed-form approximation of a critically damped spring.
+  const float st = std::max(0.0001f, smoothTime);
+  const float omega = 2.0f / st;
+  const float x = omega * deltaTime;
+  const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const engine::Vector3 change = current - target;
+  const engine::Vector3 temp = (velocity + change * omega) * deltaTime;
+  velocity = (velocity - temp * omega) * exp;
+  engine::Vector3 output = target + (change + temp) * exp;
+  // Do not overshoot the target.
+  const engine::Vector3 toTarget = target - current;
+  const engine::Vector3 toOutput = output - target;
+  if (engine::Vector3::Dot(toTarget, toOutput) > 0.0f) {
+    output = target;
+    velocity = (output - target) / std::max(deltaTime, 1e-6f);
+  }
+  return output;
+}
+
+}  // namespace tilerush

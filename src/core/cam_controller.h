@@ -1,0 +1,46 @@
+#pragma once
+// CamController: the camera rig follows its target (the player's character) with a
+// critically damped smoothing every physics step; Setup jumps onto a new target at
+// once. The rig's own hierarchy gives the camera's offset and angle: only the rig's
+// root position moves. Without a target it leaves the physics-step list.
+
+#include "platform/animation/animator.h"
+#include "platform/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+
+namespace tilerush {
+
+class CamController : public engine::Component {
+  ENGINE_COMPONENT(CamController)
+
+ public:
+  CamController() = default;
+  CamController(const CamController& other) = default;
+
+  engine::Ref<engine::GameObject> cam;  ///< the rig's camera (not used by the follow)
+
+  /// Follows `followTarget` from now on, starting exactly on its position. The
+  /// smoothing velocity carries over.
+  void Setup(engine::Transform* followTarget);
+
+  float SmoothTime() const { return smoothTime; }
+  void SetSmoothTime(float seconds) { smoothTime = seconds; }
+  const engine::Vector3& PosVelocity() const { return posVelocity; }
+  engine::Transform* FollowTarget() const { return followTarget.Get(); }
+
+  void FixedUpdate() override;
+
+  /// Critically damped approach of `current` towards `target` (no speed limit);
+  /// `velocity` is carried between calls.
+  static engine::Vector3 SmoothDamp(const engine::Vector3& current, const engine::Vector3& target,
+                                    engine::Vector3& velocity, float smoothTime, float deltaTime);
+
+ private:
+  float smoothTime = 0.2f;
+  engine::Ref<engine::Animator> anim;
+  engine::Ref<engine::Transform> followTarget;
+  engine::Vector3 posVelocity;
+};
+
+}  // namespace tilerush

@@ -1,0 +1,305 @@
+#include "core/core_controller.h"
+
+#include <stdexcept>
+
+#include "ai/ai.h"
+#include "ai/ai_manager.h"
+#include "arena/zone.h"
+#include "characters/character.h"
+#include "characters/player.h"
+#include "core/cam_controller.h"
+#include "core/score_controller.h"
+#include "core/section.h"
+#include "platform/log/log.h"
+#include "platform/random/random.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
+#include "toolkit/pooling/pools_manager.h"
+#include "toolkit/vibration/vibration_manager.h"
+
+namespace tilerush {
+
+using toolkit::GameStateType;
+using Vibration = toolkit::VibrationManager::VibrationType;
+
+CoreController::CoreController() { BuildStates(); }
+
+CoreController::CoreController(const CoreController& other)
+    : CoreBehaviour(other),
+      def(other.def),
+      cam(other.cam),
+      scoreController(other.scoreController),
+      aIManager(other.aIManager),
+      dynamicCont(other.dynamicCont),
+      randomSeed(other.randomSeed),
+      debugForcedLevel(other.debugForcedLevel) {
+  BuildStates();
+}
+
+void CoreController::BuildStates() {
+  // The actions run in this component's context; it lives at a fixed address once made.
+  GS_WARMUP.startAction = [this] { EnterWarmup(); };
+  GS_STARTED.startAction = [this] { EnterGame(); };
+  GS_STARTED.updateAction = [this] { GameUpdate(); };
+  GS_STARTED.getInputsListenerFunc = [this] { return GameGetInputsListener(); };
+  GS_SECTION_ENDING.updateAction = [this] { UpdateSectionEnding(); };
+  GS_SECTION_TRANSTION.startAction = [this] { EnterSectionTransition(); };
+  GS_SECTION_TRANSTION.updateAction = [this] { UpdateSectionTransition(); };
+  GS_WON.startAction = [this] { EnterWon(); };
+  GS_GAME_OVER.startAction = [this] { EnterGameOver(); };
+}
+
+void CoreController::Awake() {
+  GameStateMachine = toolkit::FiniteStateMachine<GameStateType>(&Time());
+  if (!def) def = CoreDefAsset();
+  currenciesController.Setup(def->currencies);
+  if (randomSeed >= 0) random = engine::Random(static_cast<uint32_t>(randomSeed));
+  currentSeed = random.Next();
+  SetProcess(engine::Process::Update, true);
+}
+
+void CoreController::Update() { GameStateMachine.Update(); }
+
+const tilerush::CoreDef& CoreController::Def() const { return def ? *def : CoreDef(); }
+
+Section* CoreController::CurrentSection() const { return currentSection_.Get(); }
+Player* CoreController::CurrentPlayer() const { return currentPlayer_.Get(); }
+Zone* CoreController::CurrentZone() const { return currentZone_.Get(); }
+
+// ---- Level loop -------------------------------------------------------------------
+
+void CoreController::Warmup(int64_t levelIdx) {
+  const ProgressionDef& progression = Def().GetProgression();
+  if (levelIdx != currentLevelIdx_) {
+    if (progression.removePreviousSectionsForNextGame && levelBuilt_)
+      previousSectionsToRemove = currentLevelPrefabs;
+    else
+      previousSectionsToRemove.clear();
+    currentSeed = random.Next();
+  } else if (!progression.replaySameLevelsAfterGameOver) {
+    currentSeed = random.Next();
+  }
+  random = engine::Random(static_cast<uint32_t>(currentSeed));
+  currentLevelIdx_ = levelIdx;
+  GameStateMachine.SetState(&GS_WARMUP);
+}
+
+void CoreController::Go() {
+  if (Player* player = CurrentPlayer()) player->Go();
+  if (AIManager* manager = aIManager.Get()) manager->Go();
+  onGameStarted.Invoke();
+  GameStateMachine.SetState(&GS_STARTED);
+}
+
+void CoreController::EnterWarmup() {
+  reviveDone_ = false;
+  Cleanup();
+  GenerateLevel();
+  CreateCurrentSection();
+  SetStartZone();
+  if (AIManager* manager = aIManager.Get()) manager->Setup();
+  CreatePlayerAndAI();
+  if (CamController* camera = cam.Get()) camera->Setup(&CurrentPlayer()->GetTransform());
+  onWarmup.Invoke();
+}
+
+void CoreController::Cleanup() {
+  if (ScoreController* score = scoreController.Get()) score->Reset();
+  currenciesController.Reset();
+  if (AIManager* manager = aIManager.Get()) manager->Clear();
+  characters.clear();
+  currentPlayer_.Reset();
+  currentSection_.Reset();
+  currentZone_.Reset();
+  engine::Transform* container = dynamicCont.Get();
+  if (container == nullptr) return;
+  toolkit::PoolsManager::ReleaseAllPooledChildren(*container);
+  std::vector<engine::GameObject*> children;
+  children.reserve(static_cast<size_t>(container->ChildCount()));
+  for (int i = 0; i < container->ChildCount(); ++i) children.push_back(&container->GetChild(i)->GetGameObject());
+  for (engine::GameObject* child : children) {
+    // Destruction waits for the end of the frame; switched off now, the old level
+    // can no longer touch the new one (its characters' triggers, its colliders and
+    // its navigation mesh leave the worlds at once).
+    child->SetActive(false);
+    toolkit::PoolsManager::ReleaseObject(*child);
+  }
+}
+
+void CoreController::GenerateLevel() {
+  currentLevelPrefabs = LevelGenerator::GenerateLevel(Def(), currentLevelIdx_, random, debugForcedLevel,
+                                                      previousSectionsToRemove);
+  debugForcedLevel.clear();
+  currentSectionIndex_ = 0;
+  levelBuilt_ = true;
+}
+
+Section& CoreController::CreateSection(const Section& prefab) {
+  Section& section = Scene().Instantiate(prefab, dynamicCont.Get());
+  section.Setup(Def());
+  section.GetTransform().SetPosition(engine::Vector3::Zero());
+  return section;
+}
+
+void CoreController::CreateCurrentSection() {
+  const engine::Ref<Section>& prefab = currentLevelPrefabs.at(static_cast<size_t>(currentSectionIndex_));
+  if (!prefab) throw std::out_of_range("CoreController: the level's section " +
+                                       std::to_string(currentSectionIndex_) + " has no template");
+  currentSection_ = &CreateSection(*prefab);
+}
+
+void CoreController::SetStartZone() { currentZone_ = CurrentSection()->zonesTile.at(0).Get(); }
+
+ColorChara CoreController::GetMatChara(const std::vector<ColorChara>& listMat) const {
+  return listMat.at(DrawColorIndex(listMat.size()));
+}
+
+size_t CoreController::DrawColorIndex(size_t count) const {
+  return static_cast<size_t>(engine::GlobalRandom::Range(0, static_cast<int>(count)));
+}
+
+void CoreController::CreatePlayerAndAI() {
+  const tilerush::CoreDef& coreDef = CoreDef();
+  Section& section = *CurrentSection();
+  Zone* startZone = CurrentZone();
+  if (startZone == nullptr) throw std::out_of_range("CoreController: the first section has no start zone");
+  const size_t spawnCount = section.listSpawn.size();
+  std::vector<ColorChara> colors = coreDef.listColorCharacter;
+  const engine::Ref<CoreController> self(this);
+
+  // The player: spawn point 0 (only the position is taken; the rotation stays the template's).
+  size_t drawn = DrawColorIndex(colors.size());
+  const ColorChara playerColor = colors.at(drawn);
+  colors.erase(colors.begin() + static_cast<std::ptrdiff_t>(drawn));
+  const Player* playerPrefab = coreDef.playerDef.prefabPlayer.Get();
+  if (playerPrefab == nullptr) throw std::out_of_range("CoreController: PlayerDef has no player template");
+  Player& player = Scene().Instantiate(*playerPrefab, dynamicCont.Get());
+  currentPlayer_ = &player;
+  player.GetTransform().SetPosition(section.listSpawn.at(0)->Position());
+  player.Init(*startZone, 0, playerColor);
+  player.onVictory.Add([self] { if (self) self->Win(); });
+  player.onGameOver.Add([self] { if (self) self->GameOver(); });
+  Character& playerChara = *player.character;
+  characters.emplace_back(playerChara);
+  playerChara.onWin.Add([self](Character& c, WinZone& w) { if (self) self->CharacterWin(c, w); });
+
+  const AI* aiPrefab = coreDef.ai.prefabAI.Get();
+  for (size_t k = 1; k < spawnCount; ++k) {
+    drawn = DrawColorIndex(colors.size());
+    const ColorChara aiColor = colors.at(drawn);
+    colors.erase(colors.begin() + static_cast<std::ptrdiff_t>(drawn));
+    if (aiPrefab == nullptr) throw std::out_of_range("CoreController: AiDef has no AI template");
+    AI& ai = Scene().Instantiate(*aiPrefab, dynamicCont.Get());
+    ai.GetTransform().SetPosition(section.listSpawn.at(k)->Position());
+    ai.Init(*startZone, static_cast<int32_t>(k), aiColor);
+    if (AIManager* manager = aIManager.Get()) manager->AddAI(ai);
+    Character& aiChara = *ai.character;
+    characters.emplace_back(aiChara);
+    aiChara.onWin.Add([self](Character& c, WinZone& w) { if (self) self->CharacterWin(c, w); });
+  }
+}
+
+void CoreController::CharacterWin(Character& character, WinZone& winZone) {
+  const int32_t winner = character.idChara();
+  // A copy: a loser's handlers may end the level and rebuild the list.
+  const std::vector<engine::Ref<Character>> all = characters;
+  for (const engine::Ref<Character>& ref : all)
+    if (Character* c = ref.Get(); c != nullptr && c->idChara() != winner) c->LoseLevel();
+}
+
+// ---- States -----------------------------------------------------------------------
+
+void CoreController::EnterGame() { engine::Log::Info("Enter Game", this); }
+
+toolkit::IInputsListener* CoreController::GameGetInputsListener() const { return CurrentPlayer(); }
+
+toolkit::IInputsListener* CoreController::GetCurrentInputsListener() const {
+  const GameStateType* state = GameStateMachine.CurrentState();
+  if (state == nullptr || !state->getInputsListenerFunc) return nullptr;
+  return state->getInputsListenerFunc();
+}
+
+void CoreController::Win() {
+  toolkit::VibrationManager::Vibrate(Vibration::BIG);
+  GameStateMachine.SetState(&GS_WON);
+}
+
+void CoreController::EnterWon() {
+  engine::Log::Info("VICTORY", this);
+  onGameWon.Invoke();
+}
+
+void CoreController::GameOver() {
+  toolkit::VibrationManager::Vibrate(Vibration::BIG);
+  GameStateMachine.SetState(&GS_GAME_OVER);
+}
+
+void CoreController::EnterGameOver() {
+  engine::Log::Info("GAME OVER", this);
+  onGameOver.Invoke();
+}
+
+void CoreController::Revive() {
+  reviveDone_ = true;
+  GameStateMachine.SetState(&GS_STARTED);
+  onRevive.Invoke();
+}
+
+void CoreController::WinCurrencies() {
+  const int64_t score = scoreController ? scoreController->Score() : 0;
+  WinCurrenciesRaw(static_cast<int32_t>(score));
+}
+
+void CoreController::WinCurrenciesRaw(int32_t rawValue) {
+  Player* player = CurrentPlayer();
+  currenciesController.WinCurrency(rawValue, player != nullptr ? &player->GetTransform() : nullptr);
+}
+
+// ---- Sections after the first -----------------------------------------------------
+
+void CoreController::EndSection() {
+  GameStateMachine.SetState(&GS_SECTION_ENDING);
+  onSectionCompleted.Invoke();
+}
+
+void CoreController::UpdateSectionEnding() {
+  if (GameStateMachine.GetCurrentStateDuration() > Def().sectionEndingDuration) NextSection();
+}
+
+void CoreController::NextSection() { GameStateMachine.SetState(&GS_SECTION_TRANSTION); }
+
+void CoreController::EnterSectionTransition() {
+  ++currentSectionIndex_;
+  onSectionChanged.Invoke();
+  if (currentSectionIndex_ >= static_cast<int32_t>(currentLevelPrefabs.size())) {
+    Win();
+    return;
+  }
+  if (Section* old = CurrentSection()) {
+    // Its tiles go back to the pool rather than die with it.
+    toolkit::PoolsManager::ReleaseAllPooledChildren(old->GetTransform());
+    engine::GameObject& object = old->GetGameObject();
+    object.SetActive(false);
+    Scene().Destroy(object);
+  }
+  CreateCurrentSection();
+}
+
+void CoreController::UpdateSectionTransition() {
+  if (GameStateMachine.GetCurrentStateDuration() > Def().sectionTransitionDuration)
+    GameStateMachine.SetState(&GS_STARTED);
+}
+
+const char* CoreController::CurrentStateName() const {
+  const GameStateType* s = GameStateMachine.CurrentState();
+  if (s == nullptr) return "none";
+  if (s == &GS_WARMUP) return "GS_WARMUP";
+  if (s == &GS_STARTED) return "GS_STARTED";
+  if (s == &GS_SECTION_ENDING) return "GS_SECTION_ENDING";
+  if (s == &GS_SECTION_TRANSTION) return "GS_SECTION_TRANSTION";
+  if (s == &GS_WON) return "GS_WON";
+  if (s == &GS_GAME_OVER) return "GS_GAME_OVER";
+  return "unknown";
+}
+
+}  // namespace tilerush

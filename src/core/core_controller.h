@@ -1,0 +1,163 @@
+#pragma once
+// CoreController: the spine of a level. It builds the level from its sections,
+// places the player's character and one AI character per further spawn point,
+// runs the game flow as a machine of six states, decides victory and defeat,
+// offers one revive per level attempt and forwards coins won to the run's coin
+// counter. The app controller drives it with Warmup(levelIdx) and Go(); the game
+// screens call Revive, CanRevive, WinCurrencies and WinCurrenciesRaw; the input
+// controller asks it who receives touch input (GetCurrentInputsListener).
+//
+//   Warmup(levelIdx)   choose the seed (same index + replay on: the same seed), then
+//                      enter GS_WARMUP, whose enter action rebuilds the level at once
+//   Go()               the player, then the AI, then onGameStarted, then GS_STARTED
+//   Revive()           once per attempt: back to GS_STARTED, then onRevive
+//   EndSection()       GS_SECTION_ENDING -> (after sectionEndingDuration)
+//                      GS_SECTION_TRANSTION -> the next section, or GS_WON past the last
+//
+// States and input: only GS_STARTED has an input listener, the current player.
+//
+// Determinism: the level generator draws from a generator seeded per level;
+// `randomSeed` (a host setting, read when the component awakes) replaces the
+// clock seed of the controller's own generator so that a headless run repeats.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/core_behaviour.h"
+#include "core/core_currencies_controller.h"
+#include "core/core_def.h"
+#include "characters/input_controller.h"
+#include "core/level_generator.h"
+#include "platform/core/event.h"
+#include "platform/random/random.h"
+#include "toolkit/fsm/finite_state_machine.h"
+#include "toolkit/fsm/game_state_type.h"
+#include "toolkit/fsm/inputs_listener.h"
+
+namespace tilerush {
+
+class AIManager;
+class CamController;
+class Character;
+class Player;
+class ScoreController;
+class Section;
+class WinZone;
+class Zone;
+
+class CoreController : public CoreBehaviour, public IInputsListenerSource {
+  ENGINE_COMPONENT(CoreController)
+
+ public:
+  CoreController();
+  /// Copies the editor-set values; the clone builds its own states and level.
+  CoreController(const CoreController& other);
+
+  // Editor-set.
+  std::shared_ptr<tilerush::CoreDef> def;  ///< the definitions asset (the provider's when empty)
+  engine::Ref<CamController> cam;
+  engine::Ref<ScoreController> scoreController;
+  engine::Ref<AIManager> aIManager;
+  engine::Ref<engine::Transform> dynamicCont;  ///< parent of the level's sections and characters
+  /// Host setting: when 0 or more, seeds the controller's generator instead of the clock.
+  int64_t randomSeed = -1;
+
+  engine::Event<> onWarmup;
+  engine::Event<> onGameStarted;
+  engine::Event<> onGameWon;
+  engine::Event<> onGameOver;
+  engine::Event<> onRevive;
+  engine::Event<> onSectionCompleted;
+  engine::Event<> onSectionChanged;
+
+  /// When not empty, the next level built uses these sections instead of drawing.
+  SectionList debugForcedLevel;
+
+  CoreCurrenciesController currenciesController;
+  toolkit::FiniteStateMachine<toolkit::GameStateType> GameStateMachine;
+  toolkit::GameStateType GS_WARMUP;
+  toolkit::GameStateType GS_STARTED;
+  toolkit::GameStateType GS_SECTION_ENDING;
+  toolkit::GameStateType GS_SECTION_TRANSTION;
+  toolkit::GameStateType GS_WON;
+  toolkit::GameStateType GS_GAME_OVER;
+
+  // Read-only properties.
+  Section* CurrentSection() const;
+  int32_t CurrentSectionIndex() const { return currentSectionIndex_; }
+  int64_t CurrentLevelIdx() const { return currentLevelIdx_; }
+  Player* CurrentPlayer() const;
+  Zone* CurrentZone() const;
+  const SectionList& CurrentLevelPrefabs() const { return currentLevelPrefabs; }
+  bool ReviveDone() const { return reviveDone_; }
+  /// Seed of the level last built.
+  int32_t CurrentSeed() const { return currentSeed; }
+  /// Every character of the level: the player's first, then the AI in spawn order.
+  const std::vector<engine::Ref<Character>>& Characters() const { return characters; }
+
+  /// Chooses the level's seed, then rebuilds level `levelIdx` (GS_WARMUP).
+  void Warmup(int64_t levelIdx);
+  /// Starts the player and the AI characters, fires onGameStarted, then GS_STARTED.
+  void Go();
+  /// The level's section list from the generator; consumes debugForcedLevel.
+  void GenerateLevel();
+  /// CurrentZone becomes the first zone of the current section.
+  void SetStartZone();
+  /// An entry of `listMat` drawn uniformly from the global random source. Throws
+  /// std::out_of_range for an empty list.
+  ColorChara GetMatChara(const std::vector<ColorChara>& listMat) const;
+  bool CanRevive() const { return !reviveDone_; }
+  /// Uses the attempt's revive: GS_STARTED again, then onRevive. Restores no character.
+  void Revive();
+  /// The run's score as coins, from the player's character.
+  void WinCurrencies();
+  void WinCurrenciesRaw(int32_t rawValue);
+  /// The current state's listener of touch input, or nullptr.
+  toolkit::IInputsListener* GetCurrentInputsListener() const override;
+  /// Ends the current section (no gameplay rule of this game calls it).
+  void EndSection();
+
+  /// Name of the current state ("GS_STARTED" ...), "none" before the first warm-up.
+  const char* CurrentStateName() const;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void BuildStates();
+  void EnterWarmup();
+  void Cleanup();
+  Section& CreateSection(const Section& prefab);
+  void CreateCurrentSection();
+  void CreatePlayerAndAI();
+  void CharacterWin(Character& character, WinZone& winZone);
+  void EnterGame();
+  void GameUpdate() {}
+  toolkit::IInputsListener* GameGetInputsListener() const;
+  void UpdateSectionEnding();
+  void NextSection();
+  void EnterSectionTransition();
+  void UpdateSectionTransition();
+  void Win();
+  void EnterWon();
+  void GameOver();
+  void EnterGameOver();
+  size_t DrawColorIndex(size_t count) const;
+  const tilerush::CoreDef& Def() const;
+
+  engine::Ref<Section> currentSection_;
+  int32_t currentSectionIndex_ = 0;
+  int64_t currentLevelIdx_ = 0;
+  engine::Ref<Player> currentPlayer_;
+  std::vector<engine::Ref<Character>> characters;
+  engine::Ref<Zone> currentZone_;
+  SectionList currentLevelPrefabs;
+  SectionList previousSectionsToRemove;
+  engine::Random random;
+  int32_t currentSeed = 0;
+  bool levelBuilt_ = false;
+  bool reviveDone_ = false;
+};
+
+}  // namespace tilerush

@@ -1,0 +1,81 @@
+#pragma once
+// Renderers: the visible side of an object, as data. Drawing reads them later;
+// nothing here runs per frame.
+//
+//   Renderer              base: one material (name and colour) and the on/off switch
+//     GetMaterial / SetMaterial, MaterialColor / SetMaterialColor
+//   MeshRenderer          a primitive mesh of unit size, scaled by its object's transform
+//   SkinnedMeshRenderer   a character body: a list of materials (entry 0 is the main one)
+//   SpriteRenderer        a flat picture tinted by a colour
+//
+// Look renderers up by the base type (GetComponent<engine::Renderer>()) when any kind will do.
+
+#include <string>
+#include <vector>
+
+#include "platform/render/material.h"
+#include "platform/scene/component.h"
+
+namespace engine {
+
+/// The unit meshes a MeshRenderer can show (a box is 1 x 1 x 1 centred on its origin).
+enum class PrimitiveMesh : uint8_t { Box, Cylinder, Sphere, Capsule, Quad };
+
+class Renderer : public Component {
+ public:
+  const Material& GetMaterial() const { return material_; }
+  /// Takes a copy of `material` (the renderer's own instance).
+  virtual void SetMaterial(const Material& material) { material_ = material; }
+  const Color& MaterialColor() const { return material_.color; }
+  /// Changes the colour of this renderer's own material only.
+  virtual void SetMaterialColor(const Color& color) { material_.color = color; }
+
+ protected:
+  Renderer() = default;
+  Renderer(const Renderer& other) = default;
+
+ private:
+  Material material_;
+};
+
+class MeshRenderer : public Renderer {
+  ENGINE_COMPONENT(MeshRenderer)
+
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(PrimitiveMesh m) : mesh(m) {}
+  MeshRenderer(const MeshRenderer& other) = default;
+
+  PrimitiveMesh mesh = PrimitiveMesh::Box;
+};
+
+class SkinnedMeshRenderer : public Renderer {
+  ENGINE_COMPONENT(SkinnedMeshRenderer)
+
+ public:
+  SkinnedMeshRenderer() = default;
+  SkinnedMeshRenderer(const SkinnedMeshRenderer& other) = default;
+
+  const std::vector<Material>& Materials() const { return materials_; }
+  /// Replaces every material; the first one becomes the main material.
+  void SetMaterials(std::vector<Material> materials);
+  /// Sets the main material (entry 0, created when the list is empty).
+  void SetMaterial(const Material& material) override;
+  void SetMaterialColor(const Color& color) override;
+
+ private:
+  std::vector<Material> materials_;
+};
+
+class SpriteRenderer : public Renderer {
+  ENGINE_COMPONENT(SpriteRenderer)
+
+ public:
+  SpriteRenderer() = default;
+  SpriteRenderer(const SpriteRenderer& other) = default;
+
+  std::string sprite;            ///< the picture's name
+  Color color = Color::White();  ///< the tint
+};
+
+}  // namespace engine
