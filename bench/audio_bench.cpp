@@ -73,7 +73,7 @@ void BM_FrameWithIdleEffects(benchmark::State& state) {
   }
   RunFrames(state, scene);
 }
-BENCHMARK(BM_FrameWithIdleEffects)->Arg(1000);
+BENCHMARK(BM_FrameWithIdleEffects)->Arg(10)->Arg(1000);
 
 }  // namespace
 

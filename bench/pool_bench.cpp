@@ -2,13 +2,15 @@
 //
 // BM_TakeFromWarmPool must be at least 5 times faster than BM_CloneFresh
 // (BM_PoolVersusClone measures both in turns and reports the ratio as
-// `speedup`), and a fresh clone must stay under 5 microseconds. The round-trip
+// `speedup`), and a fresh clone must stay under 5 microseconds. A take from a
+// pool that was only preloaded (BM_TakeFromColdPool) should cost about as much. The round-trip
 // pair (take and release against clone and destroy) shows the steady-state
 // cost of each way of recycling a level's objects.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "platform/scene/scene.h"
@@ -92,6 +94,23 @@ void BM_TakeFromWarmPool(benchmark::State& state) {
   if (s.scene.ObjectCount() > 3 + 2 * 5 + kBatch * 5) state.SkipWithError("the pool made new clones");
 }
 BENCHMARK(BM_TakeFromWarmPool)->Unit(benchmark::kNanosecond);
+
+/// Takes from a pool that has only been preloaded: no clone handed out before.
+void BM_TakeFromColdPool(benchmark::State& state) {
+  auto s = std::make_unique<PoolBenchScene>();
+  int taken = 0;
+  for (auto _ : state) {
+    s->Take();
+    if (++taken == kBatch) {
+      state.PauseTiming();
+      s.reset();  // first, so that the next manager is the registered one
+      s = std::make_unique<PoolBenchScene>();
+      taken = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_TakeFromColdPool)->Unit(benchmark::kNanosecond);
 
 void BM_CloneFresh(benchmark::State& state) {
   PoolBenchScene s;

@@ -6,6 +6,9 @@
 //                     kept expanding. Target: at most 50 us median ("median_us").
 //                     "allocs_per_frame": heap allocations per frame once the race runs,
 //                     counted by this binary's global operator new. Target: 0.
+//                     vibrations:0 runs with the vibration setting off, vibrations:1 with
+//                     it on: the latter adds what the Android bridge's calls cost (on the
+//                     desktop, its stand-in device records every call).
 //   BM_LevelHeadless  whole levels (warm-up, race, result) played by the bot, as the
 //                     race runner plays them. "x_realtime": game seconds per wall
 //                     second. Target: at least 1,000.
@@ -121,6 +124,7 @@ struct Race {
 void BM_RaceFrame(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   toolkit::VibrationManager::LogEnabled = false;
+  toolkit::VibrationManager::Enabled = state.range(0) != 0;
   Race race("meadow");
   race.Restart();
   std::vector<double> times;
@@ -148,7 +152,7 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["allocs_total"] = static_cast<double>(allocations);
 }
-BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RaceFrame)->ArgName("vibrations")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_LevelHeadless(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);

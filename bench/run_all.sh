@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Runs every benchmark binary of a build and prints one table of all results.
 #
-#   bench/run_all.sh [preset] [benchmark options...]
+#   bench/run_all.sh [preset] [--only=name,name...] [benchmark options...]
 #
 # The preset names the build folder build/<preset>/bench/ (default: dev); build
-# it first, this script builds nothing. Each binary runs 5 repetitions and
-# reports medians and means; further options go to every binary unchanged
-# (e.g. --benchmark_filter=Pool). The exit status is non-zero when a binary
-# fails or a benchmark reports an error.
+# it first, this script builds nothing. Each binary runs 5 repetitions (unless
+# the benchmark fixes its own) and reports medians and means; --only picks
+# binaries by name (e.g. --only=race_bench,save_bench), further options go to
+# every binary unchanged (e.g. --benchmark_filter=Pool). The exit status is
+# non-zero when a binary fails or a benchmark reports an error.
 
 set -uo pipefail
 
 preset="dev"
 if [[ $# -gt 0 && "$1" != -* ]]; then
   preset="$1"
+  shift
+fi
+only=""
+if [[ $# -gt 0 && "$1" == --only=* ]]; then
+  only=",${1#--only=},"
   shift
 fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,10 +31,11 @@ fi
 
 binaries=()
 for f in "$dir"/*; do
-  [[ -f "$f" && -x "$f" ]] && binaries+=("$f")
+  [[ -f "$f" && -x "$f" ]] || continue
+  [[ -z "$only" || "$only" == *",$(basename "$f"),"* ]] && binaries+=("$f")
 done
 if [[ ${#binaries[@]} -eq 0 ]]; then
-  echo "run_all.sh: no benchmark binaries in $dir" >&2
+  echo "run_all.sh: no benchmark binaries${only:+ named ${only//,/ }}in $dir" >&2
   exit 2
 fi
 

@@ -1,6 +1,6 @@
-// The save of a full record, atomic write included (serialise, temporary file,
-// fsync, rename, folder fsync): the cost every coin, level and setting change pays.
-// Target: at most 2 ms median.
+// The save of a full record as the game makes it, SavedDataController::SaveData
+// (its event, serialising, temporary file, fsync, rename, folder fsync): the cost
+// every coin, level and setting change pays. Target: at most 2 ms median, wall time.
 //
 // The data folder is a fresh folder under TMPDIR (or /tmp); set TILERUSH_BENCH_DIR
 // to measure another disk.
@@ -12,7 +12,9 @@
 #include <string>
 
 #include "app/saved_data.h"
+#include "app/saved_data_controller.h"
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 #include "platform/storage/storage.h"
 #include "toolkit/inventory/persitant_data_utils.h"
 
@@ -50,19 +52,21 @@ void BM_SaveFullRecord(benchmark::State& state) {
     return;
   }
   engine::Storage::SetDataFolder(folder);
-  const tilerush::SavedData data = FullRecord();
-  for (auto _ : state) {
-    if (!toolkit::PersitantDataUtils::SaveData("saved_data.json", data)) {
-      state.SkipWithError("the save failed");
-      break;
-    }
+  {
+    engine::Scene scene;
+    tilerush::SavedDataController& store =
+        scene.CreateGameObject("SavedData").AddComponent<tilerush::SavedDataController>();
+    store.SavedData() = FullRecord();  // the first access writes the fresh file, outside the timing
+    engine::LogCapture quiet;          // a failing save would log every iteration
+    for (auto _ : state) store.SaveData();
+    if (quiet.Count(engine::LogLevel::Error) != 0) state.SkipWithError("the save failed");
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(folder / "saved_data.json"));
   engine::Storage::SetDataFolder({});
   std::error_code ec;
   fs::remove_all(folder, ec);
 }
-BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 /// The text alone, for telling the serialiser's share from the disk's.
 void BM_SerializeFullRecord(benchmark::State& state) {

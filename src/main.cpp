@@ -5,11 +5,19 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
+#include "app/app_controller.h"
+#include "app/app_scene.h"
 #include "app/race_runner.h"
 #include "build_info.h"
+#include "content/game_data.h"
+#include "content/report.h"
+#include "content/validator.h"
+#include "core/core_controller.h"
 #include "platform/host/headless_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -28,7 +36,30 @@ struct Options {
   bool autoplay = false;
   int64_t levels = 1;
   std::string report;
+  bool validateData = false;
+  std::string contentDir;
 };
+
+/// The folder of the game's content: --content-dir, else the default one.
+std::filesystem::path ContentDir(const Options& options) {
+  const std::filesystem::path dir =
+      options.contentDir.empty() ? tilerush::content::DefaultDataDir() : std::filesystem::path(options.contentDir);
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir, error))
+    throw std::runtime_error("the content folder " + dir.generic_string() + " does not exist or is not a folder");
+  return dir;
+}
+
+/// Checks the content as the game will use it and prints what is wrong.
+int RunValidateData(const Options& options) {
+  const std::filesystem::path dir = ContentDir(options);
+  tilerush::content::Report report;
+  const int result = tilerush::content::ValidateData(dir, report);
+  report.Print(std::cout);
+  std::printf("%s: %zu faults, %zu warnings\n", dir.generic_string().c_str(), report.FaultCount(),
+              report.WarningCount());
+  return result == 0 && report.Ok() ? 0 : 1;
+}
 
 /// Plays levels with the autoplay bot and reports them (see app/race_runner.h).
 int RunRace(const Options& options) {
@@ -36,6 +67,7 @@ int RunRace(const Options& options) {
   race.levels = options.levels;
   race.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
   race.frameTime = options.frameTime;
+  race.dataDir = ContentDir(options);
   tilerush::RaceRunner runner(race);
   const auto began = std::chrono::steady_clock::now();
   const bool toStdout = options.report.empty();
@@ -55,15 +87,22 @@ int RunRace(const Options& options) {
   return 0;
 }
 
+/// The whole app without a window: the save file is loaded (or written fresh) and
+/// the saved level is prepared behind the main menu, which is not drawn yet.
 int RunHeadless(const Options& options) {
-  engine::Scene scene;
+  tilerush::AppSceneOptions appOptions;
+  appOptions.race.dataDir = ContentDir(options);
+  appOptions.race.coreSeed = options.seed;
+  tilerush::AppScene game(appOptions);
   engine::HeadlessHost::Options hostOptions;
   hostOptions.frameTime = options.frameTime;
   hostOptions.pacedToRealTime = options.paced;
-  engine::HeadlessHost host(scene, hostOptions);
+  engine::HeadlessHost host(game.Scene(), hostOptions);
   const int64_t ran = host.Run(options.frames);
   host.Quit();
-  std::printf("headless: %lld frames, %.2f game seconds\n", static_cast<long long>(ran), scene.Time().GameTime());
+  std::printf("headless: %lld frames, %.2f game seconds; level %lld in state %s\n", static_cast<long long>(ran),
+              game.Scene().Time().GameTime(), static_cast<long long>(game.App().GetPlayerLevel()),
+              game.Core().CurrentStateName());
   return 0;
 }
 
@@ -81,9 +120,16 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
   app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::Range(0.001, 1.0));
   app.add_flag("--paced", options.paced, "Pace headless frames to real time");
-  app.add_flag("--autoplay", options.autoplay, "Headless: the bot plays the player through the touch input");
-  app.add_option("--levels", options.levels, "Levels to play with --autoplay")->check(CLI::Range(int64_t{1}, int64_t{1} << 30));
-  app.add_option("--report", options.report, "With --autoplay: write the JSON report to this file");
+  app.add_option("--content-dir", options.contentDir, "Folder of the game's content (default: the built-in one)")
+      ->envname("TILERUSH_CONTENT_DIR");
+  CLI::Option* autoplay =
+      app.add_flag("--autoplay", options.autoplay, "Headless: the bot plays the player through the touch input");
+  app.add_option("--levels", options.levels, "Levels to play with --autoplay")
+      ->check(CLI::Range(int64_t{1}, int64_t{1} << 30))
+      ->needs(autoplay);
+  app.add_option("--report", options.report, "With --autoplay: write the JSON report to this file")->needs(autoplay);
+  app.add_flag("--validate-data", options.validateData, "Check the game's content, print what is wrong and exit")
+      ->excludes(autoplay);
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
   try {
     app.parse(argc, argv);
@@ -93,6 +139,7 @@ int main(int argc, char** argv) {
 
   try {
     engine::Log::SetEchoInfo(options.verbose);
+    if (options.validateData) return RunValidateData(options);
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {

@@ -6,6 +6,8 @@ spawn points) has one door per character, every later zone one door fewer, so th
 each zone eliminates one character; the last zone is a small podium with a
 checkerboard and the win zone. Obstacles (walls, pillars, water) are given in
 cells of a zone; the zone's tile grids are the free cells cut into rectangles.
+A zone's need is a share of its free tiles (NEED_SHARE), large enough that rivals
+must take tiles from each other: a race lasts about 40 to 90 seconds.
 
 The files are plain data: edit them by hand, or change a layout here and run
     python3 data/tools/make_sections.py
@@ -23,6 +25,10 @@ FLOOR_T = 0.2     # floor thickness (top at y = 0)
 CORRIDOR_W = 2.0  # inside width of a door's corridor
 WATER_H = 0.6     # water pools block like low walls (taller than a step, so never floor)
 WATER = "#3C8DBC"
+# Share of a zone's tiles each character needs, by how many characters enter it (its
+# door count). Together they ask for more than the zone holds, so rivals have to take
+# tiles from each other; the last zone before the podium is the hardest.
+NEED_SHARE = {4: 0.32, 3: 0.38, 2: 0.46, 1: 0.5}
 PILLAR = "#6B7A8F"
 
 
@@ -41,29 +47,40 @@ def box(pos, size, **extra):
 
 
 def door(x, depth, bridge_tiles):
-    """A door at zone-local (x, 0, depth), facing +z; returns (desc, corridor length)."""
+    """A door whose entrance is at zone-local (x, 0, depth), facing +z; returns (desc, corridor length).
+
+    Along the corridor, from the entrance: the barrier, the door's own trigger, the bridge
+    tiles with the moving blocker on the first, and the reset trigger at the far end. The
+    door's object stands on the first bridge tile: an AI character walks from the approach
+    point towards it and stops one unit short, which is inside the door's trigger.
+    """
     n = bridge_tiles
     corridor = n + 2.25
     half = CORRIDOR_W / 2
-    tiles = [vec(0, 0, 1.75 + k) for k in range(n)]
+    root = 1.75  # the first bridge tile, measured from the entrance
+
+    def at(z):
+        return z - root
+
+    tiles = [vec(0, 0, at(1.75 + k)) for k in range(n)]
     desc = {
-        "position": vec(x, 0, depth),
-        "approach": vec(0, 0, -1.5),
-        "barrier": {"center": vec(0, 1, 0.25), "size": vec(CORRIDOR_W, 2, 0.5)},
-        "trigger": {"center": vec(0, 1, 1.0), "size": vec(CORRIDOR_W - 0.4, 2, 0.5)},
+        "position": vec(x, 0, depth + root),
+        "approach": vec(0, 0, at(-1.5)),
+        "barrier": {"center": vec(0, 1, at(0.25)), "size": vec(CORRIDOR_W, 2, 0.5)},
+        "trigger": {"center": vec(0, 1, at(1.0)), "size": vec(CORRIDOR_W - 0.4, 2, 0.5)},
         "bridge": {"tiles": tiles, "size": vec(1.8, 0.2, 0.9)},
-        "blocker": {"center": vec(0, 1, 1.75), "size": vec(CORRIDOR_W, 2, 0.3)},
-        "reset": {"center": vec(0, 1, corridor - 0.25), "size": vec(CORRIDOR_W, 2, 0.5)},
+        "blocker": {"center": vec(0, 1, at(1.75)), "size": vec(CORRIDOR_W, 2, 0.3)},
+        "reset": {"center": vec(0, 1, at(corridor - 0.25)), "size": vec(CORRIDOR_W, 2, 0.5)},
         "parts": [
-            box((-half - 0.2, 1.4, 0.25), (0.4, 2.8, 0.6), name="PostLeft"),
-            box((half + 0.2, 1.4, 0.25), (0.4, 2.8, 0.6), name="PostRight"),
-            box((0, 2.6, 0.25), (CORRIDOR_W + 0.8, 0.4, 0.6), name="Lintel"),
+            box((-half - 0.2, 1.4, at(0.25)), (0.4, 2.8, 0.6), name="PostLeft"),
+            box((half + 0.2, 1.4, at(0.25)), (0.4, 2.8, 0.6), name="PostRight"),
+            box((0, 2.6, at(0.25)), (CORRIDOR_W + 0.8, 0.4, 0.6), name="Lintel"),
         ],
         "walls": [
-            box((-half - WALL_T / 2, WALL_H / 2, corridor / 2), (WALL_T, WALL_H, corridor)),
-            box((half + WALL_T / 2, WALL_H / 2, corridor / 2), (WALL_T, WALL_H, corridor)),
+            box((-half - WALL_T / 2, WALL_H / 2, at(corridor / 2)), (WALL_T, WALL_H, corridor)),
+            box((half + WALL_T / 2, WALL_H / 2, at(corridor / 2)), (WALL_T, WALL_H, corridor)),
         ],
-        "floors": [box((0, -FLOOR_T / 2, corridor / 2), (CORRIDOR_W, FLOOR_T, corridor))],
+        "floors": [box((0, -FLOOR_T / 2, at(corridor / 2)), (CORRIDOR_W, FLOOR_T, corridor))],
     }
     return desc, corridor
 
@@ -119,8 +136,9 @@ def zone_obstacles(width, obstacles):
     return boxes, blocked
 
 
-def build(difficulty, zones, bridge, comment, spawn_z=1.5, spawns=4):
-    """zones: list of dicts with width, depth, need, doors (x list), offset (x), obstacles."""
+def build(difficulty, zones, bridge, comment, spawn_z=1.5, spawns=4, ease=1.0):
+    """zones: list of dicts with width, depth, doors (x list), offset (x), obstacles, and an
+    optional need (otherwise NEED_SHARE x ease of the zone's tiles)."""
     section = {"comment": comment, "difficulty": difficulty, "spawnPoints": [], "zones": []}
     z = 0.0
     prev_gaps = None
@@ -128,7 +146,9 @@ def build(difficulty, zones, bridge, comment, spawn_z=1.5, spawns=4):
         width, depth, offset = zd["width"], zd["depth"], zd.get("offset", 0.0)
         last = k == len(zones) - 1
         obstacles, blocked = zone_obstacles(width, zd.get("obstacles", []))
-        zone = {"id": k, "nbrTileNeed": 0 if last else zd["need"], "position": vec(offset, 0, z)}
+        free = width * depth - len(blocked)
+        need = 0 if last else zd.get("need") or round(NEED_SHARE[len(zd["doors"])] * ease * free)
+        zone = {"id": k, "nbrTileNeed": need, "position": vec(offset, 0, z)}
         if last:
             zone["grids"] = [{"position": vec(-width / 2 + 0.5, 0, 0.5), "xCount": width, "zCount": depth,
                               "endLevel": True}]
@@ -170,98 +190,98 @@ PODIUM = {"width": 8, "depth": 5}
 SECTIONS = {
     # ---- difficulty 0: open fields -------------------------------------------------
     "meadow": build(0, [
-        {"width": 16, "depth": 14, "need": 40, "doors": evenly(4, 3.5)},
-        {"width": 14, "depth": 12, "need": 40, "doors": evenly(3, 3.5)},
-        {"width": 12, "depth": 12, "need": 40, "doors": evenly(2, 3.5)},
+        {"width": 16, "depth": 14, "doors": evenly(4, 3.5)},
+        {"width": 14, "depth": 12, "doors": evenly(3, 3.5)},
+        {"width": 12, "depth": 12, "doors": evenly(2, 3.5)},
         PODIUM], bridge=4, comment="Three open fields, one character left behind in each."),
     "long_field": build(0, [
-        {"width": 14, "depth": 16, "need": 38, "doors": evenly(4, 3.2)},
-        {"width": 14, "depth": 14, "need": 40, "doors": evenly(3, 3.5)},
-        {"width": 12, "depth": 13, "need": 42, "doors": evenly(2, 4.0)},
+        {"width": 14, "depth": 16, "doors": evenly(4, 3.2)},
+        {"width": 14, "depth": 14, "doors": evenly(3, 3.5)},
+        {"width": 12, "depth": 13, "doors": evenly(2, 4.0)},
         PODIUM], bridge=4, comment="Deep, narrow fields: long runs, tight door rows."),
     "wide_plain": build(0, [
-        {"width": 20, "depth": 11, "need": 40, "doors": evenly(4, 4.5)},
-        {"width": 16, "depth": 11, "need": 40, "doors": evenly(3, 4.5)},
-        {"width": 12, "depth": 11, "need": 40, "doors": evenly(2, 5.0)},
+        {"width": 20, "depth": 11, "doors": evenly(4, 4.5)},
+        {"width": 16, "depth": 11, "doors": evenly(3, 4.5)},
+        {"width": 12, "depth": 11, "doors": evenly(2, 5.0)},
         PODIUM], bridge=4, comment="Wide and shallow: doors far apart, choose early."),
     # ---- difficulty 1: pillars -----------------------------------------------------
     "pillars": build(1, [
-        {"width": 16, "depth": 14, "need": 44, "doors": evenly(4, 3.5),
+        {"width": 16, "depth": 14, "doors": evenly(4, 3.5),
          "obstacles": [("wall", 3, 4, 2, 2), ("wall", 11, 4, 2, 2), ("wall", 7, 9, 2, 2)]},
-        {"width": 14, "depth": 13, "need": 44, "doors": evenly(3, 3.5),
+        {"width": 14, "depth": 13, "doors": evenly(3, 3.5),
          "obstacles": [("wall", 2, 5, 2, 2), ("wall", 10, 5, 2, 2)]},
-        {"width": 12, "depth": 12, "need": 46, "doors": evenly(2, 3.5),
+        {"width": 12, "depth": 12, "doors": evenly(2, 3.5),
          "obstacles": [("wall", 5, 5, 2, 2)]},
         PODIUM], bridge=5, comment="Pillars to steer around; the AI loses time at corners."),
     "crossroads": build(1, [
-        {"width": 16, "depth": 14, "need": 44, "doors": evenly(4, 3.5),
+        {"width": 16, "depth": 14, "doors": evenly(4, 3.5),
          "obstacles": [("wall", 6, 5, 4, 4)]},
-        {"width": 14, "depth": 14, "need": 44, "doors": evenly(3, 3.5),
+        {"width": 14, "depth": 14, "doors": evenly(3, 3.5),
          "obstacles": [("wall", 5, 5, 4, 4)]},
-        {"width": 12, "depth": 12, "need": 46, "doors": evenly(2, 3.5),
+        {"width": 12, "depth": 12, "doors": evenly(2, 3.5),
          "obstacles": [("wall", 4, 4, 4, 3)]},
         PODIUM], bridge=5, comment="A block in the middle of every zone: go left or right."),
     "checkers": build(1, [
-        {"width": 16, "depth": 14, "need": 44, "doors": evenly(4, 3.5),
+        {"width": 16, "depth": 14, "doors": evenly(4, 3.5),
          "obstacles": [("wall", 2, 3, 1, 1), ("wall", 6, 4, 1, 1), ("wall", 10, 3, 1, 1), ("wall", 13, 5, 1, 1),
                        ("wall", 4, 8, 1, 1), ("wall", 8, 9, 1, 1), ("wall", 12, 8, 1, 1)]},
-        {"width": 14, "depth": 13, "need": 44, "doors": evenly(3, 3.5),
+        {"width": 14, "depth": 13, "doors": evenly(3, 3.5),
          "obstacles": [("wall", 3, 4, 1, 1), ("wall", 7, 6, 1, 1), ("wall", 10, 4, 1, 1), ("wall", 5, 9, 1, 1),
                        ("wall", 9, 9, 1, 1)]},
-        {"width": 12, "depth": 12, "need": 46, "doors": evenly(2, 3.5),
+        {"width": 12, "depth": 12, "doors": evenly(2, 3.5),
          "obstacles": [("wall", 3, 4, 1, 1), ("wall", 8, 4, 1, 1), ("wall", 5, 8, 2, 1)]},
         PODIUM], bridge=5, comment="Scattered posts break straight lines of tiles."),
     # ---- difficulty 2: water ---------------------------------------------------------
     "lakes": build(2, [
-        {"width": 18, "depth": 14, "need": 48, "doors": evenly(4, 3.5),
+        {"width": 18, "depth": 14, "doors": evenly(4, 3.5),
          "obstacles": [("water", 3, 4, 4, 4), ("water", 11, 6, 4, 4)]},
-        {"width": 16, "depth": 14, "need": 48, "doors": evenly(3, 4.0),
+        {"width": 16, "depth": 14, "doors": evenly(3, 4.0),
          "obstacles": [("water", 6, 4, 4, 5)]},
-        {"width": 14, "depth": 13, "need": 50, "doors": evenly(2, 4.0),
+        {"width": 14, "depth": 13, "doors": evenly(2, 4.0),
          "obstacles": [("water", 2, 5, 3, 3), ("water", 9, 5, 3, 3)]},
         PODIUM], bridge=6, comment="Ponds take the middle ground; tiles are in rings around them."),
     "twin_lanes": build(2, [
-        {"width": 18, "depth": 15, "need": 48, "doors": evenly(4, 3.5),
+        {"width": 18, "depth": 15, "doors": evenly(4, 3.5),
          "obstacles": [("water", 8, 3, 2, 10)]},
-        {"width": 16, "depth": 14, "need": 48, "doors": evenly(3, 4.0),
+        {"width": 16, "depth": 14, "doors": evenly(3, 4.0),
          "obstacles": [("water", 5, 3, 1, 9), ("water", 10, 3, 1, 9)]},
-        {"width": 14, "depth": 13, "need": 50, "doors": evenly(2, 4.0),
+        {"width": 14, "depth": 13, "doors": evenly(2, 4.0),
          "obstacles": [("water", 6, 2, 2, 9)]},
         PODIUM], bridge=6, comment="Long canals split the fields into lanes joined at both ends."),
     "river": build(2, [
-        {"width": 18, "depth": 15, "need": 48, "doors": evenly(4, 3.5),
+        {"width": 18, "depth": 15, "doors": evenly(4, 3.5),
          "obstacles": [("water", 0, 7, 4, 2), ("water", 6, 7, 6, 2), ("water", 14, 7, 4, 2)]},
-        {"width": 16, "depth": 14, "need": 48, "doors": evenly(3, 4.0),
+        {"width": 16, "depth": 14, "doors": evenly(3, 4.0),
          "obstacles": [("water", 0, 6, 7, 2), ("water", 9, 6, 7, 2)]},
-        {"width": 14, "depth": 13, "need": 50, "doors": evenly(2, 4.0),
+        {"width": 14, "depth": 13, "doors": evenly(2, 4.0),
          "obstacles": [("water", 2, 6, 10, 2)]},
-        PODIUM], bridge=6, comment="A river crosses every field; a few fords are the only way over."),
+        PODIUM], bridge=6, ease=0.9, comment="A river crosses every field; a few fords are the only way over."),
     # ---- difficulty 3: walls ---------------------------------------------------------
     "maze": build(3, [
-        {"width": 18, "depth": 16, "need": 54, "doors": evenly(4, 3.5),
+        {"width": 18, "depth": 16, "doors": evenly(4, 3.5),
          "obstacles": [("wall", 0, 5, 6, 1), ("wall", 9, 5, 9, 1), ("wall", 3, 10, 10, 1), ("wall", 16, 10, 2, 1)]},
-        {"width": 16, "depth": 15, "need": 54, "doors": evenly(3, 4.0),
+        {"width": 16, "depth": 15, "doors": evenly(3, 4.0),
          "obstacles": [("wall", 3, 4, 13, 1), ("wall", 0, 9, 12, 1)]},
-        {"width": 14, "depth": 14, "need": 56, "doors": evenly(2, 4.0),
+        {"width": 14, "depth": 14, "doors": evenly(2, 4.0),
          "obstacles": [("wall", 0, 5, 10, 1), ("wall", 4, 9, 10, 1)]},
-        PODIUM], bridge=7, comment="Long walls make every field a zigzag."),
+        PODIUM], bridge=7, ease=0.7, comment="Long walls make every field a zigzag."),
     "fortress": build(3, [
-        {"width": 18, "depth": 16, "need": 54, "doors": evenly(4, 3.5),
+        {"width": 18, "depth": 16, "doors": evenly(4, 3.5),
          "obstacles": [("wall", 5, 5, 8, 1), ("wall", 5, 6, 1, 5), ("wall", 12, 6, 1, 5), ("wall", 5, 11, 3, 1),
                        ("wall", 10, 11, 3, 1)]},
-        {"width": 16, "depth": 15, "need": 54, "doors": evenly(3, 4.0),
+        {"width": 16, "depth": 15, "doors": evenly(3, 4.0),
          "obstacles": [("wall", 4, 4, 8, 1), ("wall", 4, 5, 1, 6), ("wall", 11, 5, 1, 6), ("water", 6, 7, 4, 2)]},
-        {"width": 14, "depth": 14, "need": 56, "doors": evenly(2, 4.0),
+        {"width": 14, "depth": 14, "doors": evenly(2, 4.0),
          "obstacles": [("wall", 3, 4, 8, 1), ("wall", 3, 9, 3, 1), ("wall", 8, 9, 3, 1)]},
-        PODIUM], bridge=7, comment="Walled courtyards with narrow gates in the middle of each field."),
+        PODIUM], bridge=7, ease=0.8, comment="Walled courtyards with narrow gates in the middle of each field."),
     # ---- fixed sections --------------------------------------------------------------
     "fixed/first_steps": build(0, [
-        {"width": 14, "depth": 11, "need": 24, "doors": evenly(4, 3.3)},
-        {"width": 12, "depth": 10, "need": 26, "doors": evenly(3, 3.5)},
-        {"width": 10, "depth": 10, "need": 28, "doors": evenly(2, 3.5)},
-        PODIUM], bridge=3, comment="The first level: small fields, low needs, short bridges."),
+        {"width": 16, "depth": 12, "doors": evenly(4, 3.5)},
+        {"width": 14, "depth": 11, "doors": evenly(3, 3.5)},
+        {"width": 12, "depth": 10, "doors": evenly(2, 3.5)},
+        PODIUM], bridge=3, ease=0.85, comment="The first level: open fields, lower needs, short bridges."),
     "fixed/grand_final": build(1, [
-        {"width": 18, "depth": 16, "need": 60, "doors": evenly(4, 4.0),
+        {"width": 18, "depth": 16, "doors": evenly(4, 4.0),
          "obstacles": [("wall", 4, 7, 2, 2), ("wall", 12, 7, 2, 2)]},
         {"width": 16, "depth": 7, "doors": []}], bridge=5,
         comment="A level's last section: one big field; the first across wins."),

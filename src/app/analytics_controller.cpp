@@ -1,6 +1,8 @@
 #include "app/analytics_controller.h"
 
 #include "bridge/meta_tessel.h"
+#include "core/core_controller.h"
+#include "core/score_controller.h"
 #include "platform/log/log.h"
 
 namespace tilerush {
@@ -15,6 +17,31 @@ Varn::MetaTessel* Bridge(const engine::Object* context) {
 }
 
 }  // namespace
+
+void AnalyticsController::Start() {
+  CoreController* core = coreGame.Get();
+  if (core == nullptr) {
+    engine::Log::Error("AnalyticsController has no core controller: level events are not reported", this);
+    return;
+  }
+  // Handles rather than pointers: either side may be destroyed first.
+  const engine::Ref<AnalyticsController> self(this);
+  const engine::Ref<CoreController> source(core);
+  core->onGameStarted.Add([self, source] {
+    if (self && source) self->OnGameStarted(source->CurrentLevelIdx());
+  });
+  core->onGameWon.Add([self, source] {
+    if (self && source) self->OnGameWon(source->CurrentLevelIdx(), RunScore(*source));
+  });
+  core->onGameOver.Add([self, source] {
+    if (self && source) self->OnGameOver(source->CurrentLevelIdx(), RunScore(*source));
+  });
+}
+
+int64_t AnalyticsController::RunScore(const CoreController& core) {
+  const ScoreController* score = core.scoreController.Get();
+  return score != nullptr ? score->Score() : 0;
+}
 
 int64_t AnalyticsController::GetLevelTrackingIndex(int64_t levelIdx) {
   // Wraps at the end of the range rather than overflowing.

@@ -4,13 +4,18 @@
 
 #include <memory>
 
+#include "app/app_controller.h"
+#include "app/app_scene.h"
+#include "app/autoplay/autoplay_driver.h"
 #include "app/autoplay/race_scene.h"
 #include "arena/zone.h"
 #include "characters/character.h"
+#include "core/configuration_error.h"
 #include "core/core_controller.h"
 #include "core/section.h"
 #include "platform/host/headless_host.h"
 #include "platform/random/random.h"
+#include "toolkit/inventory/persitant_data_utils.h"
 
 namespace tilerush {
 
@@ -19,6 +24,8 @@ namespace {
 /// The bot's generator is seeded apart from the others, so that its draws do not
 /// follow the AI's.
 constexpr uint32_t kBotSeedSalt = 0x5bd1e995u;
+/// Frames the main menu may take to start a level before the run gives up.
+constexpr int64_t kMaxMenuFrames = 600;
 
 /// What the level's listeners write into; it outlives every character.
 struct LevelWatch {
@@ -26,6 +33,8 @@ struct LevelWatch {
   double start = 0.0;
   const engine::Scene* scene = nullptr;
   const CoreController* core = nullptr;
+  bool warmedUp = false;
+  bool started = false;
   bool won = false;
   bool over = false;
 };
@@ -61,6 +70,34 @@ void WatchCharacters(CoreController& core, const std::shared_ptr<LevelWatch>& wa
   }
 }
 
+void ListenToTheLevel(CoreController& core, const std::shared_ptr<LevelWatch>& watch) {
+  core.onWarmup.Add([watch] {
+    watch->warmedUp = true;
+    watch->started = watch->won = watch->over = false;
+  });
+  core.onGameStarted.Add([watch] {
+    watch->started = true;
+    watch->start = watch->scene->Time().GameTime();
+  });
+  core.onGameWon.Add([watch] { watch->won = true; });
+  core.onGameOver.Add([watch] { watch->over = true; });
+}
+
+/// The level as it stands behind the main menu.
+void OpenReport(LevelReport& report, const CoreController& core, const RaceScene& race) {
+  report.levelIndex = core.CurrentLevelIdx();
+  report.seed = core.CurrentSeed();
+  for (const engine::Ref<Section>& section : core.CurrentLevelPrefabs())
+    report.sections.push_back(section ? race.SectionName(*section) : std::string());
+}
+
+/// Fresh progress at `startLevel`, before the first frame prepares that level.
+void StartProgressAt(SavedDataController& store, int64_t startLevel) {
+  if (startLevel == 0) return;
+  store.SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, startLevel);
+  store.SaveData();
+}
+
 }  // namespace
 
 RaceRunner::RaceRunner(RaceRunnerOptions options) : options_(std::move(options)) {}
@@ -68,12 +105,17 @@ RaceRunner::RaceRunner(RaceRunnerOptions options) : options_(std::move(options))
 std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelReport&)>& onLevel) {
   summary_ = {};
   engine::GlobalRandom::Seed(options_.seed);
-  RaceSceneOptions sceneOptions;
-  sceneOptions.dataDir = options_.dataDir;
-  sceneOptions.coreSeed = options_.seed;
-  RaceScene race(sceneOptions);
-  engine::Scene& scene = race.Scene();
-  CoreController& core = race.Core();
+  toolkit::PersitantDataUtils::RemoveData(options_.saveFile);
+  AppSceneOptions sceneOptions;
+  sceneOptions.race.dataDir = options_.dataDir;
+  sceneOptions.race.coreSeed = options_.seed;
+  sceneOptions.saveFile = options_.saveFile;
+  sceneOptions.autoplay = true;
+  AppScene game(sceneOptions);
+  engine::Scene& scene = game.Scene();
+  CoreController& core = game.Core();
+  AppController& app = game.App();
+  StartProgressAt(game.SavedData(), options_.startLevel);
 
   engine::HeadlessHost::Options hostOptions;
   hostOptions.frameTime = options_.frameTime;
@@ -84,26 +126,23 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
   auto watch = std::make_shared<LevelWatch>();
   watch->scene = &scene;
   watch->core = &core;
-  core.onGameWon.Add([watch] { watch->won = true; });
-  core.onGameOver.Add([watch] { watch->over = true; });
+  ListenToTheLevel(core, watch);
+  // The game-over screen's retry waits until the race is told.
+  game.Autoplay()->retryWhen = [watch] { return watch->report == nullptr; };
 
   std::vector<LevelReport> reports;
-  int64_t level = options_.startLevel;
-  host.Step();  // the scene's first frame, before any level
   for (int64_t i = 0; i < options_.levels; ++i) {
+    // The first frame's start-up, or the last level's screen, prepares the level.
+    while (!watch->warmedUp) host.Step();
     LevelReport& report = reports.emplace_back();
-    core.Warmup(level);
-    report.levelIndex = level;
-    report.seed = core.CurrentSeed();
-    for (const engine::Ref<Section>& section : core.CurrentLevelPrefabs())
-      report.sections.push_back(section ? race.SectionName(*section) : std::string());
+    OpenReport(report, core, game.Race());
     watch->report = &report;
-    watch->won = watch->over = false;
     WatchCharacters(core, watch);
-    host.Step();  // the level stands behind the menu for a frame, as when the player taps play
+    for (int64_t frame = 0; !watch->started; ++frame) {
+      if (frame == kMaxMenuFrames) throw ConfigurationError("the autoplay driver did not start the level");
+      host.Step();
+    }
 
-    core.Go();
-    watch->start = scene.Time().GameTime();
     double elapsed = 0.0;
     while (!watch->won && !(watch->over && SomeoneWon(core)) && elapsed < options_.maxLevelSeconds) {
       host.Step();
@@ -111,18 +150,20 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
       elapsed = scene.Time().GameTime() - watch->start;
     }
     watch->report = nullptr;
+    watch->warmedUp = false;
     report.winner = WinnerOf(core);
     report.duration = elapsed;
     report.player = watch->won ? "won" : watch->over ? "lost" : "timeout";
+    const bool open = !watch->won && !watch->over;
+    if (open) app.Quit();  // as the in-game quit confirmation leaves a level
 
     ++summary_.played;
     summary_.won += watch->won ? 1 : 0;
     summary_.lost += watch->over && !watch->won ? 1 : 0;
-    summary_.timeouts += !watch->won && !watch->over ? 1 : 0;
+    summary_.timeouts += open ? 1 : 0;
     summary_.gameSeconds += report.duration;
     summary_.frames += report.frames;
-    if (watch->won) ++level;  // a loss replays the same index
-    summary_.nextLevel = level;
+    summary_.nextLevel = app.GetPlayerLevel();  // a win was saved; a loss replays the same index
     if (onLevel) onLevel(report);
   }
   // The listeners hold the watch; the characters and the core go with the scene.

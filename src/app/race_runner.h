@@ -1,13 +1,20 @@
 #pragma once
-// RaceRunner: plays levels in a row headless, through the real level loop, and
-// reports each one.
+// RaceRunner: plays levels in a row headless, through the whole app, and reports
+// each one.
 //
-// The loop is the app controller's: warm up the level (behind the main menu), start
-// it, play until the player has won or lost; a win goes on to the next level index,
-// a loss replays the same index (rebuilt from the same seed when the progression
-// says so). The player is played by the autoplay bot through the touch input. After
-// the player's defeat the race goes on behind the game-over screen until a winner
-// is known, so that the report tells the whole race.
+// The loop is the app controller's (AppScene, AppController): the level index comes
+// from the saved data; the level is warmed up behind the main menu, the autoplay
+// driver presses play, the autoplay bot plays the player through the touch input
+// until the player has won or lost; a win is counted and saved, the run's coins are
+// paid as the victory screen pays them and the next index follows; a loss replays
+// the same index (rebuilt from the same seed when the progression says so) through
+// the game-over screen's retry. After the player's defeat the race goes on behind
+// the game-over screen until a winner is known, so that the report tells the whole
+// race; a race still open at the time limit is left as the in-game quit leaves it.
+//
+// The runner keeps its progress in a save file of its own (`saveFile`, in the data
+// folder), started afresh at `startLevel` by every run, so the player's own save is
+// never touched and the same seed gives the same report.
 //
 // Report, per level (JSON, members in this order):
 //   level       the level index          seed      the level's seed
@@ -35,6 +42,8 @@ struct RaceRunnerOptions {
   int64_t levels = 1;              ///< levels played (attempts, replays included)
   uint32_t seed = 0;               ///< seeds the global source, the core controller and the bot
   int64_t startLevel = 0;          ///< the first level index
+  /// The runner's save file in the data folder, replaced at the start of each run.
+  std::string saveFile = "autoplay_saved_data.json";
   double frameTime = 1.0 / 60.0;   ///< game seconds per frame
   double maxLevelSeconds = 600.0;  ///< a race still open after this is stopped
   std::filesystem::path dataDir;   ///< empty: the default data folder
@@ -64,7 +73,7 @@ struct RaceSummary {
   int64_t won = 0;
   int64_t lost = 0;
   int64_t timeouts = 0;
-  int64_t nextLevel = 0;      ///< the level index the next attempt would play
+  int64_t nextLevel = 0;      ///< the level index the next attempt would play (the saved one)
   double gameSeconds = 0.0;
   int64_t frames = 0;
 };

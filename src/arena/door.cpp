@@ -23,6 +23,7 @@ void Door::Setup(Zone& zone) {
   curZone = &zone;
   CanBeUse = true;
   nbrNeed = zone.nbrTileNeed;
+  if (engine::Animator* a = anim.Get()) a->ReserveRecord();  // opening it in play allocates nothing
 }
 
 void Door::SetupChara(Character& chara, Zone& zone) {

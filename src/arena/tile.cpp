@@ -66,6 +66,11 @@ void Tile::SetColor(const engine::Color& color) {
   RefreshProcess();
 }
 
+void Tile::Awake() {
+  // Flips are recorded by the animator: its room is made now, not on the first flip in play.
+  if (engine::Animator* a = animator.Get()) a->ReserveRecord();
+}
+
 void Tile::OnEnable() {
   // No change runs when a tile (re)appears; one cut short still writes its end colour.
   elapsedTime = timeAnimColor;

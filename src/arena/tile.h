@@ -71,6 +71,7 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
   /// Records the template's colour and flags, restored whenever a clone is reused.
   void CaptureTemplateState();
 
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
   void OnRelease() override;

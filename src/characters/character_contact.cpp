@@ -19,17 +19,18 @@ bool Character::StunnedByContactWith(const Character& other) const {
 
 void Character::OnTriggerEnter(engine::Collider& other) {
   if (!isAlive_ || isStun_) return;
-  if (CoreDef().charaDef.canOverthrow) {
-    Character* rival = other.GetComponentInParent<Character>();
-    if (rival != nullptr && rival != this && StunnedByContactWith(*rival)) {
-      StunCharacter(*rival);
-      return;
-    }
+  // Tiles are met far more often than rivals and never lie under a character: the
+  // tile is looked for first, so that a tile's contact does not search the whole
+  // level hierarchy above it for a character.
+  if (Tile* tile = other.GetComponentInParent<Tile>()) {
+    const Zone* zone = curZone.Get();
+    if (zone != nullptr && tile->useInGameplay && tile->idChara() != idChara_ && tile->idZone() == zone->idZone)
+      IsWinningTile(*tile, false);
+    return;
   }
-  Tile* tile = other.GetComponentInParent<Tile>();
-  const Zone* zone = curZone.Get();
-  if (tile == nullptr || zone == nullptr) return;
-  if (tile->useInGameplay && tile->idChara() != idChara_ && tile->idZone() == zone->idZone) IsWinningTile(*tile, false);
+  if (!CoreDef().charaDef.canOverthrow) return;
+  Character* rival = other.GetComponentInParent<Character>();
+  if (rival != nullptr && rival != this && StunnedByContactWith(*rival)) StunCharacter(*rival);
 }
 
 void Character::StunCharacter(Character& stunBy) {

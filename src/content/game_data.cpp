@@ -137,7 +137,7 @@ bool LoadGameData(engine::Scene& scene, const fs::path& dataDir, Report& report,
 }
 
 fs::path DefaultDataDir() {
-  if (const char* env = std::getenv("TILERUSH_DATA_DIR"); env != nullptr && *env != '\0') return env;
+  if (const char* env = std::getenv("TILERUSH_CONTENT_DIR"); env != nullptr && *env != '\0') return env;
   return TILERUSH_SOURCE_DATA_DIR;
 }
 

@@ -46,7 +46,8 @@ inline constexpr const char* kSectionsDir = "sections";
 /// fault (false also when only some section files were bad; `out` then holds the rest).
 bool LoadGameData(engine::Scene& scene, const std::filesystem::path& dataDir, Report& report, GameData& out);
 
-/// The data folder: $TILERUSH_DATA_DIR when set, else the source tree's data/ folder.
+/// The content folder: $TILERUSH_CONTENT_DIR when set, else the source tree's data/ folder.
+/// (TILERUSH_DATA_DIR names the player's data folder, where the save file lives.)
 std::filesystem::path DefaultDataDir();
 
 }  // namespace tilerush::content

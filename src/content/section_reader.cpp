@@ -5,8 +5,21 @@
 namespace tilerush::content {
 namespace {
 
-engine::Vector3 AsSize(const Json& j) {
+/// Far beyond any section; keeps every size and position a bake and a grid can handle.
+constexpr float kMaxExtent = 10000.0f;
+/// Tiles of one section, all grids together.
+constexpr int64_t kMaxSectionTiles = 20000;
+
+engine::Vector3 AsPoint(const Json& j) {
   const engine::Vector3 v = AsVector3(j);
+  for (const float c : {v.x, v.y, v.z})
+    if (!(c >= -kMaxExtent && c <= kMaxExtent))
+      throw JsonError("", "a coordinate must lie in [-10000, 10000], found " + std::to_string(c));
+  return v;
+}
+
+engine::Vector3 AsSize(const Json& j) {
+  const engine::Vector3 v = AsPoint(j);
   if (!(v.x > 0 && v.y > 0 && v.z > 0)) throw JsonError("", "a size must be positive on every axis");
   return v;
 }
@@ -30,7 +43,7 @@ BoxDesc ReadBox(const Json& j, const ArenaContext& ctx, const engine::Color& col
   box.layer = layer;
   box.collider = collider;
   Optional(j, "name", box.name, AsString);
-  box.position = Member(j, "position", AsVector3);
+  box.position = Member(j, "position", AsPoint);
   box.size = Member(j, "size", AsSize);
   Optional(j, "rotation", box.yawDegrees, AsFloat);
   Optional(j, "color", box.color, AsColor);
@@ -55,14 +68,14 @@ std::vector<BoxDesc> ReadBoxes(const Json& object, std::string_view name, const 
 
 ColliderDesc AsCollider(const Json& j) {
   toolkit::RejectUnknownMembers(j, {"center", "size"});
-  return {Member(j, "center", AsVector3), Member(j, "size", AsSize)};
+  return {Member(j, "center", AsPoint), Member(j, "size", AsSize)};
 }
 
 GridDesc AsGrid(const Json& j, const ArenaContext& ctx) {
   toolkit::RejectUnknownMembers(j, {"position", "xCount", "zCount", "spacing", "sizeTile", "endLevel"});
   GridDesc g;
   g.sizeTile = ctx.tile.size;
-  g.position = Member(j, "position", AsVector3);
+  g.position = Member(j, "position", AsPoint);
   g.xCount = Member(j, "xCount", AsPositiveInt);
   g.zCount = Member(j, "zCount", AsPositiveInt);
   Optional(j, "spacing", g.spacing, [](const Json& v) { return InRange(AsFloat(v), 0.1f, 100.0f, "spacing"); });
@@ -79,7 +92,7 @@ BridgeDesc AsBridge(const Json& j, const ArenaContext& ctx) {
   b.color = ctx.tile.color;
   b.tiles = Member(j, "tiles", [](const Json& a) {
     std::vector<engine::Vector3> tiles;
-    ForEach(a, [&](const Json& t, size_t) { tiles.push_back(AsVector3(t)); });
+    ForEach(a, [&](const Json& t, size_t) { tiles.push_back(AsPoint(t)); });
     if (tiles.empty()) throw JsonError("", "a bridge needs at least one tile");
     return tiles;
   });
@@ -96,9 +109,9 @@ DoorDesc AsDoor(const Json& j, const ArenaContext& ctx) {
                                     "bridge", "parts", "walls", "floors", "hiddenForNav", "shownForNav"});
   const ArenaStyle& s = ctx.style;
   DoorDesc d;
-  d.position = Member(j, "position", AsVector3);
+  d.position = Member(j, "position", AsPoint);
   Optional(j, "rotation", d.yawDegrees, AsFloat);
-  d.approach = Member(j, "approach", AsVector3);
+  d.approach = Member(j, "approach", AsPoint);
   d.trigger = Member(j, "trigger", AsCollider);
   d.barrier = Member(j, "barrier", AsCollider);
   d.blocker = Member(j, "blocker", AsCollider);
@@ -120,7 +133,7 @@ ZoneDesc AsZone(const Json& j, const ArenaContext& ctx) {
   ZoneDesc z;
   z.id = Member(j, "id", AsInt);
   z.nbrTileNeed = Member(j, "nbrTileNeed", AsNonNegativeInt);
-  Optional(j, "position", z.position, AsVector3);
+  Optional(j, "position", z.position, AsPoint);
   if (const auto it = j.find("grids"); it != j.end()) {
     try {
       ForEach(*it, [&](const Json& g, size_t) { z.grids.push_back(AsGrid(g, ctx)); });
@@ -141,7 +154,7 @@ ZoneDesc AsZone(const Json& j, const ArenaContext& ctx) {
   int next = 0;
   if (Optional(j, "nextZone", next, AsInt)) z.nextZone = next;
   engine::Vector3 win;
-  if (Optional(j, "winZone", win, AsVector3)) z.winZone = win;
+  if (Optional(j, "winZone", win, AsPoint)) z.winZone = win;
   z.floors = ReadBoxes(j, "floors", ctx, s.floorColor, s.floorLayer, true);
   z.walls = ReadBoxes(j, "walls", ctx, s.wallColor, s.wallLayer, true);
   z.decor = ReadBoxes(j, "decor", ctx, s.decorColor, 0, false);
@@ -185,7 +198,7 @@ SectionDesc ReadSection(const Json& j, const std::string& name, const std::strin
   Optional(j, "testRepeatCount", section.testRepeatCount, AsInt);
   section.spawnPoints = Member(j, "spawnPoints", [](const Json& a) {
     std::vector<engine::Vector3> points;
-    ForEach(a, [&](const Json& p, size_t) { points.push_back(AsVector3(p)); });
+    ForEach(a, [&](const Json& p, size_t) { points.push_back(AsPoint(p)); });
     if (points.empty()) throw JsonError("", "a section needs at least one spawn point");
     if (points.size() > 20) throw JsonError("", "at most 20 spawn points (one physics layer each from 12 up)");
     return points;
@@ -202,6 +215,12 @@ SectionDesc ReadSection(const Json& j, const std::string& name, const std::strin
     return 0;
   });
   CheckZoneLinks(section);
+  int64_t tiles = 0;
+  for (const ZoneDesc& z : section.zones)
+    for (const GridDesc& g : z.grids) tiles += static_cast<int64_t>(g.xCount) * g.zCount;
+  if (tiles > kMaxSectionTiles)
+    throw JsonError("/zones", "a section holds at most " + std::to_string(kMaxSectionTiles) + " tiles, found " +
+                                  std::to_string(tiles));
   return section;
 }
 

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai.h"
 #include "arena/door.h"
 #include "arena/generate_tile.h"
 #include "arena/reset_collider_layer.h"
 #include "arena/tile.h"
 #include "arena/win_zone.h"
 #include "arena/zone.h"
+#include "content/characters_builder.h"
 #include "content/game_data.h"
 #include "core/core_behaviour.h"
 #include "core/section.h"
@@ -28,6 +30,8 @@ constexpr float kOnMesh = 1.0f;
 /// A way through a door may be this much longer than the straight line before it is a detour.
 constexpr float kDetourFactor = 1.6f;
 constexpr float kDetourSlack = 3.0f;
+/// How far a character's body reaches around its position (it touches a trigger that near).
+constexpr float kCharacterReach = 0.3f;
 
 float PathLength(const engine::NavMeshPath& path) {
   float length = 0.0f;
@@ -59,6 +63,7 @@ class SectionCheck {
   bool OnMesh(const engine::Vector3& p, const std::string& pointer, const std::string& what);
   void CheckDoor(const Zone& zone, size_t index, const Door& door);
   void CheckDoorOrder(const Zone& zone, size_t index, const Door& door);
+  void CheckAiStop(const std::string& at, const Door& door, const engine::BoxCollider& trigger);
 
   engine::Scene& scene_;
   const CoreDef& def_;
@@ -126,10 +131,12 @@ void SectionCheck::Static(const Section& section) {
     if (zone->nbrTileNeed > tiles)
       Fault(ZonePointer(*zone) + "/nbrTileNeed",
             fmt::format("zone {} asks for {} tiles but holds only {}", zone->idZone, zone->nbrTileNeed, tiles));
-    else if (static_cast<int64_t>(zone->nbrTileNeed) * count > tiles * 3 / 2)
+    else if (count > 1 && static_cast<int64_t>(zone->nbrTileNeed) * 4 > tiles * 3)
+      // Rivals take tiles back all the time: holding more than three quarters of the
+      // floor against them can take for ever.
       Warn(ZonePointer(*zone) + "/nbrTileNeed",
-           fmt::format("zone {}: {} characters asking for {} tiles each share only {} tiles", zone->idZone, count,
-                       zone->nbrTileNeed, tiles));
+           fmt::format("zone {}: a character must hold {} of its {} tiles against {} rivals", zone->idZone,
+                       zone->nbrTileNeed, tiles, count - 1));
   }
 }
 
@@ -180,11 +187,28 @@ void SectionCheck::CheckDoorOrder(const Zone& zone, size_t index, const Door& do
     }
     previous = d;
   }
+  CheckAiStop(at, door, *trigger);
   const auto* resetCollider = reset->GetGameObject().GetComponent<engine::BoxCollider>();
   if (resetCollider == nullptr || !resetCollider->IsTrigger())
     Fault(at + "/reset", "the reset point needs a trigger collider");
   else if (!(distance(ColliderCenter(*resetCollider)) > previous))
     Fault(at + "/reset", "the reset trigger must lie beyond the bridge");
+}
+
+void SectionCheck::CheckAiStop(const std::string& at, const Door& door, const engine::BoxCollider& trigger) {
+  // An AI character walks from the approach point towards the door's own position and
+  // stops one arrival distance short of it: it must be in the door's trigger by then.
+  const engine::Vector3 root = door.GetTransform().Position();
+  const engine::Vector3 approach = door.StartDoor->GetTransform().Position();
+  engine::Vector3 back{approach.x - root.x, 0.0f, approach.z - root.z};
+  if (back.Magnitude() < AI::kArrivalDistance) return;  // the AI aims at the door from farther away
+  const engine::Vector3 stop = root + back.Normalized() * AI::kArrivalDistance;
+  const engine::Vector3 local = trigger.GetTransform().InverseTransformPoint(stop) - trigger.Center();
+  const engine::Vector3 half = trigger.Size() * 0.5f;
+  if (std::abs(local.x) > half.x + kCharacterReach || std::abs(local.z) > half.z + kCharacterReach)
+    Fault(at + "/position", fmt::format("an AI character stops {:.1f} units short of the door's position, at {}, "
+                                        "outside the door's trigger: place the door beyond its trigger",
+                                        AI::kArrivalDistance, Point(stop)));
 }
 
 void SectionCheck::CheckDoor(const Zone& zone, size_t index, const Door& door) {
@@ -214,7 +238,13 @@ void SectionCheck::CheckDoor(const Zone& zone, size_t index, const Door& door) {
       }
     }
   if (const WinZone* win = next->winZone.Get(); win != nullptr && best < 0.0f) target = win->GetTransform().Position();
-  Walk(beyond, target, at, fmt::format("the door does not lead into zone {}", next->idZone));
+  const std::string leadsNowhere = fmt::format("the door does not lead into zone {}", next->idZone);
+  // Every door is open in the mesh, so a blocked exit still finds a way back round
+  // through another door: that way is a detour, not a lead.
+  const float onward = Walk(beyond, target, at, leadsNowhere);
+  const float straight = engine::Vector3::Distance(beyond, target);
+  if (onward >= 0.0f && onward > kDetourFactor * straight + kDetourSlack)
+    Fault(at, fmt::format("{}: the way goes round ({:.1f} units for {:.1f})", leadsNowhere, onward, straight));
 }
 
 void SectionCheck::Live(Section& instance) {
@@ -246,6 +276,26 @@ void SectionCheck::Live(Section& instance) {
          "the win zone cannot be reached from the first spawn point");
 }
 
+/// Difficulties the levels draw that no section of the pool has: the generator then
+/// falls back on any section, with a warning at every draw.
+void CheckProgression(const ProgressionDef& progression, Report& report) {
+  std::set<int32_t> difficulties;
+  for (const auto& s : progression.sections)
+    if (const Section* section = s.Get()) difficulties.insert(section->difficulty);
+  for (size_t i = 0; i < progression.levels.size(); ++i) {
+    const LevelDef& level = progression.levels[i];
+    if (!level.forcedSections.empty()) continue;
+    const auto check = [&](const std::vector<DifficultyPoolElem>& pool, const char* name) {
+      for (size_t j = 0; j < pool.size(); ++j)
+        if (pool[j].weight >= 1 && !difficulties.count(pool[j].element))
+          report.Warning(kProgressionFile, fmt::format("/levels/{}/{}/{}", i, name, j),
+                         fmt::format("no section of the pool has difficulty {}", pool[j].element));
+    };
+    check(level.randomDiffPool, "randomDiffPool");
+    check(level.randomDiffPoolAlt, "randomDiffPoolAlt");
+  }
+}
+
 }  // namespace
 
 int ValidateData(const std::filesystem::path& dataDir, Report& report) {
@@ -255,6 +305,8 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   GameData data;
   LoadGameData(scene, dataDir, report, data);
   if (data.coreDef == nullptr) return 1;
+  LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
+  if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");
   root.AddComponent<CoreDefProvider>(data.coreDef);
@@ -274,6 +326,8 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
     toolkit::PoolsManager::ReleaseAllPooledChildren(instance.GetTransform());
     scene.DestroyImmediate(instance.GetGameObject());
   }
+  // The pools go first, so that their clones are taken down as pooled objects.
+  scene.DestroyImmediate(pools);
   return report.Ok() ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // ValidateData: checks the designers' data the way the game will use it. Every
-// file is loaded as the game loads it; then every section is instantiated, its
+// file is loaded as the game loads it (definitions, progression, sections and the
+// character files); then every section is instantiated, its
 // navigation mesh baked and its zones set up, and real path queries on that mesh
 // check that it can be played:
 //
@@ -11,9 +12,11 @@
 //   - each zone holds at least the tiles it asks for
 //   - every spawn point stands on the mesh and can walk to every door of its zone
 //   - every door leads on: approach point, barrier, own trigger, bridge in walking
-//     order, reset trigger further on, and a walkable way from its approach through
-//     the door to the next zone, without a detour
+//     order, reset trigger further on, the door's own position placed so that an AI
+//     walking to it stops inside its trigger, and a walkable way from its approach
+//     through the door into the next zone, without a detour
 //   - the win zone can be reached from the first spawn point
+//   - (a warning) every difficulty the levels draw has sections in the pool
 //
 // Each fault is named by file, JSON pointer and reason. Returns 0 when nothing is
 // wrong, 1 otherwise (warnings do not count).

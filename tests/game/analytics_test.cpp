@@ -7,6 +7,8 @@
 
 #include "app/analytics_controller.h"
 #include "bridge_test_support.h"
+#include "core/core_controller.h"
+#include "core/score_controller.h"
 #include "platform/log/log.h"
 
 namespace tilerush {
@@ -41,6 +43,37 @@ TEST_F(AnalyticsControllerTest, LevelIndexFourIsReportedAsLevelFiveAtStartAndEnd
               ElementsAre("publisher.GameStarted level_5", "analytics.ProgressionEvent start game",
                           "publisher.GameFinished true 250 level_5", "analytics.ProgressionEvent complete game 250",
                           "publisher.GameFinished false 90 level_5", "analytics.ProgressionEvent fail game 90"));
+}
+
+TEST_F(AnalyticsControllerTest, ListensToTheCoresLevelEventsWithItsLevelAndScore) {
+  CreateMetaTessel();
+  engine::GameObject& coreObject = scene.CreateGameObject("Core");
+  coreObject.SetActive(false);
+  CoreController& core = coreObject.AddComponent<CoreController>();
+  core.def = std::make_shared<CoreDef>();
+  ScoreController& score = coreObject.AddComponent<ScoreController>();
+  core.scoreController = engine::Ref<ScoreController>(&score);
+  coreObject.SetActive(true);
+  engine::GameObject& analyticsObject = scene.CreateGameObject("Analytics");
+  analyticsObject.AddComponent<AnalyticsController>().coreGame = engine::Ref<CoreController>(&core);
+  scene.RunFrame(1.0f / 60.0f);  // the handlers are added before the first frame
+  sdk->calls.clear();
+
+  core.onGameStarted.Invoke();
+  score.IncScore(37, nullptr);
+  core.onRevive.Invoke();  // a revive reports nothing
+  core.onGameOver.Invoke();
+  core.onGameWon.Invoke();
+  EXPECT_THAT(sdk->calls,
+              ElementsAre("publisher.GameStarted level_1", "analytics.ProgressionEvent start game",
+                          "publisher.GameFinished false 37 level_1", "analytics.ProgressionEvent fail game 37",
+                          "publisher.GameFinished true 37 level_1", "analytics.ProgressionEvent complete game 37"));
+
+  scene.Destroy(analyticsObject);
+  scene.RunFrame(1.0f / 60.0f);
+  sdk->calls.clear();
+  core.onGameStarted.Invoke();  // a destroyed reporter is no longer called
+  EXPECT_TRUE(sdk->calls.empty());
 }
 
 TEST_F(AnalyticsControllerTest, WithoutTheBridgeNothingIsSentAndAnErrorSaysWhy) {

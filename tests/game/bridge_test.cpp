@@ -152,12 +152,13 @@ TEST_F(SdkRecorderTest, EachCallIsOneJsonLineInTheDataFolderAndTheLog) {
   engine::SdkRecorder recorder;
   recorder.GameStarted("level_5");
   recorder.ProgressionEvent(engine::ProgressionStatus::Fail, "game", 12);
+  recorder.GameFinished(false, 12.9f, "level_5");
 
   std::istringstream lines(ReadFile("sdk_events.jsonl"));
   std::string line;
   std::vector<nlohmann::json> events;
   while (std::getline(lines, line)) events.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0]["sdk"], "publisher");
   EXPECT_EQ(events[0]["call"], "GameStarted");
   EXPECT_EQ(events[0]["levelNumber"], "level_5");
@@ -165,7 +166,9 @@ TEST_F(SdkRecorderTest, EachCallIsOneJsonLineInTheDataFolderAndTheLog) {
   EXPECT_EQ(events[1]["status"], "fail");
   EXPECT_EQ(events[1]["progression"], "game");
   EXPECT_EQ(events[1]["score"], 12);
-  EXPECT_EQ(log.Count(engine::LogLevel::Info), 2u);
+  EXPECT_EQ(events[2]["levelComplete"], false);
+  EXPECT_THAT(ReadFile("sdk_events.jsonl"), HasSubstr(R"("score":12.9,)"));  // the float as written, not its double
+  EXPECT_EQ(log.Count(engine::LogLevel::Info), 3u);
   EXPECT_THAT(log.Entries()[0].message, HasSubstr(R"("levelNumber":"level_5")"));
 }
 

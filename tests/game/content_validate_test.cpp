@@ -1,17 +1,228 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include "content/game_data.h"
+#include "content/json_values.h"
 #include "content/validator.h"
+#include "core/level_generator.h"
+#include "platform/log/log.h"
+#include "platform/random/random.h"
+#include "platform/scene/scene.h"
 
 using namespace tilerush;
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string Printed(const content::Report& report) {
+  std::ostringstream text;
+  report.Print(text);
+  return text.str();
+}
 
 TEST(ContentValidateTest, StarterDataIsValid) {
   content::Report report;
   const int result = content::ValidateData(content::DefaultDataDir(), report);
-  std::ostringstream text;
-  report.Print(text);
-  EXPECT_EQ(result, 0) << text.str();
-  std::cout << text.str();
+  EXPECT_EQ(result, 0) << Printed(report);
+  EXPECT_EQ(report.WarningCount(), 0u) << Printed(report);
 }
+
+TEST(ContentValidateTest, StarterDataHasTheVarietyALevelNeeds) {
+  engine::Scene scene;
+  content::Report report;
+  content::GameData data;
+  ASSERT_TRUE(content::LoadGameData(scene, content::DefaultDataDir(), report, data)) << Printed(report);
+  const ProgressionDef& progression = data.coreDef->GetProgression();
+  EXPECT_GE(progression.sections.size(), 10u);
+  std::set<int32_t> difficulties;
+  for (const auto& s : progression.sections) difficulties.insert(s->difficulty);
+  EXPECT_GE(difficulties.size(), 4u);
+  EXPECT_TRUE(progression.finalSection);
+  EXPECT_GE(progression.levels.size(), 4u);
+  EXPECT_GE(data.coreDef->listColorCharacter.size(), 6u);
+}
+
+TEST(ContentValidateTest, EveryLevelOfTheProgressionIsDrawnWithoutFallingBack) {
+  engine::Scene scene;
+  content::Report report;
+  content::GameData data;
+  ASSERT_TRUE(content::LoadGameData(scene, content::DefaultDataDir(), report, data)) << Printed(report);
+  const ProgressionDef& progression = data.coreDef->GetProgression();
+  engine::LogCapture log;
+  engine::Random random(2024);
+  SectionList previous;
+  for (int64_t level = 0; level < 40; ++level) {
+    const SectionList sections = LevelGenerator::GenerateLevel(*data.coreDef, level, random, {}, previous);
+    ASSERT_GE(sections.size(), 2u) << level;
+    EXPECT_EQ(sections.back(), progression.finalSection) << level;
+    for (const auto& s : sections) EXPECT_TRUE(s) << level;
+    if (level == 0) {
+      EXPECT_EQ(data.NameOf(*sections.front()), "fixed/first_steps");
+    }
+    previous = sections;
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << "every drawn difficulty has sections";
+}
+
+/// A data folder of its own: the starter core files, a progression over sections/ and
+/// the starter "meadow" section, which each case breaks in its own way.
+class BrokenSectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("tilerush_validate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "core");
+    fs::create_directories(dir / "sections");
+    const fs::path source = content::DefaultDataDir();
+    fs::copy_file(source / "core/core_def.json", dir / "core/core_def.json");
+    Write("core/progression.json",
+          R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 1,
+              "randomDiffPool": [{"element": 0}]}]})");
+    meadow = content::LoadJsonFile(source / "sections/meadow.json");
+    Write("sections/good.json", meadow.dump());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void Write(const std::string& file, const std::string& text) const { std::ofstream(dir / file) << text; }
+
+  /// Validates with `broken` written as sections/broken.json; the report's text.
+  std::string Validate(const content::Json& broken, int* result = nullptr) {
+    Write("sections/broken.json", broken.dump());
+    content::Report report;
+    const int code = content::ValidateData(dir, report);
+    if (result != nullptr) *result = code;
+    const std::string text = Printed(report);
+    EXPECT_EQ(text.find("sections/good.json"), std::string::npos) << text;
+    return text;
+  }
+
+  fs::path dir;
+  content::Json meadow;
+};
+
+TEST_F(BrokenSectionTest, EachFaultIsNamedByFilePointerAndReason) {
+  using Mutation = std::function<void(content::Json&)>;
+  const auto box = [](float x, float z, float w, float d) {
+    return content::Json{{"position", {x, 1.25, z}}, {"size", {w, 2.5, d}}};
+  };
+  const struct {
+    const char* what;
+    Mutation mutate;
+    const char* expected;
+  } cases[] = {
+      {"too few doors", [](content::Json& s) { s["zones"][1]["doors"].erase(2); },
+       "sections/broken.json#/zones/1/doors: zone 1 has 2 doors for 3 characters"},
+      {"too few colours",
+       [](content::Json& s) {
+         for (int i = 0; i < 5; ++i) s["spawnPoints"].push_back({-6.0 + i, 0, 3.0});
+       },
+       "sections/broken.json#/spawnPoints: 9 spawn points but the palette has only 8 colours"},
+      {"spawn off the floor", [](content::Json& s) { s["spawnPoints"][0] = {100, 0, 100}; },
+       "sections/broken.json#/spawnPoints/0: spawn point 0 at (100.00, 0.00, 100.00) is off the navigation mesh"},
+      {"spawn walled in",
+       [&](content::Json& s) {
+         auto& walls = s["zones"][0]["walls"];
+         walls.push_back(box(-3.3f, 0.0f, 3.8f, 0.4f));
+         walls.push_back(box(-3.3f, 3.0f, 3.8f, 0.4f));
+         walls.push_back(box(-4.9f, 1.5f, 0.4f, 3.4f));
+         walls.push_back(box(-1.7f, 1.5f, 0.4f, 3.4f));
+       },
+       "sections/broken.json#/spawnPoints/0: spawn point 0 cannot walk to door 0 of its zone"},
+      {"bridge out of order",
+       [](content::Json& s) {
+         auto& tiles = s["zones"][0]["doors"][1]["bridge"]["tiles"];
+         std::swap(tiles[0], tiles[2]);
+       },
+       "sections/broken.json#/zones/0/doors/1/bridge/tiles/1: bridge tiles must follow"},
+      {"door exit walled up",
+       [&](content::Json& s) { s["zones"][0]["doors"][0]["walls"].push_back(box(0.0f, 4.55f, 2.0f, 0.4f)); },
+       "sections/broken.json#/zones/0/doors/0: the door does not lead into zone 1"},
+      {"door at its entrance",
+       [](content::Json& s) {
+         // The same door with its object moved back to the entrance and its parts kept in place.
+         content::Json& door = s["zones"][0]["doors"][2];
+         const float dz = 1.75f;
+         door["position"][2] = door["position"][2].get<float>() - dz;
+         const auto shift = [&](content::Json& point) { point[2] = point[2].get<float>() + dz; };
+         shift(door["approach"]);
+         for (const char* c : {"barrier", "trigger", "blocker", "reset"}) shift(door[c]["center"]);
+         for (auto& tile : door["bridge"]["tiles"]) shift(tile);
+         for (const char* list : {"parts", "walls", "floors"})
+           for (auto& b : door[list]) shift(b["position"]);
+       },
+       "sections/broken.json#/zones/0/doors/2/position: an AI character stops 1.0 units short"},
+      {"unreachable win zone", [](content::Json& s) { s["zones"][3]["winZone"] = {40, 0, 2.5}; },
+       "sections/broken.json#/zones: the win zone cannot be reached"},
+      {"zone ids twice", [](content::Json& s) { s["zones"][2]["id"] = 1; },
+       "sections/broken.json#/zones/2/id: zone id 1 is used twice"},
+      {"unknown next zone", [](content::Json& s) { s["zones"][0]["nextZone"] = 9; },
+       "sections/broken.json#/zones/0/nextZone: no zone has the id 9"},
+      {"far too many tiles",
+       [](content::Json& s) {
+         for (int i = 0; i < 3; ++i)
+           s["zones"][0]["grids"].push_back({{"position", {0, 0, 0}}, {"xCount", 100}, {"zCount", 100}});
+       },
+       "sections/broken.json#/zones: a section holds at most 20000 tiles"},
+      {"far away point", [](content::Json& s) { s["spawnPoints"][1] = {1e6, 0, 0}; },
+       "sections/broken.json#/spawnPoints/1: a coordinate must lie in [-10000, 10000]"},
+      {"misspelt member", [](content::Json& s) { s["zones"][1]["nbrTileNeeds"] = 3; },
+       "sections/broken.json#/zones/1"},
+  };
+  for (const auto& c : cases) {
+    content::Json broken = meadow;
+    c.mutate(broken);
+    int result = 0;
+    const std::string text = Validate(broken, &result);
+    EXPECT_NE(text.find(c.expected), std::string::npos) << c.what << ":\n" << text;
+    EXPECT_EQ(result, 1) << c.what;
+  }
+}
+
+TEST_F(BrokenSectionTest, AnUnreadableFileCostsOnlyItselfAndIsNamed) {
+  Write("sections/broken.json", R"({"difficulty": 0, "spawnPoints": [[0, 0, 0]],)");
+  engine::Scene scene;
+  content::Report report;
+  content::GameData data;
+  EXPECT_FALSE(content::LoadGameData(scene, dir, report, data));
+  ASSERT_EQ(report.FaultCount(), 1u) << Printed(report);
+  EXPECT_EQ(report.Entries()[0].file, "sections/broken.json");
+  EXPECT_NE(data.FindSection("good"), nullptr) << "the other sections still load";
+  EXPECT_EQ(data.FindSection("broken"), nullptr);
+  ASSERT_TRUE(data.coreDef->HasProgression());
+  EXPECT_EQ(data.coreDef->GetProgression().sections.size(), 1u);
+}
+
+TEST_F(BrokenSectionTest, ABadCoreFileIsReportedWithoutLoadingFurther) {
+  Write("core/core_def.json", R"({"listColorCharacter": [], "layersNavMesh": [0]})");
+  content::Report report;
+  EXPECT_EQ(content::ValidateData(dir, report), 1);
+  EXPECT_TRUE(report.HasFault("core/core_def.json#/listColorCharacter: the palette needs at least one colour"))
+      << Printed(report);
+}
+
+TEST_F(BrokenSectionTest, ACharacterFileIsCheckedToo) {
+  fs::create_directories(dir / "characters");
+  Write("characters/ai.json", R"({"walker": {"rotationSpeed": "fast"}})");
+  content::Report report;
+  EXPECT_EQ(content::ValidateData(dir, report), 1);
+  EXPECT_TRUE(report.HasFault("characters/ai.json#/walker/rotationSpeed")) << Printed(report);
+}
+
+TEST_F(BrokenSectionTest, ADifficultyWithoutSectionsIsAWarning) {
+  Write("core/progression.json", R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 2,
+      "randomDiffPool": [{"element": 0}, {"element": 6, "weight": 0}], "randomDiffPoolAlt": [{"element": 4}]}]})");
+  content::Report report;
+  EXPECT_EQ(content::ValidateData(dir, report), 0) << Printed(report);
+  ASSERT_EQ(report.WarningCount(), 1u) << Printed(report);
+  EXPECT_EQ(report.Entries().back().Text(),
+            "core/progression.json#/levels/0/randomDiffPoolAlt/0: no section of the pool has difficulty 4");
+}
+
+}  // namespace

@@ -172,6 +172,24 @@ TEST_F(SavedDataTest, FailedWritesAreLoggedEachTimeAndTheNextSaveCatchesUp) {
   EXPECT_EQ(ReadFile(kFile), kFirstLevelWon);
 }
 
+TEST_F(SavedDataTest, AReadOnlyFolderStillGivesItsProgressAndALaterSaveKeepsIt) {
+  if (engine::testing::PermissionsIgnored()) GTEST_SKIP() << "permissions do not stop this user";
+  WriteFile(kFile, kFirstLevelWon);
+  fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+
+  SavedDataController& store = NewController();
+  EXPECT_EQ(store.SavedData().inventory.GetCount(SavedDataTUType::LEVEL_IDX), 1);
+  store.SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  log.Clear();
+  store.SaveData();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(ReadFile(kFile), kFirstLevelWon);
+
+  fs::permissions(folder.Path(), fs::perms::owner_all);  // the folder works again
+  store.SaveData();
+  EXPECT_THAT(ReadFile(kFile), HasSubstr(R"("values":[2,0])"));
+}
+
 TEST_F(SavedDataTest, AThrowingListenerDoesNotStopTheSave) {
   SavedDataController& store = NewController();
   store.SavedData();

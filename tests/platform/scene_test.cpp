@@ -159,6 +159,41 @@ TEST_F(SceneTest, WorldTransformsFollowParents) {
   EXPECT_THROW(parent.GetTransform().GetChild(0), std::out_of_range);
 }
 
+TEST_F(SceneTest, ChildrenKeepTheirOrderWhenTakenFromEitherEndOrTheMiddle) {
+  // The way a pool container is used: children leave from the front and come
+  // back at the end, many times over, with a few other moves in between.
+  Transform& box = scene.CreateGameObject("Box").GetTransform();
+  Transform& elsewhere = scene.CreateGameObject("Elsewhere").GetTransform();
+  std::vector<Transform*> expected;
+  for (int i = 0; i < 9; ++i) expected.push_back(&scene.CreateGameObject(std::to_string(i), &box).GetTransform());
+  auto order = [&] {
+    std::vector<Transform*> now;
+    for (int i = 0; i < box.ChildCount(); ++i) now.push_back(box.GetChild(i));
+    return now;
+  };
+  for (int round = 0; round < 40; ++round) {
+    Transform* first = expected.front();
+    first->SetParent(&elsewhere, false);
+    expected.erase(expected.begin());
+    ASSERT_EQ(order(), expected) << "round " << round;
+    first->SetParent(&box, false);
+    expected.push_back(first);
+    ASSERT_EQ(order(), expected) << "round " << round;
+    if (round % 7 == 3) {
+      Transform* middle = expected[5];
+      middle->SetAsFirstSibling();
+      expected.erase(expected.begin() + 5);
+      expected.insert(expected.begin(), middle);
+      ASSERT_EQ(order(), expected) << "round " << round;
+      EXPECT_EQ(middle->SiblingIndex(), 0);
+      EXPECT_EQ(expected.back()->SiblingIndex(), 8);
+    }
+  }
+  expected.back()->SetParent(nullptr, false);
+  expected.pop_back();
+  EXPECT_EQ(order(), expected);
+}
+
 TEST(EventTest, ListenerRemovedDuringItsOwnDispatch) {
   Event<int> e;
   std::vector<int> seen;
@@ -222,6 +257,49 @@ TEST_F(SceneTest, RoutinesRunOnBothClocksAndStopWithTheirObject) {
   scene.Time().SetTimeScale(1.0f);
   for (int i = 0; i < 20; ++i) scene.RunFrame(0.1);
   EXPECT_TRUE(w.log.empty()) << "deactivation stopped the routine for good";
+}
+
+namespace {
+class Ticker : public Component {
+  ENGINE_COMPONENT(Ticker)
+ public:
+  int ticks = 0;
+  Routine Tick() {
+    for (;;) {
+      co_await NextFrame{};
+      ++ticks;
+    }
+  }
+  Routine DestroyOwnObject() {
+    co_await NextFrame{};
+    Scene().DestroyImmediate(GetGameObject());
+    co_await NextFrame{};
+  }
+};
+}  // namespace
+
+TEST_F(SceneTest, RoutinesStopWithTheirOwnComponentOnlyAndMayDestroyTheirOwner) {
+  GameObject& a = scene.CreateGameObject("A");
+  GameObject& b = scene.CreateGameObject("B");
+  Ticker& ta = a.AddComponent<Ticker>();
+  Ticker& tb = b.AddComponent<Ticker>();
+  Ticker& tb2 = b.AddComponent<Ticker>();
+  for (Ticker* t : {&ta, &ta, &tb, &tb2}) t->StartRoutine(t->Tick());
+  scene.RunFrame(0.1);
+  EXPECT_EQ(ta.ticks, 2) << "both of its routines ran";
+  tb.SetEnabled(false);  // disabling keeps routines running; deactivation stops them
+  a.SetActive(false);
+  EXPECT_EQ(scene.Routines().RunningCount(), 2u);
+  scene.RunFrame(0.1);
+  EXPECT_EQ(ta.ticks, 2);
+  EXPECT_EQ(tb.ticks, 2);
+  EXPECT_EQ(tb2.ticks, 2);
+
+  tb2.StartRoutine(tb2.DestroyOwnObject());
+  scene.RunFrame(0.1);
+  EXPECT_EQ(scene.Routines().RunningCount(), 0u) << "its routines went with the object";
+  scene.RunFrame(0.1);
+  EXPECT_EQ(scene.Routines().RunningCount(), 0u);
 }
 
 TEST_F(SceneTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {

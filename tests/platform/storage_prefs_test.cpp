@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
@@ -111,23 +112,26 @@ TEST_F(PlayerPrefsTest, UnstorableValuesAreRefusedWithAnError) {
 TEST_F(PlayerPrefsTest, DamagedFileIsReportedKeptAsideAndStoreStartsEmpty) {
   struct Case {
     const char* name;
-    const char* content;  // nullptr: a folder stands where the file should be
+    std::optional<std::string> content;  // none: a folder stands where the file should be
     const char* reason;
   } cases[] = {
       {"not json", "{\"a\":1", "not valid JSON"},
+      {"truncated", "{\"a\":1,\"Varn_GorselAdapter_Current_Cohort\":\"Con", "not valid JSON"},
       {"empty", "", "not valid JSON"},
       {"array", "[1,2]", "expected a JSON object, found array"},
       {"string", "\"text\"", "expected a JSON object, found string"},
       {"invalid utf-8", "{\"a\":\"\xff\"}", "not valid JSON"},
-      {"unreadable", nullptr, "is not a regular file"},
+      {"key twice", "{\"a\":1,\"b\":{},\"a\":2}", "key \"a\" is given twice"},
+      {"huge", "{\"a\":\"" + std::string(2 << 20, 'x') + "\"}", "bytes, more than the"},
+      {"unreadable", std::nullopt, "is not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const fs::path& p : KeptAside()) fs::remove_all(p);
     fs::remove(File());  // the previous case's fresh file
     log.Clear();
-    if (c.content != nullptr) {
-      WriteFile(c.content);
+    if (c.content) {
+      WriteFile(*c.content);
     } else {
       fs::create_directory(File());
     }
@@ -141,13 +145,24 @@ TEST_F(PlayerPrefsTest, DamagedFileIsReportedKeptAsideAndStoreStartsEmpty) {
     const auto kept = KeptAside();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_THAT(message, HasSubstr(kept[0].string()));
-    if (c.content != nullptr) {
-      EXPECT_EQ(Storage::ReadText(kept[0]).Value(), c.content);
+    if (c.content) {
+      EXPECT_EQ(Storage::ReadText(kept[0]).Value(), *c.content);
     }
 
     PlayerPrefs::SetInt("a", 1);  // a fresh file replaces the damaged one
     EXPECT_EQ(FileJson(), nlohmann::json({{"a", 1}}));
   }
+}
+
+TEST_F(PlayerPrefsTest, AReadOnlyFolderStillGivesItsValues) {
+  if (testing::PermissionsIgnored()) GTEST_SKIP() << "permissions do not stop this user";
+  WriteFile(R"({"Varn_GorselAdapter_Current_Cohort":"B"})");
+  fs::permissions(temp.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(PlayerPrefs::GetString("Varn_GorselAdapter_Current_Cohort"), "B");
+  PlayerPrefs::SetInt("pending", 1);  // cannot be written yet
+  fs::permissions(temp.Path(), fs::perms::owner_all);
+  PlayerPrefs::Save();
+  EXPECT_EQ(FileJson(), nlohmann::json({{"Varn_GorselAdapter_Current_Cohort", "B"}, {"pending", 1}}));
 }
 
 TEST_F(PlayerPrefsTest, FailedWriteKeepsValueInMemoryAndNextWriteRetries) {

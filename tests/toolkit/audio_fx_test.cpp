@@ -137,5 +137,15 @@ TEST_F(FXTest, AReleasedEffectIsReusedAndItsParticlesRestart) {
   EXPECT_EQ(second->animator->TriggerCount("Play"), 2);
 }
 
+TEST_F(FXTest, AnEffectThatHasPlayedOutCostsNothingPerFrame) {
+  FX* fx = fxTemplate->PlayInstance(spawner);
+  EXPECT_GT(scene.ProcessCount(engine::Process::Update), 0u) << "particles and sound at work";
+  Frames(3 * 32);  // three seconds: the particles' duration and lifetime, the clip's two frames
+  EXPECT_FALSE(fx->particles->IsAlive());
+  EXPECT_EQ(fx->SfxInstance(), nullptr) << "the sound player went at the end of its clip";
+  EXPECT_EQ(scene.ProcessCount(engine::Process::Update), 0u) << "the idle effect is in no frame list";
+  EXPECT_EQ(scene.ProcessCount(engine::Process::LateUpdate), 0u);
+}
+
 }  // namespace
 }  // namespace toolkit

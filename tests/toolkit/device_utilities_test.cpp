@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animator.h"
 #include "platform/log/log.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/system_url.h"
+#include "toolkit/camera_utils.h"
+#include "toolkit/disable_animator.h"
 #include "toolkit/disable_on_start.h"
 #include "toolkit/freeze_rotation.h"
 #include "toolkit/place_between.h"
 #include "toolkit/rating_manager.h"
+#include "toolkit/sorting_layer.h"
 
 namespace toolkit {
 namespace {
@@ -119,16 +124,6 @@ TEST(DisableOnStartTest, DeactivatesBeforeTheFirstFrame) {
   EXPECT_FALSE(go.ActiveSelf());
 }
 
-}  // namespace
-}  // namespace toolkit
-
-#include "platform/animation/animator.h"
-#include "toolkit/camera_utils.h"
-#include "toolkit/disable_animator.h"
-
-namespace toolkit {
-namespace {
-
 TEST(CameraUtilsTest, FrustumArithmetic) {
   const CameraView cam{{0, 2, -10}, 90.0f, 2.0f};  // tan(45 degrees) = 1
   EXPECT_NEAR(CameraUtils::GetFrustumHeightAtZ(cam, 0), 20.0f, 1e-4f);
@@ -152,6 +147,26 @@ TEST(DisableAnimatorTest, SwitchesTheAnimatorOffAndComplainsWithoutOne) {
   disable.anim = engine::Ref<engine::Animator>(&animator);
   disable.DisableAnimatorFct();
   EXPECT_FALSE(animator.Enabled());
+}
+
+TEST(SortingLayerTest, GivesTheMeshRendererItsLayerAndOrder) {
+  engine::Scene scene;
+  engine::GameObject& go = scene.CreateGameObject("Decal");
+  go.SetActive(false);
+  engine::MeshRenderer& renderer = go.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Quad);
+  SortingLayer& sorting = go.AddComponent<SortingLayer>();
+  sorting.SortingLayerName = "Floor";
+  sorting.SortingOrder = 3;
+  go.SetActive(true);  // applied at creation
+  EXPECT_EQ(renderer.sortingLayerName, "Floor");
+  EXPECT_EQ(renderer.sortingOrder, 3);
+  sorting.SortingOrder = -1;
+  sorting.Apply();
+  EXPECT_EQ(renderer.sortingOrder, -1);
+
+  engine::LogCapture log;
+  scene.CreateGameObject("Bare").AddComponent<SortingLayer>();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 }  // namespace

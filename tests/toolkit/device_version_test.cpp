@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "build_info.h"
 #include "platform/log/log.h"
 #include "platform/storage_test_folder.h"
 #include "toolkit/json_read.h"
@@ -64,7 +65,9 @@ class VersionFileTest : public ::testing::Test {
 TEST_F(VersionFileTest, TheBuildWritesAFileThatReads) {
   const std::optional<VersionData> v = VersionUtils::GetVersionData();
   ASSERT_TRUE(v.has_value()) << VersionUtils::VersionFilePath();
+  EXPECT_EQ(v->GetVersionLongName(), TILERUSH_VERSION_STRING);  // the project's own numbers
   EXPECT_FALSE(v->Branch.empty());
+  EXPECT_FALSE(v->CommitId.empty());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 

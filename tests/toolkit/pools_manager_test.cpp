@@ -176,6 +176,30 @@ TEST_F(PoolsManagerTest, ListenersOnInactiveDescendantsHearNeitherResetNorReleas
   EXPECT_EQ(TopListener(active).releases, 0) << "the object is already inactive when it is released";
 }
 
+TEST_F(PoolsManagerTest, ListenersAddedMovedOrRemovedBetweenUsesAreHeardAsTheyStandNow) {
+  AddManager();
+  GameObject& clone = Take(true);
+  PoolsManager::ReleaseObject(clone);
+
+  // Between two uses: a listener joins the root, a child with one is moved in,
+  // and the one on "Top" goes.
+  auto& added = clone.AddComponent<testing::Listener>();
+  GameObject& outsider = scene.CreateGameObject("Outsider");
+  auto& moved = outsider.AddComponent<testing::Listener>();
+  outsider.GetTransform().SetParent(&clone.GetTransform(), false);
+  scene.DestroyImmediate(TopListener(clone));
+
+  ASSERT_EQ(&Take(true), &clone);
+  EXPECT_EQ(added.resets, 1);
+  EXPECT_EQ(moved.resets, 1);
+
+  outsider.GetTransform().SetParent(nullptr, false);
+  PoolsManager::ReleaseObject(clone);
+  ASSERT_EQ(&Take(true), &clone);
+  EXPECT_EQ(moved.resets, 1) << "moved out again, it is no longer the clone's";
+  EXPECT_EQ(added.resets, 2);
+}
+
 TEST_F(PoolsManagerTest, DirectlyDestroyedClonesAreDroppedFromTheirPool) {
   PoolsManager& manager = AddManager();
   GameObject& used = Take(true);
@@ -238,6 +262,28 @@ TEST_F(PoolsManagerTest, ManagerDestroyedAtOnceTogetherWithItsClones) {
   scene.DestroyImmediate(root);
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+TEST(PooledObjectTeardownTest, ClonesGoingWithTheWholeSceneRaiseNoWarning) {
+  // The scene takes its last roots down first: the clones in use under the level,
+  // free ones under the pools container, and only then the manager.
+  engine::LogCapture log;
+  {
+    engine::Scene scene;
+    GameObject& tile = scene.CreateTemplate("Tile");
+    tile.AddComponent<PooledObject>();
+    GameObject& managerObject = scene.CreateGameObject("Manager");
+    managerObject.SetActive(false);
+    auto& manager = managerObject.AddComponent<PoolsManager>();
+    manager.poolsContainer = &scene.CreateGameObject("Pools").GetTransform();
+    manager.preloadPrefabs.push_back({tile.GetComponent<PooledObject>(), 2});
+    managerObject.SetActive(true);
+    engine::Transform& level = scene.CreateGameObject("Level").GetTransform();
+    PoolsManager::InstantiatePrefab(tile, &level, {}, {}, true);
+    PoolsManager::InstantiatePrefab(tile, &level, {}, {}, true);
+    PoolsManager::InstantiatePrefab(tile, &level, {}, {}, true);  // a third, new clone
+  }
   EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 

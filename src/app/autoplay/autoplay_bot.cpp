@@ -37,7 +37,17 @@ float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::Scene& scene, CoreController& core, uint32_t seed, AutoplaySettings settings)
-    : scene_(scene), core_(core), settings_(settings), random_(seed) {}
+    : scene_(scene), core_(core), settings_(settings), random_(seed) {
+  inputRatio_ = settings_.maxInputRatio;
+  DrawAttackCharge();
+}
+
+float AutoplayBot::Draw(float low, float high) { return high > low ? low + (high - low) * random_.NextFloat() : low; }
+
+void AutoplayBot::DrawAttackCharge() {
+  attackChargeGoal_ = Draw(settings_.attackCharge, 1.0f);
+  attackOnWhim_ = random_.NextFloat() < settings_.attackWhim;
+}
 
 float AutoplayBot::Now() const { return static_cast<float>(scene_.Time().GameTime()); }
 
@@ -56,6 +66,8 @@ void AutoplayBot::Tick() {
     player_ = player;
     goal_ = Goal::None;
     zone_.Reset();
+    reactAt_ = -1.0f;
+    lastDir_ = engine::Vector3::Zero();
   }
   Character* chara = player != nullptr ? player->character.Get() : nullptr;
   if (!Playing(chara)) {
@@ -72,12 +84,46 @@ void AutoplayBot::Tick() {
   if (ShouldLaunch(*chara)) {
     Release(*input);
     ++launches_;
+    DrawAttackCharge();
     return;
   }
   const engine::Vector3 position = chara->GetTransform().Position();
-  if (zone_.Get() != chara->curZone.Get() || haveEnough_ != chara->haveEnough || GoalDone(*chara)) Plan(*chara);
+  if (NoticeChange(*chara)) {
+    // Still reacting: the finger stays where it was.
+    Steer(*input, *player, lastDir_);
+    return;
+  }
   WatchProgress(position);
-  Steer(*input, *player, SteeringDirection(position));
+  lastDir_ = Wander(SteeringDirection(position));
+  Steer(*input, *player, lastDir_);
+}
+
+bool AutoplayBot::NoticeChange(const Character& chara) {
+  // A new zone, enough tiles, or a tile target done: seen after a reaction time.
+  // Moving on from a door's approach to its doorway is one gesture: at once.
+  const bool seen = zone_.Get() != chara.curZone.Get() || haveEnough_ != chara.haveEnough ||
+                    (goal_ != Goal::DoorApproach && GoalDone(chara));
+  if (!seen) {
+    if (goal_ == Goal::DoorApproach && GoalDone(chara)) Plan(chara);
+    reactAt_ = -1.0f;
+    return false;
+  }
+  if (reactAt_ < 0.0f) reactAt_ = Now() + Draw(settings_.reactionMin, settings_.reactionMax);
+  if (Now() < reactAt_ && goal_ != Goal::None) return true;
+  reactAt_ = -1.0f;
+  Plan(chara);
+  return false;
+}
+
+engine::Vector3 AutoplayBot::Wander(const engine::Vector3& dir) {
+  if (dir == engine::Vector3::Zero() || settings_.aimWander <= 0.0f) return dir;
+  // A slow drift, pulled back towards the way meant.
+  wander_ = engine::Mathf::Clamp(wander_ * 0.97f + Draw(-1.0f, 1.0f) * settings_.aimWander * 0.15f,
+                                 -settings_.aimWander, settings_.aimWander);
+  const float a = wander_ * engine::Mathf::Deg2Rad;
+  const float c = std::cos(a);
+  const float s = std::sin(a);
+  return engine::Vector3(dir.x * c - dir.z * s, 0.0f, dir.x * s + dir.z * c);
 }
 
 void AutoplayBot::Release(engine::Input& input) {
@@ -91,7 +137,8 @@ bool AutoplayBot::ShouldLaunch(const Character& chara) const {
   const Zone* zone = chara.curZone.Get();
   if (attack == nullptr || zone == nullptr || !attack->IsActive || attack->isAttacking()) return false;
   const float ready = attack->ReadyRatio();
-  if (ready < settings_.attackCharge) return false;
+  if (ready < attackChargeGoal_) return false;
+  if (attackOnWhim_) return true;
   const float radius = attack->RadiusFor(ready);
   const engine::Vector3 centre = chara.GetTransform().Position();
   for (const engine::Ref<Character>& rival : core_->Characters()) {
@@ -118,6 +165,7 @@ void AutoplayBot::Plan(const Character& chara) {
   else
     PlanTile(chara);
   plannedAt_ = Now();
+  inputRatio_ = Draw(std::min(settings_.minInputRatio, settings_.maxInputRatio), settings_.maxInputRatio);
   progressPos_ = chara.GetTransform().Position();
   progressAt_ = plannedAt_;
 }
@@ -209,7 +257,7 @@ void AutoplayBot::Steer(engine::Input& input, const Player& player, const engine
   engine::Vector2 finger = centre;
   if (dir != engine::Vector3::Zero()) {
     // Screen right is world x and screen up is world z, whatever the camera does.
-    const float ratio = engine::Mathf::Clamp01(settings_.maxInputRatio);
+    const float ratio = engine::Mathf::Clamp01(inputRatio_);
     float reach = (joystick->deadZoneRatio + ratio * (joystick->maxScreenRatio - joystick->deadZoneRatio)) * h;
     reach = std::min(reach, joystick->outsideDeadZoneRatio * h);  // never drag the centre along
     finger = centre + engine::Vector2(dir.x, dir.z) * reach;

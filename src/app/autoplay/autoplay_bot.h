@@ -13,9 +13,15 @@
 // mesh, as a person reads the floor. Its draws come from its own generator, so the
 // same seed gives the same play.
 //
-// Strength: `skill` is the share of choices that go to the nearest tile worth taking;
-// the others are drawn at random, as the AI draws. `maxInputRatio` caps how far the
-// finger goes (the joystick's ratio), that is how fast the character runs.
+// It plays like a decent person, not a perfect one: it notices what changed (a tile
+// taken, enough tiles for the door, a new zone) only after a reaction time, keeping
+// its finger where it was meanwhile; its aim wanders a little around the way it
+// means to go; it drags the finger a varying length; `skill` is the share of choices
+// that go to the nearest tile worth taking, the others drawn at random as the AI
+// draws; and it waits for a charge of its own choosing before it lifts the finger,
+// now and then on a whim rather than for tiles or rivals in reach.
+// `maxInputRatio` caps how far the finger goes (the joystick's ratio), that is how
+// fast the character runs.
 
 #include <cstdint>
 
@@ -39,10 +45,15 @@ class Tile;
 class Zone;
 
 struct AutoplaySettings {
-  float skill = 0.6f;            ///< share of choices that take the nearest tile worth taking
-  float maxInputRatio = 1.0f;    ///< joystick ratio of the drag (speed)
-  float attackCharge = 0.8f;     ///< charge ratio from which a launch is considered
+  float skill = 0.3f;            ///< share of choices that take the nearest tile worth taking
+  float maxInputRatio = 0.32f;    ///< joystick ratio of the drag (speed)
+  float minInputRatio = 0.26f;    ///< shortest drag, drawn anew with every choice (up to maxInputRatio)
+  float attackCharge = 0.8f;     ///< lowest charge ratio from which a launch is considered
   int attackMinGain = 6;         ///< tiles in reach that are not yet ours, for a launch
+  float attackWhim = 0.15f;      ///< share of launches made at the charge chosen, whatever is in reach
+  float reactionMin = 0.3f;     ///< seconds before a change is acted upon, at least
+  float reactionMax = 0.8f;      ///< ... and at most
+  float aimWander = 25.0f;       ///< degrees the aim may wander off the way meant
   float replanDelay = 4.0f;      ///< seconds after which a tile target is chosen again
   float stuckTime = 1.5f;        ///< seconds without progress before choosing elsewhere
   float minDistRandomTile = 2.0f;  ///< random choices ignore tiles nearer than this
@@ -69,8 +80,13 @@ class AutoplayBot {
   void PlanTile(const Character& chara);
   void PlanDoor(const Character& chara, Door& door);
   bool GoalDone(const Character& chara) const;
+  /// Whether a change calls for a new choice, once the reaction time has passed.
+  bool NoticeChange(const Character& chara);
+  float Draw(float low, float high);
+  void DrawAttackCharge();
   bool PathTo(const engine::Vector3& from, const engine::Vector3& to);
   engine::Vector3 SteeringDirection(const engine::Vector3& position);
+  engine::Vector3 Wander(const engine::Vector3& dir);
   void Steer(engine::Input& input, const Player& player, const engine::Vector3& dir);
   void WatchProgress(const engine::Vector3& position);
   Tile* ChooseTile(const Character& chara, bool randomOnly);
@@ -100,6 +116,13 @@ class AutoplayBot {
   engine::Vector3 progressPos_;
   float progressAt_ = 0.0f;
   int launches_ = 0;
+
+  float reactAt_ = -1.0f;       ///< when the change noticed is acted upon; -1: none pending
+  engine::Vector3 lastDir_;     ///< the way the finger points while reacting
+  float inputRatio_ = 1.0f;     ///< drag of the current choice
+  float wander_ = 0.0f;         ///< degrees off the way meant, drifting
+  float attackChargeGoal_ = 1.0f;
+  bool attackOnWhim_ = false;
 };
 
 }  // namespace tilerush

@@ -71,6 +71,7 @@ void Animator::AddParameter(std::string_view name, AnimatorParameterType type, f
 void Animator::Remember(const AnimatorParameter& p) {
   AnimatorRecordEntry entry{p.name, p.type, p.value, Scene().Time().FrameCount(), Enabled()};
   if (record_.size() < kRecordCapacity) {
+    if (record_.capacity() < kRecordCapacity) ReserveRecord();  // grows once, not step by step
     record_.push_back(std::move(entry));
     return;
   }

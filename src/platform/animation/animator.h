@@ -92,6 +92,9 @@ class Animator : public Component {
   const std::string& LastTrigger() const { return lastTrigger_; }
   /// Forgets the record and the counters; parameters and values stay.
   void ClearRecord();
+  /// Makes room for a full record now, so that later sets allocate nothing (for
+  /// objects that animate during play; the record itself still starts empty).
+  void ReserveRecord() { record_.reserve(kRecordCapacity); }
 
  private:
   /// The parameter of `name` and `type`, created when missing; nullptr on a kind clash.

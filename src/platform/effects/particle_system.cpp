@@ -32,6 +32,17 @@ void ParticleSystem::Clear() {
   RefreshProcess();
 }
 
+int ParticleSystem::PeakParticles() const {
+  // The burst, plus what the rate emits over one lifetime (or the whole emission,
+  // when shorter), plus one for the fraction carried between steps.
+  const float emitting = looping ? startLifetime : std::min(duration, startLifetime);
+  const float fromRate = std::max(rateOverTime, 0.0f) * std::max(emitting, 0.0f);
+  const float peak = static_cast<float>(std::max(burstCount, 0)) + std::ceil(fromRate) + 1.0f;
+  return static_cast<int>(std::min(peak, static_cast<float>(std::max(maxParticles, 0))));
+}
+
+void ParticleSystem::Awake() { sim_.particles.reserve(static_cast<size_t>(PeakParticles())); }
+
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }

@@ -16,6 +16,8 @@
 // emitted for its duration and its last particle has died.
 // The system is in the scene's update list only while it is playing or has live
 // particles: an idle effect costs nothing per frame. It steps with game time.
+// Room for the most particles one play can show is made when the system is
+// created, so that playing it later allocates nothing.
 // Particles start at the object's world position, in random directions (a
 // seeded generator, so runs repeat), and move in a straight line.
 
@@ -68,11 +70,14 @@ class ParticleSystem : public Component {
   /// Steps the simulation by `dt` seconds (what Update does with the frame time).
   void Simulate(float dt);
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 
  private:
+  /// The most particles alive at once in one play, within maxParticles.
+  int PeakParticles() const;
   void Emit(int count);
   Vector3 RandomDirection();
   void RefreshProcess();

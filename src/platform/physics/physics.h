@@ -12,7 +12,8 @@
 //
 // The world of a scene steps after the FixedUpdate list (physics_system.h); trigger
 // calls come after the step. Queries see the poses of the last step: a transform
-// moved since then reaches physics at the next one.
+// moved since then reaches physics at the next one (unless the scene's
+// PhysicsSystem was asked to SetAutoSyncTransforms(true)).
 
 #include <span>
 

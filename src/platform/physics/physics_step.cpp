@@ -20,42 +20,102 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-/// Broad-phase visitor for one fixture of a moving body.
+/// Whether two fixtures touch. Circles against circles or polygons (characters
+/// against tiles, the common case) use Box2D's direct tests, which are several times
+/// cheaper than the general distance algorithm that every other pair goes through.
+bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b) {
+  const b2Shape* sa = a.GetShape();
+  const b2Shape* sb = b.GetShape();
+  const b2Transform& xa = a.GetBody()->GetTransform();
+  const b2Transform& xb = b.GetBody()->GetTransform();
+  const b2Shape::Type ta = sa->GetType();
+  const b2Shape::Type tb = sb->GetType();
+  b2Manifold manifold;
+  if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
+    b2CollideCircles(&manifold, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb), xb);
+    return manifold.pointCount > 0;
+  }
+  if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
+    b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(sa), xa,
+                              static_cast<const b2CircleShape*>(sb), xb);
+    return manifold.pointCount > 0;
+  }
+  if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
+    b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(sb), xb,
+                              static_cast<const b2CircleShape*>(sa), xa);
+    return manifold.pointCount > 0;
+  }
+  return b2TestOverlap(sa, 0, sb, 0, xa, xb);
+}
+
+/// Broad-phase visitor for the fixtures of a moving body, asked with the box around
+/// all of them: one walk of the tree per body rather than one per fixture (a
+/// character's body and its contact trigger overlap nearly the same tiles).
 class PairFinder {
  public:
-  PairFinder(PhysicsWorld::Impl& impl, uint32_t colliderIndex)
-      : impl_(impl), index_(colliderIndex), self_(impl.colliders[colliderIndex]),
-        placed_(impl.Placed(self_)) {}
+  static constexpr int kMaxFixtures = 1;
+
+  PairFinder(PhysicsWorld::Impl& impl, uint32_t bodyIndex) : impl_(impl), body_(bodyIndex) {}
+
+  /// Adds a fixture of the body; false when full.
+  bool Add(uint32_t colliderIndex) {
+    if (count_ == kMaxFixtures) return false;
+    const ColliderSlot& slot = impl_.colliders[colliderIndex];
+    const b2AABB& box = slot.fixture->GetAABB(0);
+    if (count_ == 0) {
+      box_ = box;
+    } else {
+      box_.Combine(box);
+    }
+    self_[count_] = {colliderIndex, &slot, impl_.Placed(slot)};
+    ++count_;
+    return true;
+  }
+  int Count() const { return count_; }
+  const b2AABB& Box() const { return box_; }
+  void Clear() { count_ = 0; }
 
   bool QueryCallback(int32 proxyId) {
     const auto* proxy =
         static_cast<const b2FixtureProxy*>(impl_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
     const uint32_t otherIndex = PhysicsWorld::Impl::IndexOf(proxy->fixture);
     const ColliderSlot& other = impl_.colliders[otherIndex];
-    if (other.body == self_.body) return true;
-    if (!self_.isTrigger && !other.isTrigger) return true;
+    if (other.body == body_) return true;
     // Two moving bodies find each other twice; keep the pair from the lower body only.
-    if (impl_.bodies[other.body].type != BodyType::Static && other.body < self_.body) return true;
-    if (!impl_.layers.Collides(self_.layer, other.layer)) return true;
-    if (!VerticalOverlap(placed_, impl_.Placed(other))) return true;
-    const b2Fixture* a = self_.fixture;
-    const b2Fixture* b = proxy->fixture;
-    if (!b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(),
-                       b->GetBody()->GetTransform())) {
-      return true;
+    if (impl_.bodies[other.body].type != BodyType::Static && other.body < body_) return true;
+    bool placedOther = false;
+    PlacedShape otherPlaced;
+    for (int k = 0; k < count_; ++k) {
+      const Self& self = self_[k];
+      const ColliderSlot& slot = *self.slot;
+      if (!slot.isTrigger && !other.isTrigger) continue;
+      if (!impl_.layers.Collides(slot.layer, other.layer)) continue;
+      if (!placedOther) {
+        otherPlaced = impl_.Placed(other);
+        placedOther = true;
+      }
+      if (!VerticalOverlap(self.placed, otherPlaced)) continue;
+      if (!b2TestOverlap(slot.fixture->GetAABB(0), proxy->aabb)) continue;  // what one query per fixture kept
+      if (!FixturesOverlap(*slot.fixture, *proxy->fixture)) continue;
+      const ColliderId idA = impl_.IdOf(self.index);
+      const ColliderId idB = impl_.IdOf(otherIndex);
+      impl_.nextPairs.push_back(idA < idB ? TriggerPair{idA, idB, slot.userData, other.userData}
+                                          : TriggerPair{idB, idA, other.userData, slot.userData});
     }
-    const ColliderId idA = impl_.IdOf(index_);
-    const ColliderId idB = impl_.IdOf(otherIndex);
-    impl_.nextPairs.push_back(idA < idB ? TriggerPair{idA, idB, self_.userData, other.userData}
-                                        : TriggerPair{idB, idA, other.userData, self_.userData});
     return true;
   }
 
  private:
+  struct Self {
+    uint32_t index;
+    const ColliderSlot* slot;
+    PlacedShape placed;
+  };
   PhysicsWorld::Impl& impl_;
-  uint32_t index_;
-  const ColliderSlot& self_;
-  PlacedShape placed_;
+  uint32_t body_;
+  Self self_[kMaxFixtures];
+  int count_ = 0;
+  b2AABB box_;
 };
 
 }  // namespace
@@ -83,12 +143,16 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
   nextPairs.clear();
   const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
   for (uint32_t bodyIndex : moving) {
+    PairFinder finder(*this, bodyIndex);
     for (uint32_t c = bodies[bodyIndex].firstCollider; c != kNone; c = colliders[c].nextInBody) {
-      const ColliderSlot& slot = colliders[c];
-      if (slot.fixture == nullptr) continue;
-      PairFinder finder(*this, c);
-      broadPhase.Query(&finder, slot.fixture->GetAABB(0));
+      if (colliders[c].fixture == nullptr) continue;
+      if (finder.Add(c)) continue;
+      broadPhase.Query(&finder, finder.Box());  // a body with many fixtures: by groups
+      finder.Clear();
+      finder.Add(c);
     }
+    if (finder.Count() > 0) broadPhase.Query(&finder, finder.Box());
+    (void)0;
   }
   std::sort(nextPairs.begin(), nextPairs.end());
   nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());

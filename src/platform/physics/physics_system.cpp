@@ -157,6 +157,7 @@ void PhysicsSystem::Deliver(Collider& self, Collider& other, bool entered) {
 
 int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, LayerMask mask,
                                  QueryTriggers triggers) {
+  if (autoSyncTransforms_) FlushDirty();
   if (scratch_.size() < results.size()) scratch_.resize(results.size());
   const int found = world_.OverlapSphere(center, radius, mask, std::span(scratch_.data(), results.size()), triggers);
   int written = 0;
@@ -171,7 +172,8 @@ int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::span<
 namespace engine {
 
 bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                            RaycastHit* hit, QueryTriggers triggers) const {
+                            RaycastHit* hit, QueryTriggers triggers) {
+  if (autoSyncTransforms_) FlushDirty();
   RayHit found;
   if (!world_.Raycast(origin, direction, maxDistance, mask, &found, triggers)) return false;
   if (hit != nullptr) *hit = {ColliderOf(found.collider), found.point, found.normal, found.distance};

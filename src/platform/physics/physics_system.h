@@ -5,7 +5,8 @@
 // game that wants to set the layer matrix up front calls Of itself. Each fixed step,
 // after the FixedUpdate list:
 //   1. transforms changed by game code since the last step reach the world
-//      (there is no syncing in between: a query sees the poses of the last step)
+//      (unless SetAutoSyncTransforms(true) asked for it, there is no syncing in
+//      between: a query sees the poses of the last step)
 //   2. the world steps
 //   3. bodies that moved write their poses back to their transforms
 //   4. trigger enter and exit calls go to the components of both sides (below)
@@ -48,6 +49,14 @@ class PhysicsSystem final : public SceneSystem {
 
   void FixedStep(Scene& scene, float step) override;
 
+  /// On: transforms changed by game code reach the world before every query made
+  /// through this system as well as at each step. Off (the default, what the game
+  /// asks for): only at the next step. Queries on World() itself never sync.
+  void SetAutoSyncTransforms(bool on) { autoSyncTransforms_ = on; }
+  bool AutoSyncTransforms() const { return autoSyncTransforms_; }
+  /// Hands the transforms changed by game code to the world now.
+  void SyncTransforms() { FlushDirty(); }
+
   /// Colliders on layers of `mask` reached by the sphere, written to `results` (at most its
   /// size; further ones are dropped). Returns the count. Allocates nothing once warmed up.
   int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, LayerMask mask,
@@ -55,7 +64,7 @@ class PhysicsSystem final : public SceneSystem {
 
   /// The nearest collider on a layer of `mask` met by the ray within `maxDistance`.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-               RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide) const;
+               RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide);
   /// Sets whether two layers meet (both ways); contacts already made are filtered again.
   void SetLayerCollision(int a, int b, bool collide);
 
@@ -85,6 +94,7 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<RigidBody*> dirtyBodies_;
   std::vector<Collider*> dirtyColliders_;
   std::vector<ColliderId> scratch_;
+  bool autoSyncTransforms_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 //
 //   Renderer              base: one material (name and colour) and the on/off switch
 //     GetMaterial / SetMaterial, MaterialColor / SetMaterialColor
+//     sortingLayerName, sortingOrder   draw order among overlapping flat things
 //   MeshRenderer          a primitive mesh of unit size, scaled by its object's transform
 //   SkinnedMeshRenderer   a character body: a list of materials (entry 0 is the main one)
 //   SpriteRenderer        a flat picture tinted by a colour
@@ -29,6 +30,10 @@ class Renderer : public Component {
   const Color& MaterialColor() const { return material_.color; }
   /// Changes the colour of this renderer's own material only.
   virtual void SetMaterialColor(const Color& color) { material_.color = color; }
+
+  /// The named layer this renderer is sorted in, then its order inside the layer.
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
 
  protected:
   Renderer() = default;

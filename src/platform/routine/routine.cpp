@@ -73,6 +73,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   entry->time = &time_;
   entry->root.promise().entry = entry.get();
   RoutineEntry& e = *entry;
+  LinkToOwner(e, owner);
   entries_.push_back(std::move(entry));
   const RoutineHandle handle{e.id};
   Resume(e);
@@ -101,6 +102,7 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
       Log::Error("A timed routine ended with an unknown exception", e.owner.Get());
     }
   }
+  UnlinkFromOwner(e);
   e.root.destroy();
   e.root = {};
   e.current = {};
@@ -120,13 +122,22 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-  const ObjectId id = owner.Id();
+  if (owner.routines_ == nullptr) return;
   ++walking_;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    RoutineEntry& e = *entries_[i];
-    if (!e.root || e.owner.Id() != id) continue;
-    e.stopped = true;
-    if (!e.running) Finish(e);
+  // Finishing one routine runs the destructors in its frame, which may stop
+  // others of this owner: the walk starts again from the head after each.
+  for (RoutineEntry* e = owner.routines_; e != nullptr;) {
+    if (e->stopped) {
+      e = e->nextOfOwner;
+      continue;
+    }
+    e->stopped = true;
+    if (e->running) {
+      e = e->nextOfOwner;  // a routine stopping its own owner ends when it suspends
+      continue;
+    }
+    Finish(*e);
+    e = owner.routines_;
   }
   --walking_;
   if (walking_ == 0 && dirty_) Compact();
@@ -171,6 +182,33 @@ void RoutineScheduler::RunEndOfFrame() {
   }
   --walking_;
   if (walking_ == 0 && dirty_) Compact();
+}
+
+void RoutineScheduler::LinkToOwner(RoutineEntry& e, Component& owner) {
+  e.linkedOwner = &owner;
+  e.prevOfOwner = nullptr;
+  e.nextOfOwner = owner.routines_;
+  if (owner.routines_ != nullptr) owner.routines_->prevOfOwner = &e;
+  owner.routines_ = &e;
+}
+
+void RoutineScheduler::UnlinkFromOwner(RoutineEntry& e) {
+  if (e.linkedOwner == nullptr) return;
+  if (e.prevOfOwner != nullptr) e.prevOfOwner->nextOfOwner = e.nextOfOwner;
+  else e.linkedOwner->routines_ = e.nextOfOwner;
+  if (e.nextOfOwner != nullptr) e.nextOfOwner->prevOfOwner = e.prevOfOwner;
+  e.linkedOwner = nullptr;
+  e.prevOfOwner = e.nextOfOwner = nullptr;
+}
+
+void RoutineScheduler::OwnerDeleted(Component& owner) {
+  for (RoutineEntry* e = owner.routines_; e != nullptr;) {
+    RoutineEntry* next = e->nextOfOwner;
+    e->linkedOwner = nullptr;
+    e->prevOfOwner = e->nextOfOwner = nullptr;
+    e = next;
+  }
+  owner.routines_ = nullptr;
 }
 
 size_t RoutineScheduler::RunningCount() const {

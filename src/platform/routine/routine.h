@@ -110,6 +110,11 @@ struct RoutineEntry {
   const Time* time = nullptr;
   bool running = false;
   bool stopped = false;
+  /// The owner's own list of its routines (see Component), so that stopping a
+  /// component's routines never walks the others. Empty once finished.
+  Component* linkedOwner = nullptr;
+  RoutineEntry* prevOfOwner = nullptr;
+  RoutineEntry* nextOfOwner = nullptr;
 };
 
 struct WaitForSeconds {
@@ -152,6 +157,8 @@ class RoutineScheduler {
   RoutineHandle Start(Component& owner, Routine routine);
   void Stop(RoutineHandle handle);
   void StopAll(const Component& owner);
+  /// Called by a component going away: its routines forget it (they read it as gone).
+  static void OwnerDeleted(Component& owner);
   /// Resumes routines whose clock wait or frame wait is over (after Update).
   void RunDue();
   /// Resumes routines waiting for the end of the frame.
@@ -161,6 +168,8 @@ class RoutineScheduler {
  private:
   void Resume(RoutineEntry& e);
   void Finish(RoutineEntry& e);
+  static void LinkToOwner(RoutineEntry& e, Component& owner);
+  static void UnlinkFromOwner(RoutineEntry& e);
   void Compact();
   const Time& time_;
   std::vector<std::unique_ptr<RoutineEntry>> entries_;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() { RoutineScheduler::OwnerDeleted(*this); }
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 engine::Scene& Component::Scene() const { return gameObject_->Scene(); }

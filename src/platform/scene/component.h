@@ -104,7 +104,9 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   friend class ProcessList;
+  friend class RoutineScheduler;
   GameObject* gameObject_ = nullptr;
+  RoutineEntry* routines_ = nullptr;  ///< its running routines (RoutineScheduler's list)
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

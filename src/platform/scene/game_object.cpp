@@ -53,7 +53,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     }
   }
   if (activeInHierarchy_ != now) return;  // a callback switched us back; that call cascaded already
-  const std::vector<Transform*>& children = transform_->children_;
+  const ChildList& children = transform_->children_;
   for (size_t i = 0; i < children.size(); ++i) children[i]->GetGameObject().RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
@@ -62,11 +62,19 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.gameObject_ = this;
   components_.push_back(std::move(component));
   if (transform_ == nullptr) transform_ = dynamic_cast<Transform*>(&c);
+  Reshaped();
   if (!isTemplate_ && activeInHierarchy_ && !destroyQueued_) scene_->ActivateComponent(c);
 }
 
 void GameObject::Detach(Component& component) {
   std::erase_if(components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+  Reshaped();
+}
+
+void GameObject::Reshaped() {
+  static uint64_t lastStamp = 0;  // the main thread's; stamps never repeat
+  const uint64_t stamp = ++lastStamp;
+  for (GameObject* go = this; go != nullptr; go = go->ParentObject()) go->shapeStamp_ = stamp;
 }
 
 void GameObject::WatchTransform(bool watch) {

@@ -94,6 +94,10 @@ class GameObject final : public Object {
   }
 
   GameObject* ParentObject() const;
+  /// Changes whenever a component or a child is added to, taken from or reordered
+  /// on this object or any object below it (never on activation): a cache of what
+  /// a subtree holds is still good while the stamp it was made at stands.
+  uint64_t ShapeStamp() const { return shapeStamp_; }
   /// Components here that want to hear OnTransformChanged (physics colliders).
   void WatchTransform(bool watch);
   bool WatchesTransform() const { return transformWatchers_ > 0; }
@@ -115,6 +119,8 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component);
   void Detach(Component& component);
   void RefreshActiveInHierarchy(bool parentActive);
+  /// A new shape stamp for this object and its ancestors.
+  void Reshaped();
   /// Adds `delta` to the subtree watcher count of this object and its ancestors.
   void AddSubtreeWatchers(int64_t delta);
 
@@ -127,6 +133,7 @@ class GameObject final : public Object {
   uint16_t transformWatchers_ = 0;
   /// Watchers here and below: a transform change skips subtrees without any.
   uint32_t subtreeWatchers_ = 0;
+  uint64_t shapeStamp_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;

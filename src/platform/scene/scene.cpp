@@ -89,12 +89,14 @@ void Scene::DeactivateComponent(Component& c, bool objectDeactivated) {
 }
 
 void Scene::JoinLists(Component& c) {
+  if (c.wants_ == 0) return;  // most components ask for no call at all
   for (int k = 0; k < kProcessKinds; ++k)
     if ((c.wants_ >> k) & 1u) lists_[k].Join(c);
 }
 
 void Scene::LeaveLists(Component& c) {
-  for (auto& list : lists_) list.Leave(c);
+  for (int k = 0; k < kProcessKinds; ++k)
+    if (c.InProcessList(static_cast<Process>(k))) lists_[k].Leave(c);
 }
 
 void Scene::QueueStart(Component& c) {

@@ -86,6 +86,8 @@ class Scene {
   /// Outside play (an editor tool, a loader building templates) destruction is immediate.
   bool IsPlaying() const { return playing_; }
   void SetPlaying(bool playing) { playing_ = playing; }
+  /// True while the scene itself is being destroyed (every object goes with it).
+  bool IsTearingDown() const { return tearingDown_; }
   size_t ObjectCount() const { return objects_.size(); }
   size_t ProcessCount(Process kind) const { return lists_[static_cast<int>(kind)].Size(); }
   const std::vector<Transform*>& Roots() const { return roots_; }

@@ -138,17 +138,18 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::SiblingIndex() const {
-  const auto& list = parent_ != nullptr ? parent_->children_ : GetGameObject().Scene().Roots();
-  const auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+  if (parent_ != nullptr) return static_cast<int>(parent_->children_.find(this));
+  const auto& roots = GetGameObject().Scene().Roots();
+  const auto it = std::find(roots.begin(), roots.end(), this);
+  return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
   if (parent_ == nullptr) return;
-  auto& list = parent_->children_;
-  std::erase(list, this);
-  index = std::clamp(index, 0, static_cast<int>(list.size()));
-  list.insert(list.begin() + index, this);
+  ChildList& list = parent_->children_;
+  list.erase(list.find(this));
+  list.insert(static_cast<size_t>(std::max(index, 0)), this);
+  parent_->GetGameObject().Reshaped();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -165,19 +166,20 @@ Transform& Transform::Root() {
 
 void Transform::LinkChild(Transform& child, int index) {
   child.parent_ = this;
-  index = std::clamp(index, 0, ChildCount());
-  children_.insert(children_.begin() + index, &child);
+  children_.insert(static_cast<size_t>(std::max(index, 0)), &child);
   GetGameObject().AddSubtreeWatchers(child.GetGameObject().subtreeWatchers_);
+  GetGameObject().Reshaped();
 }
 
 void Transform::UnlinkChild(Transform& child) {
-  // A child appears once: stop at it and close the gap with one move, instead
-  // of testing every sibling (pool containers hold hundreds of children).
-  const auto it = std::find(children_.begin(), children_.end(), &child);
-  if (it == children_.end()) return;
-  children_.erase(it);
+  // A child appears once: stop at it; the list closes the gap from its shorter side
+  // (pool containers hold hundreds of children and give up the first ones).
+  const size_t at = children_.find(&child);
+  if (at == children_.size()) return;
+  children_.erase(at);
   child.parent_ = nullptr;
   GetGameObject().AddSubtreeWatchers(-static_cast<int64_t>(child.GetGameObject().subtreeWatchers_));
+  GetGameObject().Reshaped();
 }
 
 namespace {

@@ -13,9 +13,9 @@
 // game code tells the watchers of the moved subtree (physics syncs at its next step).
 
 #include <string_view>
-#include <vector>
 
 #include "platform/math/vector.h"
+#include "platform/scene/child_list.h"
 #include "platform/scene/component.h"
 
 namespace engine {
@@ -95,7 +95,7 @@ class Transform : public Component {
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
 };
 
 }  // namespace engine

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
@@ -33,6 +37,12 @@ std::string UtcNow() {
 
 std::string Reason(int err) { return std::system_category().message(err); }
 
+/// The float as its shortest decimal, so 12.9f is written 12.9 rather than
+/// 12.899999618530273 (JSON numbers are doubles).
+double ShortestDecimal(float value) {
+  return std::isfinite(value) ? std::strtod(fmt::format("{}", value).c_str(), nullptr) : static_cast<double>(value);
+}
+
 /// Moves a full record aside so that the file stays small enough to read.
 void RotateWhenFull(const std::filesystem::path& path) {
   std::error_code ec;
@@ -50,7 +60,7 @@ void SdkRecorder::GameStarted(std::string_view levelNumber) {
 }
 
 void SdkRecorder::GameFinished(bool levelComplete, float score, std::string_view levelNumber) {
-  Record("publisher", "GameFinished", {{"levelComplete", levelComplete}, {"score", score}, {"levelNumber", levelNumber}});
+  Record("publisher", "GameFinished", {{"levelComplete", levelComplete}, {"score", ShortestDecimal(score)}, {"levelNumber", levelNumber}});
 }
 
 void SdkRecorder::ConfigureBuild(std::string_view buildVersion) {

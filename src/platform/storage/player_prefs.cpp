@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
@@ -29,16 +32,61 @@ std::string Quoted(const std::filesystem::path& p) {
   return "\"" + p.string() + "\"";
 }
 
+/// A preferences file is a few hundred bytes; anything this large was not written by the game.
+constexpr uintmax_t kMaxFileSize = uintmax_t{1} << 20;
+
+/// Notes the first key an object holds twice: JSON readers disagree on which
+/// value wins, so such a file is as doubtful as a broken one.
+struct DuplicateKeyFinder {
+  std::vector<std::unordered_set<std::string>> objects;
+  std::string duplicate;
+  bool found = false;
+
+  bool See(Json::parse_event_t event, const Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start: objects.emplace_back(); break;
+      case Json::parse_event_t::object_end: objects.pop_back(); break;
+      case Json::parse_event_t::key:
+        if (!objects.back().insert(parsed.get<std::string>()).second && !found) {
+          found = true;
+          duplicate = parsed.get<std::string>();
+        }
+        break;
+      default: break;
+    }
+    return true;
+  }
+};
+
 /// Why `text` is not a preferences file, or empty when it is one (then `out` holds it).
 std::string ParsePrefs(const std::string& text, Json& out) {
   try {
-    Json parsed = Json::parse(text);
+    DuplicateKeyFinder keys;
+    Json parsed = Json::parse(text, [&keys](int, Json::parse_event_t event, Json& value) {
+      return keys.See(event, value);
+    });
+    if (keys.found) return "key \"" + keys.duplicate + "\" is given twice";
     if (!parsed.is_object()) return std::string("expected a JSON object, found ") + parsed.type_name();
     out = std::move(parsed);
     return {};
   } catch (const Json::exception& e) {
     return std::string("not valid JSON: ") + e.what();
   }
+}
+
+/// Why the file at `path` cannot be read as preferences, or empty (then `out` holds them).
+/// A missing file is no fault: `missing` says so.
+std::string ReadPrefs(const std::filesystem::path& path, Json& out, bool& missing) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxFileSize) {
+    return "the file holds " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileSize) +
+           " preferences may hold";
+  }
+  auto text = Storage::ReadText(path);
+  missing = text.Status() == StorageStatus::Missing;
+  if (missing) return {};
+  return text ? ParsePrefs(text.Value(), out) : text.Error();
 }
 
 void SetAsideDamaged(const std::filesystem::path& path, const std::string& reason) {
@@ -53,15 +101,20 @@ void Load(PrefsState& s) {
   s.loaded = true;
   s.unsaved = false;
   s.values = Json::object();
-  auto path = Storage::PathFor(PlayerPrefs::kFileName);
-  if (!path) {
+  std::filesystem::path file;
+  if (auto path = Storage::PathFor(PlayerPrefs::kFileName)) {
+    file = std::move(path).Value();
+  } else {
     Log::Error("player preferences are kept in memory only: " + path.Error());
-    return;
+    // A folder that cannot be written to may still hold them: read them, so that
+    // they count and a later write does not replace them with less.
+    auto folder = Storage::ResolveDataFolder();
+    if (path.Status() != StorageStatus::Unwritable || !folder) return;
+    file = std::move(folder).Value() / PlayerPrefs::kFileName;
   }
-  auto text = Storage::ReadText(path.Value());
-  if (text.Status() == StorageStatus::Missing) return;
-  const std::string reason = text ? ParsePrefs(text.Value(), s.values) : text.Error();
-  if (!reason.empty()) SetAsideDamaged(path.Value(), reason);
+  bool missing = false;
+  const std::string reason = ReadPrefs(file, s.values, missing);
+  if (!reason.empty()) SetAsideDamaged(file, reason);
 }
 
 PrefsState& Loaded() {

@@ -18,7 +18,9 @@
 //     naming the file and the reason, renamed aside (Storage::KeepAside) and the
 //     store starts empty;
 //   - a failed write is logged as an error; the value stays in memory and the
-//     next Set, Delete or Save writes the whole store again.
+//     next Set, Delete or Save writes the whole store again;
+//   - a data folder that cannot be written to is logged as an error and the file
+//     is still read from it.
 // Main thread only.
 
 #include <filesystem>

@@ -20,12 +20,22 @@ engine::StorageResult<fs::path> PersitantDataUtils::GetFullPersitantPath(std::st
 
 std::optional<fs::path> PersitantDataUtils::PathForLoad(std::string_view subPath) {
   auto path = GetFullPersitantPath(subPath);
-  if (!path) {
+  if (path) {
+    engine::Log::Info("Loading " + path.Value().string());
+    return std::move(path).Value();
+  }
+  // A folder that cannot be written to (a disk remounted read-only) may still hold
+  // the player's progress. Reading it keeps that progress in play, and keeps a save
+  // made once the folder works again from replacing it with fresh data.
+  const auto folder = engine::Storage::ResolveDataFolder();
+  if (path.Status() != engine::StorageStatus::Unwritable || !folder) {
     engine::Log::Error("Cannot load the saved data " + Quoted(subPath) + ": " + path.Error());
     return std::nullopt;
   }
-  engine::Log::Info("Loading " + path.Value().string());
-  return std::move(path).Value();
+  engine::Log::Error("Saves of " + Quoted(subPath) + " will fail: " + path.Error() + "; reading what is there");
+  const fs::path readOnly = folder.Value() / fs::path(subPath);
+  engine::Log::Info("Loading " + readOnly.string());
+  return readOnly;
 }
 
 std::optional<std::string> PersitantDataUtils::ReadFile(const fs::path& path) {

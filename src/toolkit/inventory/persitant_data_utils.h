@@ -18,7 +18,10 @@
 //     ("<name>.corrupt-<timestamp>", named in an error entry) so that whatever it
 //     held can still be recovered, and LoadData is false;
 //   - a failed write: an error entry; the file keeps its previous content, since
-//     every write goes through a temporary file, a sync and a rename.
+//     every write goes through a temporary file, a sync and a rename;
+//   - a data folder that cannot be written to: an error entry, and the file is
+//     still read from it, so the progress it holds is neither hidden nor later
+//     overwritten by fresh data.
 // Names are plain file names: a name with a path separator is refused, so a save
 // can never land outside the data folder.
 

@@ -6,6 +6,7 @@
 
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "toolkit/pooling/pooled_object_listener.h"
 #include "toolkit/pooling/pools_manager.h"
 
@@ -21,59 +22,50 @@ void PooledObject::Release() {
   NotifyListeners(false);
 }
 
-void PooledObject::ListenerCache::Refresh(const std::vector<engine::Component*>& components) {
-  const bool same = ids.size() == components.size() &&
-                    std::equal(ids.begin(), ids.end(), components.begin(),
-                               [](engine::ObjectId id, const engine::Component* c) { return id == c->Id(); });
-  if (same) return;
-  ids.clear();
+void PooledObject::ListenerCache::Refresh(const engine::GameObject& root) {
+  if (stamp == root.ShapeStamp() && stamp != 0) return;
+  stamp = root.ShapeStamp();
   listeners.clear();
-  for (engine::Component* c : components) {
-    ids.push_back(c->Id());
+  found.clear();
+  root.GetComponentsInChildren<engine::Component>(found, true);
+  for (engine::Component* c : found)
     if (auto* listener = dynamic_cast<PooledObjectListener*>(c))
-      listeners.push_back({engine::Ref<engine::Component>(c), listener});
-  }
+      listeners.push_back({engine::Ref<engine::Component>(c), listener, &c->GetGameObject()});
+  found.clear();
 }
 
 void PooledObject::NotifyListeners(bool reset) {
-  // Found first, called after: a listener may spawn or release children, and
-  // one listener may destroy another's component on the way.
-  // Finding a listener is a cross-cast, tens of nanoseconds per component, while
-  // a reused object mostly holds the very components it held last time: the
-  // listeners are looked up again only when the ids found differ. The object's
-  // own components and its descendants' are kept apart, as a released object
-  // (inactive) shows only the former and a taken one often both. The caches are
-  // borrowed for the call, so a listener re-entering for this object works on
-  // caches of its own.
-  ListenerCache own = std::move(ownListeners);
-  ListenerCache below = std::move(descendantListeners);
-  std::vector<engine::Component*> found = std::move(foundScratch);
-  found.clear();
-  GetGameObject().GetComponents<engine::Component>(found);
-  own.Refresh(found);
-  found.clear();
-  const engine::Transform& t = GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i)
-    t.GetChild(i)->GetGameObject().GetComponentsInChildren<engine::Component>(found, false);
-  const bool anyBelow = !found.empty();
-  if (anyBelow) below.Refresh(found);
+  // The listeners are those of the object itself and of its descendants active
+  // in the hierarchy at this moment, found first and called after: a listener
+  // may spawn or release children, and one may destroy another's component on
+  // the way. Finding a listener is a cross-cast, tens of nanoseconds per
+  // component, while a reused object mostly holds the very components it held
+  // last time: the subtree's listeners are looked up again only when its shape
+  // stamp moved, and sorted by activity at each call. The cache and the scratch
+  // are borrowed for the call, so a listener re-entering for this object works
+  // on its own.
+  ListenerCache cache = std::move(listenerCache);
+  listenerCache.stamp = 0;
+  std::vector<Listener> due = std::move(dueScratch);
+  const engine::GameObject& self = GetGameObject();
+  cache.Refresh(self);
+  due.clear();
+  for (const Listener& entry : cache.listeners)
+    if (entry.object == &self || entry.object->ActiveInHierarchy()) due.push_back(entry);
 
-  auto notify = [reset](const ListenerCache& cache) {
-    for (const Listener& entry : cache.listeners) {
-      if (!entry.component) continue;  // destroyed by an earlier listener
-      if (reset) entry.listener->OnReset();
-      else entry.listener->OnRelease();
-    }
-  };
-  notify(own);
-  if (anyBelow) notify(below);
-  ownListeners = std::move(own);
-  descendantListeners = std::move(below);
-  foundScratch = std::move(found);
+  for (const Listener& entry : due) {
+    if (!entry.component) continue;  // destroyed by an earlier listener
+    if (reset) entry.listener->OnReset();
+    else entry.listener->OnRelease();
+  }
+  due.clear();
+  listenerCache = std::move(cache);
+  dueScratch = std::move(due);
 }
 
 void PooledObject::OnDestroy() {
-  if (poolId == -1) return;
+  // The whole scene going away takes the pools and their clones with it: no misuse.
+  if (poolId == -1 || Scene().IsTearingDown()) return;
   engine::Log::Warning("Pooled object " + GetGameObject().Name() +
                            "destroyed whereas not ready. You should not destroy a pooled , but use the PoolsManager",
                        &GetGameObject());

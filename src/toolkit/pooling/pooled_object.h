@@ -4,7 +4,8 @@
 //
 // Only the PoolsManager changes the bookkeeping. A clone with a pool id is
 // either free (inactive, under the pools container, not used) or handed out
-// (used); destroying it directly instead of releasing it is logged.
+// (used); destroying it directly instead of releasing it is logged, unless the
+// whole scene is being torn down.
 
 #include <cstdint>
 #include <vector>
@@ -42,20 +43,22 @@ class PooledObject : public engine::Component {
   struct Listener {
     engine::Ref<engine::Component> component;  ///< tells whether `listener` still lives
     PooledObjectListener* listener;
+    const engine::GameObject* object;  ///< where it sits, for the activity test
   };
-  /// The listeners among the components found last time, and what was found.
+  /// Every listener of the subtree, inactive parts included, as it stood at
+  /// `stamp` (the object's shape stamp; 0 before the first search).
   struct ListenerCache {
-    std::vector<engine::ObjectId> ids;
+    uint64_t stamp = 0;
     std::vector<Listener> listeners;
-    void Refresh(const std::vector<engine::Component*>& components);
+    std::vector<engine::Component*> found;  ///< scratch of the search
+    void Refresh(const engine::GameObject& root);
   };
   void NotifyListeners(bool reset);
 
   int32_t poolId = -1;
   bool used = true;
-  ListenerCache ownListeners;
-  ListenerCache descendantListeners;
-  std::vector<engine::Component*> foundScratch;
+  ListenerCache listenerCache;
+  std::vector<Listener> dueScratch;
 };
 
 }  // namespace toolkit

@@ -1,0 +1,106 @@
+#pragma once
+// AppController: the application side of the game scene. It turns the core
+// controller's results into lasting progress in the saved data (level index,
+// best score, coins), saves after every change and offers what the menus and the
+// debug panel call.
+//
+//   Go()               starts the level prepared behind the main menu
+//   Quit()             onGameExited, then the level at GetPlayerLevel() is warmed up
+//   Restart()          Quit(), then the level starts at once
+//   ResetData()        cohort cleared, preferences wiped, fresh saved data; Quit()
+//   SetPlayerCohort(c) a new A/B cohort, features asked again; Quit()
+//   DebugNextLevel(), DebugRich(), DebugPoor()
+//
+// The level loop: Quit() at start-up prepares level LEVEL_IDX; Go() runs it; a win
+// counts the level, keeps the best score, saves and fires onLevelCleared (the
+// victory screen pays the coins through the coin counter, saved at once, then
+// calls Quit(), which prepares the next index); a loss keeps the best score and
+// the game-over screen's Quit() prepares the same index again.
+//
+// At creation: 60 frames per second, no automatic transform syncing in physics,
+// listeners on the core controller and its coin counter. Before the first frame:
+// Quit(). Every frame: `needRestart` restarts the level once. Development builds
+// only (TILERUSH_DEVELOPMENT): R sets needRestart, Q quits, U goes to the next level.
+
+#include <cstdint>
+#include <string>
+
+#include "app/saved_data_controller.h"
+#include "core/core_def.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/transform.h"
+
+namespace tilerush {
+
+class CoreController;
+
+class AppController final : public engine::Component {
+  ENGINE_COMPONENT(AppController)
+
+ public:
+  static constexpr int kTargetFrameRate = 60;
+  /// Coins given by DebugRich.
+  static constexpr int64_t kDebugRichCoins = 100000;
+
+  // Editor-set.
+  engine::Ref<CoreController> coreGame;
+  engine::Ref<SavedDataController> savedDataController;
+  /// Not read.
+  MetaDef metaDef;
+
+  engine::Event<> onGameExited;
+  engine::Event<> onCurrenciesChanged;
+  /// The level index changed outside normal play (debug, reset).
+  engine::Event<> onLevelChanged;
+  /// A level was won and the progress saved.
+  engine::Event<> onLevelCleared;
+  engine::Event<> onBestScoreChanged;
+  /// When set, the level is restarted on the next frame and the flag cleared.
+  bool needRestart = false;
+  engine::Event<> onCohortChanged;
+
+  AppController() = default;
+  AppController(const AppController& other)
+      : Component(other), coreGame(other.coreGame), savedDataController(other.savedDataController),
+        metaDef(other.metaDef) {}
+
+  void Go();
+  void Quit();
+  void Restart();
+
+  /// Levels won so far: the index of the next level to play.
+  int64_t GetPlayerLevel();
+  int64_t GetBestScore();
+  int64_t GetCurrencies();
+
+  void ResetData();
+  void SetPlayerCohort(const std::string& cohort);
+  void DebugNextLevel();
+  void DebugRich();
+  void DebugPoor();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void OnGameStarted() {}
+  void OnGameOver();
+  void OnGameEnded();
+  void OnWinCurrency(int32_t count, engine::Transform* fromObj);
+  void WinCurrencies(int64_t count);
+  void RegisterBestScore();
+  /// The run's score, 0 without a core or score controller.
+  int64_t RunScore() const;
+
+  /// The saved-data store. Throws ConfigurationError when none is set.
+  SavedDataController& Store();
+  /// The inventory of the saved data; loads the file on first use.
+  SavedDataInventory& Inventory();
+  void SaveData();
+  void AddListeners();
+};
+
+}  // namespace tilerush
