@@ -2,7 +2,8 @@
 //
 // BM_FrameWithIdleObjects/100 vs /10000: components that have nothing to do
 // are in no process list, so a frame must cost the same whatever their number
-// (the two should be within 10% of each other).
+// (the two should be within 10% of each other; BM_IdleObjectsOverhead measures
+// both in turns and reports the difference as `overhead_pct`).
 // BM_FrameSteadyState: a frame with a few components that do ask for Update,
 // FixedUpdate and LateUpdate and a running routine allocates nothing once warm;
 // `allocs_per_frame` counts heap allocations through the replaced global
@@ -10,9 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/scene/scene.h"
 
@@ -116,6 +120,43 @@ void BM_FrameWithIdleObjects(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(scene.ObjectCount());
 }
 BENCHMARK(BM_FrameWithIdleObjects)->Arg(100)->Arg(10000)->Unit(benchmark::kNanosecond);
+
+/// Runs a batch of frames of `scene`; returns the mean frame time in nanoseconds.
+double BatchFrameNs(engine::Scene& scene) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kFramesPerBatch = 200;
+  const auto start = Clock::now();
+  for (int i = 0; i < kFramesPerBatch; ++i) scene.RunFrame(kFrame);
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kFramesPerBatch;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+/// Both sizes in turns, batch by batch, so that drifts of the machine hit both
+/// alike: `overhead_pct` is how much more a frame costs with 10,000 idle objects
+/// than with 100, from the median batch of each (target: at most 10).
+void BM_IdleObjectsOverhead(benchmark::State& state) {
+  engine::Scene few, many;
+  AddIdleObjects(few, 100);
+  AddIdleObjects(many, 10000);
+  Settle(few);
+  Settle(many);
+  std::vector<double> fewBatches, manyBatches;
+  for (auto _ : state) {
+    fewBatches.push_back(BatchFrameNs(few));
+    manyBatches.push_back(BatchFrameNs(many));
+  }
+  const double fewNs = Median(fewBatches), manyNs = Median(manyBatches);
+  state.counters["frame_ns_100"] = fewNs;
+  state.counters["frame_ns_10000"] = manyNs;
+  state.counters["overhead_pct"] = fewNs > 0.0 ? (manyNs / fewNs - 1.0) * 100.0 : 0.0;
+}
+BENCHMARK(BM_IdleObjectsOverhead)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameSteadyState(benchmark::State& state) {
   engine::Scene scene;

@@ -3,7 +3,8 @@
 // BM_TakeFromWarmPool must be at least 5 times faster than BM_CloneFresh
 // (BM_PoolVersusClone measures both in turns and reports the ratio as
 // `speedup`), and a fresh clone must stay under 5 microseconds. A take from a
-// pool that was only preloaded (BM_TakeFromColdPool) should cost about as much. The round-trip
+// pool that was only preloaded (BM_TakeFromColdPool) should cost about as much,
+// and so should a round trip among thousands of running routines. The round-trip
 // pair (take and release against clone and destroy) shows the steady-state
 // cost of each way of recycling a level's objects.
 
@@ -135,6 +136,26 @@ void BM_TakeAndReleaseRoundTrip(benchmark::State& state) {
   for (auto _ : state) PoolsManager::ReleaseObject(s.Take());
 }
 BENCHMARK(BM_TakeAndReleaseRoundTrip)->Unit(benchmark::kNanosecond);
+
+/// A component waiting on a long timed routine, as stuns, moves and fades do.
+class Waiting : public engine::Component {
+  ENGINE_COMPONENT(Waiting)
+ public:
+  engine::Routine Wait() { co_await engine::WaitForSeconds{1e6f}; }
+};
+
+/// The round trip again while other objects run `range(0)` routines: a
+/// deactivated component stops its own routines without looking at the others'.
+void BM_TakeAndReleaseAmongRoutines(benchmark::State& state) {
+  PoolBenchScene s;
+  for (int i = 0; i < state.range(0); ++i) {
+    auto& waiting = s.scene.CreateGameObject("Waiting").AddComponent<Waiting>();
+    waiting.StartRoutine(waiting.Wait());
+  }
+  for (auto _ : state) PoolsManager::ReleaseObject(s.Take());
+  state.counters["routines"] = static_cast<double>(s.scene.Routines().RunningCount());
+}
+BENCHMARK(BM_TakeAndReleaseAmongRoutines)->Arg(0)->Arg(2000)->Unit(benchmark::kNanosecond);
 
 void BM_CloneAndDestroyRoundTrip(benchmark::State& state) {
   PoolBenchScene s;

@@ -151,6 +151,7 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["p90_us"] = times.empty() ? 0.0 : times[times.size() * 9 / 10];
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["allocs_total"] = static_cast<double>(allocations);
+  toolkit::VibrationManager::Enabled = true;
 }
 BENCHMARK(BM_RaceFrame)->ArgName("vibrations")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -22,7 +22,8 @@ SpecialAttack::SpecialAttack()
     : results(kMaxQueryResults, nullptr),
       resultsChara(kMaxQueryResults, nullptr),
       alreadyHit_(kHitSetCapacity),
-      alreadyHitChara_(kHitCharaCapacity) {}
+      alreadyHitChara_(kHitCharaCapacity),
+      settledColliders_(kHitSetCapacity) {}
 
 SpecialAttack::SpecialAttack(const SpecialAttack& other)
     : CoreBehaviour(other),
@@ -37,7 +38,8 @@ SpecialAttack::SpecialAttack(const SpecialAttack& other)
       results(kMaxQueryResults, nullptr),
       resultsChara(kMaxQueryResults, nullptr),
       alreadyHit_(kHitSetCapacity),
-      alreadyHitChara_(kHitCharaCapacity) {}
+      alreadyHitChara_(kHitCharaCapacity),
+      settledColliders_(kHitSetCapacity) {}
 
 void SpecialAttack::Start() {
   const CharaDef& def = CoreDef().charaDef;
@@ -116,6 +118,7 @@ bool SpecialAttack::MakeSpecialAttack(bool force) {
   PlayAttackFx(launchRadius);
   alreadyHit_.Clear();
   alreadyHitChara_.Clear();
+  settledColliders_.Clear();
   ShowContainer(false);
   currentPoints_ = 0.0f;
   return true;
@@ -170,8 +173,14 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   const int count = engine::Physics::OverlapSphereNonAlloc(Scene(), centre, radius, std::span(results), TileMask);
   for (int i = 0; i < count; ++i) {
     engine::Collider* collider = results[static_cast<size_t>(i)];
-    Tile* tile = collider != nullptr ? collider->GetComponentInParent<Tile>() : nullptr;
-    if (tile == nullptr || !(tile->useInGameplay || force_) || tile->idZone() != zone->idZone) continue;
+    if (collider == nullptr || settledColliders_.Contains(collider->Id())) continue;
+    Tile* tile = collider->GetComponentInParent<Tile>();
+    if (tile == nullptr || !(tile->useInGameplay || force_)) {
+      settledColliders_.Insert(collider->Id());  // never a tile this launch can take
+      continue;
+    }
+    if (tile->idZone() != zone->idZone) continue;  // the owner may still walk into its zone
+    settledColliders_.Insert(collider->Id());
     if (alreadyHit_.Contains(tile->Id())) continue;
     owner->IsWinningTile(*tile, true);
     alreadyHit_.Insert(tile->Id());

@@ -111,6 +111,9 @@ class SpecialAttack : public CoreBehaviour {
   std::vector<engine::Collider*> resultsChara;
   HitSet alreadyHit_;
   HitSet alreadyHitChara_;
+  /// Colliders met this launch that need no second look (their tile was hit, or they
+  /// hold no tile it may take), so that each step only resolves the new ones.
+  HitSet settledColliders_;
 };
 
 }  // namespace tilerush

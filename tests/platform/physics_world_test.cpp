@@ -234,5 +234,38 @@ TEST_F(PhysicsWorldTest, TurningAMovingBodyTurnsItsOffCentreShapes) {
   EXPECT_FALSE(world.Raycast({0, 1, -3}, {0, 0, 1}, 10, LayerMask::Of(kWallLayer)));
 }
 
+TEST_F(PhysicsWorldTest, RaysForTheLayersOfMovingBodiesAlsoMeetStaticCollidersPutOnThem) {
+  // A ray for a layer only moving bodies hold skips the floor's tree; a static collider
+  // that joins that layer (created there, moved onto it, or made static) must still count.
+  for (int i = 0; i < 10; ++i) Tile(static_cast<float>(i), 0);
+  const PhysicsBodyId chara = Chara(6, 0, BodyType::Kinematic);
+  const LayerMask charas = LayerMask::Of(kCharaLayer);
+  auto nearest = [&] {
+    RayHit hit;
+    return world.Raycast({0, 1, 0}, {1, 0, 0}, 20, charas, &hit) ? hit.point.x : -1.0f;
+  };
+  EXPECT_NEAR(nearest(), 5.5f, 1e-4f);
+  const ColliderId barrier = Wall(3, 0, 0.2f, 4);
+  EXPECT_NEAR(nearest(), 5.5f, 1e-4f) << "a wall on its own layer is not in the way";
+  world.SetLayer(barrier, kCharaLayer);
+  EXPECT_NEAR(nearest(), 2.9f, 1e-4f);
+  world.SetLayer(barrier, kWallLayer);
+  EXPECT_NEAR(nearest(), 5.5f, 1e-4f);
+  Wall(2, 0, 0.2f, 4, kCharaLayer);
+  EXPECT_NEAR(nearest(), 1.9f, 1e-4f);
+
+  PhysicsWorld other;
+  const PhysicsBodyId body = other.CreateBody({BodyType::Kinematic, {4, 0, 0}});
+  other.AddCollider(body, {ColliderShape::Box({0, 1.5f, 0}, {0.2f, 3, 4}), false, kCharaLayer});
+  RayHit hit;
+  ASSERT_TRUE(other.Raycast({0, 1, 0}, {1, 0, 0}, 20, charas, &hit));
+  other.SetType(body, BodyType::Static);
+  ASSERT_TRUE(other.Raycast({0, 1, 0}, {1, 0, 0}, 20, charas, &hit)) << "made static, still found";
+  EXPECT_NEAR(hit.point.x, 3.9f, 1e-4f);
+  other.DestroyBody(body);
+  EXPECT_FALSE(other.Raycast({0, 1, 0}, {1, 0, 0}, 20, charas, &hit));
+  world.DestroyBody(chara);
+}
+
 }  // namespace
 }  // namespace engine

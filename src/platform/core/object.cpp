@@ -13,16 +13,17 @@ struct Slot {
 };
 
 struct Registry {
-  std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
+  std::vector<Slot> slots;  // slot 0, made with the first id, is never handed out
   uint32_t firstFree = UINT32_MAX;
   size_t live = 0;
   int32_t nextInstanceId = 1;
 };
 
-Registry& R() {
-  static Registry registry;
-  return registry;
-}
+// Constant-initialised: ready before any other static, gone after all of them, and
+// reached on every Ref lookup without a first-use guard.
+constinit Registry gRegistry;
+
+Registry& R() { return gRegistry; }
 
 }  // namespace
 
@@ -40,6 +41,7 @@ ObjectId ObjectRegistry::Reserve() {
     index = r.firstFree;
     r.firstFree = r.slots[index].nextFree;
   } else {
+    if (r.slots.empty()) r.slots.push_back(Slot{});  // slot 0
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back(Slot{});
   }

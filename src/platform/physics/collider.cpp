@@ -99,6 +99,7 @@ void Collider::AttachToWorld() {
   }
   id_ = world.AddCollider(bodyId, {shape, isTrigger_, GetGameObject().Layer(), PhysicsSystem::Pack(Id())});
   applied_ = shape;
+  appliedScale_ = Abs(GetTransform().LossyScale());
   if (!id_) DetachFromWorld();  // a bad shape: the world has said why
 }
 
@@ -113,12 +114,28 @@ void Collider::DetachFromWorld() {
   body_ = nullptr;
 }
 
+bool Collider::StillOnBody() const {
+  // Bodies that leave the world detach their colliders first, so a set `body_` lives.
+  if (body_ == nullptr || !body_->IsInWorld()) return false;
+  const GameObject& own = GetGameObject();
+  const GameObject& bodyObject = body_->GetGameObject();
+  if (&bodyObject == &own) return true;
+  if (&bodyObject != own.ParentObject()) return false;
+  const RigidBody* mine = own.GetComponent<RigidBody>();
+  return mine == nullptr || !mine->IsInWorld();
+}
+
 void Collider::Sync() {
   if (!IsInWorld()) {
     if (IsActiveAndEnabled()) AttachToWorld();
     return;
   }
-  if (system_->BodyFor(GetGameObject()) != body_) {
+  const bool stillOnBody = StillOnBody();
+  if (stillOnBody && &body_->GetGameObject() == &GetGameObject() &&
+      Abs(GetTransform().LossyScale()) == appliedScale_) {
+    return;  // on its own moving body: a new pose moves the body, and the shape rides along
+  }
+  if (!stillOnBody && system_->BodyFor(GetGameObject()) != body_) {
     // Moved under another body (or out from under one).
     DetachFromWorld();
     AttachToWorld();
@@ -132,6 +149,7 @@ void Collider::Sync() {
   if (!Close(shape, applied_)) {
     world.SetShape(id_, shape, isTrigger_);
     applied_ = shape;
+    appliedScale_ = Abs(GetTransform().LossyScale());
   }
 }
 
@@ -153,6 +171,7 @@ void Collider::ShapeChanged() {
   if (staticBody_) world.SetPose(staticBody_, position, yaw);
   world.SetShape(id_, shape, isTrigger_);
   applied_ = shape;
+  appliedScale_ = Abs(GetTransform().LossyScale());
 }
 
 }  // namespace engine

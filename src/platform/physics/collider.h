@@ -55,6 +55,9 @@ class Collider : public Component {
   void DetachFromWorld();
   /// Brings pose and shape in the world up to date with the transform.
   void Sync();
+  /// True when `body_` is surely still the body this collider sits on: on its own
+  /// object, or on the parent with none on its own (losing a body detaches first).
+  bool StillOnBody() const;
   /// The shape relative to the body it sits on (own static body or rigid body).
   ColliderShape ShapeOnBody(Vector3& bodyPosition, float& bodyYaw) const;
 
@@ -63,6 +66,7 @@ class Collider : public Component {
   PhysicsBodyId staticBody_;
   ColliderId id_;
   ColliderShape applied_;
+  Vector3 appliedScale_;  ///< the object's scale when `applied_` was made
   bool dirty_ = false;
   bool isTrigger_ = false;
   Vector3 center_;

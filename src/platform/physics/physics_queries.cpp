@@ -62,6 +62,12 @@ class RayVisitor {
     Visit(proxyId);
     return true;
   }
+  /// Every collider of the moving bodies, without the tree.
+  void VisitMoving() {
+    for (uint32_t body : impl_.moving)
+      for (uint32_t c = impl_.bodies[body].firstCollider; c != kNone; c = impl_.colliders[c].nextInBody)
+        if (impl_.colliders[c].fixture != nullptr) Visit(impl_.colliders[c]);
+  }
 
   bool Found() const { return found_; }
   float Distance() const { return best_; }
@@ -69,8 +75,8 @@ class RayVisitor {
   ColliderId Collider() const { return collider_; }
 
  private:
-  void Visit(int32 proxyId) {
-    const ColliderSlot& c = SlotOf(impl_, proxyId);
+  void Visit(int32 proxyId) { Visit(SlotOf(impl_, proxyId)); }
+  void Visit(const ColliderSlot& c) {
     if (!Accepts(c, mask_, triggers_)) return;
     RayResult r;
     if (!IntersectRay(impl_.Placed(c), origin_, direction_, best_, r)) return;
@@ -121,6 +127,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
   impl_->FlushPending();
   RayVisitor visitor(*impl_, origin, direction, maxDistance, mask, triggers);
   const b2BroadPhase& broadPhase = impl_->world.GetContactManager().m_broadPhase;
+  if ((mask.value & impl_->staticLayers.value) == 0) {
+    // Only moving colliders can answer (characters, say): a few, tried one by one
+    // rather than through a tree full of floor tiles.
+    visitor.VisitMoving();
+  } else {
   const b2Vec2 p1(origin.x, origin.z);
   const b2Vec2 p2(origin.x + direction.x * maxDistance, origin.z + direction.z * maxDistance);
   if ((p2 - p1).LengthSquared() > 1e-8f) {
@@ -135,6 +146,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
     box.lowerBound = b2Min(p1, p2) - b2Vec2(1e-3f, 1e-3f);
     box.upperBound = b2Max(p1, p2) + b2Vec2(1e-3f, 1e-3f);
     broadPhase.Query(&visitor, box);
+  }
   }
   if (!visitor.Found()) return false;
   if (hit != nullptr) {

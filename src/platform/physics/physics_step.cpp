@@ -3,10 +3,12 @@
 // Trigger overlaps are found here rather than through Box2D sensors, for two
 // reasons. Box2D makes no contact at all between a kinematic body and a static
 // fixture, so a frozen character would silently leave every trigger it stands in.
-// And Box2D does not know heights. So after each step every moving body asks the
-// broad phase what its fixtures overlap, keeps the pairs that involve a trigger, pass
-// the layer matrix and overlap in height, and the sorted list is compared with the
-// previous step's to find what began and what ended.
+// And Box2D does not know heights. So after each step every moving body tests its
+// fixtures against the static colliders around it (listed from the broad phase with
+// a margin, and listed again only once it leaves that margin or static fixtures
+// change) and against the other moving bodies, keeps the pairs that involve a
+// trigger, pass the layer matrix and overlap in height, and the sorted list is
+// compared with the previous step's to find what began and what ended.
 
 #include <algorithm>
 
@@ -53,7 +55,7 @@ bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b) {
 /// character's body and its contact trigger overlap nearly the same tiles).
 class PairFinder {
  public:
-  static constexpr int kMaxFixtures = 1;
+  static constexpr int kMaxFixtures = 8;
 
   PairFinder(PhysicsWorld::Impl& impl, uint32_t bodyIndex) : impl_(impl), body_(bodyIndex) {}
 
@@ -75,14 +77,22 @@ class PairFinder {
   const b2AABB& Box() const { return box_; }
   void Clear() { count_ = 0; }
 
+  /// Tree visits (bodies with many fixtures): any collider the box meets.
   bool QueryCallback(int32 proxyId) {
     const auto* proxy =
         static_cast<const b2FixtureProxy*>(impl_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
     const uint32_t otherIndex = PhysicsWorld::Impl::IndexOf(proxy->fixture);
-    const ColliderSlot& other = impl_.colliders[otherIndex];
-    if (other.body == body_) return true;
     // Two moving bodies find each other twice; keep the pair from the lower body only.
-    if (impl_.bodies[other.body].type != BodyType::Static && other.body < body_) return true;
+    const uint32_t otherBody = impl_.colliders[otherIndex].body;
+    if (impl_.bodies[otherBody].type == BodyType::Static || otherBody > body_) Visit(otherIndex);
+    return true;
+  }
+
+  /// Tests a collider of another body against the body's fixtures.
+  void Visit(uint32_t otherIndex) {
+    const ColliderSlot& other = impl_.colliders[otherIndex];
+    if (other.body == body_ || other.fixture == nullptr) return;
+    const b2AABB& otherBox = other.fixture->GetAABB(0);
     bool placedOther = false;
     PlacedShape otherPlaced;
     for (int k = 0; k < count_; ++k) {
@@ -90,19 +100,18 @@ class PairFinder {
       const ColliderSlot& slot = *self.slot;
       if (!slot.isTrigger && !other.isTrigger) continue;
       if (!impl_.layers.Collides(slot.layer, other.layer)) continue;
+      if (!b2TestOverlap(slot.fixture->GetAABB(0), otherBox)) continue;
       if (!placedOther) {
         otherPlaced = impl_.Placed(other);
         placedOther = true;
       }
       if (!VerticalOverlap(self.placed, otherPlaced)) continue;
-      if (!b2TestOverlap(slot.fixture->GetAABB(0), proxy->aabb)) continue;  // what one query per fixture kept
-      if (!FixturesOverlap(*slot.fixture, *proxy->fixture)) continue;
+      if (!FixturesOverlap(*slot.fixture, *other.fixture)) continue;
       const ColliderId idA = impl_.IdOf(self.index);
       const ColliderId idB = impl_.IdOf(otherIndex);
       impl_.nextPairs.push_back(idA < idB ? TriggerPair{idA, idB, slot.userData, other.userData}
                                           : TriggerPair{idB, idA, other.userData, slot.userData});
     }
-    return true;
   }
 
  private:
@@ -117,6 +126,27 @@ class PairFinder {
   int count_ = 0;
   b2AABB box_;
 };
+
+/// Broad-phase visitor that lists the static colliders a box meets.
+class StaticCollector {
+ public:
+  StaticCollector(const PhysicsWorld::Impl& impl, std::vector<uint32_t>& out) : impl_(impl), out_(out) {}
+  bool QueryCallback(int32 proxyId) {
+    const auto* proxy =
+        static_cast<const b2FixtureProxy*>(impl_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+    const uint32_t index = PhysicsWorld::Impl::IndexOf(proxy->fixture);
+    if (impl_.colliders[index].bucket != kNone) out_.push_back(index);
+    return true;
+  }
+
+ private:
+  const PhysicsWorld::Impl& impl_;
+  std::vector<uint32_t>& out_;
+};
+
+/// How far around a moving body its static neighbours are listed: the list serves
+/// until the body leaves that margin (a running character, every few steps).
+constexpr float kNeighbourMargin = 0.5f;
 
 }  // namespace
 
@@ -144,15 +174,36 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
   const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
   for (uint32_t bodyIndex : moving) {
     PairFinder finder(*this, bodyIndex);
+    bool inGroups = false;
     for (uint32_t c = bodies[bodyIndex].firstCollider; c != kNone; c = colliders[c].nextInBody) {
       if (colliders[c].fixture == nullptr) continue;
       if (finder.Add(c)) continue;
-      broadPhase.Query(&finder, finder.Box());  // a body with many fixtures: by groups
+      broadPhase.Query(&finder, finder.Box());  // a body with many fixtures: by groups, through the tree
       finder.Clear();
       finder.Add(c);
+      inGroups = true;
     }
-    if (finder.Count() > 0) broadPhase.Query(&finder, finder.Box());
-    (void)0;
+    if (finder.Count() == 0) continue;
+    if (inGroups) {
+      broadPhase.Query(&finder, finder.Box());
+      continue;
+    }
+    BodySlot::StaticNeighbours& near = bodies[bodyIndex].near;
+    if (near.version != staticVersion || !near.box.Contains(finder.Box())) {
+      near.version = staticVersion;
+      near.box = finder.Box();
+      near.box.lowerBound -= b2Vec2(kNeighbourMargin, kNeighbourMargin);
+      near.box.upperBound += b2Vec2(kNeighbourMargin, kNeighbourMargin);
+      near.colliders.clear();
+      StaticCollector collector(*this, near.colliders);
+      broadPhase.Query(&collector, near.box);
+    }
+    for (uint32_t other : near.colliders) finder.Visit(other);
+    // Moving neighbours are few: each pair once, from the lower body.
+    for (uint32_t otherBody : moving) {
+      if (otherBody <= bodyIndex) continue;
+      for (uint32_t c = bodies[otherBody].firstCollider; c != kNone; c = colliders[c].nextInBody) finder.Visit(c);
+    }
   }
   std::sort(nextPairs.begin(), nextPairs.end());
   nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());

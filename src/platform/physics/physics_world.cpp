@@ -91,6 +91,13 @@ PlacedShape PhysicsWorld::Impl::Placed(const ColliderSlot& collider) const {
   return Place(collider.shape, BodyPosition(body), BodyYaw(body));
 }
 
+void PhysicsWorld::Impl::CountStatic(const ColliderSlot& collider, int delta) {
+  uint32_t& count = staticLayerCount[collider.layer];
+  count = static_cast<uint32_t>(static_cast<int64_t>(count) + delta);
+  const LayerMask bit = LayerMask::Of(collider.layer);
+  staticLayers = count > 0 ? LayerMask(staticLayers.value | bit.value) : LayerMask(staticLayers.value & ~bit.value);
+}
+
 bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   const ColliderSlot& a = impl_.colliders[IndexOf(fa)];
   const ColliderSlot& b = impl_.colliders[IndexOf(fb)];
@@ -146,6 +153,7 @@ void PhysicsWorld::Impl::CreateFixture(uint32_t colliderIndex) {
     shape.yaw = placed.yaw;
     target = BucketWithRoom(c.bucket);
     ++buckets[c.bucket].count;
+    ++staticVersion;
   }
   b2PolygonShape box;
   b2CircleShape circle;
@@ -180,6 +188,7 @@ void PhysicsWorld::Impl::DestroyFixture(ColliderSlot& c) {
   if (c.bucket != kNone) {
     if (buckets[c.bucket].count-- == kFixturesPerBucket) bucketsWithRoom.push_back(c.bucket);
     c.bucket = kNone;
+    ++staticVersion;
   }
 }
 
@@ -297,7 +306,10 @@ void PhysicsWorld::SetType(PhysicsBodyId id, BodyType type) {
     return;
   }
   // Between static and moving the colliders change Box2D body: rebuild them.
-  for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) m.DestroyFixture(m.colliders[i]);
+  for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) {
+    m.DestroyFixture(m.colliders[i]);
+    m.CountStatic(m.colliders[i], isStatic ? 1 : -1);
+  }
   if (isStatic) {
     m.world.DestroyBody(s->body);
     s->body = nullptr;
@@ -439,6 +451,7 @@ ColliderId PhysicsWorld::AddCollider(PhysicsBodyId bodyId, const ColliderDesc& d
   c.userData = desc.userData;
   c.nextInBody = body->firstCollider;
   body->firstCollider = index;
+  if (body->type == BodyType::Static) m.CountStatic(c, 1);
   m.AttachFixture(index);
   ++m.liveColliders;
   return {index, generation};
@@ -449,6 +462,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
   ColliderSlot* c = m.Collider(id);
   if (c == nullptr) return;
   m.DestroyFixture(*c);
+  if (m.IsStatic(*c)) m.CountStatic(*c, -1);
   BodySlot& body = m.bodies[c->body];
   for (uint32_t* link = &body.firstCollider; *link != kNone; link = &m.colliders[*link].nextInBody) {
     if (*link == id.index) {
@@ -487,7 +501,10 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const {
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   ColliderSlot* c = impl_->Collider(id);
   if (c == nullptr || layer < 0 || layer >= kLayerCount || c->layer == layer) return;
+  const bool isStatic = impl_->IsStatic(*c);
+  if (isStatic) impl_->CountStatic(*c, -1);
   c->layer = layer;
+  if (isStatic) impl_->CountStatic(*c, 1);
   // Existing contacts are filtered again and new pairs looked for at the next step.
   // A fixture still to be made reads the layer when it is.
   if (c->fixture != nullptr) c->fixture->Refilter();

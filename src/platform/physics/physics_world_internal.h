@@ -41,6 +41,13 @@ struct BodySlot {
   uint64_t userData = 0;
   uint32_t firstCollider = kNone;
   uint32_t movingIndex = kNone;  ///< place in `moving`, for non-static bodies
+  /// Moving bodies: the static colliders around them, found with a margin and kept
+  /// while the body stays inside `box` and no static fixture came or went.
+  struct StaticNeighbours {
+    uint64_t version = 0;  ///< `staticVersion` when found; 0: never
+    b2AABB box{};
+    std::vector<uint32_t> colliders;
+  } near;
 };
 
 struct ColliderSlot {
@@ -111,6 +118,10 @@ struct PhysicsWorld::Impl {
   void Refilter(BodySlot& body);
   b2Body* BucketWithRoom(uint32_t& bucketIndex);
 
+  // Layers held by static colliders, so that a query for moving ones only can skip the tree.
+  void CountStatic(const ColliderSlot& collider, int delta);
+  bool IsStatic(const ColliderSlot& collider) const { return bodies[collider.body].type == BodyType::Static; }
+
   // Step.
   void ApplyPendingMoves(float dt);
   void CollectTriggerPairs();
@@ -132,6 +143,9 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerEvent> events;
   size_t liveBodies = 0;
   size_t liveColliders = 0;
+  uint64_t staticVersion = 1;  ///< grows whenever a static fixture is made or removed
+  uint32_t staticLayerCount[kLayerCount] = {};
+  LayerMask staticLayers;  ///< the layers whose count above is not zero
 };
 
 }  // namespace engine

@@ -113,6 +113,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  ///< OnEnable ran and OnDisable has not yet
   bool destroying_ = false;
+  bool behaviour_ = true;  ///< IsBehaviour(), read once when attached
   uint8_t wants_ = 0;
   std::array<int32_t, kProcessKinds> listSlot_{-1, -1, -1};
   std::array<int32_t, kProcessKinds> listBucket_{-1, -1, -1};

@@ -60,6 +60,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
+  c.behaviour_ = c.IsBehaviour();
   components_.push_back(std::move(component));
   if (transform_ == nullptr) transform_ = dynamic_cast<Transform*>(&c);
   Reshaped();

@@ -72,7 +72,7 @@ void Scene::ActivateComponent(Component& c) {
     Guarded(c, [&] { c.Awake(); });
     if (!go.activeInHierarchy_ || c.destroying_) return;
   }
-  if (!c.IsBehaviour() || !c.enabled_ || c.enabledCalled_) return;
+  if (!c.behaviour_ || !c.enabled_ || c.enabledCalled_) return;
   c.enabledCalled_ = true;
   Guarded(c, [&] { c.OnEnable(); });
   if (!c.enabledCalled_) return;  // OnEnable switched it off again
