@@ -129,6 +129,26 @@ TEST_F(PhysicsComponentsTest, TriggerIsEnteredOnceWhileOverlappingAndBothSidesHe
   EXPECT_EQ(tileLog.entered.size(), 1u);
 }
 
+TEST_F(PhysicsComponentsTest, AWorldOfStaticCollidersOnlyWaitsAndThenMeetsTheFirstBody) {
+  // Levels are built and torn down before any character exists: tiles come and go
+  // while nothing can move, and the first body to arrive still meets what is left.
+  std::vector<GameObject*> gone;
+  for (int i = 0; i < 200; ++i) gone.push_back(&Tile("Gone", {static_cast<float>(i % 20), 0, 10.0f + i / 20}));
+  GameObject& tile = Tile("Tile", {0, 0, 0});
+  TriggerLog& tileLog = tile.AddComponent<TriggerLog>();
+  Box("Wall", {2, 0, 0}, {0.5f, 3, 4}, {0, 1.5f, 0}, 0, false);
+  Frames(10);
+  for (GameObject* go : gone) scene.Destroy(*go);
+  Frames(10);
+
+  GameObject& chara = Chara("Chara", 0, {-2, 0, 0});
+  chara.GetComponent<Pusher>()->velocity = {3, 0, 0};
+  Frames(100);
+  EXPECT_EQ(tileLog.entered, std::vector<std::string>{"CharaTrigger"});
+  EXPECT_LT(X(chara), 2.0f) << "the wall made before the body stops it";
+  EXPECT_GT(X(chara), 1.0f);
+}
+
 TEST_F(PhysicsComponentsTest, InactiveObjectLeavesTheWorldAndItsPartnerHearsTheExit) {
   GameObject& tile = Tile("Tile", {0, 0, 0});
   GameObject& chara = Chara("Chara", 0, {0, 0, 0});

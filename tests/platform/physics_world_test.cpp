@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/physics_world.h"
 
@@ -265,6 +267,96 @@ TEST_F(PhysicsWorldTest, RaysForTheLayersOfMovingBodiesAlsoMeetStaticCollidersPu
   other.DestroyBody(body);
   EXPECT_FALSE(other.Raycast({0, 1, 0}, {1, 0, 0}, 20, charas, &hit));
   world.DestroyBody(chara);
+}
+
+// A removed static collider leaves its fixture behind until its bucket is rebuilt, which
+// happens once the removed ones outnumber the rest. Neither kind of leftover may show up
+// anywhere, slots taken again must not be mistaken for them, and the survivors must keep
+// their place and their pairs through the rebuild.
+TEST_F(PhysicsWorldTest, RemovedTilesStayGoneAndSurvivorsStayThroughABucketRebuild) {
+  std::vector<ColliderId> live;
+  for (int x = 0; x < 200; ++x) live.push_back(Tile(static_cast<float>(x), 0, /*trigger=*/true));
+  // Standing on tile 150, the character's trigger reaches tiles 149 to 151.
+  const PhysicsBodyId chara = world.CreateBody({BodyType::Kinematic, {150, 0, 0}});
+  world.AddCollider(chara, {ColliderShape::Sphere({0, 0.3f, 0}, 0.6f), true, kCharaLayer});
+  world.Step(kStep);
+  ASSERT_EQ(world.TriggerPairCount(), 3u);
+
+  auto remove = [&](int fromX, int toX) {
+    std::erase_if(live, [&](const ColliderId& id) {
+      const float x = world.Placed(id).center.x;
+      if (x < static_cast<float>(fromX) || x > static_cast<float>(toX)) return false;
+      world.RemoveCollider(id);
+      return true;
+    });
+  };
+  auto expectOnly = [&](std::vector<ColliderId> expected, const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<ColliderId> found(512);
+    found.resize(static_cast<size_t>(world.OverlapSphere({100, 0, 10}, 120, LayerMask::Of(kFloorLayer), found)));
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    for (float x = 0; x < 200; x += 1) {
+      RayHit hit;
+      const bool met = world.Raycast({x, 1, 0}, {0, -1, 0}, 2, LayerMask::Of(kFloorLayer), &hit);
+      const auto there = std::find_if(expected.begin(), expected.end(), [&](const ColliderId& id) {
+        return world.Placed(id).center.x == x && world.Placed(id).center.z == 0;
+      });
+      ASSERT_EQ(met, there != expected.end()) << "ray down at x = " << x;
+      if (met) {
+        EXPECT_EQ(hit.collider, *there);
+      }
+    }
+  };
+
+  // 51 removed, among them tile 151 under the character: too few for a rebuild.
+  remove(0, 49);
+  remove(151, 151);
+  world.Step(kStep);
+  ASSERT_EQ(world.TriggerEvents().size(), 1u);
+  EXPECT_FALSE(world.TriggerEvents()[0].entered);
+  expectOnly(live, "left behind");
+  // Removed past the survivors' count: the bucket is rebuilt; the two tiles under the
+  // character survive it without a word.
+  remove(50, 130);
+  world.Step(kStep);
+  EXPECT_TRUE(world.TriggerEvents().empty());
+  EXPECT_EQ(world.TriggerPairCount(), 2u);
+  expectOnly(live, "rebuilt");
+  // New tiles take the freed slots; they count where they are, the old ones nowhere.
+  std::vector<ColliderId> added;
+  for (int x = 0; x < 20; ++x) added.push_back(Tile(static_cast<float>(x), 10, true));
+  world.MovePosition(chara, {5, 0, 10});
+  world.Step(kStep);
+  EXPECT_EQ(world.TriggerPairCount(), 3u);
+  live.insert(live.end(), added.begin(), added.end());
+  expectOnly(live, "slots taken again");
+}
+
+TEST_F(PhysicsWorldTest, RemovedWallStopsNobodyAndSurvivingWallStillStopsAfterARebuild) {
+  const ColliderId doomed = Wall(3, 0, 1, 2);
+  Wall(3, 5, 1, 2);
+  std::vector<ColliderId> tiles;
+  for (int x = 0; x < 100; ++x) tiles.push_back(Tile(static_cast<float>(x), 20));
+  const PhysicsBodyId pusher = Chara(-3, 0);
+  const PhysicsBodyId walker = Chara(-3, 5);
+  auto push = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      world.SetVelocity(pusher, {4, 0, 0});
+      world.SetVelocity(walker, {4, 0, 0});
+      world.Step(kStep);
+    }
+  };
+  push(100);
+  ASSERT_NEAR(world.Position(pusher).x, 2.0f, 0.05f);
+  world.RemoveCollider(doomed);  // while pressed against it: left behind, not yet rebuilt
+  push(25);
+  EXPECT_NEAR(world.Position(pusher).x, 4.0f, 0.05f);
+  for (const ColliderId& tile : tiles) world.RemoveCollider(tile);  // rebuilds the bucket
+  push(25);
+  EXPECT_NEAR(world.Position(pusher).x, 6.0f, 0.05f);
+  EXPECT_NEAR(world.Position(walker).x, 2.0f, 0.05f);
 }
 
 }  // namespace

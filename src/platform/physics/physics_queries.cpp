@@ -10,10 +10,12 @@ namespace engine {
 
 namespace {
 
-const ColliderSlot& SlotOf(const PhysicsWorld::Impl& impl, int32 proxyId) {
+/// The collider of a broad-phase proxy; null for the fixture of a removed static collider.
+const ColliderSlot* SlotOf(const PhysicsWorld::Impl& impl, int32 proxyId) {
   const auto* proxy =
       static_cast<const b2FixtureProxy*>(impl.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
-  return impl.colliders[PhysicsWorld::Impl::IndexOf(proxy->fixture)];
+  const uint32_t index = PhysicsWorld::Impl::IndexOf(proxy->fixture);
+  return index != kNone ? &impl.colliders[index] : nullptr;
 }
 
 bool Accepts(const ColliderSlot& c, LayerMask mask, QueryTriggers triggers) {
@@ -27,10 +29,10 @@ class SphereVisitor {
       : impl_(impl), center_(center), radius_(radius), mask_(mask), triggers_(triggers), out_(out) {}
 
   bool QueryCallback(int32 proxyId) {
-    const ColliderSlot& c = SlotOf(impl_, proxyId);
-    if (!Accepts(c, mask_, triggers_)) return true;
-    if (!OverlapsSphere(impl_.Placed(c), center_, radius_)) return true;
-    out_[count_++] = ColliderId{static_cast<uint32_t>(&c - impl_.colliders.data()), c.generation};
+    const ColliderSlot* c = SlotOf(impl_, proxyId);
+    if (c == nullptr || !Accepts(*c, mask_, triggers_)) return true;
+    if (!OverlapsSphere(impl_.Placed(*c), center_, radius_)) return true;
+    out_[count_++] = ColliderId{static_cast<uint32_t>(c - impl_.colliders.data()), c->generation};
     return count_ < out_.size();  // a full buffer ends the search
   }
   int Count() const { return static_cast<int>(count_); }
@@ -75,7 +77,9 @@ class RayVisitor {
   ColliderId Collider() const { return collider_; }
 
  private:
-  void Visit(int32 proxyId) { Visit(SlotOf(impl_, proxyId)); }
+  void Visit(int32 proxyId) {
+    if (const ColliderSlot* c = SlotOf(impl_, proxyId)) Visit(*c);
+  }
   void Visit(const ColliderSlot& c) {
     if (!Accepts(c, mask_, triggers_)) return;
     RayResult r;

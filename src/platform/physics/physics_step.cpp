@@ -82,6 +82,7 @@ class PairFinder {
     const auto* proxy =
         static_cast<const b2FixtureProxy*>(impl_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
     const uint32_t otherIndex = PhysicsWorld::Impl::IndexOf(proxy->fixture);
+    if (otherIndex == kNone) return true;  // a removed static collider's fixture
     // Two moving bodies find each other twice; keep the pair from the lower body only.
     const uint32_t otherBody = impl_.colliders[otherIndex].body;
     if (impl_.bodies[otherBody].type == BodyType::Static || otherBody > body_) Visit(otherIndex);
@@ -135,7 +136,7 @@ class StaticCollector {
     const auto* proxy =
         static_cast<const b2FixtureProxy*>(impl_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
     const uint32_t index = PhysicsWorld::Impl::IndexOf(proxy->fixture);
-    if (impl_.colliders[index].bucket != kNone) out_.push_back(index);
+    if (index != kNone && impl_.colliders[index].bucket != kNone) out_.push_back(index);
     return true;
   }
 
@@ -234,7 +235,9 @@ void PhysicsWorld::Step(float dt) {
   if (!(dt > 0.0f)) dt = 0.0f;
   m.FlushPending();
   m.ApplyPendingMoves(dt);
-  if (dt > 0.0f) m.world.Step(dt, kVelocityIterations, kPositionIterations);
+  // Without a kinematic or dynamic body nothing can move or touch: Box2D only takes
+  // in new fixtures (a step of 0 s), instead of walking every static bucket body.
+  if (dt > 0.0f) m.world.Step(m.moving.empty() ? 0.0f : dt, kVelocityIterations, kPositionIterations);
   m.CollectTriggerPairs();
   m.DiffTriggerPairs();
 }

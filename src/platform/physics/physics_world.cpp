@@ -35,12 +35,16 @@ void NextGeneration(uint32_t& generation) {
 
 PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), filter(*this) {
   world.SetContactFilter(&filter);
+  // No force is ever applied (bodies are driven by velocities and moves): clearing
+  // them after each step would only walk every body.
+  world.SetAutoClearForces(false);
   // Room for a level's worth of parts, so that a running game rarely grows these.
   bodies.reserve(1024);
   colliders.reserve(8192);
   pairs.reserve(1024);
   nextPairs.reserve(1024);
   events.reserve(1024);
+  survivors.reserve(kFixturesPerBucket);
 }
 
 PhysicsWorld::Impl::~Impl() { world.SetContactFilter(nullptr); }
@@ -99,26 +103,15 @@ void PhysicsWorld::Impl::CountStatic(const ColliderSlot& collider, int delta) {
 }
 
 bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-  const ColliderSlot& a = impl_.colliders[IndexOf(fa)];
-  const ColliderSlot& b = impl_.colliders[IndexOf(fb)];
+  const uint32_t ia = IndexOf(fa);
+  const uint32_t ib = IndexOf(fb);
+  if (ia == kNone || ib == kNone) return false;  // a removed static collider's fixture
+  const ColliderSlot& a = impl_.colliders[ia];
+  const ColliderSlot& b = impl_.colliders[ib];
   // Triggers never make Box2D contacts: their overlaps are found after the step.
   if (a.isTrigger || b.isTrigger) return false;
   if (!impl_.layers.Collides(a.layer, b.layer)) return false;
   return VerticalOverlap(impl_.Placed(a), impl_.Placed(b));
-}
-
-b2Body* PhysicsWorld::Impl::BucketWithRoom(uint32_t& bucketIndex) {
-  while (!bucketsWithRoom.empty() && buckets[bucketsWithRoom.back()].count >= kFixturesPerBucket) {
-    bucketsWithRoom.pop_back();
-  }
-  if (bucketsWithRoom.empty()) {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    buckets.push_back({world.CreateBody(&def), 0});
-    bucketsWithRoom.push_back(static_cast<uint32_t>(buckets.size() - 1));
-  }
-  bucketIndex = bucketsWithRoom.back();
-  return buckets[bucketIndex].body;
 }
 
 void PhysicsWorld::Impl::AttachFixture(uint32_t colliderIndex) {
@@ -133,6 +126,7 @@ void PhysicsWorld::Impl::AttachFixture(uint32_t colliderIndex) {
 }
 
 void PhysicsWorld::Impl::FlushPending() {
+  RebuildDueBuckets();
   for (uint32_t index : pendingFixtures) {
     const ColliderSlot& c = colliders[index];
     if (c.live && c.pending && c.fixture == nullptr) CreateFixture(index);
@@ -143,18 +137,16 @@ void PhysicsWorld::Impl::FlushPending() {
 void PhysicsWorld::Impl::CreateFixture(uint32_t colliderIndex) {
   ColliderSlot& c = colliders[colliderIndex];
   c.pending = false;
-  BodySlot& body = bodies[c.body];
-  b2Body* target = body.body;
-  // Static colliders are placed in world coordinates on a bucket at the origin.
-  ColliderShape shape = c.shape;
-  if (target == nullptr) {
-    const PlacedShape placed = Place(c.shape, body.position, body.yaw);
-    shape.center = placed.center;
-    shape.yaw = placed.yaw;
-    target = BucketWithRoom(c.bucket);
-    ++buckets[c.bucket].count;
-    ++staticVersion;
+  b2Body* own = bodies[c.body].body;
+  if (own == nullptr) {
+    PlaceInBucket(colliderIndex, BucketWithRoom());
+    return;
   }
+  c.fixture = MakeFixture(*own, c.shape, c.isTrigger, colliderIndex);
+}
+
+b2Fixture* PhysicsWorld::Impl::MakeFixture(b2Body& target, const ColliderShape& shape, bool isTrigger,
+                                           uint32_t colliderIndex) {
   b2PolygonShape box;
   b2CircleShape circle;
   b2FixtureDef def;
@@ -170,26 +162,27 @@ void PhysicsWorld::Impl::CreateFixture(uint32_t colliderIndex) {
   def.friction = 0.0f;
   def.restitution = 0.0f;
   def.density = 1.0f;
-  def.isSensor = c.isTrigger;
+  def.isSensor = isTrigger;
   def.userData.pointer = static_cast<uintptr_t>(colliderIndex) + 1;
-  c.fixture = target->CreateFixture(&def);
+  return target.CreateFixture(&def);
+}
+
+void PhysicsWorld::Impl::SettleNewPairs() {
+  const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
 }
 
 void PhysicsWorld::Impl::DestroyFixture(ColliderSlot& c) {
   if (c.fixture == nullptr) return;
-  // Box2D looks for a destroyed proxy in its buffer of proxies moved since the last
-  // step, one by one. Right after a level is built that buffer holds every new
-  // collider, and rebuilding each of them in turn would be quadratic: settle the new
-  // pairs first (the next step would do it anyway), which empties the buffer.
-  const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
-  b2Body* owner = c.fixture->GetBody();
-  owner->DestroyFixture(c.fixture);
-  c.fixture = nullptr;
   if (c.bucket != kNone) {
-    if (buckets[c.bucket].count-- == kFixturesPerBucket) bucketsWithRoom.push_back(c.bucket);
-    c.bucket = kNone;
-    ++staticVersion;
+    RetireFromBucket(c);
+    return;
   }
+  // Right after a level is built the move buffer holds every new collider, and
+  // rebuilding each fixture of a body in turn would be quadratic: settle the new pairs
+  // first (the next step would do it anyway).
+  SettleNewPairs();
+  c.fixture->GetBody()->DestroyFixture(c.fixture);
+  c.fixture = nullptr;
 }
 
 void PhysicsWorld::Impl::RebuildFixtures(BodySlot& body) {

@@ -4,16 +4,28 @@
 //
 // Static colliders do not get a Box2D body each: Box2D sizes its per-step island
 // arrays by the total body count, which for five thousand tiles would overflow its
-// stack allocator and fall back to the heap on every step. A static body here is a
-// pose only; its colliders become fixtures of a shared "bucket" body that sits at the
-// origin, with the pose baked into the fixture geometry. Buckets hold a bounded number
-// of fixtures, so removing one (which Box2D does by walking the body's fixture list)
-// stays cheap.
+// stack allocator and fall back to the heap on every step, and it walks every body,
+// static ones included, several times in each step. A static body here is a pose
+// only; its colliders become fixtures of a shared "bucket" body that sits at the
+// origin, with the pose baked into the fixture geometry. Buckets are large (a whole
+// level fits in one; 20,000 tiles make five), so a step costs about the same with 200
+// static colliders as with 20,000.
 //
-// Static fixtures are made late: a static collider added or changed gets its fixture
-// at the next step or query (FlushPending). Levels are built by cloning tiles at the
-// template's place and then moving them: made at once, every new tile would meet every
-// other one at the origin in the broad phase, which is quadratic in the tile count.
+// Removing a fixture from a Box2D body walks the body's fixture list, which on a
+// large bucket would make tearing down a level quadratic. A removed static collider
+// therefore leaves its fixture behind, dead: its user data is cleared, which every
+// visitor of the broad phase and the contact filter skip, and its contacts are
+// filtered away at the next step. A bucket whose dead fixtures outnumber its live
+// ones (and are at least kDeadFixturesBeforeRebuild) is rebuilt at the next step or
+// query: its body goes, and the live fixtures are made again on a new one. That is
+// linear in the bucket and paid for by the removals that filled it, so removal stays
+// constant on average; and a level torn down at once leaves nothing to make again.
+//
+// Static fixtures are made late too: a static collider added or changed gets its
+// fixture at the next step or query (FlushPending). Levels are built by cloning tiles
+// at the template's place and then moving them: made at once, every new tile would
+// meet every other one at the origin in the broad phase, which is quadratic in the
+// tile count.
 
 #include <box2d/box2d.h>
 
@@ -24,7 +36,10 @@
 namespace engine {
 
 inline constexpr uint32_t kNone = 0xFFFFFFFFu;
-inline constexpr int kFixturesPerBucket = 64;
+/// At most this many fixtures, dead ones included, on a bucket: bounds the work of a rebuild.
+inline constexpr int kFixturesPerBucket = 4096;
+/// A bucket is rebuilt once its dead fixtures outnumber its live ones and are at least this many.
+inline constexpr int kDeadFixturesBeforeRebuild = 64;
 
 struct BodySlot {
   uint32_t generation = 1;      ///< the generation of the live body, or of the next one when free
@@ -56,7 +71,7 @@ struct ColliderSlot {
   uint32_t body = kNone;
   uint32_t nextInBody = kNone;
   uint32_t bucket = kNone;       ///< static colliders: which bucket holds the fixture
-  b2Fixture* fixture = nullptr;
+  b2Fixture* fixture = nullptr;  ///< live fixtures only (a dead one is the bucket's)
   ColliderShape shape;
   bool isTrigger = false;
   bool pending = false;          ///< static: waits for its fixture (see FlushPending)
@@ -66,7 +81,11 @@ struct ColliderSlot {
 
 struct Bucket {
   b2Body* body = nullptr;
-  int count = 0;
+  int fixtures = 0;              ///< on the body, dead ones included
+  int dead = 0;                  ///< left behind by removed colliders, until the rebuild
+  bool listed = false;           ///< in `bucketsWithRoom`
+  bool due = false;              ///< in `bucketsToRebuild`
+  int Live() const { return fixtures - dead; }
 };
 
 /// Ordered and compared by the two ids only; the user data ride along.
@@ -98,8 +117,10 @@ struct PhysicsWorld::Impl {
   ColliderSlot* Collider(ColliderId id);
   const ColliderSlot* Collider(ColliderId id) const;
   ColliderId IdOf(uint32_t colliderIndex) const { return {colliderIndex, colliders[colliderIndex].generation}; }
+  /// The collider of a fixture; kNone for a dead one (see RetireFromBucket).
   static uint32_t IndexOf(const b2Fixture* fixture) {
-    return static_cast<uint32_t>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer - 1);
+    const uintptr_t data = const_cast<b2Fixture*>(fixture)->GetUserData().pointer;
+    return data != 0 ? static_cast<uint32_t>(data - 1) : kNone;
   }
 
   // Geometry.
@@ -111,12 +132,25 @@ struct PhysicsWorld::Impl {
   // Fixtures.
   /// A fixture now for a moving body, at the next flush for a static one.
   void AttachFixture(uint32_t colliderIndex);
+  /// Rebuilds the buckets that are due, then makes the static fixtures still to be made.
   void FlushPending();
   void CreateFixture(uint32_t colliderIndex);
+  b2Fixture* MakeFixture(b2Body& target, const ColliderShape& shape, bool isTrigger, uint32_t colliderIndex);
   void DestroyFixture(ColliderSlot& collider);
   void RebuildFixtures(BodySlot& body);
   void Refilter(BodySlot& body);
-  b2Body* BucketWithRoom(uint32_t& bucketIndex);
+  /// Settles the pairs of proxies moved since the last step, which empties Box2D's move
+  /// buffer: it looks for every destroyed proxy in there, one by one.
+  void SettleNewPairs();
+
+  // Buckets (physics_buckets.cpp).
+  uint32_t BucketWithRoom();
+  /// Makes the fixture of a static collider on the bucket, its shape placed by its body's pose.
+  void PlaceInBucket(uint32_t colliderIndex, uint32_t bucketIndex);
+  /// Leaves the fixture of a static collider dead on its bucket; the bucket may fall due.
+  void RetireFromBucket(ColliderSlot& collider);
+  void RebuildDueBuckets();
+  void RebuildBucket(uint32_t bucketIndex);
 
   // Layers held by static colliders, so that a query for moving ones only can skip the tree.
   void CountStatic(const ColliderSlot& collider, int delta);
@@ -137,6 +171,8 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> moving;          ///< indices of kinematic and dynamic bodies
   std::vector<Bucket> buckets;
   std::vector<uint32_t> bucketsWithRoom;
+  std::vector<uint32_t> bucketsToRebuild;
+  std::vector<uint32_t> survivors;       ///< scratch of RebuildBucket, room for a full bucket
   std::vector<uint32_t> pendingFixtures;
   std::vector<TriggerPair> pairs;        ///< overlapping after the last step, sorted
   std::vector<TriggerPair> nextPairs;

@@ -1,0 +1,99 @@
+// The bucket bodies that carry the fixtures of static colliders, and the dead
+// fixtures that removed static colliders leave on them (see physics_world_internal.h).
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_internal.h"
+
+namespace engine {
+
+namespace {
+
+b2Body* NewBucketBody(b2World& world) {
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  return world.CreateBody(&def);
+}
+
+}  // namespace
+
+uint32_t PhysicsWorld::Impl::BucketWithRoom() {
+  while (!bucketsWithRoom.empty() && buckets[bucketsWithRoom.back()].fixtures >= kFixturesPerBucket) {
+    buckets[bucketsWithRoom.back()].listed = false;
+    bucketsWithRoom.pop_back();
+  }
+  if (bucketsWithRoom.empty()) {
+    buckets.push_back({NewBucketBody(world), 0, 0, true});
+    bucketsWithRoom.push_back(static_cast<uint32_t>(buckets.size() - 1));
+  }
+  return bucketsWithRoom.back();
+}
+
+void PhysicsWorld::Impl::PlaceInBucket(uint32_t colliderIndex, uint32_t bucketIndex) {
+  ColliderSlot& c = colliders[colliderIndex];
+  const BodySlot& body = bodies[c.body];
+  // Static colliders are placed in world coordinates on a bucket at the origin.
+  ColliderShape shape = c.shape;
+  const PlacedShape placed = Place(c.shape, body.position, body.yaw);
+  shape.center = placed.center;
+  shape.yaw = placed.yaw;
+  Bucket& bucket = buckets[bucketIndex];
+  c.bucket = bucketIndex;
+  c.fixture = MakeFixture(*bucket.body, shape, c.isTrigger, colliderIndex);
+  ++bucket.fixtures;
+  ++staticVersion;
+}
+
+void PhysicsWorld::Impl::RetireFromBucket(ColliderSlot& c) {
+  b2Fixture* fixture = c.fixture;
+  const uint32_t bucketIndex = c.bucket;
+  c.fixture = nullptr;
+  c.bucket = kNone;
+  ++staticVersion;
+  // Dead from now on: the broad-phase visitors and the contact filter skip it, and the
+  // collider's slot may serve a new collider without being confused with it.
+  fixture->GetUserData().pointer = 0;
+  // Its contacts (a character against a wall) meet the filter again, and end, at the
+  // start of the next step, before anything is solved. Box2D flags a contact for that
+  // through either fixture: through the moving one, whose proxy is touched cheaply.
+  for (b2ContactEdge* edge = fixture->GetBody()->GetContactList(); edge != nullptr; edge = edge->next) {
+    b2Contact* contact = edge->contact;
+    if (contact->GetFixtureA() == fixture) contact->GetFixtureB()->Refilter();
+    if (contact->GetFixtureB() == fixture) contact->GetFixtureA()->Refilter();
+  }
+  Bucket& bucket = buckets[bucketIndex];
+  ++bucket.dead;
+  if (!bucket.due && bucket.dead >= kDeadFixturesBeforeRebuild && bucket.dead > bucket.Live()) {
+    bucket.due = true;
+    bucketsToRebuild.push_back(bucketIndex);
+  }
+}
+
+void PhysicsWorld::Impl::RebuildDueBuckets() {
+  for (uint32_t index : bucketsToRebuild) {
+    buckets[index].due = false;
+    RebuildBucket(index);
+  }
+  bucketsToRebuild.clear();
+}
+
+void PhysicsWorld::Impl::RebuildBucket(uint32_t bucketIndex) {
+  Bucket& bucket = buckets[bucketIndex];
+  survivors.clear();
+  for (b2Fixture* f = bucket.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    const uint32_t index = IndexOf(f);
+    if (index != kNone) survivors.push_back(index);
+  }
+  SettleNewPairs();  // the old body's proxies leave the broad phase next
+  world.DestroyBody(bucket.body);
+  bucket.body = NewBucketBody(world);
+  bucket.fixtures = 0;
+  bucket.dead = 0;
+  // Box2D lists a body's fixtures newest first: make them again oldest first.
+  for (auto it = survivors.rbegin(); it != survivors.rend(); ++it) PlaceInBucket(*it, bucketIndex);
+  if (!bucket.listed) {
+    bucket.listed = true;
+    bucketsWithRoom.push_back(bucketIndex);
+  }
+}
+
+}  // namespace engine
