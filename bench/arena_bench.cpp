@@ -12,6 +12,9 @@
 //   BM_IdleTileOverhead          both sizes in turn; "overhead_pct" is how much more
 //                                a frame costs with 20,000 idle tiles than with 200.
 //                                Target: at most 5 %.
+//   BM_IdleTileOverheadMoving    the same with a character body running back and
+//                                forth over the tiles, so that the physics step (which
+//                                is skipped while nothing moves) is part of every frame.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +33,8 @@
 #include "core/section.h"
 #include "platform/log/log.h"
 #include "platform/navigation/nav_mesh_builder.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
 #include "toolkit/pooling/pools_manager.h"
@@ -135,13 +140,34 @@ struct IdleTiles {
     for (int i = 0; i < 120; ++i) arena.scene.RunFrame(kFrame);  // let anything pending settle
   }
 
+  /// Adds a character-sized body running along the first grid's long side.
+  void AddRunner() {
+    engine::GameObject& go = arena.scene.CreateGameObject("Runner", arena.container);
+    go.GetTransform().SetPosition({0.5f, 0.0f, 5.0f});
+    engine::CapsuleCollider& capsule = go.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(2.0f);
+    capsule.SetCenter({0.0f, 1.0f, 0.0f});
+    runner = &go.AddComponent<engine::RigidBody>();
+    runner->SetFreezeRotation(true);
+  }
+
+  void Frame() {
+    if (runner != nullptr) {
+      // Back and forth over 40 units of tiles, at a character's speed.
+      const bool out = (frame++ / 400) % 2 == 0;
+      runner->SetVelocity({0.0f, 0.0f, out ? 6.0f : -6.0f});
+    }
+    arena.scene.RunFrame(kFrame);
+  }
+
   /// Median wall time of `frames` frames, microseconds.
   double MedianFrameUs(int frames) {
     std::vector<double> times;
     times.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
       const auto start = Clock::now();
-      arena.scene.RunFrame(kFrame);
+      Frame();
       times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
@@ -150,6 +176,8 @@ struct IdleTiles {
 
   Arena arena;
   size_t tiles = 0;
+  engine::RigidBody* runner = nullptr;
+  long frame = 0;
 };
 
 void BM_IdleTiles(benchmark::State& state) {
@@ -161,24 +189,28 @@ void BM_IdleTiles(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTiles)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-double MedianIdleFrameUs(int tiles) {
+double MedianIdleFrameUs(int tiles, bool withRunner) {
   IdleTiles world(tiles);
+  if (withRunner) world.AddRunner();
   return world.MedianFrameUs(2001);
 }
 
-void BM_IdleTileOverhead(benchmark::State& state) {
+void IdleTileOverhead(benchmark::State& state, bool withRunner) {
   // One scene at a time (the pool manager is a single instance), alternating, so that
   // drifts of the machine hit both sizes alike.
   double fewUs = 0.0, manyUs = 0.0;
   for (auto _ : state) {
-    fewUs += MedianIdleFrameUs(200);
-    manyUs += MedianIdleFrameUs(20000);
+    fewUs += MedianIdleFrameUs(200, withRunner);
+    manyUs += MedianIdleFrameUs(20000, withRunner);
   }
   state.counters["frame_us_200"] = fewUs / static_cast<double>(state.iterations());
   state.counters["frame_us_20000"] = manyUs / static_cast<double>(state.iterations());
   state.counters["overhead_pct"] = fewUs > 0.0 ? (manyUs / fewUs - 1.0) * 100.0 : 0.0;
 }
+void BM_IdleTileOverhead(benchmark::State& state) { IdleTileOverhead(state, false); }
+void BM_IdleTileOverheadMoving(benchmark::State& state) { IdleTileOverhead(state, true); }
 BENCHMARK(BM_IdleTileOverhead)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_IdleTileOverheadMoving)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 
