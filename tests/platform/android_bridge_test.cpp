@@ -85,5 +85,19 @@ TEST_F(AndroidBridgeTest, EveryCrossingIsRecordedWithItsTypedArguments) {
   EXPECT_FALSE(device->Vibrations()[0].viaEffect);
 }
 
+TEST_F(AndroidBridgeTest, ALongRunKeepsOnlyTheLatestRecords) {
+  AndroidJavaObject activity =
+      AndroidJavaClass(kPlayerClassName).GetStatic<AndroidJavaObject>("currentActivity");
+  AndroidJavaObject vibrator = activity.Call<AndroidJavaObject>("getSystemService", "vibrator");
+  const size_t made = DesktopAndroid::kRecordLimit * 2 + 10;
+  for (size_t i = 0; i < made; ++i) vibrator.Call("vibrate", static_cast<int64_t>(i));
+  ASSERT_LE(device->Vibrations().size(), DesktopAndroid::kRecordLimit);
+  ASSERT_LE(device->Calls().size(), DesktopAndroid::kRecordLimit);
+  EXPECT_EQ(device->Vibrations().back().timings, (std::vector<int64_t>{static_cast<int64_t>(made - 1)}));
+  EXPECT_GT(device->DroppedRecords(), 0u);
+  device->ClearRecords();
+  EXPECT_EQ(device->DroppedRecords(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::android

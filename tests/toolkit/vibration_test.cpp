@@ -142,8 +142,9 @@ TEST_F(VibrationTest, TheBridgeIsSetUpOnceAndTheApiLevelAskedOnce) {
   now = 1.0;
   VibrationManager::Vibrate(Type::MEDIUM);
   const std::vector<std::string> calls = device->CallLog();
-  ASSERT_EQ(calls.size(), 2u) << "no class lookup, no SDK_INT: only the effect and the vibrate";
+  ASSERT_EQ(calls.size(), 3u) << "no class lookup, no SDK_INT: only the effect, the vibrate and the release";
   EXPECT_EQ(calls[0], "CallStatic android.os.VibrationEffect.createOneShot(long 100, int 128)");
+  EXPECT_EQ(calls[2], "Release android.os.VibrationEffect") << "each effect is let go after use";
 }
 
 TEST_F(VibrationTest, AnAndroidErrorReachesTheCallerAndTheBridgeRetriesLater) {

@@ -90,6 +90,17 @@ std::vector<std::string> DesktopAndroid::CallLog() const {
 void DesktopAndroid::ClearRecords() {
   calls_.clear();
   vibrations_.clear();
+  dropped_ = 0;
+}
+
+template <typename T>
+void DesktopAndroid::Record(std::vector<T>& list, T entry) {
+  if (list.size() >= kRecordLimit) {
+    const auto half = static_cast<std::ptrdiff_t>(kRecordLimit / 2);
+    list.erase(list.begin(), list.begin() + half);
+    dropped_ += static_cast<uint64_t>(half);
+  }
+  list.push_back(std::move(entry));
 }
 
 JavaHandle DesktopAndroid::NewHandle(std::string className, Role role, DesktopVibration effect) {
@@ -109,7 +120,7 @@ const DesktopAndroid::Live& DesktopAndroid::Resolve(const JavaHandle& handle, st
 }
 
 JavaHandle DesktopAndroid::FindClass(std::string_view className) {
-  calls_.push_back({AndroidCall::Kind::FindClass, std::string(className), {}, {}});
+  Record(calls_, AndroidCall{AndroidCall::Kind::FindClass, std::string(className), {}, {}});
   const bool known = className == kPlayerClassName || className == kBuildVersion ||
                      className == kSettingsSystem ||
                      (className == kVibrationEffect && apiLevel_ >= kFirstEffectApi);
@@ -118,7 +129,7 @@ JavaHandle DesktopAndroid::FindClass(std::string_view className) {
 }
 
 JavaValue DesktopAndroid::GetStatic(const JavaHandle& javaClass, std::string_view field) {
-  calls_.push_back({AndroidCall::Kind::GetStatic, javaClass.className, std::string(field), {}});
+  Record(calls_, AndroidCall{AndroidCall::Kind::GetStatic, javaClass.className, std::string(field), {}});
   const Live& cls = Resolve(javaClass, field);
   if (cls.role != Role::Class) NoSuchField(cls.className, field);
   if (cls.className == kPlayerClassName && field == "currentActivity")
@@ -130,8 +141,10 @@ JavaValue DesktopAndroid::GetStatic(const JavaHandle& javaClass, std::string_vie
 
 JavaValue DesktopAndroid::CallStatic(const JavaHandle& javaClass, std::string_view method,
                                      std::span<const JavaValue> args) {
-  calls_.push_back(
-      {AndroidCall::Kind::CallStatic, javaClass.className, std::string(method), {args.begin(), args.end()}});
+  Record(calls_, AndroidCall{AndroidCall::Kind::CallStatic,
+                             javaClass.className,
+                             std::string(method),
+                             {args.begin(), args.end()}});
   const Live& cls = Resolve(javaClass, method);
   if (cls.role != Role::Class) NoSuchMethod(cls.className, method, args);
   if (cls.className == kVibrationEffect) return CallVibrationEffect(method, args);
@@ -174,8 +187,9 @@ JavaValue DesktopAndroid::CallVibrationEffect(std::string_view method, std::span
 
 JavaValue DesktopAndroid::Call(const JavaHandle& object, std::string_view method,
                                std::span<const JavaValue> args) {
-  calls_.push_back(
-      {AndroidCall::Kind::Call, object.className, std::string(method), {args.begin(), args.end()}});
+  Record(calls_,
+         AndroidCall{
+             AndroidCall::Kind::Call, object.className, std::string(method), {args.begin(), args.end()}});
   const Live& target = Resolve(object, method);
   switch (target.role) {
     case Role::Activity:
@@ -230,11 +244,11 @@ void DesktopAndroid::Vibrate(DesktopVibration vibration) {
     HapticRumble::Instance().Play(strength,
                                   static_cast<uint32_t>(std::min<int64_t>(vibration.timings[0], 60000)));
   }
-  vibrations_.push_back(std::move(vibration));
+  Record(vibrations_, std::move(vibration));
 }
 
 void DesktopAndroid::Release(const JavaHandle& handle) {
-  calls_.push_back({AndroidCall::Kind::Release, handle.className, {}, {}});
+  Record(calls_, AndroidCall{AndroidCall::Kind::Release, handle.className, {}, {}});
   live_.erase(handle.id);
 }
 

@@ -18,7 +18,9 @@
 //
 // Every crossing is recorded (Calls(), CallLog()), every vibration the vibrator
 // receives too (Vibrations()); one-shot vibrations also rumble the SDL haptic
-// device when one is present.
+// device when one is present. The records keep the latest kRecordLimit entries of
+// each kind, so a long run does not grow without end; DroppedRecords() counts the
+// older ones let go.
 
 #include <cstdint>
 #include <map>
@@ -51,6 +53,7 @@ class DesktopAndroid : public AndroidBackend {
  public:
   static constexpr int kDefaultApiLevel = 30;
   static constexpr int32_t kDefaultAmplitude = -1;
+  static constexpr size_t kRecordLimit = 4096;
 
   DesktopAndroid();
 
@@ -68,6 +71,8 @@ class DesktopAndroid : public AndroidBackend {
   std::vector<std::string> CallLog() const;
   const std::vector<DesktopVibration>& Vibrations() const { return vibrations_; }
   void ClearRecords();
+  /// Records let go because a list was full (the oldest half goes at once).
+  uint64_t DroppedRecords() const { return dropped_; }
 
   JavaHandle FindClass(std::string_view className) override;
   JavaValue GetStatic(const JavaHandle& javaClass, std::string_view field) override;
@@ -89,11 +94,14 @@ class DesktopAndroid : public AndroidBackend {
   JavaValue CallVibrationEffect(std::string_view method, std::span<const JavaValue> args);
   JavaValue CallVibrator(std::string_view method, std::span<const JavaValue> args);
   void Vibrate(DesktopVibration vibration);
+  template <typename T>
+  void Record(std::vector<T>& list, T entry);
 
   std::map<uint64_t, Live> live_;
   uint64_t nextId_ = 1;
   std::vector<AndroidCall> calls_;
   std::vector<DesktopVibration> vibrations_;
+  uint64_t dropped_ = 0;
   int32_t apiLevel_ = kDefaultApiLevel;
   bool hasVibrator_ = true;
   bool hasAmplitudeControl_ = true;

@@ -52,8 +52,9 @@ int32_t AndroidVibrationManager::GetDefaultAmplitude() {
 }
 
 void AndroidVibrationManager::CreateVibrationEffect(std::string_view function, const auto&... args) {
-  const AndroidJavaObject effect = GetVibrationEffectClass().CallStatic<AndroidJavaObject>(function, args...);
+  AndroidJavaObject effect = GetVibrationEffectClass().CallStatic<AndroidJavaObject>(function, args...);
   vibrator.Call("vibrate", effect);
+  effect.Dispose();  // one effect per vibration: let the device forget it at once
 }
 
 void AndroidVibrationManager::OldVibrate(int64_t milliseconds) {
