@@ -19,47 +19,7 @@
 #include <vector>
 
 #include "platform/scene/scene.h"
-
-namespace {
-
-std::atomic<size_t> gAllocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded != 0 ? rounded : a)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -115,7 +75,8 @@ void BM_FrameWithIdleObjects(benchmark::State& state) {
   engine::Scene scene;
   AddIdleObjects(scene, static_cast<int>(state.range(0)));
   Settle(scene);
-  if (scene.ProcessCount(engine::Process::Update) != 0) state.SkipWithError("idle components are still listed");
+  if (scene.ProcessCount(engine::Process::Update) != 0)
+    state.SkipWithError("idle components are still listed");
   for (auto _ : state) scene.RunFrame(kFrame);
   state.counters["objects"] = static_cast<double>(scene.ObjectCount());
 }
@@ -169,12 +130,13 @@ void BM_FrameSteadyState(benchmark::State& state) {
   host.StartRoutine(Ticker(ticks));
   Settle(scene);
 
-  const size_t before = gAllocations.load(std::memory_order_relaxed);
+  const size_t before = bench::Allocations();
   for (auto _ : state) scene.RunFrame(kFrame);
-  const size_t allocations = gAllocations.load(std::memory_order_relaxed) - before;
+  const size_t allocations = bench::Allocations() - before;
   if (ticks == 0) state.SkipWithError("the routine never ran");
   state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+      static_cast<double>(allocations) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_FrameSteadyState)->Unit(benchmark::kNanosecond);
 

@@ -13,32 +13,7 @@
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
-
-// ---- allocation counter -------------------------------------------------------------
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-namespace {
-void* CountedAlloc(std::size_t size) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* CountedAllocOrThrow(std::size_t size) {
-  if (void* p = CountedAlloc(size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocOrThrow(size); }
-void* operator new[](std::size_t size) { return CountedAllocOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -47,17 +22,7 @@ using namespace engine;
 constexpr int kFloorLayer = 8;
 constexpr int kWallLayer = 9;
 
-class AllocationScope {
- public:
-  AllocationScope() : start_(gAllocations.load()) {}
-  void Report(benchmark::State& state) const {
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - start_), benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  long long start_;
-};
+using bench::AllocationScope;
 
 /// A wall along x = `x` across z in [0, 20] with gaps of 2 units starting at each of `gaps`.
 template <class Add>
@@ -74,7 +39,8 @@ void WallWithGaps(float x, std::initializer_list<float> gaps, Add&& add) {
 NavBakeInput SectionBoxes() {
   NavBakeInput in;
   for (int x = 0; x < 60; ++x)
-    for (int z = 0; z < 20; ++z) in.boxes.push_back({{x + 0.5f, -0.1f, z + 0.5f}, {0.5f, 0.1f, 0.5f}, 0, true});
+    for (int z = 0; z < 20; ++z)
+      in.boxes.push_back({{x + 0.5f, -0.1f, z + 0.5f}, {0.5f, 0.1f, 0.5f}, 0, true});
   auto wall = [&](const Vector3& c, const Vector3& size) { in.boxes.push_back({c, size * 0.5f, 0, false}); };
   WallWithGaps(20, {3, 9, 15}, wall);
   WallWithGaps(40, {5, 13}, wall);
@@ -126,7 +92,10 @@ void BM_BakeSectionFromColliders(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_BakeSectionFromColliders)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BakeSectionFromColliders)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// Another instance of a template already baked: gathered, recognised, shared.
 void BM_BakeSameTemplateAgain(benchmark::State& state) {
@@ -138,11 +107,13 @@ void BM_BakeSameTemplateAgain(benchmark::State& state) {
   surface.BuildNavMesh();
   const size_t hitsBefore = NavMeshCache::Shared().Hits();
   for (auto _ : state) surface.BuildNavMesh();
-  state.counters["cache_hits"] =
-      benchmark::Counter(static_cast<double>(NavMeshCache::Shared().Hits() - hitsBefore),
-                         benchmark::Counter::kAvgIterations);
+  state.counters["cache_hits"] = benchmark::Counter(
+      static_cast<double>(NavMeshCache::Shared().Hits() - hitsBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BakeSameTemplateAgain)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BakeSameTemplateAgain)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 struct BakedSection {
   NavigationWorld world;
@@ -182,7 +153,10 @@ void BM_PathCutOffWithNearestPoints(benchmark::State& state) {
   }
   allocations.Report(state);
 }
-BENCHMARK(BM_PathCutOffWithNearestPoints)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PathCutOffWithNearestPoints)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

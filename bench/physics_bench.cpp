@@ -17,32 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"
-
-// ---- allocation counter -------------------------------------------------------------
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-namespace {
-void* CountedAlloc(std::size_t size) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* CountedAllocOrThrow(std::size_t size) {
-  if (void* p = CountedAlloc(size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocOrThrow(size); }
-void* operator new[](std::size_t size) { return CountedAllocOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -57,17 +32,7 @@ constexpr int kWallLayer = 9;
 constexpr int kCharaLayer = 12;
 
 /// Counts allocations between construction and Report.
-class AllocationScope {
- public:
-  AllocationScope() : start_(gAllocations.load()) {}
-  void Report(benchmark::State& state) const {
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - start_), benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  long long start_;
-};
+using bench::AllocationScope;
 
 /// Velocity of character i at step n: a slow turn, so that each one sweeps across tiles.
 Vector3 Wander(int i, int n) {
@@ -81,7 +46,8 @@ struct LevelWorld {
   int steps = 0;
 
   LevelWorld() {
-    for (int id = 0; id < kCharas; ++id) world.Layers().SetCollides(kCharaLayer + id, kCharaLayer + id, false);
+    for (int id = 0; id < kCharas; ++id)
+      world.Layers().SetCollides(kCharaLayer + id, kCharaLayer + id, false);
     for (int x = 0; x < kTilesX; ++x)
       for (int z = 0; z < kTilesZ; ++z) {
         const PhysicsBodyId tile = world.CreateBody({BodyType::Static, {float(x), 0, float(z)}});
@@ -118,7 +84,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     events += level.world.TriggerEvents().size();
   }
   allocations.Report(state);
-  state.counters["trigger_events"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+  state.counters["trigger_events"] =
+      benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
   state.counters["colliders"] = static_cast<double>(level.world.ColliderCount());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -143,7 +110,8 @@ class Wanderer final : public Component {
 
 void BM_PhysicsSceneStep(benchmark::State& state) {
   Scene scene;
-  for (int id = 0; id < kCharas; ++id) Physics::IgnoreLayerCollision(scene, kCharaLayer + id, kCharaLayer + id);
+  for (int id = 0; id < kCharas; ++id)
+    Physics::IgnoreLayerCollision(scene, kCharaLayer + id, kCharaLayer + id);
   GameObject& floor = scene.CreateGameObject("Floor");
   for (int x = 0; x < kTilesX; ++x)
     for (int z = 0; z < kTilesZ; ++z) {
@@ -201,7 +169,10 @@ void BM_BuildAndDestroySectionTiles(benchmark::State& state) {
     scene.DestroyImmediate(root);
   }
 }
-BENCHMARK(BM_BuildAndDestroySectionTiles)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildAndDestroySectionTiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_OverlapSphere512(benchmark::State& state) {
   LevelWorld level;
@@ -216,7 +187,8 @@ void BM_OverlapSphere512(benchmark::State& state) {
     ++n;
   }
   allocations.Report(state);
-  state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+  state.counters["found"] =
+      benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OverlapSphere512)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -227,8 +199,10 @@ void BM_RaycastForward(benchmark::State& state) {
   AllocationScope allocations;
   for (auto _ : state) {
     // The AI's forward ray: half a unit, one unit above the floor, against characters.
-    const Vector3 origin = level.world.Position(level.charas[static_cast<size_t>(n % kCharas)]) + Vector3{0, 1, 0};
-    hits += level.world.Raycast(origin, Wander(n % kCharas, n), 0.5f, LayerMask(0xFFu << kCharaLayer)) ? 1 : 0;
+    const Vector3 origin =
+        level.world.Position(level.charas[static_cast<size_t>(n % kCharas)]) + Vector3{0, 1, 0};
+    hits +=
+        level.world.Raycast(origin, Wander(n % kCharas, n), 0.5f, LayerMask(0xFFu << kCharaLayer)) ? 1 : 0;
     ++n;
   }
   allocations.Report(state);

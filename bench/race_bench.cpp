@@ -32,38 +32,8 @@
 #include "core/section.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
+#include "support/allocation_counter.h"
 #include "toolkit/vibration/vibration_manager.h"
-
-// ---- allocation counter -------------------------------------------------------------
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::aligned_alloc(static_cast<size_t>(align), (size + static_cast<size_t>(align) - 1) &
-                                                                   ~(static_cast<size_t>(align) - 1)))
-    return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -138,18 +108,20 @@ void BM_RaceFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     race.KeepWave();
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::Allocations();
     const auto start = Clock::now();
     race.Frame();
     const auto end = Clock::now();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
-    if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    allocations += bench::Allocations() - before;
+    if (times.size() < times.capacity())
+      times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     ++frames;
   }
   std::sort(times.begin(), times.end());
   state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
   state.counters["p90_us"] = times.empty() ? 0.0 : times[times.size() * 9 / 10];
-  state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["allocs_per_frame"] =
+      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["allocs_total"] = static_cast<double>(allocations);
   toolkit::VibrationManager::Enabled = true;
 }
