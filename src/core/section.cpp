@@ -1,12 +1,18 @@
 #include "core/section.h"
 
+#include <algorithm>
+
+#include "app/app_controller.h"
 #include "arena/zone.h"
+#include "core/core_controller.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene/game_object.h"
 
 namespace tilerush {
 
-engine::NavMeshSurface* Section::NavMesh() const { return navMesh.Get(); }
+engine::NavMeshSurface* Section::NavMesh() const {
+  return navMesh.Get();
+}
 
 void Section::Setup(const CoreDef& def) {
   for (const auto& zone : zonesTile)
@@ -24,6 +30,19 @@ void Section::Setup(const CoreDef& def) {
       z->Setup();
     }
   }
+}
+
+void Section::Test() {
+  TestSection(*this, 1);
+}
+
+void Section::TestSection(Section& section, int32_t count) {
+  AppController* app = section.Scene().FindObjectOfType<AppController>();
+  if (app == nullptr) return;
+  if (CoreController* core = app->coreGame.Get()) {
+    core->debugForcedLevel.assign(static_cast<size_t>(std::max(count, 0)), engine::Ref<Section>(&section));
+  }
+  app->needRestart = true;
 }
 
 }  // namespace tilerush

@@ -39,6 +39,12 @@ class Section : public engine::Component {
 
   /// The surface added by Setup (nullptr before).
   engine::NavMeshSurface* NavMesh() const;
+  /// Editor tool: plays a level made of this section alone (TestSection(*this, 1)).
+  void Test();
+  /// Editor tool: when the scene has an app controller, its next level is `section`
+  /// `count` times over, restarted on the app's next frame; otherwise nothing happens.
+  static void TestSection(Section& section, int32_t count);
+
   int32_t TestRepeatCount() const { return testRepeatCount; }
   void SetTestRepeatCount(int32_t count) { testRepeatCount = count; }
 

@@ -1,6 +1,8 @@
 // The app controller in the whole game scene: start-up, lasting progress, the
 // menus' and the debug panel's operations, and the level loop played headless.
 
+#include "app/app_controller.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_controller.h"
 #include "app/app_scene.h"
 #include "app/autoplay/autoplay_bot.h"
 #include "app/autoplay/autoplay_driver.h"
@@ -18,6 +19,7 @@
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "core/section.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_system.h"
@@ -113,9 +115,8 @@ TEST_F(AppControllerTest, AFreshInstallWritesAFreshSaveAndPreparesLevelZeroBehin
 }
 
 TEST_F(AppControllerTest, TheSavedLevelIsTheOnePreparedAtStartUp) {
-  WriteFile(kSaveFile,
-            R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[3,40]},)"
-            R"("vibrationEnabled":false,"audioEnabled":false})");
+  WriteFile(kSaveFile, R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[3,40]},)"
+                       R"("vibrationEnabled":false,"audioEnabled":false})");
   Start();
   EXPECT_EQ(Core().CurrentLevelIdx(), 3);
   EXPECT_EQ(App().GetCurrencies(), 40);
@@ -133,8 +134,9 @@ TEST_F(AppControllerTest, AWinIsCountedAndSavedBeforeOnLevelClearedAndTheCoinsFo
   App().onLevelCleared.Add([&] { fileAtCleared = ReadFile(kSaveFile); });
   App().Go();
   Core().onGameWon.Invoke();
-  EXPECT_EQ(fileAtCleared,
-            R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[1]},"vibrationEnabled":true,"audioEnabled":false})");
+  EXPECT_EQ(
+      fileAtCleared,
+      R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[1]},"vibrationEnabled":true,"audioEnabled":false})");
   EXPECT_THAT(events, ElementsAre("started", "cleared")) << "a score of 0 is no new best";
 
   // The victory screen pays the run's score (0) as coins: the entry is made all the same.
@@ -284,6 +286,30 @@ TEST_F(AppControllerTest, NeedRestartRestartsTheLevelOnTheNextFrameExactlyOnce) 
   EXPECT_THAT(events, ElementsAre("exited", "warmup", "started"));
 }
 
+TEST_F(AppControllerTest, ASectionTestRestartsOnTheNextFrameWithALevelOfThatSectionAlone) {
+  Start();
+  Section* section = game->Race().Data().FindSection("maze");
+  ASSERT_NE(section, nullptr);
+  Section::TestSection(*section, 2);
+  EXPECT_EQ(State(), "GS_WARMUP") << "nothing happens before the app's next frame";
+  Frame();
+  EXPECT_EQ(State(), "GS_STARTED");
+  // The level is the tested section twice, then the progression's final section.
+  const auto tested = [&](size_t count) {
+    const SectionList& level = Core().CurrentLevelPrefabs();
+    if (level.size() != count + 1) return false;
+    return std::all_of(level.begin(), level.begin() + static_cast<std::ptrdiff_t>(count),
+                       [&](const engine::Ref<Section>& s) { return s.Get() == section; }) &&
+           level.back().Get() != section;
+  };
+  EXPECT_TRUE(tested(2));
+  EXPECT_TRUE(Core().debugForcedLevel.empty()) << "the forced list is used once";
+
+  section->Test();
+  Frame();
+  EXPECT_TRUE(tested(1));
+}
+
 #ifdef TILERUSH_DEVELOPMENT
 TEST_F(AppControllerTest, DevelopmentKeysRestartQuitAndSkipALevel) {
   Start();
@@ -328,9 +354,12 @@ TEST_F(AppControllerTest, TheAutoplayDriverPlaysWinsAndRetriesLossesThroughTheAp
   Core().onWarmup.Add([&] { builds.push_back({Core().CurrentLevelIdx(), Core().CurrentSeed()}); });
   Core().onGameWon.Add([&] { outcomes += 'W'; });
   Core().onGameOver.Add([&] { outcomes += 'L'; });
-  const auto count = [&](char c) { return static_cast<int64_t>(std::count(outcomes.begin(), outcomes.end(), c)); };
+  const auto count = [&](char c) {
+    return static_cast<int64_t>(std::count(outcomes.begin(), outcomes.end(), c));
+  };
 
-  for (int frame = 0; frame < 4 * 60 * 600 && (count('W') < 1 || count('L') < 1 || outcomes.size() < 3); ++frame) {
+  for (int frame = 0; frame < 4 * 60 * 600 && (count('W') < 1 || count('L') < 1 || outcomes.size() < 3);
+       ++frame) {
     if (driver.Plays() % 2 == 1) bot.Tick();
     Frame();
   }
@@ -340,7 +369,8 @@ TEST_F(AppControllerTest, TheAutoplayDriverPlaysWinsAndRetriesLossesThroughTheAp
   Frame();
   EXPECT_EQ(driver.Victories(), count('W'));
   EXPECT_EQ(driver.Retries(), count('L'));
-  EXPECT_EQ(driver.Plays(), static_cast<int64_t>(outcomes.size()) + 1) << "play pressed on every rebuilt level";
+  EXPECT_EQ(driver.Plays(), static_cast<int64_t>(outcomes.size()) + 1)
+      << "play pressed on every rebuilt level";
   EXPECT_EQ(App().GetPlayerLevel(), count('W'));
   ASSERT_EQ(builds.size(), outcomes.size() + 1);
   int64_t wins = 0;
@@ -368,7 +398,8 @@ TEST_F(RaceRunnerTest, TheSameSeedGivesTheSameReportAndTheRunnerKeepsItsOwnSave)
   const auto a = first.Run();
   RaceRunner second(Options(3));
   const auto b = second.Run();
-  EXPECT_EQ(RaceRunner::ReportJson(21, a, first.Summary()).dump(), RaceRunner::ReportJson(21, b, second.Summary()).dump());
+  EXPECT_EQ(RaceRunner::ReportJson(21, a, first.Summary()).dump(),
+            RaceRunner::ReportJson(21, b, second.Summary()).dump());
 
   const RaceSummary& summary = second.Summary();
   EXPECT_EQ(summary.played, 3);
@@ -378,8 +409,7 @@ TEST_F(RaceRunnerTest, TheSameSeedGivesTheSameReportAndTheRunnerKeepsItsOwnSave)
     EXPECT_EQ(level.levelIndex, expectedLevel);
     if (level.player == "won") ++expectedLevel;
   }
-  EXPECT_THAT(ReadFile(Options(1).saveFile),
-              HasSubstr(R"("values":[)" + std::to_string(summary.won)));
+  EXPECT_THAT(ReadFile(Options(1).saveFile), HasSubstr(R"("values":[)" + std::to_string(summary.won)));
   EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
 }
 
