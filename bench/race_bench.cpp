@@ -9,6 +9,10 @@
 //                     vibrations:0 runs with the vibration setting off, vibrations:1 with
 //                     it on: the latter adds what the Android bridge's calls cost (on the
 //                     desktop, its stand-in device records every call).
+//   BM_Vibration      one accepted vibration alone, once warmed up (the bridge set
+//                     up, its records rolled over): on the desktop a one-shot effect is
+//                     made, played and released through the stand-in device.
+//                     "allocs": heap allocations per vibration. Target: 0.
 //   BM_LevelHeadless  whole levels (warm-up, race, result) played by the bot, as the
 //                     race runner plays them. "x_realtime": game seconds per wall
 //                     second. Target: at least 1,000.
@@ -30,6 +34,7 @@
 #include "characters/special_attack.h"
 #include "core/core_controller.h"
 #include "core/section.h"
+#include "platform/android/desktop_android.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "support/allocation_counter.h"
@@ -126,6 +131,22 @@ void BM_RaceFrame(benchmark::State& state) {
   toolkit::VibrationManager::Enabled = true;
 }
 BENCHMARK(BM_RaceFrame)->ArgName("vibrations")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_Vibration(benchmark::State& state) {
+  using toolkit::VibrationManager;
+  engine::Log::SetEchoToStderr(false);
+  VibrationManager::LogEnabled = false;
+  VibrationManager::Enabled = true;
+  const auto vibrate = [] {
+    VibrationManager::ResetThrottle();  // every vibration is accepted
+    VibrationManager::Vibrate(VibrationManager::VibrationType::MEDIUM);
+  };
+  for (size_t i = 0; i < 2 * engine::android::DesktopAndroid::kRecordLimit; ++i) vibrate();
+  const bench::AllocationScope allocations;
+  for (auto _ : state) vibrate();
+  allocations.Report(state);
+}
+BENCHMARK(BM_Vibration)->Unit(benchmark::kNanosecond);
 
 void BM_LevelHeadless(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);

@@ -54,6 +54,13 @@ TEST_F(AndroidBridgeTest, AReleasedOrNullHandleCannotBeUsed) {
   const AndroidJavaClass copy = version;
   version.Dispose();
   EXPECT_THROW(copy.GetStatic<int32_t>("SDK_INT"), AndroidJavaException);
+  CurrentBackend().Release(copy.Handle());  // a second release is harmless
+  const AndroidJavaClass again("android.os.Build$VERSION");
+  const AndroidJavaClass other("android.os.Build$VERSION");
+  EXPECT_EQ(again.GetStatic<int32_t>("SDK_INT"), DesktopAndroid::kDefaultApiLevel);
+  EXPECT_EQ(other.GetStatic<int32_t>("SDK_INT"), DesktopAndroid::kDefaultApiLevel);
+  EXPECT_THROW(copy.GetStatic<int32_t>("SDK_INT"), AndroidJavaException)
+      << "a released reference stays released when a new one takes its place";
   AndroidJavaObject activity =
       AndroidJavaClass(kPlayerClassName).GetStatic<AndroidJavaObject>("currentActivity");
   EXPECT_TRUE(activity.Call<AndroidJavaObject>("getSystemService", std::string("location")).IsNull());

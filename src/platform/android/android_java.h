@@ -79,7 +79,7 @@ class AndroidJavaObject {
   bool IsNull() const { return !handle_; }
   explicit operator bool() const { return static_cast<bool>(handle_); }
   const JavaHandle& Handle() const { return handle_; }
-  const std::string& ClassName() const { return handle_.className; }
+  const std::string& ClassName() const { return handle_.ClassName(); }
 
   /// Calls `method` with the boxed arguments and returns its result as R (void by default).
   template <class R = void, class... A>
@@ -100,7 +100,7 @@ class AndroidJavaClass {
   explicit AndroidJavaClass(std::string_view className) : handle_(CurrentBackend().FindClass(className)) {}
 
   const JavaHandle& Handle() const { return handle_; }
-  const std::string& ClassName() const { return handle_.className; }
+  const std::string& ClassName() const { return handle_.ClassName(); }
 
   /// The static field `field` as T.
   template <class T>

@@ -15,10 +15,14 @@ constexpr std::string_view kSettingsSystem = "android.provider.Settings$System";
 constexpr std::string_view kVibratorClass = "android.os.Vibrator";
 constexpr std::string_view kResolverClass = "android.content.ContentResolver";
 constexpr int32_t kFirstEffectApi = 26;
+constexpr size_t kReservedHandles = 64;
 
 std::string Signature(std::span<const JavaValue> args) {
   std::string s;
-  for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + JavaTypeName(args[i]);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) s += ", ";
+    s += JavaTypeName(args[i]);
+  }
   return s;
 }
 
@@ -59,27 +63,31 @@ void RequireAmplitude(int32_t amplitude) {
 }  // namespace
 
 std::string AndroidCall::ToString() const {
-  std::string text;
   switch (kind) {
     case Kind::FindClass:
-      return "FindClass " + target;
+      return fmt::format("FindClass {}", target);
     case Kind::Release:
-      return "Release " + target;
+      return fmt::format("Release {}", target);
     case Kind::GetStatic:
-      return "GetStatic " + target + "." + member;
+      return fmt::format("GetStatic {}.{}", target, member);
     case Kind::CallStatic:
-      text = "CallStatic ";
-      break;
     case Kind::Call:
-      text = "Call ";
       break;
   }
-  text += target + "." + member + "(";
-  for (size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + Describe(args[i]);
+  std::string text = fmt::format("{} {}.{}(", kind == Kind::Call ? "Call" : "CallStatic", target, member);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) text += ", ";
+    text += Describe(args[i]);
+  }
   return text + ")";
 }
 
-DesktopAndroid::DesktopAndroid() = default;
+DesktopAndroid::DesktopAndroid() {
+  calls_.reserve(kRecordLimit);
+  vibrations_.reserve(kRecordLimit);
+  live_.reserve(kReservedHandles);
+  freeSlots_.reserve(kReservedHandles);
+}
 
 std::vector<std::string> DesktopAndroid::CallLog() const {
   std::vector<std::string> lines;
@@ -103,59 +111,69 @@ void DesktopAndroid::Record(std::vector<T>& list, T entry) {
   list.push_back(std::move(entry));
 }
 
-JavaHandle DesktopAndroid::NewHandle(std::string className, Role role, DesktopVibration effect) {
+JavaHandle DesktopAndroid::NewHandle(std::string_view className, Role role, DesktopVibration effect) {
+  uint32_t slot = 0;
+  if (freeSlots_.empty()) {
+    slot = static_cast<uint32_t>(live_.size());
+    live_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  const std::string& name = InternName(className);
   const uint64_t id = nextId_++;
-  live_.emplace(id, Live{className, role, std::move(effect)});
-  return JavaHandle{id, std::move(className), role == Role::Class};
+  live_[slot] = Live{id, &name, role, std::move(effect)};
+  return JavaHandle{id, &name, role == Role::Class, slot};
 }
 
 const DesktopAndroid::Live& DesktopAndroid::Resolve(const JavaHandle& handle, std::string_view member) const {
   if (!handle)
     throw AndroidJavaException(fmt::format("java.lang.NullPointerException: {} on a null reference", member));
-  const auto it = live_.find(handle.id);
-  if (it == live_.end())
-    throw AndroidJavaException(fmt::format(
-        "java.lang.IllegalStateException: {} through a released reference to {}", member, handle.className));
-  return it->second;
+  if (handle.slot >= live_.size() || live_[handle.slot].id != handle.id)
+    throw AndroidJavaException(
+        fmt::format("java.lang.IllegalStateException: {} through a released reference to {}", member,
+                    handle.ClassName()));
+  return live_[handle.slot];
 }
 
 JavaHandle DesktopAndroid::FindClass(std::string_view className) {
-  Record(calls_, AndroidCall{AndroidCall::Kind::FindClass, std::string(className), {}, {}});
+  Record(calls_, AndroidCall{AndroidCall::Kind::FindClass, InternName(className), {}, {}});
   const bool known = className == kPlayerClassName || className == kBuildVersion ||
                      className == kSettingsSystem ||
                      (className == kVibrationEffect && apiLevel_ >= kFirstEffectApi);
   if (!known) throw AndroidJavaException("java.lang.ClassNotFoundException: " + std::string(className));
-  return NewHandle(std::string(className), Role::Class);
+  return NewHandle(className, Role::Class);
 }
 
 JavaValue DesktopAndroid::GetStatic(const JavaHandle& javaClass, std::string_view field) {
-  Record(calls_, AndroidCall{AndroidCall::Kind::GetStatic, javaClass.className, std::string(field), {}});
+  Record(calls_,
+         AndroidCall{AndroidCall::Kind::GetStatic, InternName(javaClass.ClassName()), InternName(field), {}});
   const Live& cls = Resolve(javaClass, field);
-  if (cls.role != Role::Class) NoSuchField(cls.className, field);
-  if (cls.className == kPlayerClassName && field == "currentActivity")
-    return NewHandle(std::string(kPlayerClassName), Role::Activity);
-  if (cls.className == kBuildVersion && field == "SDK_INT") return apiLevel_;
-  if (cls.className == kVibrationEffect && field == "DEFAULT_AMPLITUDE") return kDefaultAmplitude;
-  NoSuchField(cls.className, field);
+  const std::string_view className = *cls.className;
+  if (cls.role != Role::Class) NoSuchField(className, field);
+  if (className == kPlayerClassName && field == "currentActivity")
+    return NewHandle(kPlayerClassName, Role::Activity);
+  if (className == kBuildVersion && field == "SDK_INT") return apiLevel_;
+  if (className == kVibrationEffect && field == "DEFAULT_AMPLITUDE") return kDefaultAmplitude;
+  NoSuchField(className, field);
 }
 
 JavaValue DesktopAndroid::CallStatic(const JavaHandle& javaClass, std::string_view method,
                                      std::span<const JavaValue> args) {
-  Record(calls_, AndroidCall{AndroidCall::Kind::CallStatic,
-                             javaClass.className,
-                             std::string(method),
-                             {args.begin(), args.end()}});
+  Record(calls_, AndroidCall{AndroidCall::Kind::CallStatic, InternName(javaClass.ClassName()),
+                             InternName(method), InlineList<JavaValue, 3>(args)});
   const Live& cls = Resolve(javaClass, method);
-  if (cls.role != Role::Class) NoSuchMethod(cls.className, method, args);
-  if (cls.className == kVibrationEffect) return CallVibrationEffect(method, args);
-  if (cls.className == kSettingsSystem && method == "getInt" && Matches(args, {kResolverClass, "String"})) {
+  const std::string_view className = *cls.className;
+  if (cls.role != Role::Class) NoSuchMethod(className, method, args);
+  if (className == kVibrationEffect) return CallVibrationEffect(method, args);
+  if (className == kSettingsSystem && method == "getInt" && Matches(args, {kResolverClass, "String"})) {
     Resolve(std::get<JavaHandle>(args[0]), method);
     const std::string& name = std::get<std::string>(args[1]);
     if (name != "accelerometer_rotation")
       throw AndroidJavaException("android.provider.Settings$SettingNotFoundException: " + name);
     return int32_t{autoRotation_ ? 1 : 0};
   }
-  NoSuchMethod(cls.className, method, args);
+  NoSuchMethod(className, method, args);
 }
 
 JavaValue DesktopAndroid::CallVibrationEffect(std::string_view method, std::span<const JavaValue> args) {
@@ -167,11 +185,11 @@ JavaValue DesktopAndroid::CallVibrationEffect(std::string_view method, std::span
     RequirePositive(effect.timings[0]);
     RequireAmplitude(effect.amplitudes[0]);
   } else if (method == "createWaveform" && Matches(args, {"long[]", "int"})) {
-    effect.timings = std::get<std::vector<int64_t>>(args[0]);
+    effect.timings.Assign(std::get<std::vector<int64_t>>(args[0]));
     effect.repeat = std::get<int32_t>(args[1]);
   } else if (method == "createWaveform" && Matches(args, {"long[]", "int[]", "int"})) {
-    effect.timings = std::get<std::vector<int64_t>>(args[0]);
-    effect.amplitudes = std::get<std::vector<int32_t>>(args[1]);
+    effect.timings.Assign(std::get<std::vector<int64_t>>(args[0]));
+    effect.amplitudes.Assign(std::get<std::vector<int32_t>>(args[1]));
     effect.repeat = std::get<int32_t>(args[2]);
     if (effect.timings.size() != effect.amplitudes.size())
       throw AndroidJavaException(
@@ -182,30 +200,28 @@ JavaValue DesktopAndroid::CallVibrationEffect(std::string_view method, std::span
   if (effect.repeat < -1 || effect.repeat >= static_cast<int32_t>(std::max<size_t>(effect.timings.size(), 1)))
     throw AndroidJavaException(
         fmt::format("java.lang.ArrayIndexOutOfBoundsException: repeat index {}", effect.repeat));
-  return NewHandle(std::string(kVibrationEffect), Role::Effect, std::move(effect));
+  return NewHandle(kVibrationEffect, Role::Effect, std::move(effect));
 }
 
 JavaValue DesktopAndroid::Call(const JavaHandle& object, std::string_view method,
                                std::span<const JavaValue> args) {
-  Record(calls_,
-         AndroidCall{
-             AndroidCall::Kind::Call, object.className, std::string(method), {args.begin(), args.end()}});
+  Record(calls_, AndroidCall{AndroidCall::Kind::Call, InternName(object.ClassName()), InternName(method),
+                             InlineList<JavaValue, 3>(args)});
   const Live& target = Resolve(object, method);
   switch (target.role) {
     case Role::Activity:
       if (method == "getSystemService" && Matches(args, {"String"}))
         return std::get<std::string>(args[0]) == "vibrator"
-                   ? JavaValue(NewHandle(std::string(kVibratorClass), Role::Vibrator))
+                   ? JavaValue(NewHandle(kVibratorClass, Role::Vibrator))
                    : JavaValue(JavaHandle{});
-      if (method == "getContentResolver" && args.empty())
-        return NewHandle(std::string(kResolverClass), Role::Resolver);
+      if (method == "getContentResolver" && args.empty()) return NewHandle(kResolverClass, Role::Resolver);
       break;
     case Role::Vibrator:
       return CallVibrator(method, args);
     default:
       break;
   }
-  NoSuchMethod(target.className, method, args);
+  NoSuchMethod(*target.className, method, args);
 }
 
 JavaValue DesktopAndroid::CallVibrator(std::string_view method, std::span<const JavaValue> args) {
@@ -224,7 +240,7 @@ JavaValue DesktopAndroid::CallVibrator(std::string_view method, std::span<const 
   }
   if (method == "vibrate" && Matches(args, {"long[]", "int"})) {
     DesktopVibration v;
-    v.timings = std::get<std::vector<int64_t>>(args[0]);
+    v.timings.Assign(std::get<std::vector<int64_t>>(args[0]));
     v.repeat = std::get<int32_t>(args[1]);
     Vibrate(std::move(v));
     return {};
@@ -248,8 +264,10 @@ void DesktopAndroid::Vibrate(DesktopVibration vibration) {
 }
 
 void DesktopAndroid::Release(const JavaHandle& handle) {
-  Record(calls_, AndroidCall{AndroidCall::Kind::Release, handle.className, {}, {}});
-  live_.erase(handle.id);
+  Record(calls_, AndroidCall{AndroidCall::Kind::Release, InternName(handle.ClassName()), {}, {}});
+  if (handle.slot >= live_.size() || live_[handle.slot].id != handle.id || handle.id == 0) return;
+  live_[handle.slot] = Live{};
+  freeSlots_.push_back(handle.slot);
 }
 
 }  // namespace engine::android

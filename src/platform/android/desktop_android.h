@@ -21,32 +21,38 @@
 // device when one is present. The records keep the latest kRecordLimit entries of
 // each kind, so a long run does not grow without end; DroppedRecords() counts the
 // older ones let go.
+//
+// Once warmed up, a crossing whose arguments are scalars or objects allocates
+// nothing: names are interned (InternName), the records are reserved to
+// kRecordLimit and keep short argument lists and one-shot timings inline, and
+// handed-out references live in reused slots.
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/android/android_backend.h"
+#include "platform/android/inline_list.h"
 
 namespace engine::android {
 
 struct AndroidCall {
   enum class Kind { FindClass, GetStatic, CallStatic, Call, Release };
   Kind kind;
-  std::string target;  ///< the class name (of the class, or of the object called)
-  std::string member;  ///< field or method; empty for FindClass and Release
-  std::vector<JavaValue> args;
+  std::string_view target;  ///< the class name (of the class, or of the object called); interned
+  std::string_view member;  ///< field or method, interned; empty for FindClass and Release
+  InlineList<JavaValue, 3> args;
   /// "CallStatic android.os.VibrationEffect.createOneShot(long 25, int 64)"
   std::string ToString() const;
 };
 
 /// What the vibrator was asked to play.
 struct DesktopVibration {
-  std::vector<int64_t> timings;     ///< one element for a one-shot: its length in ms
-  std::vector<int32_t> amplitudes;  ///< one-shot: its amplitude; empty when none was given
-  int32_t repeat = -1;              ///< waveforms: index to repeat from, -1 none
-  bool viaEffect = false;           ///< through a VibrationEffect (API 26+) rather than the old calls
+  InlineList<int64_t, 1> timings;     ///< one element for a one-shot: its length in ms
+  InlineList<int32_t, 1> amplitudes;  ///< one-shot: its amplitude; empty when none was given
+  int32_t repeat = -1;                ///< waveforms: index to repeat from, -1 none
+  bool viaEffect = false;             ///< through a VibrationEffect (API 26+) rather than the old calls
 };
 
 class DesktopAndroid : public AndroidBackend {
@@ -83,13 +89,15 @@ class DesktopAndroid : public AndroidBackend {
 
  private:
   enum class Role { Class, Activity, Vibrator, Resolver, Effect };
-  // One entry per reference handed out; several may name the same device object.
+  // One slot per reference handed out; several may name the same device object.
+  // A released slot is reused, but ids never are: a stale handle never resolves.
   struct Live {
-    std::string className;
-    Role role;
+    uint64_t id = 0;  ///< 0: a free slot
+    const std::string* className = nullptr;
+    Role role = Role::Class;
     DesktopVibration effect;  ///< for VibrationEffect objects
   };
-  JavaHandle NewHandle(std::string className, Role role, DesktopVibration effect = {});
+  JavaHandle NewHandle(std::string_view className, Role role, DesktopVibration effect = {});
   const Live& Resolve(const JavaHandle& handle, std::string_view member) const;
   JavaValue CallVibrationEffect(std::string_view method, std::span<const JavaValue> args);
   JavaValue CallVibrator(std::string_view method, std::span<const JavaValue> args);
@@ -97,7 +105,8 @@ class DesktopAndroid : public AndroidBackend {
   template <typename T>
   void Record(std::vector<T>& list, T entry);
 
-  std::map<uint64_t, Live> live_;
+  std::vector<Live> live_;
+  std::vector<uint32_t> freeSlots_;
   uint64_t nextId_ = 1;
   std::vector<AndroidCall> calls_;
   std::vector<DesktopVibration> vibrations_;
