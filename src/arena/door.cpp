@@ -10,7 +10,9 @@
 
 namespace tilerush {
 
-Character* Door::character() const { return character_.Get(); }
+Character* Door::character() const {
+  return character_.Get();
+}
 
 void Door::DisableForNav(bool disable) {
   for (const auto& o : disableForNav)
@@ -32,9 +34,10 @@ void Door::SetupChara(Character& chara, Zone& zone) {
     if (engine::MeshRenderer* r = part.Get()) r->SetMaterialColor(chara.material().color);
   character_ = &chara;
   if (!CanBeUse) chara.LoseLevel();
-  engine::Ref<Door> self(this);
+  // The id, not a Ref: a plain capture fits in the listener itself (no allocation).
+  const engine::ObjectId self = Id();
   countListener_ = chara.changeNbrTile.Add([self](int32_t n) {
-    if (Door* d = self.Get()) d->CharacterChangeNbrTile(n);
+    if (auto* d = static_cast<Door*>(engine::ObjectRegistry::Resolve(self))) d->CharacterChangeNbrTile(n);
   });
 }
 
@@ -72,10 +75,12 @@ void Door::DisableDoor() {
 }
 
 void Door::MoveBlockerTo(int32_t bridgeIndex) {
-  if (colliderChara.size() < 2 || bridgeIndex < 0 || bridgeIndex >= static_cast<int32_t>(listTileAnim.size())) return;
+  if (colliderChara.size() < 2 || bridgeIndex < 0 || bridgeIndex >= static_cast<int32_t>(listTileAnim.size()))
+    return;
   engine::BoxCollider* blocker = colliderChara[1].Get();
   Tile* tile = listTileAnim[static_cast<size_t>(bridgeIndex)].Get();
-  if (blocker != nullptr && tile != nullptr) blocker->GetTransform().SetPosition(tile->GetTransform().Position());
+  if (blocker != nullptr && tile != nullptr)
+    blocker->GetTransform().SetPosition(tile->GetTransform().Position());
 }
 
 void Door::CharacterChangeNbrTile(int32_t nbrTile) {

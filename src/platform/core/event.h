@@ -33,7 +33,18 @@ class Event {
   Event& operator=(const Event&) { return *this; }
 
   ListenerHandle Add(Listener listener) {
-    entries_.push_back(std::make_unique<Entry>(Entry{++lastId_, std::move(listener)}));
+    // A listener that comes and goes (a door on its owner's tile count) reuses the
+    // box of an earlier one instead of allocating a new one.
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+      entry = std::make_unique<Entry>();
+    } else {
+      entry = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    entry->id = ++lastId_;
+    entry->listener = std::move(listener);
+    entries_.push_back(std::move(entry));
     return {lastId_};
   }
 
@@ -42,7 +53,10 @@ class Event {
     for (auto& e : entries_) {
       if (e->id == handle.id && e->id != 0) {
         e->id = 0;
-        if (dispatching_ == 0) Compact(); else dirty_ = true;
+        if (dispatching_ == 0)
+          Compact();
+        else
+          dirty_ = true;
         return true;
       }
     }
@@ -62,7 +76,10 @@ class Event {
 
   void Clear() {
     for (auto& e : entries_) e->id = 0;
-    if (dispatching_ == 0) Compact(); else dirty_ = true;
+    if (dispatching_ == 0)
+      Compact();
+    else
+      dirty_ = true;
   }
 
   size_t ListenerCount() const {
@@ -77,9 +94,21 @@ class Event {
     Listener listener;
   };
   void Compact() {
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->id == 0; });
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i]->id != 0) {
+        if (kept != i) entries_[kept] = std::move(entries_[i]);
+        ++kept;
+      } else if (spare_.size() < kMaxSpare) {
+        entries_[i]->listener = nullptr;  // drops what the listener held
+        spare_.push_back(std::move(entries_[i]));
+      }
+    }
+    entries_.resize(kept);
     dirty_ = false;
   }
+  static constexpr size_t kMaxSpare = 4;
+  std::vector<std::unique_ptr<Entry>> spare_;
   std::vector<std::unique_ptr<Entry>> entries_;
   uint64_t lastId_ = 0;
   int dispatching_ = 0;

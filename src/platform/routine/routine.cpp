@@ -29,7 +29,9 @@ void Routine::Awaiter::await_resume() {
 }
 
 namespace {
-RoutineEntry& EntryOf(Routine::Handle h) { return *h.promise().entry; }
+RoutineEntry& EntryOf(Routine::Handle h) {
+  return *h.promise().entry;
+}
 }  // namespace
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
@@ -50,7 +52,9 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   e.frame = e.time->FrameCount();
 }
 
-void EndOfFrame::await_suspend(Routine::Handle h) const noexcept { EntryOf(h).wait = RoutineWait::EndOfFrame; }
+void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+  EntryOf(h).wait = RoutineWait::EndOfFrame;
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) {
   RoutineEntry& e = EntryOf(h);
@@ -65,7 +69,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!routine.Valid()) return {};
-  auto entry = std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> entry = NewEntry();
   entry->id = ++lastId_;
   entry->owner = Ref<Component>(owner);
   entry->root = routine.Release();
@@ -155,12 +159,21 @@ void RoutineScheduler::RunDue() {
     }
     bool due = false;
     switch (e.wait) {
-      case RoutineWait::GameSeconds: due = time_.GameTime() >= e.until; break;
-      case RoutineWait::RealSeconds: due = time_.RealTime() >= e.until; break;
-      case RoutineWait::NextFrame: due = time_.FrameCount() > e.frame; break;
-      case RoutineWait::Until: due = !e.predicate || e.predicate(); break;
+      case RoutineWait::GameSeconds:
+        due = time_.GameTime() >= e.until;
+        break;
+      case RoutineWait::RealSeconds:
+        due = time_.RealTime() >= e.until;
+        break;
+      case RoutineWait::NextFrame:
+        due = time_.FrameCount() > e.frame;
+        break;
+      case RoutineWait::Until:
+        due = !e.predicate || e.predicate();
+        break;
       case RoutineWait::EndOfFrame:
-      case RoutineWait::None: break;
+      case RoutineWait::None:
+        break;
     }
     if (due) Resume(e);
   }
@@ -194,8 +207,10 @@ void RoutineScheduler::LinkToOwner(RoutineEntry& e, Component& owner) {
 
 void RoutineScheduler::UnlinkFromOwner(RoutineEntry& e) {
   if (e.linkedOwner == nullptr) return;
-  if (e.prevOfOwner != nullptr) e.prevOfOwner->nextOfOwner = e.nextOfOwner;
-  else e.linkedOwner->routines_ = e.nextOfOwner;
+  if (e.prevOfOwner != nullptr)
+    e.prevOfOwner->nextOfOwner = e.nextOfOwner;
+  else
+    e.linkedOwner->routines_ = e.nextOfOwner;
   if (e.nextOfOwner != nullptr) e.nextOfOwner->prevOfOwner = e.prevOfOwner;
   e.linkedOwner = nullptr;
   e.prevOfOwner = e.nextOfOwner = nullptr;
@@ -217,9 +232,89 @@ size_t RoutineScheduler::RunningCount() const {
   return n;
 }
 
+namespace {
+constexpr size_t kMaxSpareEntries = 64;
+}  // namespace
+
+std::unique_ptr<RoutineEntry> RoutineScheduler::NewEntry() {
+  if (spare_.empty()) return std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> entry = std::move(spare_.back());
+  spare_.pop_back();
+  return entry;
+}
+
 void RoutineScheduler::Compact() {
-  std::erase_if(entries_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->root; });
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i]->root) {
+      if (kept != i) entries_[kept] = std::move(entries_[i]);
+      ++kept;
+    } else if (spare_.size() < kMaxSpareEntries) {
+      *entries_[i] = RoutineEntry{};  // nothing of the finished routine stays
+      spare_.push_back(std::move(entries_[i]));
+    }
+  }
+  entries_.resize(kept);
   dirty_ = false;
+}
+
+// ---- Routine frames ----------------------------------------------------------------
+
+namespace {
+
+/// Freed routine frames by size class (multiples of 64 bytes up to 2 KiB), kept for
+/// the next routine of that class. Main thread only, like every routine.
+class FrameStore {
+ public:
+  static constexpr size_t kGranule = 64;
+  static constexpr size_t kClasses = 32;
+  static constexpr size_t kKeptPerClass = 32;
+
+  void* Allocate(size_t size) {
+    const size_t c = ClassOf(size);
+    if (c < kClasses && !free_[c].empty()) {
+      void* frame = free_[c].back();
+      free_[c].pop_back();
+      return frame;
+    }
+    return ::operator new(c < kClasses ? (c + 1) * kGranule : size);
+  }
+  void Release(void* frame, size_t size) noexcept {
+    const size_t c = ClassOf(size);
+    if (c < kClasses && free_[c].size() < kKeptPerClass) {
+      if (free_[c].capacity() == 0) {
+        try {
+          free_[c].reserve(kKeptPerClass);
+        } catch (...) {
+          ::operator delete(frame);
+          return;
+        }
+      }
+      free_[c].push_back(frame);
+      return;
+    }
+    ::operator delete(frame);
+  }
+
+ private:
+  static size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+  std::vector<void*> free_[kClasses];
+};
+
+FrameStore& Frames() {
+  // Never destroyed: a routine may still be freed by a scene that outlives main().
+  static FrameStore* const store = new FrameStore;
+  return *store;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  return Frames().Allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  Frames().Release(frame, size);
 }
 
 }  // namespace engine

@@ -56,6 +56,11 @@ class [[nodiscard]] Routine {
     RoutineEntry* entry = nullptr;
     std::coroutine_handle<promise_type> parent;
     std::exception_ptr exception;
+
+    // Routine frames come from a small recycling store: a stun or a wave starting in
+    // the middle of a race allocates nothing once a frame of its size was freed.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -171,8 +176,11 @@ class RoutineScheduler {
   static void LinkToOwner(RoutineEntry& e, Component& owner);
   static void UnlinkFromOwner(RoutineEntry& e);
   void Compact();
+  /// A cleared entry, recycled from a finished routine when there is one.
+  std::unique_ptr<RoutineEntry> NewEntry();
   const Time& time_;
   std::vector<std::unique_ptr<RoutineEntry>> entries_;
+  std::vector<std::unique_ptr<RoutineEntry>> spare_;  ///< finished entries kept for reuse
   uint64_t lastId_ = 0;
   int walking_ = 0;
   bool dirty_ = false;
