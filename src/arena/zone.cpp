@@ -22,6 +22,9 @@ void Zone::DisableForNav(bool disable) {
 void Zone::Setup() {
   SpawnTiles();
   nbrDoorActive = static_cast<int32_t>(doors.size());
+  // Room for everyone who can come in (one per door, and the last one left behind),
+  // so that a character entering during the race allocates nothing.
+  listChara.reserve(doors.size() + 1);
   for (const auto& door : doors)
     if (Door* d = door.Get()) d->Setup(*this);
 }
