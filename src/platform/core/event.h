@@ -36,6 +36,7 @@ class Event {
     // A listener that comes and goes (a door on its owner's tile count) reuses the
     // box of an earlier one instead of allocating a new one.
     std::unique_ptr<Entry> entry;
+    if (spare_.capacity() == 0) spare_.reserve(kMaxSpare);  // now, not when one leaves
     if (spare_.empty()) {
       entry = std::make_unique<Entry>();
     } else {

@@ -12,15 +12,24 @@ namespace engine {
 
 namespace {
 
-float FiniteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-Vector3 Finite(const Vector3& v) { return {FiniteOr(v.x, 0.0f), FiniteOr(v.y, 0.0f), FiniteOr(v.z, 0.0f)}; }
-b2Vec2 Flat(const Vector3& v) { return {v.x, v.z}; }
+float FiniteOr(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
+Vector3 Finite(const Vector3& v) {
+  return {FiniteOr(v.x, 0.0f), FiniteOr(v.y, 0.0f), FiniteOr(v.z, 0.0f)};
+}
+b2Vec2 Flat(const Vector3& v) {
+  return {v.x, v.z};
+}
 
 b2BodyType ToBox2D(BodyType type) {
   switch (type) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
   }
   return b2_staticBody;
 }
@@ -47,7 +56,9 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), filter(*this) {
   survivors.reserve(kFixturesPerBucket);
 }
 
-PhysicsWorld::Impl::~Impl() { world.SetContactFilter(nullptr); }
+PhysicsWorld::Impl::~Impl() {
+  world.SetContactFilter(nullptr);
+}
 
 BodySlot* PhysicsWorld::Impl::Body(PhysicsBodyId id) {
   if (!id || id.index >= bodies.size()) return nullptr;
@@ -99,7 +110,8 @@ void PhysicsWorld::Impl::CountStatic(const ColliderSlot& collider, int delta) {
   uint32_t& count = staticLayerCount[collider.layer];
   count = static_cast<uint32_t>(static_cast<int64_t>(count) + delta);
   const LayerMask bit = LayerMask::Of(collider.layer);
-  staticLayers = count > 0 ? LayerMask(staticLayers.value | bit.value) : LayerMask(staticLayers.value & ~bit.value);
+  staticLayers =
+      count > 0 ? LayerMask(staticLayers.value | bit.value) : LayerMask(staticLayers.value & ~bit.value);
 }
 
 bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
@@ -203,8 +215,12 @@ void PhysicsWorld::Impl::Refilter(BodySlot& body) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-LayerMatrix& PhysicsWorld::Layers() { return impl_->layers; }
-const LayerMatrix& PhysicsWorld::Layers() const { return impl_->layers; }
+LayerMatrix& PhysicsWorld::Layers() {
+  return impl_->layers;
+}
+const LayerMatrix& PhysicsWorld::Layers() const {
+  return impl_->layers;
+}
 
 void PhysicsWorld::RefilterAll() {
   for (BodySlot& b : impl_->bodies) {
@@ -243,6 +259,8 @@ PhysicsBodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     s.body = m.world.CreateBody(&def);
     s.movingIndex = static_cast<uint32_t>(m.moving.size());
     m.moving.push_back(index);
+    // Room for the static colliders around it, so that its first steps allocate nothing.
+    s.near.colliders.reserve(kNeighbourReserve);
   }
   ++m.liveBodies;
   return {index, generation};
@@ -270,7 +288,9 @@ void PhysicsWorld::DestroyBody(PhysicsBodyId id) {
   --m.liveBodies;
 }
 
-bool PhysicsWorld::IsValid(PhysicsBodyId body) const { return impl_->Body(body) != nullptr; }
+bool PhysicsWorld::IsValid(PhysicsBodyId body) const {
+  return impl_->Body(body) != nullptr;
+}
 
 BodyType PhysicsWorld::Type(PhysicsBodyId body) const {
   const BodySlot* s = impl_->Body(body);
@@ -469,7 +489,9 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
   --m.liveColliders;
 }
 
-bool PhysicsWorld::IsValid(ColliderId collider) const { return impl_->Collider(collider) != nullptr; }
+bool PhysicsWorld::IsValid(ColliderId collider) const {
+  return impl_->Collider(collider) != nullptr;
+}
 
 PhysicsBodyId PhysicsWorld::BodyOf(ColliderId id) const {
   const ColliderSlot* c = impl_->Collider(id);
@@ -521,8 +543,14 @@ PlacedShape PhysicsWorld::Placed(ColliderId id) const {
   return c != nullptr ? impl_->Placed(*c) : PlacedShape{};
 }
 
-size_t PhysicsWorld::BodyCount() const { return impl_->liveBodies; }
-size_t PhysicsWorld::ColliderCount() const { return impl_->liveColliders; }
-size_t PhysicsWorld::TriggerPairCount() const { return impl_->pairs.size(); }
+size_t PhysicsWorld::BodyCount() const {
+  return impl_->liveBodies;
+}
+size_t PhysicsWorld::ColliderCount() const {
+  return impl_->liveColliders;
+}
+size_t PhysicsWorld::TriggerPairCount() const {
+  return impl_->pairs.size();
+}
 
 }  // namespace engine

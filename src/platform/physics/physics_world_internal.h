@@ -36,19 +36,21 @@
 namespace engine {
 
 inline constexpr uint32_t kNone = 0xFFFFFFFFu;
+/// Static colliders a moving body's neighbour list has room for from the start.
+inline constexpr size_t kNeighbourReserve = 128;
 /// At most this many fixtures, dead ones included, on a bucket: bounds the work of a rebuild.
 inline constexpr int kFixturesPerBucket = 4096;
 /// A bucket is rebuilt once its dead fixtures outnumber its live ones and are at least this many.
 inline constexpr int kDeadFixturesBeforeRebuild = 64;
 
 struct BodySlot {
-  uint32_t generation = 1;      ///< the generation of the live body, or of the next one when free
+  uint32_t generation = 1;  ///< the generation of the live body, or of the next one when free
   bool live = false;
   BodyType type = BodyType::Static;
-  b2Body* body = nullptr;       ///< own Box2D body; null for a static body
-  Vector3 position;             ///< static bodies only (moving ones read Box2D)
-  float yaw = 0.0f;             ///< static and frozen bodies (Box2D's angle may lag, see SetPose)
-  float height = 0.0f;          ///< every body: Box2D knows only x and z
+  b2Body* body = nullptr;  ///< own Box2D body; null for a static body
+  Vector3 position;        ///< static bodies only (moving ones read Box2D)
+  float yaw = 0.0f;        ///< static and frozen bodies (Box2D's angle may lag, see SetPose)
+  float height = 0.0f;     ///< every body: Box2D knows only x and z
   float heightVelocity = 0.0f;
   bool freezeRotation = true;
   bool hasPendingMove = false;
@@ -74,17 +76,17 @@ struct ColliderSlot {
   b2Fixture* fixture = nullptr;  ///< live fixtures only (a dead one is the bucket's)
   ColliderShape shape;
   bool isTrigger = false;
-  bool pending = false;          ///< static: waits for its fixture (see FlushPending)
+  bool pending = false;  ///< static: waits for its fixture (see FlushPending)
   int layer = 0;
   uint64_t userData = 0;
 };
 
 struct Bucket {
   b2Body* body = nullptr;
-  int fixtures = 0;              ///< on the body, dead ones included
-  int dead = 0;                  ///< left behind by removed colliders, until the rebuild
-  bool listed = false;           ///< in `bucketsWithRoom`
-  bool due = false;              ///< in `bucketsToRebuild`
+  int fixtures = 0;     ///< on the body, dead ones included
+  int dead = 0;         ///< left behind by removed colliders, until the rebuild
+  bool listed = false;  ///< in `bucketsWithRoom`
+  bool due = false;     ///< in `bucketsToRebuild`
   int Live() const { return fixtures - dead; }
 };
 
@@ -116,7 +118,9 @@ struct PhysicsWorld::Impl {
   const BodySlot* Body(PhysicsBodyId id) const;
   ColliderSlot* Collider(ColliderId id);
   const ColliderSlot* Collider(ColliderId id) const;
-  ColliderId IdOf(uint32_t colliderIndex) const { return {colliderIndex, colliders[colliderIndex].generation}; }
+  ColliderId IdOf(uint32_t colliderIndex) const {
+    return {colliderIndex, colliders[colliderIndex].generation};
+  }
   /// The collider of a fixture; kNone for a dead one (see RetireFromBucket).
   static uint32_t IndexOf(const b2Fixture* fixture) {
     const uintptr_t data = const_cast<b2Fixture*>(fixture)->GetUserData().pointer;
@@ -168,13 +172,13 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> freeBodies;
   std::vector<ColliderSlot> colliders;
   std::vector<uint32_t> freeColliders;
-  std::vector<uint32_t> moving;          ///< indices of kinematic and dynamic bodies
+  std::vector<uint32_t> moving;  ///< indices of kinematic and dynamic bodies
   std::vector<Bucket> buckets;
   std::vector<uint32_t> bucketsWithRoom;
   std::vector<uint32_t> bucketsToRebuild;
-  std::vector<uint32_t> survivors;       ///< scratch of RebuildBucket, room for a full bucket
+  std::vector<uint32_t> survivors;  ///< scratch of RebuildBucket, room for a full bucket
   std::vector<uint32_t> pendingFixtures;
-  std::vector<TriggerPair> pairs;        ///< overlapping after the last step, sorted
+  std::vector<TriggerPair> pairs;  ///< overlapping after the last step, sorted
   std::vector<TriggerPair> nextPairs;
   std::vector<TriggerEvent> events;
   size_t liveBodies = 0;
