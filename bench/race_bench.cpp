@@ -5,7 +5,9 @@
 //                     through the touch input, the AI steering, and the player's wave
 //                     kept expanding. Target: at most 50 us median ("median_us").
 //                     "allocs_per_frame": heap allocations per frame once the race runs,
-//                     counted by this binary's global operator new. Target: 0.
+//                     counted by this binary's global operator new over every frame
+//                     from the start of each level (Go) to its end, the first level of
+//                     a fresh scene included. Target: 0.
 //                     vibrations:0 runs with the vibration setting off, vibrations:1 with
 //                     it on: the latter adds what the Android bridge's calls cost (on the
 //                     desktop, its stand-in device records every call).
@@ -72,14 +74,13 @@ struct Race {
     race.Scene().RunFrame(kFrame);
   }
 
-  /// Warm-up and start, then a few frames so that the race is under way.
+  /// Warm-up and start: the next frame is the race's first.
   void Restart() {
     CoreController& core = race.Core();
     if (sectionTemplate != nullptr) core.debugForcedLevel = {engine::Ref<Section>(sectionTemplate)};
     core.Warmup(core.CurrentLevelIdx());
     Frame();
     core.Go();
-    for (int i = 0; i < 30; ++i) Frame();
   }
 
   /// Keeps the player's wave expanding (a full-size forced wave, relaunched when it ends).

@@ -14,6 +14,8 @@ void AIManager::Setup() {
   hasList_ = true;
 }
 
+void AIManager::ReserveTileChoices(size_t tileCount) { candidates_.reserve(tileCount); }
+
 void AIManager::Clear() {
   if (hasList_) listAI_.clear();
 }

@@ -6,6 +6,8 @@
 //   Setup()     inactive, empty list (warm-up, before the characters are made)
 //   Clear()     empties the list (warm-up clean-up; nothing before any Setup)
 //   AddAI(ai)   one per AI character, right after its Init
+//   ReserveTileChoices(n)  room to choose among n tiles (the largest zone), so that
+//               choosing during the race allocates nothing
 //   Go()        active from now until the next Setup; starts every AI
 //   GetBestTile(zone, ai)   a random tile of `zone` not owned by `ai` and at least
 //               minDistBestTile away; nullptr when there is none
@@ -40,6 +42,7 @@ class AIManager : public CoreBehaviour {
   /// Empties the list if there is one.
   void Clear();
   void AddAI(AI& ai);
+  void ReserveTileChoices(size_t tileCount);
   /// Active, then Go() on each AI in list order.
   void Go();
 

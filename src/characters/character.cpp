@@ -44,6 +44,8 @@ void Character::InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, 
 
 void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorChara& colorChara, bool isPlayer) {
   isPlayer_ = isPlayer;
+  // Stun and attack effects are parented here while they play (two of each at most).
+  GetTransform().ReserveChildren(GetTransform().ChildCount() + 4);
   if (toolkit::TextWrapper* t = title.Get()) {
     if (isPlayer)
       t->SetText(kPlayerTitle);

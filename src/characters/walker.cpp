@@ -10,7 +10,10 @@ constexpr float kStopRatio = 0.01f;
 constexpr const char* kMoveSpeedParam = "MoveSpeed";
 }  // namespace
 
-void Walker::Awake() { SetProcess(engine::Process::FixedUpdate, true); }
+void Walker::Awake() {
+  SetProcess(engine::Process::FixedUpdate, true);
+  if (engine::Animator* a = anim.Get()) a->ReserveRecord();  // walking in play allocates nothing
+}
 
 void Walker::Setup(float maxMoveSpeed, const toolkit::AnimationCurve& moveSpeedCurve) {
   maxMoveSpeed_ = maxMoveSpeed;

@@ -1,5 +1,6 @@
 #include "core/core_controller.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ai/ai.h"
@@ -7,6 +8,7 @@
 #include "arena/zone.h"
 #include "characters/character.h"
 #include "characters/player.h"
+#include "characters/special_attack.h"
 #include "core/cam_controller.h"
 #include "core/score_controller.h"
 #include "core/section.h"
@@ -14,6 +16,7 @@
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "toolkit/audio/fx.h"
 #include "toolkit/pooling/pools_manager.h"
 #include "toolkit/vibration/vibration_manager.h"
 
@@ -99,6 +102,7 @@ void CoreController::EnterWarmup() {
   SetStartZone();
   if (AIManager* manager = aIManager.Get()) manager->Setup();
   CreatePlayerAndAI();
+  PrewarmEffects();
   if (CamController* camera = cam.Get()) camera->Setup(&CurrentPlayer()->GetTransform());
   onWarmup.Invoke();
 }
@@ -197,14 +201,39 @@ void CoreController::CreatePlayerAndAI() {
     characters.emplace_back(aiChara);
     aiChara.onWin.Add([self](Character& c, WinZone& w) { if (self) self->CharacterWin(c, w); });
   }
+  charactersScratch_.reserve(characters.size());
+  if (AIManager* manager = aIManager.Get()) {
+    size_t largestZone = 0;
+    for (const engine::Ref<Zone>& zone : section.zonesTile)
+      if (zone) largestZone = std::max(largestZone, zone->listAllTiles.size());
+    manager->ReserveTileChoices(largestZone);
+  }
+}
+
+void CoreController::PrewarmEffects() const {
+  // Two of each per character: an effect may still be fading out when the next
+  // one of its character starts.
+  const auto perEffect = static_cast<int32_t>(2 * characters.size());
+  if (const toolkit::FX* stun = CoreDef().charaDef.prefabStunFX.Get())
+    toolkit::PoolsManager::Prewarm(stun->GetGameObject(), perEffect);
+  for (const engine::Ref<Character>& ref : characters) {
+    const Character* chara = ref.Get();
+    const SpecialAttack* attack = chara != nullptr ? chara->specialAttack.Get() : nullptr;
+    if (const toolkit::FX* fx = attack != nullptr ? attack->makeAttackFx.Get() : nullptr)
+      toolkit::PoolsManager::Prewarm(fx->GetGameObject(), perEffect);
+  }
 }
 
 void CoreController::CharacterWin(Character& character, WinZone& winZone) {
   const int32_t winner = character.idChara();
-  // A copy: a loser's handlers may end the level and rebuild the list.
-  const std::vector<engine::Ref<Character>> all = characters;
+  // A copy: a loser's handlers may end the level and rebuild the list. It borrows
+  // the kept room (a nested win, should there be one, makes its own).
+  std::vector<engine::Ref<Character>> all = std::move(charactersScratch_);
+  all.assign(characters.begin(), characters.end());
   for (const engine::Ref<Character>& ref : all)
     if (Character* c = ref.Get(); c != nullptr && c->idChara() != winner) c->LoseLevel();
+  all.clear();
+  charactersScratch_ = std::move(all);
 }
 
 // ---- States -----------------------------------------------------------------------

@@ -131,6 +131,8 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   Section& CreateSection(const Section& prefab);
   void CreateCurrentSection();
   void CreatePlayerAndAI();
+  /// Fills the pools of the effects a race plays, so that none is cloned mid-race.
+  void PrewarmEffects() const;
   void CharacterWin(Character& character, WinZone& winZone);
   void EnterGame();
   void GameUpdate() {}
@@ -151,6 +153,8 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   int64_t currentLevelIdx_ = 0;
   engine::Ref<Player> currentPlayer_;
   std::vector<engine::Ref<Character>> characters;
+  /// Room for the copy of `characters` a win walks (kept, so a win allocates nothing).
+  std::vector<engine::Ref<Character>> charactersScratch_;
   engine::Ref<Zone> currentZone_;
   SectionList currentLevelPrefabs;
   SectionList previousSectionsToRemove;

@@ -87,6 +87,42 @@ TEST_F(PoolsManagerTest, ReleasedClonesComeBackOldestFirstWithoutNewClones) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
+TEST_F(PoolsManagerTest, PrewarmFillsThePoolUpToACountOfClonesInAll) {
+  PoolsManager& manager = AddManager();
+  GameObject& inUse = Take(true);
+  PoolsManager::Prewarm(*tile, 3);
+  PoolsManager::Pool& pool = TilePool(manager);
+  EXPECT_EQ(pool.totalObjectsCount, 3) << "the clone in use counts";
+  ASSERT_EQ(pool.freeObjects.size(), 2u);
+  for (size_t i = 0; i < pool.freeObjects.size(); ++i) {
+    const GameObject& clone = pool.freeObjects[i]->GetGameObject();
+    EXPECT_FALSE(clone.ActiveSelf());
+    EXPECT_EQ(clone.GetTransform().Parent(), pools);
+  }
+  PoolsManager::Prewarm(*tile, 2);
+  EXPECT_EQ(pool.totalObjectsCount, 3) << "never shrinks, never grows past what is asked";
+
+  PoolsManager::ReleaseObject(inUse);
+  for (int i = 0; i < 3; ++i) Take(true);
+  EXPECT_EQ(pool.totalObjectsCount, 3) << "three in use at once without a new clone";
+  EXPECT_EQ(Take().Name(), "Tile_3");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(PoolsManagerTest, PrewarmDoesNothingWhereNoPoolCanServe) {
+  GameObject& plain = scene.CreateTemplate("Wall");
+  PoolsManager::Prewarm(*tile, 2);  // no manager yet
+  EXPECT_EQ(pools->ChildCount(), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+
+  PoolsManager& manager = AddManager();
+  PoolsManager::Prewarm(plain, 2);  // not poolable
+  EXPECT_EQ(manager.GetPoolId(plain.InstanceId()), nullptr);
+  scene.SetPlaying(false);
+  PoolsManager::Prewarm(*tile, 2);  // outside play
+  EXPECT_EQ(pools->ChildCount(), 0);
+}
+
 TEST_F(PoolsManagerTest, ComponentFormReturnsTheMatchingComponentOfTheClone) {
   AddManager();
   const auto& prefabListener = *tile->GetComponent<testing::Listener>();

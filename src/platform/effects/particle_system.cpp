@@ -41,6 +41,10 @@ int ParticleSystem::PeakParticles() const {
   return static_cast<int>(std::min(peak, static_cast<float>(std::max(maxParticles, 0))));
 }
 
+ParticleSystem::ParticleSystem(const ParticleSystem& other) : Component(other), ParticleSettings(other) {
+  sim_.particles.reserve(static_cast<size_t>(PeakParticles()));
+}
+
 void ParticleSystem::Awake() { sim_.particles.reserve(static_cast<size_t>(PeakParticles())); }
 
 void ParticleSystem::OnEnable() {

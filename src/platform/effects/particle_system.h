@@ -17,7 +17,7 @@
 // The system is in the scene's update list only while it is playing or has live
 // particles: an idle effect costs nothing per frame. It steps with game time.
 // Room for the most particles one play can show is made when the system is
-// created, so that playing it later allocates nothing.
+// cloned or awakes, so that playing it later allocates nothing.
 // Particles start at the object's world position, in random directions (a
 // seeded generator, so runs repeat), and move in a straight line.
 
@@ -39,10 +39,8 @@ struct Particle {
   float lifetime = 1.0f;  ///< seconds it lives
 };
 
-class ParticleSystem : public Component {
-  ENGINE_COMPONENT(ParticleSystem)
-
- public:
+/// What a designer sets on an emitter (read and written as members of ParticleSystem).
+struct ParticleSettings {
   Color startColor{1, 1, 1, 1};
   float startSize = 1.0f;
   float startLifetime = 1.0f;
@@ -54,8 +52,16 @@ class ParticleSystem : public Component {
   int maxParticles = 1000;
   bool playOnAwake = false;
   uint32_t randomSeed = 1;
+};
 
+class ParticleSystem : public Component, public ParticleSettings {
+  ENGINE_COMPONENT(ParticleSystem)
+
+ public:
   ParticleSystem() = default;
+  /// A clone makes its room at once: a pooled effect first played mid-race, long
+  /// after it was cloned, allocates nothing.
+  ParticleSystem(const ParticleSystem& other);
 
   /// Starts emitting from the beginning (clears live particles first).
   void Play();

@@ -41,7 +41,13 @@ enum class Key : uint16_t {
 
 class Input final : public SceneSystem {
  public:
-  Input(int screenWidth = 1080, int screenHeight = 1920) : width_(screenWidth), height_(screenHeight) {}
+  Input(int screenWidth = 1080, int screenHeight = 1920) : width_(screenWidth), height_(screenHeight) {
+    // Room for a handful of fingers and their events: the first touch of a game
+    // allocates nothing.
+    events_.reserve(kTouchRoom * 4);
+    tracked_.reserve(kTouchRoom);
+    touches_.reserve(kTouchRoom);
+  }
 
   // What the game reads.
   int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -80,6 +86,7 @@ class Input final : public SceneSystem {
     bool pendingCancel = false;
     bool ended = false;
   };
+  static constexpr size_t kTouchRoom = 10;
   static constexpr size_t kKeyWords = (static_cast<size_t>(Key::Count) + 63) / 64;
   using KeyBits = uint64_t[kKeyWords];
   static bool Bit(const KeyBits& bits, Key key) {

@@ -39,7 +39,8 @@ struct RaycastHit {
 
 class PhysicsSystem final : public SceneSystem {
  public:
-  PhysicsSystem() = default;
+  /// Keeps room for the queries of a typical frame (a few hundred results each).
+  PhysicsSystem() { scratch_.reserve(kQueryRoom); }
 
   /// The scene's physics system, added on first use.
   static PhysicsSystem& Of(Scene& scene);
@@ -93,6 +94,7 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<RigidBody*> dirtyBodies_;
   std::vector<Collider*> dirtyColliders_;
+  static constexpr size_t kQueryRoom = 1024;
   std::vector<ColliderId> scratch_;
   bool autoSyncTransforms_ = false;
 };

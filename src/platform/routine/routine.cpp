@@ -62,6 +62,23 @@ void WaitUntil::await_suspend(Routine::Handle h) {
   e.predicate = std::move(predicate);
 }
 
+namespace {
+constexpr size_t kMaxSpareEntries = 64;
+constexpr size_t kEntryRoom = 256;
+/// The process's store of routine frames (further down).
+class FrameStore;
+FrameStore& Frames();
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+  // Room and entries made up front: starting a routine during play allocates nothing
+  // until more than kMaxSpareEntries run at once.
+  entries_.reserve(kEntryRoom);
+  spare_.reserve(kMaxSpareEntries);
+  for (size_t i = 0; i < kMaxSpareEntries; ++i) spare_.push_back(std::make_unique<RoutineEntry>());
+  Frames();  // made with the first scheduler, not by the first routine of a game
+}
+
 RoutineScheduler::~RoutineScheduler() {
   for (auto& e : entries_)
     if (e->root) e->root.destroy();
@@ -232,10 +249,6 @@ size_t RoutineScheduler::RunningCount() const {
   return n;
 }
 
-namespace {
-constexpr size_t kMaxSpareEntries = 64;
-}  // namespace
-
 std::unique_ptr<RoutineEntry> RoutineScheduler::NewEntry() {
   if (spare_.empty()) return std::make_unique<RoutineEntry>();
   std::unique_ptr<RoutineEntry> entry = std::move(spare_.back());
@@ -264,11 +277,21 @@ namespace {
 
 /// Freed routine frames by size class (multiples of 64 bytes up to 2 KiB), kept for
 /// the next routine of that class. Main thread only, like every routine.
+/// The small classes, where most game routines fall, start with some frames made,
+/// so that the first few routines that overlap during play allocate nothing.
 class FrameStore {
  public:
   static constexpr size_t kGranule = 64;
   static constexpr size_t kClasses = 32;
   static constexpr size_t kKeptPerClass = 32;
+  static constexpr size_t kPrefilledClasses = 4;  ///< frames up to 256 bytes
+  static constexpr size_t kPrefilledPerClass = 16;
+
+  FrameStore() {
+    for (size_t c = 0; c < kClasses; ++c) free_[c].reserve(kKeptPerClass);
+    for (size_t c = 0; c < kPrefilledClasses; ++c)
+      for (size_t i = 0; i < kPrefilledPerClass; ++i) free_[c].push_back(::operator new((c + 1) * kGranule));
+  }
 
   void* Allocate(size_t size) {
     const size_t c = ClassOf(size);
@@ -282,15 +305,7 @@ class FrameStore {
   void Release(void* frame, size_t size) noexcept {
     const size_t c = ClassOf(size);
     if (c < kClasses && free_[c].size() < kKeptPerClass) {
-      if (free_[c].capacity() == 0) {
-        try {
-          free_[c].reserve(kKeptPerClass);
-        } catch (...) {
-          ::operator delete(frame);
-          return;
-        }
-      }
-      free_[c].push_back(frame);
+      free_[c].push_back(frame);  // within the room reserved up front
       return;
     }
     ::operator delete(frame);

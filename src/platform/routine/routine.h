@@ -154,7 +154,7 @@ struct WaitUntil {
 /// Runs the routines of one scene.
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  explicit RoutineScheduler(const Time& time);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;

@@ -50,6 +50,12 @@ class ChildList {
     if (empty()) clear();
   }
 
+  /// Room for `n` children without growing.
+  void reserve(size_t n) {
+    if (head_ > 0) Compact();
+    items_.reserve(n);
+  }
+
   void pop_back() {
     items_.pop_back();
     if (empty()) clear();

@@ -1,5 +1,7 @@
 #include "platform/scene/process_list.h"
 
+#include <utility>
+
 namespace engine {
 
 void ProcessList::Join(Component& c) {
@@ -10,7 +12,10 @@ void ProcessList::Join(Component& c) {
   while (b < buckets_.size() && buckets_[b].order < order) ++b;
   if (b == buckets_.size() || buckets_[b].order != order) {
     // A new order value is rare (a handful per game); shift later buckets' indices.
-    buckets_.insert(buckets_.begin() + static_cast<std::ptrdiff_t>(b), Bucket{order, {}, 0});
+    // Room for a level's worth of members, so that joining during play allocates nothing.
+    Bucket bucket{order, {}, 0};
+    bucket.members.reserve(kBucketRoom);
+    buckets_.insert(buckets_.begin() + static_cast<std::ptrdiff_t>(b), std::move(bucket));
     for (size_t j = b + 1; j < buckets_.size(); ++j)
       for (Component* m : buckets_[j].members)
         if (m != nullptr) m->listBucket_[k] = static_cast<int32_t>(j);

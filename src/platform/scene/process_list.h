@@ -30,6 +30,7 @@ class ProcessList {
     std::vector<Component*> members;  ///< nullptr where a member left
     size_t holes = 0;
   };
+  static constexpr size_t kBucketRoom = 1024;
   void Compact(Bucket& b, int32_t bucketIndex);
   Process kind_;
   std::vector<Bucket> buckets_;  ///< sorted by order

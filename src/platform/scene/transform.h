@@ -12,6 +12,7 @@
 // World values are computed from the chain of parents on demand. A change made by
 // game code tells the watchers of the moved subtree (physics syncs at its next step).
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/math/vector.h"
@@ -65,6 +66,9 @@ class Transform : public Component {
   /// refused with an error.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
+  /// Room for `count` children, so that parenting that many here allocates nothing
+  /// (an object that carries passing effects keeps room for them).
+  void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(std::max(count, 0))); }
   /// Throws std::out_of_range for an index outside [0, ChildCount()).
   Transform* GetChild(int index) const;
   /// A direct child by name, or a path of names separated by '/'; nullptr if none.

@@ -58,10 +58,17 @@ class Walker {
 }  // namespace
 
 void UIRaycaster::RaycastAll(const Scene& scene, Vector2 screenPoint, std::vector<UIRaycastHit>& out) {
-  std::vector<Canvas*> canvases;
+  // Main thread only, like every hit test: one list of canvases serves every call,
+  // and hits go straight to the end of `out`, so a touch allocates nothing.
+  static std::vector<Canvas*> canvases = [] {
+    std::vector<Canvas*> room;
+    room.reserve(16);
+    return room;
+  }();
+  canvases.clear();
   Canvas::EnabledCanvases(scene, canvases);
-  std::vector<UIRaycastHit> hits;
-  Walker walker(screenPoint, hits);
+  const auto first = static_cast<std::ptrdiff_t>(out.size());
+  Walker walker(screenPoint, out);
   for (Canvas* canvas : canvases) {
     if (canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay || !canvas->IsRootCanvas()) continue;
     const GameObject& go = canvas->GetGameObject();
@@ -69,11 +76,11 @@ void UIRaycaster::RaycastAll(const Scene& scene, Vector2 screenPoint, std::vecto
     const bool blocks = parent == nullptr || CanvasGroup::GroupsBlockRaycasts(*parent);
     walker.Walk(go, {canvas, canvas->sortingOrder, blocks}, true);
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const UIRaycastHit& a, const UIRaycastHit& b) {
+  // Draw indices are unique, so the order is total: a plain sort needs no buffer.
+  std::sort(out.begin() + first, out.end(), [](const UIRaycastHit& a, const UIRaycastHit& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
     return a.drawIndex > b.drawIndex;
   });
-  out.insert(out.end(), hits.begin(), hits.end());
 }
 
 Graphic* UIRaycaster::Raycast(const Scene& scene, Vector2 screenPoint) {

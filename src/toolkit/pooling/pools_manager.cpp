@@ -41,6 +41,24 @@ engine::GameObject& PoolsManager::InstantiatePrefab(const engine::GameObject& pr
   return clone;
 }
 
+void PoolsManager::Prewarm(const engine::GameObject& prefab, int32_t count) {
+  PoolsManager* manager = Instance();
+  if (!prefab.Scene().IsPlaying() || manager == nullptr) return;
+  PooledObject* pooled = prefab.GetComponent<PooledObject>();
+  if (pooled == nullptr) return;
+  Pool& pool = manager->GetPoolFromPrefab(*pooled);
+  const auto held = static_cast<int64_t>(pool.freeObjects.size() + pool.usedObjets.size());
+  if (held >= count) return;
+  pool.freeObjects.reserve(static_cast<size_t>(count));
+  pool.spareUsedNodes.reserve(static_cast<size_t>(count));
+  if (engine::Transform* container = manager->poolsContainer.Get())
+    // Twice the room: the container's children slide (taken at the front, returned
+    // at the back), and its list gives the front room back only once that room is
+    // as large as the children.
+    container->ReserveChildren(2 * (container->ChildCount() + count));
+  manager->GrowPool(pool, *pooled, static_cast<int32_t>(count - held));
+}
+
 void PoolsManager::ReleaseObject(engine::GameObject& obj) {
   PooledObject* pooled = obj.GetComponent<PooledObject>();
   PoolsManager* manager = Instance();
@@ -145,18 +163,19 @@ PooledObject& PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& p
 
   clone.AddToPool(pool.id);
   clone.GetGameObject().SetName(source.Name() + "_" + std::to_string(pool.totalObjectsCount));
-  AddUsed(pool, clone);
+  // A new clone brings a node of its own: the spare ones stay with the free clones.
+  pool.usedObjets.emplace(&clone);
   ++pool.totalObjectsCount;
   return clone;
 }
 
 void PoolsManager::AddUsed(Pool& pool, PooledObject& object) {
-  if (spareUsedNodes.empty()) {
+  if (pool.spareUsedNodes.empty()) {
     pool.usedObjets.emplace(&object);
     return;
   }
-  ObjectSet::node_type node = std::move(spareUsedNodes.back());
-  spareUsedNodes.pop_back();
+  ObjectSet::node_type node = std::move(pool.spareUsedNodes.back());
+  pool.spareUsedNodes.pop_back();
   node.value() = engine::Ref<PooledObject>(object);
   pool.usedObjets.insert(std::move(node));
 }
@@ -182,7 +201,7 @@ void PoolsManager::ReleaseObject(PooledObject& pooledObject) {
     return;
   }
   if (ObjectSet::node_type node = pool->usedObjets.extract(engine::Ref<PooledObject>(pooledObject)))
-    spareUsedNodes.push_back(std::move(node));
+    pool->spareUsedNodes.push_back(std::move(node));
   pool->freeObjects.emplace_back(&pooledObject);
   object.SetActive(false);
   object.GetTransform().SetParent(poolsContainer.Get(), false);
@@ -195,7 +214,7 @@ void PoolsManager::Clear() {
   // with it at once (outside play), and code running during it cannot put one back.
   std::vector<engine::Ref<PooledObject>> clones;
   for (Pool& pool : pools) {
-    clones.insert(clones.end(), pool.freeObjects.begin(), pool.freeObjects.end());
+    pool.freeObjects.ForEach([&](const engine::Ref<PooledObject>& ref) { clones.push_back(ref); });
     clones.insert(clones.end(), pool.usedObjets.begin(), pool.usedObjets.end());
     pool.freeObjects.clear();
     pool.usedObjets.clear();

@@ -34,6 +34,7 @@
 #include "platform/routine/routine.h"
 #include "platform/scene/game_object.h"
 #include "toolkit/pooling/pooled_object.h"
+#include "toolkit/pooling/ring_queue.h"
 #include "toolkit/unique_instance.h"
 
 namespace toolkit {
@@ -63,8 +64,11 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   struct Pool {
     int32_t id = -1;
     engine::Ref<PooledObject> prefab;
-    std::deque<engine::Ref<PooledObject>> freeObjects;  ///< taken from the front, returned at the back
+    RingQueue<engine::Ref<PooledObject>> freeObjects;  ///< taken from the front, returned at the back
     ObjectSet usedObjets;
+    /// Nodes of the used set kept from releases (one per free clone), so that
+    /// taking a free clone allocates nothing.
+    std::vector<ObjectSet::node_type> spareUsedNodes;
     int32_t totalObjectsCount = 0;  ///< clones made since the start or the last clear; names the next one
   };
 
@@ -92,6 +96,12 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
                               const engine::Vector3& position = engine::Vector3::Zero(),
                               const engine::Quaternion& rotation = engine::Quaternion::Zero(),
                               bool startActive = false);
+
+  /// Makes sure the template's pool holds at least `count` clones (free or handed
+  /// out), so that as many can be in use at once without any cloning during play.
+  /// Nothing happens outside play, without a manager, or for a template without a
+  /// PooledObject on its root.
+  static void Prewarm(const engine::GameObject& prefab, int32_t count);
 
   /// Back to its pool when `obj` is a pooled clone and a manager exists; destroyed
   /// otherwise (at the end of the frame while the game runs).
@@ -151,8 +161,6 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
 
   std::deque<Pool> pools;  ///< in creation order; a deque keeps references to pools stable
   std::unordered_map<int32_t, size_t> poolIndexByKey;
-  /// Nodes of used sets kept from releases, so that taking an object allocates nothing.
-  std::vector<ObjectSet::node_type> spareUsedNodes;
 };
 
 template <class T>
