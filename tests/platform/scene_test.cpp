@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/event.h"
@@ -157,6 +159,60 @@ TEST_F(SceneTest, WorldTransformsFollowParents) {
   child.GetTransform().SetParent(nullptr, true);
   EXPECT_NEAR(child.GetTransform().LocalPosition().x, 11, 1e-5);
   EXPECT_THROW(parent.GetTransform().GetChild(0), std::out_of_range);
+}
+
+namespace {
+// The world point of `local` worked out up the chain of parents from local values
+// alone: what every kept world pose must agree with.
+Vector3 ChainPoint(const Transform& t, const Vector3& local) {
+  const Vector3 inParent = t.LocalPosition() + t.LocalRotation() * Vector3::Scale(t.LocalScale(), local);
+  return t.Parent() != nullptr ? ChainPoint(*t.Parent(), inParent) : inParent;
+}
+Quaternion ChainRotation(const Transform& t) {
+  return t.Parent() != nullptr ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+}  // namespace
+
+TEST_F(SceneTest, KeptWorldPosesFollowEveryChangeAboveThem) {
+  Transform& other = scene.CreateGameObject("Other").GetTransform();
+  other.SetPosition({-3, 1, 2});
+  Transform& grand = scene.CreateGameObject("Grand").GetTransform();
+  Transform& parent = scene.CreateGameObject("Parent", &grand).GetTransform();
+  Transform& leaf = scene.CreateGameObject("Leaf", &parent).GetTransform();
+  Transform& tip = scene.CreateGameObject("Tip", &leaf).GetTransform();
+  leaf.SetLocalPosition({0, 0, 1});
+  tip.SetLocalPosition({1, 0, 0});
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"grand moves", [&] { grand.SetLocalPosition({5, 0, 0}); }},
+      {"parent turns", [&] { parent.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+      {"grand grows unevenly", [&] { grand.SetLocalScale({2, 1, 3}); }},
+      {"parent set from physics", [&] { parent.SetPoseFromPhysics({1, 2, 3}, Quaternion::Euler(0, 45, 0)); }},
+      {"leaf moves under other", [&] { leaf.SetParent(&other, false); }},
+      {"other turns", [&] { other.SetRotation(Quaternion::Euler(0, -30, 0)); }},
+      {"leaf back, world pose kept", [&] { leaf.SetParent(&parent, true); }},
+      {"grand moves in world", [&] { grand.SetPositionAndRotation({0, 0, 7}, Quaternion::Euler(0, 10, 0)); }},
+  };
+  for (const auto& [what, change] : changes) {
+    (void)tip.Position();  // every pose kept before the change
+    change();
+    for (const Transform* t : {&leaf, &tip}) {
+      const Vector3 expected = ChainPoint(*t, Vector3::Zero());
+      const Vector3 got = t->Position();
+      EXPECT_NEAR(got.x, expected.x, 1e-4) << what << ", " << t->GetGameObject().Name();
+      EXPECT_NEAR(got.y, expected.y, 1e-4) << what << ", " << t->GetGameObject().Name();
+      EXPECT_NEAR(got.z, expected.z, 1e-4) << what << ", " << t->GetGameObject().Name();
+    }
+    const Vector3 far = tip.TransformPoint({0, 1, 2});
+    const Vector3 farExpected = ChainPoint(tip, {0, 1, 2});
+    EXPECT_NEAR(Vector3::Distance(far, farExpected), 0.0f, 1e-4) << what;
+    const Quaternion r = tip.Rotation();
+    const Quaternion rExpected = ChainRotation(tip);
+    EXPECT_NEAR(r.x, rExpected.x, 1e-5) << what;
+    EXPECT_NEAR(r.y, rExpected.y, 1e-5) << what;
+    EXPECT_NEAR(r.z, rExpected.z, 1e-5) << what;
+    EXPECT_NEAR(r.w, rExpected.w, 1e-5) << what;
+  }
 }
 
 TEST_F(SceneTest, ChildrenKeepTheirOrderWhenTakenFromEitherEndOrTheMiddle) {

@@ -28,9 +28,19 @@ void PhysicsSystem::Register(RigidBody& body) {
   if (body.listIndex_ >= 0) return;
   body.listIndex_ = static_cast<int32_t>(bodies_.size());
   bodies_.push_back(&body);
+  bodyByObject_.emplace(&body.GetGameObject(), &body);  // a second body on one object is not looked for
 }
 
 void PhysicsSystem::Unregister(RigidBody& body) {
+  if (const auto it = bodyByObject_.find(&body.GetGameObject()); it != bodyByObject_.end() && it->second == &body) {
+    bodyByObject_.erase(it);
+    // Another body in the world on the same object takes its place.
+    for (RigidBody* other : bodies_)
+      if (other != &body && &other->GetGameObject() == &body.GetGameObject()) {
+        bodyByObject_.emplace(&other->GetGameObject(), other);
+        break;
+      }
+  }
   if (body.listIndex_ >= 0) {
     RigidBody* last = bodies_.back();
     bodies_[static_cast<size_t>(body.listIndex_)] = last;
@@ -64,9 +74,12 @@ void PhysicsSystem::MarkDirty(Collider& collider) {
 }
 
 RigidBody* PhysicsSystem::BodyFor(const GameObject& object) const {
+  // The bodies in the world are few and known: a look-up per ancestor, rather than
+  // a search among every component up the hierarchy.
+  if (bodyByObject_.empty()) return nullptr;
   for (const GameObject* go = &object; go != nullptr; go = go->ParentObject()) {
-    RigidBody* body = go->GetComponent<RigidBody>();
-    if (body != nullptr && body->IsInWorld()) return body;
+    const auto it = bodyByObject_.find(go);
+    if (it != bodyByObject_.end() && it->second->IsInWorld()) return it->second;
   }
   return nullptr;
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/physics_world.h"
@@ -92,6 +93,7 @@ class PhysicsSystem final : public SceneSystem {
 
   PhysicsWorld world_;
   std::vector<RigidBody*> bodies_;
+  std::unordered_map<const GameObject*, RigidBody*> bodyByObject_;  ///< the bodies of bodies_, by object
   std::vector<RigidBody*> dirtyBodies_;
   std::vector<Collider*> dirtyColliders_;
   static constexpr size_t kQueryRoom = 1024;

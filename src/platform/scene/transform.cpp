@@ -22,17 +22,43 @@ void Transform::SetLocalScale(const Vector3& s) {
   Changed();
 }
 
-Vector3 Transform::Position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+const Transform::WorldPose& Transform::World() const {
+  if (worldValid_) return world_;
+  const Vector3 localX = localRotation_ * Vector3(localScale_.x, 0.0f, 0.0f);
+  const Vector3 localY = localRotation_ * Vector3(0.0f, localScale_.y, 0.0f);
+  const Vector3 localZ = localRotation_ * Vector3(0.0f, 0.0f, localScale_.z);
+  if (parent_ != nullptr) {
+    const WorldPose& p = parent_->World();
+    const auto direction = [&p](const Vector3& v) { return p.axisX * v.x + p.axisY * v.y + p.axisZ * v.z; };
+    world_.axisX = direction(localX);
+    world_.axisY = direction(localY);
+    world_.axisZ = direction(localZ);
+    world_.origin = p.Apply(localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.lossyScale = Vector3::Scale(p.lossyScale, localScale_);
+  } else {
+    world_.axisX = localX;
+    world_.axisY = localY;
+    world_.axisZ = localZ;
+    world_.origin = localPosition_;
+    world_.rotation = localRotation_;
+    world_.lossyScale = localScale_;
+  }
+  worldValid_ = true;
+  return world_;
 }
 
-Quaternion Transform::Rotation() const {
-  return parent_ != nullptr ? parent_->Rotation() * localRotation_ : localRotation_;
+void Transform::InvalidateWorld() {
+  if (!worldValid_) return;  // nothing below keeps a pose either
+  worldValid_ = false;
+  for (Transform* child : children_) child->InvalidateWorld();
 }
 
-Vector3 Transform::LossyScale() const {
-  return parent_ != nullptr ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
-}
+Vector3 Transform::Position() const { return World().origin; }
+
+Quaternion Transform::Rotation() const { return World().rotation; }
+
+Vector3 Transform::LossyScale() const { return World().lossyScale; }
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
@@ -58,6 +84,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
 }
 
 void Transform::SetPoseFromPhysics(const Vector3& p, const Quaternion& r) {
+  InvalidateWorld();
   if (parent_ != nullptr) {
     localPosition_ = parent_->InverseTransformPoint(p);
     localRotation_ = (parent_->Rotation().Inverse() * r).Normalized();
@@ -72,10 +99,7 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
   if (d.SqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
-  const Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-  return parent_ != nullptr ? parent_->TransformPoint(inParent) : inParent;
-}
+Vector3 Transform::TransformPoint(const Vector3& local) const { return World().Apply(local); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   const Vector3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
@@ -165,6 +189,7 @@ Transform& Transform::Root() {
 }
 
 void Transform::LinkChild(Transform& child, int index) {
+  child.InvalidateWorld();
   child.parent_ = this;
   children_.insert(static_cast<size_t>(std::max(index, 0)), &child);
   GetGameObject().AddSubtreeWatchers(child.GetGameObject().subtreeWatchers_);
@@ -177,6 +202,7 @@ void Transform::UnlinkChild(Transform& child) {
   const size_t at = children_.find(&child);
   if (at == children_.size()) return;
   children_.erase(at);
+  child.InvalidateWorld();
   child.parent_ = nullptr;
   GetGameObject().AddSubtreeWatchers(-static_cast<int64_t>(child.GetGameObject().subtreeWatchers_));
   GetGameObject().Reshaped();
@@ -195,6 +221,7 @@ void TellWatchers(const GameObject& o) {
 }  // namespace
 
 void Transform::Changed() {
+  InvalidateWorld();
   GameObject& go = GetGameObject();
   // Only watchers care (colliders); a moved subtree tells each of them, and
   // subtrees without any (an inactive pooled clone, a plain tile) cost nothing.

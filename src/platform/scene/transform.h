@@ -91,6 +91,19 @@ class Transform : public Component {
  private:
   friend class Scene;
   friend class GameObject;
+  /// The world pose, worked out once and kept until this object or an ancestor
+  /// changes (most objects of a level never move: asking where a tile is costs a
+  /// look-up, not a walk up its parents).
+  struct WorldPose {
+    Vector3 axisX, axisY, axisZ;  ///< the local axes in world space, scale included
+    Vector3 origin;               ///< the world position
+    Quaternion rotation;
+    Vector3 lossyScale;
+    Vector3 Apply(const Vector3& local) const { return origin + axisX * local.x + axisY * local.y + axisZ * local.z; }
+  };
+  const WorldPose& World() const;
+  /// Forgets the world pose of this object and of its subtree.
+  void InvalidateWorld();
   void Changed();
   void LinkChild(Transform& child, int index);
   void UnlinkChild(Transform& child);
@@ -100,6 +113,10 @@ class Transform : public Component {
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   ChildList children_;
+  // A kept pose implies a kept pose on every ancestor: forgetting one stops at
+  // descendants that hold none.
+  mutable WorldPose world_{};
+  mutable bool worldValid_ = false;
 };
 
 }  // namespace engine
