@@ -213,6 +213,43 @@ TEST_F(PhysicsWorldTest, RaySeesOnlyItsMaskAndRespectsHeight) {
   EXPECT_FALSE(world.Raycast({0, 1, 0}, {0, 0, 0}, 10, LayerMask::All()));
 }
 
+TEST_F(PhysicsWorldTest, StaticTriggersAndSolidsAnswerTogetherAndAColliderMayChangeKind) {
+  const ColliderShape box = ColliderShape::Box({0, -0.1f, 0}, {1, 0.2f, 1});
+  const ColliderId trigger = Tile(0, 0, /*trigger=*/true);
+  const ColliderId solid = Tile(2, 0);
+  const LayerMask floor = LayerMask::Of(kFloorLayer);
+  std::array<ColliderId, 8> found{};
+  RayHit hit;
+  auto firstHit = [&](QueryTriggers triggers) {
+    return world.Raycast({-2, -0.1f, 0}, {1, 0, 0}, 10, floor, &hit, triggers) ? hit.collider : ColliderId{};
+  };
+
+  EXPECT_EQ(world.OverlapSphere({1, 0, 0}, 1.2f, floor, found), 2);
+  EXPECT_EQ(world.OverlapSphere({1, 0, 0}, 1.2f, floor, found, QueryTriggers::Ignore), 1);
+  EXPECT_EQ(found[0], solid);
+  EXPECT_EQ(firstHit(QueryTriggers::Collide), trigger);
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+  EXPECT_EQ(firstHit(QueryTriggers::Ignore), solid);
+
+  // Swapped kinds: the rays and spheres follow, and so does a moving trigger.
+  world.SetShape(trigger, box, false);
+  world.SetShape(solid, box, true);
+  EXPECT_EQ(firstHit(QueryTriggers::Ignore), trigger);
+  EXPECT_EQ(world.OverlapSphere({1, 0, 0}, 1.2f, floor, found, QueryTriggers::Ignore), 1);
+  EXPECT_EQ(found[0], trigger);
+  const PhysicsBodyId chara = world.CreateBody({BodyType::Kinematic, {2, 0, 0}});
+  world.AddCollider(chara, {ColliderShape::Sphere({0, 0.3f, 0}, 0.4f), true, kCharaLayer});
+  world.Step(kStep);
+  EXPECT_EQ(world.TriggerPairCount(), 1u) << "the tile at x=2, now a trigger";
+  world.SetShape(solid, box, false);
+  world.Step(kStep);
+  EXPECT_EQ(world.TriggerPairCount(), 1u) << "a moving trigger still meets a solid tile";
+  world.RemoveCollider(solid);
+  world.Step(kStep);
+  EXPECT_EQ(world.TriggerPairCount(), 0u);
+  EXPECT_EQ(firstHit(QueryTriggers::Collide), trigger);
+}
+
 TEST_F(PhysicsWorldTest, TurnedBodyCarriesItsBoxAround) {
   // A long box on a body turned by a quarter: its length now lies along x.
   const PhysicsBodyId body = world.CreateBody({BodyType::Static, {0, 0, 0}, Mathf::PI / 2});

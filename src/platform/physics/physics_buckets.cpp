@@ -16,16 +16,21 @@ b2Body* NewBucketBody(b2World& world) {
 
 }  // namespace
 
-uint32_t PhysicsWorld::Impl::BucketWithRoom() {
-  while (!bucketsWithRoom.empty() && buckets[bucketsWithRoom.back()].fixtures >= kFixturesPerBucket) {
-    buckets[bucketsWithRoom.back()].listed = false;
-    bucketsWithRoom.pop_back();
+uint32_t PhysicsWorld::Impl::BucketWithRoom(bool triggers) {
+  std::vector<uint32_t>& withRoom = bucketsWithRoom[triggers ? 1 : 0];
+  while (!withRoom.empty() && buckets[withRoom.back()].fixtures >= kFixturesPerBucket) {
+    buckets[withRoom.back()].listed = false;
+    withRoom.pop_back();
   }
-  if (bucketsWithRoom.empty()) {
-    buckets.push_back({NewBucketBody(world), 0, 0, true});
-    bucketsWithRoom.push_back(static_cast<uint32_t>(buckets.size() - 1));
+  if (withRoom.empty()) {
+    Bucket bucket;
+    bucket.body = NewBucketBody(WorldFor(triggers));
+    bucket.triggers = triggers;
+    bucket.listed = true;
+    buckets.push_back(bucket);
+    withRoom.push_back(static_cast<uint32_t>(buckets.size() - 1));
   }
-  return bucketsWithRoom.back();
+  return withRoom.back();
 }
 
 void PhysicsWorld::Impl::PlaceInBucket(uint32_t colliderIndex, uint32_t bucketIndex) {
@@ -83,16 +88,17 @@ void PhysicsWorld::Impl::RebuildBucket(uint32_t bucketIndex) {
     const uint32_t index = IndexOf(f);
     if (index != kNone) survivors.push_back(index);
   }
-  SettleNewPairs();  // the old body's proxies leave the broad phase next
-  world.DestroyBody(bucket.body);
-  bucket.body = NewBucketBody(world);
+  b2World& home = WorldFor(bucket.triggers);
+  SettleNewPairs(home);  // the old body's proxies leave the broad phase next
+  home.DestroyBody(bucket.body);
+  bucket.body = NewBucketBody(home);
   bucket.fixtures = 0;
   bucket.dead = 0;
   // Box2D lists a body's fixtures newest first: make them again oldest first.
   for (auto it = survivors.rbegin(); it != survivors.rend(); ++it) PlaceInBucket(*it, bucketIndex);
   if (!bucket.listed) {
     bucket.listed = true;
-    bucketsWithRoom.push_back(bucketIndex);
+    bucketsWithRoom[bucket.triggers ? 1 : 0].push_back(bucketIndex);
   }
 }
 

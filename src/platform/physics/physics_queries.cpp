@@ -10,12 +10,17 @@ namespace engine {
 
 namespace {
 
-/// The collider of a broad-phase proxy; null for the fixture of a removed static collider.
-const ColliderSlot* SlotOf(const PhysicsWorld::Impl& impl, int32 proxyId) {
-  const auto* proxy =
-      static_cast<const b2FixtureProxy*>(impl.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+/// The collider of a proxy of `tree`; null for the fixture of a removed static collider.
+const ColliderSlot* SlotOf(const PhysicsWorld::Impl& impl, const b2BroadPhase& tree, int32 proxyId) {
+  const auto* proxy = static_cast<const b2FixtureProxy*>(tree.GetUserData(proxyId));
   const uint32_t index = PhysicsWorld::Impl::IndexOf(proxy->fixture);
   return index != kNone ? &impl.colliders[index] : nullptr;
+}
+
+/// Whether static colliders of one kind (solid ones, in the main tree, or triggers, in
+/// theirs) lie on a layer of `mask`.
+bool AsksStatic(const PhysicsWorld::Impl& impl, LayerMask mask, bool triggers) {
+  return (mask.value & impl.StaticLayers(triggers).value) != 0;
 }
 
 bool Accepts(const ColliderSlot& c, LayerMask mask, QueryTriggers triggers) {
@@ -28,8 +33,12 @@ class SphereVisitor {
                 QueryTriggers triggers, std::span<ColliderId> out)
       : impl_(impl), center_(center), radius_(radius), mask_(mask), triggers_(triggers), out_(out) {}
 
+  /// The tree the next callbacks come from.
+  void From(const b2BroadPhase& tree) { tree_ = &tree; }
+  bool Full() const { return count_ >= out_.size(); }
+
   bool QueryCallback(int32 proxyId) {
-    const ColliderSlot* c = SlotOf(impl_, proxyId);
+    const ColliderSlot* c = SlotOf(impl_, *tree_, proxyId);
     if (c == nullptr || !Accepts(*c, mask_, triggers_)) return true;
     if (!OverlapsSphere(impl_.Placed(*c), center_, radius_)) return true;
     out_[count_++] = ColliderId{static_cast<uint32_t>(c - impl_.colliders.data()), c->generation};
@@ -39,6 +48,7 @@ class SphereVisitor {
 
  private:
   const PhysicsWorld::Impl& impl_;
+  const b2BroadPhase* tree_ = nullptr;
   Vector3 center_;
   float radius_;
   LayerMask mask_;
@@ -53,6 +63,9 @@ class RayVisitor {
              LayerMask mask, QueryTriggers triggers)
       : impl_(impl), origin_(origin), direction_(direction), maxDistance_(maxDistance), mask_(mask),
         triggers_(triggers), best_(maxDistance) {}
+
+  /// The tree the next callbacks come from.
+  void From(const b2BroadPhase& tree) { tree_ = &tree; }
 
   /// Tree ray cast: returns the new clip fraction (the input's to go on unchanged).
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
@@ -78,7 +91,7 @@ class RayVisitor {
 
  private:
   void Visit(int32 proxyId) {
-    if (const ColliderSlot* c = SlotOf(impl_, proxyId)) Visit(*c);
+    if (const ColliderSlot* c = SlotOf(impl_, *tree_, proxyId)) Visit(*c);
   }
   void Visit(const ColliderSlot& c) {
     if (!Accepts(c, mask_, triggers_)) return;
@@ -92,6 +105,7 @@ class RayVisitor {
   }
 
   const PhysicsWorld::Impl& impl_;
+  const b2BroadPhase* tree_ = nullptr;
   Vector3 origin_;
   Vector3 direction_;
   float maxDistance_;
@@ -117,7 +131,13 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask m
   box.lowerBound = b2Vec2(center.x - radius, center.z - radius);
   box.upperBound = b2Vec2(center.x + radius, center.z + radius);
   SphereVisitor visitor(*impl_, center, radius, mask, triggers, results);
-  impl_->world.GetContactManager().m_broadPhase.Query(&visitor, box);
+  // The main tree holds the moving colliders as well as the solid static ones.
+  visitor.From(impl_->Tree(false));
+  impl_->Tree(false).Query(&visitor, box);
+  if (!visitor.Full() && triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) {
+    visitor.From(impl_->Tree(true));
+    impl_->Tree(true).Query(&visitor, box);
+  }
   return visitor.Count();
 }
 
@@ -130,28 +150,32 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
   }
   impl_->FlushPending();
   RayVisitor visitor(*impl_, origin, direction, maxDistance, mask, triggers);
-  const b2BroadPhase& broadPhase = impl_->world.GetContactManager().m_broadPhase;
-  if ((mask.value & impl_->staticLayers.value) == 0) {
-    // Only moving colliders can answer (characters, say): a few, tried one by one
-    // rather than through a tree full of floor tiles.
-    visitor.VisitMoving();
-  } else {
   const b2Vec2 p1(origin.x, origin.z);
   const b2Vec2 p2(origin.x + direction.x * maxDistance, origin.z + direction.z * maxDistance);
-  if ((p2 - p1).LengthSquared() > 1e-8f) {
-    b2RayCastInput input;
-    input.p1 = p1;
-    input.p2 = p2;
-    input.maxFraction = 1.0f;
-    broadPhase.RayCast(&visitor, input);
+  const auto cast = [&](const b2BroadPhase& tree) {
+    visitor.From(tree);
+    if ((p2 - p1).LengthSquared() > 1e-8f) {
+      b2RayCastInput input;
+      input.p1 = p1;
+      input.p2 = p2;
+      input.maxFraction = visitor.Found() ? visitor.Distance() / maxDistance : 1.0f;
+      tree.RayCast(&visitor, input);
+    } else {
+      // Straight up or down: Box2D's tree cannot cast a zero-length segment.
+      b2AABB box;
+      box.lowerBound = b2Min(p1, p2) - b2Vec2(1e-3f, 1e-3f);
+      box.upperBound = b2Max(p1, p2) + b2Vec2(1e-3f, 1e-3f);
+      tree.Query(&visitor, box);
+    }
+  };
+  if (AsksStatic(*impl_, mask, false)) {
+    cast(impl_->Tree(false));
   } else {
-    // Straight up or down: Box2D's tree cannot cast a zero-length segment.
-    b2AABB box;
-    box.lowerBound = b2Min(p1, p2) - b2Vec2(1e-3f, 1e-3f);
-    box.upperBound = b2Max(p1, p2) + b2Vec2(1e-3f, 1e-3f);
-    broadPhase.Query(&visitor, box);
+    // Only moving colliders can answer from the main tree (characters, say): a few,
+    // tried one by one rather than through the tree.
+    visitor.VisitMoving();
   }
-  }
+  if (triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) cast(impl_->Tree(true));
   if (!visitor.Found()) return false;
   if (hit != nullptr) {
     hit->collider = visitor.Collider();

@@ -77,10 +77,12 @@ class PairFinder {
   const b2AABB& Box() const { return box_; }
   void Clear() { count_ = 0; }
 
+  /// The tree the next callbacks come from.
+  void From(const b2BroadPhase& tree) { tree_ = &tree; }
+
   /// Tree visits (bodies with many fixtures): any collider the box meets.
   bool QueryCallback(int32 proxyId) {
-    const auto* proxy =
-        static_cast<const b2FixtureProxy*>(impl_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+    const auto* proxy = static_cast<const b2FixtureProxy*>(tree_->GetUserData(proxyId));
     const uint32_t otherIndex = PhysicsWorld::Impl::IndexOf(proxy->fixture);
     if (otherIndex == kNone) return true;  // a removed static collider's fixture
     // Two moving bodies find each other twice; keep the pair from the lower body only.
@@ -122,19 +124,20 @@ class PairFinder {
     PlacedShape placed;
   };
   PhysicsWorld::Impl& impl_;
+  const b2BroadPhase* tree_ = nullptr;
   uint32_t body_;
   Self self_[kMaxFixtures];
   int count_ = 0;
   b2AABB box_;
 };
 
-/// Broad-phase visitor that lists the static colliders a box meets.
+/// Broad-phase visitor that lists the static colliders a box meets in one tree.
 class StaticCollector {
  public:
-  StaticCollector(const PhysicsWorld::Impl& impl, std::vector<uint32_t>& out) : impl_(impl), out_(out) {}
+  StaticCollector(const PhysicsWorld::Impl& impl, const b2BroadPhase& tree, std::vector<uint32_t>& out)
+      : impl_(impl), tree_(tree), out_(out) {}
   bool QueryCallback(int32 proxyId) {
-    const auto* proxy =
-        static_cast<const b2FixtureProxy*>(impl_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+    const auto* proxy = static_cast<const b2FixtureProxy*>(tree_.GetUserData(proxyId));
     const uint32_t index = PhysicsWorld::Impl::IndexOf(proxy->fixture);
     if (index != kNone && impl_.colliders[index].bucket != kNone) out_.push_back(index);
     return true;
@@ -142,6 +145,7 @@ class StaticCollector {
 
  private:
   const PhysicsWorld::Impl& impl_;
+  const b2BroadPhase& tree_;
   std::vector<uint32_t>& out_;
 };
 
@@ -172,21 +176,27 @@ void PhysicsWorld::Impl::ApplyPendingMoves(float dt) {
 
 void PhysicsWorld::Impl::CollectTriggerPairs() {
   nextPairs.clear();
-  const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+  // A body with many fixtures goes by groups, through both trees.
+  const auto queryTrees = [this](PairFinder& finder) {
+    for (const bool triggers : {false, true}) {
+      finder.From(Tree(triggers));
+      Tree(triggers).Query(&finder, finder.Box());
+    }
+  };
   for (uint32_t bodyIndex : moving) {
     PairFinder finder(*this, bodyIndex);
     bool inGroups = false;
     for (uint32_t c = bodies[bodyIndex].firstCollider; c != kNone; c = colliders[c].nextInBody) {
       if (colliders[c].fixture == nullptr) continue;
       if (finder.Add(c)) continue;
-      broadPhase.Query(&finder, finder.Box());  // a body with many fixtures: by groups, through the tree
+      queryTrees(finder);
       finder.Clear();
       finder.Add(c);
       inGroups = true;
     }
     if (finder.Count() == 0) continue;
     if (inGroups) {
-      broadPhase.Query(&finder, finder.Box());
+      queryTrees(finder);
       continue;
     }
     BodySlot::StaticNeighbours& near = bodies[bodyIndex].near;
@@ -196,8 +206,10 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
       near.box.lowerBound -= b2Vec2(kNeighbourMargin, kNeighbourMargin);
       near.box.upperBound += b2Vec2(kNeighbourMargin, kNeighbourMargin);
       near.colliders.clear();
-      StaticCollector collector(*this, near.colliders);
-      broadPhase.Query(&collector, near.box);
+      for (const bool triggers : {false, true}) {
+        StaticCollector collector(*this, Tree(triggers), near.colliders);
+        Tree(triggers).Query(&collector, near.box);
+      }
     }
     for (uint32_t other : near.colliders) finder.Visit(other);
     // Moving neighbours are few: each pair once, from the lower body.

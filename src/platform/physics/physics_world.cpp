@@ -42,7 +42,7 @@ void NextGeneration(uint32_t& generation) {
 
 // ---- Impl -----------------------------------------------------------------------
 
-PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), filter(*this) {
+PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), triggerWorld(b2Vec2(0.0f, 0.0f)), filter(*this) {
   world.SetContactFilter(&filter);
   // No force is ever applied (bodies are driven by velocities and moves): clearing
   // them after each step would only walk every body.
@@ -107,11 +107,12 @@ PlacedShape PhysicsWorld::Impl::Placed(const ColliderSlot& collider) const {
 }
 
 void PhysicsWorld::Impl::CountStatic(const ColliderSlot& collider, int delta) {
-  uint32_t& count = staticLayerCount[collider.layer];
+  const int kind = collider.isTrigger ? 1 : 0;
+  uint32_t& count = staticLayerCount[kind][collider.layer];
   count = static_cast<uint32_t>(static_cast<int64_t>(count) + delta);
   const LayerMask bit = LayerMask::Of(collider.layer);
-  staticLayers =
-      count > 0 ? LayerMask(staticLayers.value | bit.value) : LayerMask(staticLayers.value & ~bit.value);
+  LayerMask& layers = staticLayers[kind];
+  layers = count > 0 ? LayerMask(layers.value | bit.value) : LayerMask(layers.value & ~bit.value);
 }
 
 bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
@@ -139,11 +140,15 @@ void PhysicsWorld::Impl::AttachFixture(uint32_t colliderIndex) {
 
 void PhysicsWorld::Impl::FlushPending() {
   RebuildDueBuckets();
+  if (pendingFixtures.empty()) return;
   for (uint32_t index : pendingFixtures) {
     const ColliderSlot& c = colliders[index];
     if (c.live && c.pending && c.fixture == nullptr) CreateFixture(index);
   }
   pendingFixtures.clear();
+  // The trigger world never steps: its move buffer is emptied here (static proxies
+  // make no pairs there), or it would grow with every tile ever made.
+  SettleNewPairs(triggerWorld);
 }
 
 void PhysicsWorld::Impl::CreateFixture(uint32_t colliderIndex) {
@@ -151,7 +156,7 @@ void PhysicsWorld::Impl::CreateFixture(uint32_t colliderIndex) {
   c.pending = false;
   b2Body* own = bodies[c.body].body;
   if (own == nullptr) {
-    PlaceInBucket(colliderIndex, BucketWithRoom());
+    PlaceInBucket(colliderIndex, BucketWithRoom(c.isTrigger));
     return;
   }
   c.fixture = MakeFixture(*own, c.shape, c.isTrigger, colliderIndex);
@@ -179,8 +184,8 @@ b2Fixture* PhysicsWorld::Impl::MakeFixture(b2Body& target, const ColliderShape& 
   return target.CreateFixture(&def);
 }
 
-void PhysicsWorld::Impl::SettleNewPairs() {
-  const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+void PhysicsWorld::Impl::SettleNewPairs(b2World& target) {
+  const_cast<b2ContactManager&>(target.GetContactManager()).FindNewContacts();
 }
 
 void PhysicsWorld::Impl::DestroyFixture(ColliderSlot& c) {
@@ -192,7 +197,7 @@ void PhysicsWorld::Impl::DestroyFixture(ColliderSlot& c) {
   // Right after a level is built the move buffer holds every new collider, and
   // rebuilding each fixture of a body in turn would be quadratic: settle the new pairs
   // first (the next step would do it anyway).
-  SettleNewPairs();
+  SettleNewPairs(world);
   c.fixture->GetBody()->DestroyFixture(c.fixture);
   c.fixture = nullptr;
 }
@@ -533,8 +538,12 @@ void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, bool isTr
     return;
   }
   impl_->DestroyFixture(*c);
+  // A static collider's layer is counted as solid or trigger: a change moves it over.
+  const bool isStatic = impl_->IsStatic(*c);
+  if (isStatic) impl_->CountStatic(*c, -1);
   c->shape = shape;
   c->isTrigger = isTrigger;
+  if (isStatic) impl_->CountStatic(*c, 1);
   impl_->AttachFixture(id.index);
 }
 

@@ -21,6 +21,13 @@
 // linear in the bucket and paid for by the removals that filled it, so removal stays
 // constant on average; and a level torn down at once leaves nothing to make again.
 //
+// Static triggers (the floor tiles above all) sit on buckets of a second Box2D world,
+// which never steps: only its broad phase serves, as the tree where the trigger pass
+// and the queries look for them. Box2D's own step then never meets them: moving a body
+// re-inserts it in a tree of walls and doors rather than of thousands of tiles, and
+// pairs it with nothing that the contact filter would only turn down. Queries skip
+// either tree when none of its static layers is asked for.
+//
 // Static fixtures are made late too: a static collider added or changed gets its
 // fixture at the next step or query (FlushPending). Levels are built by cloning tiles
 // at the template's place and then moving them: made at once, every new tile would
@@ -83,10 +90,11 @@ struct ColliderSlot {
 
 struct Bucket {
   b2Body* body = nullptr;
-  int fixtures = 0;     ///< on the body, dead ones included
-  int dead = 0;         ///< left behind by removed colliders, until the rebuild
-  bool listed = false;  ///< in `bucketsWithRoom`
-  bool due = false;     ///< in `bucketsToRebuild`
+  bool triggers = false;  ///< a bucket of static triggers, in the trigger world
+  int fixtures = 0;       ///< on the body, dead ones included
+  int dead = 0;           ///< left behind by removed colliders, until the rebuild
+  bool listed = false;    ///< in `bucketsWithRoom`
+  bool due = false;       ///< in `bucketsToRebuild`
   int Live() const { return fixtures - dead; }
 };
 
@@ -145,10 +153,16 @@ struct PhysicsWorld::Impl {
   void Refilter(BodySlot& body);
   /// Settles the pairs of proxies moved since the last step, which empties Box2D's move
   /// buffer: it looks for every destroyed proxy in there, one by one.
-  void SettleNewPairs();
+  void SettleNewPairs(b2World& target);
+
+  // The two worlds: moving bodies and solid static colliders; static triggers.
+  b2World& WorldFor(bool triggers) { return triggers ? triggerWorld : world; }
+  const b2BroadPhase& Tree(bool triggers) const {
+    return (triggers ? triggerWorld : world).GetContactManager().m_broadPhase;
+  }
 
   // Buckets (physics_buckets.cpp).
-  uint32_t BucketWithRoom();
+  uint32_t BucketWithRoom(bool triggers);
   /// Makes the fixture of a static collider on the bucket, its shape placed by its body's pose.
   void PlaceInBucket(uint32_t colliderIndex, uint32_t bucketIndex);
   /// Leaves the fixture of a static collider dead on its bucket; the bucket may fall due.
@@ -156,8 +170,10 @@ struct PhysicsWorld::Impl {
   void RebuildDueBuckets();
   void RebuildBucket(uint32_t bucketIndex);
 
-  // Layers held by static colliders, so that a query for moving ones only can skip the tree.
+  // Layers held by static colliders, solid and triggers apart, so that a query can
+  // skip a tree that holds nothing it asks for.
   void CountStatic(const ColliderSlot& collider, int delta);
+  LayerMask StaticLayers(bool triggers) const { return staticLayers[triggers ? 1 : 0]; }
   bool IsStatic(const ColliderSlot& collider) const { return bodies[collider.body].type == BodyType::Static; }
 
   // Step.
@@ -166,6 +182,7 @@ struct PhysicsWorld::Impl {
   void DiffTriggerPairs();
 
   b2World world;
+  b2World triggerWorld;  ///< never steps (see above)
   Filter filter;
   LayerMatrix layers;
   std::vector<BodySlot> bodies;
@@ -174,7 +191,7 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> freeColliders;
   std::vector<uint32_t> moving;  ///< indices of kinematic and dynamic bodies
   std::vector<Bucket> buckets;
-  std::vector<uint32_t> bucketsWithRoom;
+  std::vector<uint32_t> bucketsWithRoom[2];  ///< solid, triggers
   std::vector<uint32_t> bucketsToRebuild;
   std::vector<uint32_t> survivors;  ///< scratch of RebuildBucket, room for a full bucket
   std::vector<uint32_t> pendingFixtures;
@@ -184,8 +201,8 @@ struct PhysicsWorld::Impl {
   size_t liveBodies = 0;
   size_t liveColliders = 0;
   uint64_t staticVersion = 1;  ///< grows whenever a static fixture is made or removed
-  uint32_t staticLayerCount[kLayerCount] = {};
-  LayerMask staticLayers;  ///< the layers whose count above is not zero
+  uint32_t staticLayerCount[2][kLayerCount] = {};  ///< solid, triggers
+  LayerMask staticLayers[2];  ///< the layers whose count above is not zero
 };
 
 }  // namespace engine
