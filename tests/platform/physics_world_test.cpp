@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/physics/collider_shape.h"
 #include "platform/physics/physics_world.h"
 
 namespace engine {
@@ -136,6 +137,35 @@ TEST_F(PhysicsWorldTest, TriggerPairEntersOnceExitsOnceAndKinematicBodiesCount) 
   EXPECT_EQ(exits, 1);
   EXPECT_FALSE(world.IsValid(ColliderId{})) << "an empty id is never valid";
   (void)tile;
+}
+
+TEST_F(PhysicsWorldTest, ARoundTriggerMeetsATurnedTileExactlyWhereTheyOverlapOnTheFloor) {
+  const PhysicsBodyId tileBody = world.CreateBody({BodyType::Static, {0, 0, 0}, 0.6f});
+  const ColliderId tile =
+      world.AddCollider(tileBody, {ColliderShape::Box({0, -0.1f, 0}, {1, 0.2f, 1}), true, kFloorLayer});
+  const PhysicsBodyId chara = world.CreateBody({BodyType::Kinematic, {5, 0, 5}});
+  constexpr float kRadius = 0.4f;
+  world.AddCollider(chara, {ColliderShape::Sphere({0, 0, 0}, kRadius), true, kCharaLayer});
+  world.Step(kStep);
+  const PlacedShape box = world.Placed(tile);
+  int checked = 0;
+  for (int i = 0; i < 41; ++i) {
+    for (int j = 0; j < 41; ++j) {
+      const Vector3 at{-1.5f + 0.075f * static_cast<float>(i), 0, -1.5f + 0.075f * static_cast<float>(j)};
+      // The distance from the sphere's centre to the turned square, worked out in the
+      // square's own frame.
+      const Vector3 local = RotateYaw(at - box.center, -box.yaw);
+      const float dx = std::max(std::fabs(local.x) - box.halfExtents.x, 0.0f);
+      const float dz = std::max(std::fabs(local.z) - box.halfExtents.z, 0.0f);
+      const float distance = std::sqrt(dx * dx + dz * dz);
+      if (std::fabs(distance - kRadius) < 1e-3f) continue;  // too close to call
+      world.MovePosition(chara, at);
+      world.Step(kStep);
+      EXPECT_EQ(world.TriggerPairCount(), distance < kRadius ? 1u : 0u) << "at " << at.x << ", " << at.z;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1600);
 }
 
 TEST_F(PhysicsWorldTest, TriggerNeedsMatchingLayersAndHeight) {

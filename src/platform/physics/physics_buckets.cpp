@@ -42,6 +42,7 @@ void PhysicsWorld::Impl::PlaceInBucket(uint32_t colliderIndex, uint32_t bucketIn
   shape.center = placed.center;
   shape.yaw = placed.yaw;
   Bucket& bucket = buckets[bucketIndex];
+  c.placed = placed;
   c.bucket = bucketIndex;
   c.fixture = MakeFixture(*bucket.body, shape, c.isTrigger, colliderIndex);
   ++bucket.fixtures;

@@ -22,8 +22,32 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
+/// Whether a convex polygon and a circle touch: the test of b2CollidePolygonAndCircle
+/// (the deepest face, then the region of the circle's centre), without its manifold.
+bool PolygonTouchesCircle(const b2PolygonShape& polygon, const b2Transform& xp, const b2CircleShape& circle,
+                          const b2Transform& xc) {
+  const b2Vec2 centre = b2MulT(xp, b2Mul(xc, circle.m_p));  // in the polygon's frame
+  const float radius = polygon.m_radius + circle.m_radius;
+  int face = 0;
+  float separation = -b2_maxFloat;
+  for (int i = 0; i < polygon.m_count; ++i) {
+    const float s = b2Dot(polygon.m_normals[i], centre - polygon.m_vertices[i]);
+    if (s > radius) return false;
+    if (s > separation) {
+      separation = s;
+      face = i;
+    }
+  }
+  if (separation < b2_epsilon) return true;  // the centre is inside
+  const b2Vec2 v1 = polygon.m_vertices[face];
+  const b2Vec2 v2 = polygon.m_vertices[face + 1 < polygon.m_count ? face + 1 : 0];
+  if (b2Dot(centre - v1, v2 - v1) <= 0.0f) return b2DistanceSquared(centre, v1) <= radius * radius;
+  if (b2Dot(centre - v2, v1 - v2) <= 0.0f) return b2DistanceSquared(centre, v2) <= radius * radius;
+  return true;  // beside the face, within the radius of it
+}
+
 /// Whether two fixtures touch. Circles against circles or polygons (characters
-/// against tiles, the common case) use Box2D's direct tests, which are several times
+/// against tiles, the common case) use direct tests, which are several times
 /// cheaper than the general distance algorithm that every other pair goes through.
 bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b) {
   const b2Shape* sa = a.GetShape();
@@ -32,21 +56,16 @@ bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b) {
   const b2Transform& xb = b.GetBody()->GetTransform();
   const b2Shape::Type ta = sa->GetType();
   const b2Shape::Type tb = sb->GetType();
-  b2Manifold manifold;
   if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
-    b2CollideCircles(&manifold, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb), xb);
-    return manifold.pointCount > 0;
+    const auto& ca = *static_cast<const b2CircleShape*>(sa);
+    const auto& cb = *static_cast<const b2CircleShape*>(sb);
+    const float radius = ca.m_radius + cb.m_radius;
+    return b2DistanceSquared(b2Mul(xa, ca.m_p), b2Mul(xb, cb.m_p)) <= radius * radius;
   }
-  if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
-    b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(sa), xa,
-                              static_cast<const b2CircleShape*>(sb), xb);
-    return manifold.pointCount > 0;
-  }
-  if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
-    b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(sb), xb,
-                              static_cast<const b2CircleShape*>(sa), xa);
-    return manifold.pointCount > 0;
-  }
+  if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle)
+    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sa), xa, *static_cast<const b2CircleShape*>(sb), xb);
+  if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon)
+    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sb), xb, *static_cast<const b2CircleShape*>(sa), xa);
   return b2TestOverlap(sa, 0, sb, 0, xa, xb);
 }
 

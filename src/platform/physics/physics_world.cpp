@@ -102,6 +102,9 @@ bool PhysicsWorld::Impl::TurnsWithoutEffect(const BodySlot& body) const {
 }
 
 PlacedShape PhysicsWorld::Impl::Placed(const ColliderSlot& collider) const {
+  // A static collider with its fixture stays where the fixture was made (a new pose
+  // makes it again).
+  if (collider.bucket != kNone) return collider.placed;
   const BodySlot& body = bodies[collider.body];
   return Place(collider.shape, BodyPosition(body), BodyYaw(body));
 }

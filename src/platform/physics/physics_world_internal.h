@@ -82,6 +82,7 @@ struct ColliderSlot {
   uint32_t bucket = kNone;       ///< static colliders: which bucket holds the fixture
   b2Fixture* fixture = nullptr;  ///< live fixtures only (a dead one is the bucket's)
   ColliderShape shape;
+  PlacedShape placed;  ///< static colliders on a bucket: where the fixture puts the shape
   bool isTrigger = false;
   bool pending = false;  ///< static: waits for its fixture (see FlushPending)
   int layer = 0;
