@@ -16,8 +16,9 @@
 //                     made, played and released through the stand-in device.
 //                     "allocs": heap allocations per vibration. Target: 0.
 //   BM_LevelHeadless  whole levels (warm-up, race, result) played by the bot, as the
-//                     race runner plays them. "x_realtime": game seconds per wall
-//                     second. Target: at least 1,000.
+//                     race runner plays them: the first 100 levels of a new game, so
+//                     that every run plays the same ones. "x_realtime": game seconds
+//                     per wall second. Target: at least 1,000.
 
 #include <benchmark/benchmark.h>
 
@@ -171,7 +172,7 @@ void BM_LevelHeadless(benchmark::State& state) {
   state.counters["x_realtime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
   state.counters["game_s_per_level"] = gameSeconds / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LevelHeadless)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 

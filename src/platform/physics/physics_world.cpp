@@ -54,6 +54,9 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), triggerWorld(b2Vec2(0.0f
   nextPairs.reserve(1024);
   events.reserve(1024);
   survivors.reserve(kFixturesPerBucket);
+  buckets.reserve(16);
+  for (std::vector<uint32_t>& withRoom : bucketsWithRoom) withRoom.reserve(16);
+  bucketsToRebuild.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {
