@@ -10,6 +10,8 @@
 //   ReleasePooledObject(pooledObject)       the same from the PooledObject
 //   ReleaseAllPooledChildren(parent)        every used pooled object in a hierarchy
 //   DelayReleaseObject(object, delay)       a routine releasing it after a delay
+//   Prewarm(prefab, count)                  clones made now (free) up to `count` in all,
+//                                           so that none is made during play
 //
 // A pool is keyed by the template's InstanceId(). A clone of pool p is either free
 // (in freeObjects, inactive, under poolsContainer, not used) or handed out (in
