@@ -9,8 +9,9 @@
 //   Parent, SetParent(parent, worldPositionStays)    re-parenting cascades activation
 //   ChildCount, GetChild(i), Find("a/b"), SiblingIndex, SetSiblingIndex
 //
-// World values are computed from the chain of parents on demand. A change made by
-// game code tells the watchers of the moved subtree (physics syncs at its next step).
+// World values are worked out from the chain of parents when asked, and kept until
+// the object or one of its ancestors changes. A change made by game code tells the
+// watchers of the moved subtree (physics syncs at its next step).
 
 #include <algorithm>
 #include <string_view>
