@@ -230,10 +230,11 @@ void CoreController::CharacterWin(Character& character, WinZone& winZone) {
   // the kept room (a nested win, should there be one, makes its own).
   std::vector<engine::Ref<Character>> all = std::move(charactersScratch_);
   all.assign(characters.begin(), characters.end());
+  const engine::Ref<CoreController> self(this);
   for (const engine::Ref<Character>& ref : all)
     if (Character* c = ref.Get(); c != nullptr && c->idChara() != winner) c->LoseLevel();
   all.clear();
-  charactersScratch_ = std::move(all);
+  if (self) charactersScratch_ = std::move(all);  // unless a handler destroyed the controller
 }
 
 // ---- States -----------------------------------------------------------------------

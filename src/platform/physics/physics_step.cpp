@@ -43,7 +43,9 @@ bool PolygonTouchesCircle(const b2PolygonShape& polygon, const b2Transform& xp, 
   const b2Vec2 v2 = polygon.m_vertices[face + 1 < polygon.m_count ? face + 1 : 0];
   if (b2Dot(centre - v1, v2 - v1) <= 0.0f) return b2DistanceSquared(centre, v1) <= radius * radius;
   if (b2Dot(centre - v2, v1 - v2) <= 0.0f) return b2DistanceSquared(centre, v2) <= radius * radius;
-  return true;  // beside the face, within the radius of it
+  // Beside the face: measured from its middle, as Box2D does (the same distance in exact
+  // arithmetic as from its first vertex, but not always in floats).
+  return b2Dot(centre - 0.5f * (v1 + v2), polygon.m_normals[face]) <= radius;
 }
 
 /// Whether two fixtures touch. Circles against circles or polygons (characters

@@ -145,8 +145,9 @@ void PhysicsWorld::Impl::AttachFixture(uint32_t colliderIndex) {
 }
 
 void PhysicsWorld::Impl::FlushPending() {
+  const bool rebuilding = !bucketsToRebuild.empty();
   RebuildDueBuckets();
-  if (pendingFixtures.empty()) return;
+  if (pendingFixtures.empty() && !rebuilding) return;
   for (uint32_t index : pendingFixtures) {
     const ColliderSlot& c = colliders[index];
     if (c.live && c.pending && c.fixture == nullptr) CreateFixture(index);
@@ -216,9 +217,15 @@ void PhysicsWorld::Impl::RebuildFixtures(BodySlot& body) {
 }
 
 void PhysicsWorld::Impl::Refilter(BodySlot& body) {
-  for (uint32_t i = body.firstCollider; i != kNone; i = colliders[i].nextInBody) {
-    if (colliders[i].fixture != nullptr) colliders[i].fixture->Refilter();
-  }
+  for (uint32_t i = body.firstCollider; i != kNone; i = colliders[i].nextInBody) Refilter(colliders[i]);
+}
+
+void PhysicsWorld::Impl::Refilter(ColliderSlot& collider) {
+  if (collider.fixture == nullptr) return;
+  // The trigger world makes no contacts, so there is nothing to filter again there;
+  // touching the proxy would only add to a move buffer that no step empties.
+  if (collider.bucket != kNone && buckets[collider.bucket].triggers) return;
+  collider.fixture->Refilter();
 }
 
 // ---- PhysicsWorld: layers and bodies ---------------------------------------------
@@ -533,7 +540,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   if (isStatic) impl_->CountStatic(*c, 1);
   // Existing contacts are filtered again and new pairs looked for at the next step.
   // A fixture still to be made reads the layer when it is.
-  if (c->fixture != nullptr) c->fixture->Refilter();
+  impl_->Refilter(*c);
 }
 
 void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, bool isTrigger) {

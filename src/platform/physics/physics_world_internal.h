@@ -152,6 +152,8 @@ struct PhysicsWorld::Impl {
   void DestroyFixture(ColliderSlot& collider);
   void RebuildFixtures(BodySlot& body);
   void Refilter(BodySlot& body);
+  /// Has Box2D filter the collider's contacts again at the next step (solid world only).
+  void Refilter(ColliderSlot& collider);
   /// Settles the pairs of proxies moved since the last step, which empties Box2D's move
   /// buffer: it looks for every destroyed proxy in there, one by one.
   void SettleNewPairs(b2World& target);

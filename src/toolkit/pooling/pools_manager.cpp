@@ -47,7 +47,11 @@ void PoolsManager::Prewarm(const engine::GameObject& prefab, int32_t count) {
   PooledObject* pooled = prefab.GetComponent<PooledObject>();
   if (pooled == nullptr) return;
   Pool& pool = manager->GetPoolFromPrefab(*pooled);
-  const auto held = static_cast<int64_t>(pool.freeObjects.size() + pool.usedObjets.size());
+  // Free entries of clones destroyed directly are dead: they do not count.
+  auto held = static_cast<int64_t>(pool.usedObjets.size());
+  pool.freeObjects.ForEach([&held](const engine::Ref<PooledObject>& ref) {
+    if (const PooledObject* free = ref.Get(); free != nullptr && !detail::IsDoomed(free->GetGameObject())) ++held;
+  });
   if (held >= count) return;
   pool.freeObjects.reserve(static_cast<size_t>(count));
   pool.spareUsedNodes.reserve(static_cast<size_t>(count));
