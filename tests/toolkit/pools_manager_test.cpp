@@ -109,6 +109,18 @@ TEST_F(PoolsManagerTest, PrewarmFillsThePoolUpToACountOfClonesInAll) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
+TEST_F(PoolsManagerTest, PrewarmReplacesFreeClonesThatWereDestroyedDirectly) {
+  PoolsManager& manager = AddManager(2);
+  PoolsManager::Pool& pool = TilePool(manager);
+  scene.Destroy(pool.freeObjects[0]->GetGameObject());
+  scene.RunFrame(0.016);
+  PoolsManager::Prewarm(*tile, 2);
+  EXPECT_EQ(pool.totalObjectsCount, 3) << "one clone made for the destroyed one";
+  Take(true);
+  Take(true);
+  EXPECT_EQ(pool.totalObjectsCount, 3) << "two live clones were there to take";
+}
+
 TEST_F(PoolsManagerTest, PrewarmDoesNothingWhereNoPoolCanServe) {
   GameObject& plain = scene.CreateTemplate("Wall");
   PoolsManager::Prewarm(*tile, 2);  // no manager yet
