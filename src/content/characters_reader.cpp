@@ -7,16 +7,6 @@ namespace {
 
 constexpr const char* kAllCharacters = "characters";
 
-auto NonNegative(std::string_view what) {
-  return [what](const Json& j) { return InRange(AsFloat(j), 0.0f, 1e6f, what); };
-}
-auto Positive(std::string_view what) {
-  return [what](const Json& j) { return InRange(AsFloat(j), 1e-4f, 1e6f, what); };
-}
-auto Ratio(std::string_view what) {
-  return [what](const Json& j) { return InRange(AsFloat(j), 0.0f, 1.0f, what); };
-}
-
 /// A list of layer names or numbers; "characters" stands for every character layer.
 engine::LayerMask AsMask(const Json& j, const LayerTable& layers) {
   engine::LayerMask mask;

@@ -3,13 +3,6 @@
 namespace tilerush::content {
 namespace {
 
-auto NonNegative(std::string_view what) {
-  return [what](const Json& j) { return InRange(AsFloat(j), 0.0f, 1e6f, what); };
-}
-auto Positive(std::string_view what) {
-  return [what](const Json& j) { return InRange(AsFloat(j), 1e-4f, 1e6f, what); };
-}
-
 CharaDef AsCharaDef(const Json& j) {
   toolkit::RejectUnknownMembers(j, {"canLoseTileIfBridgeComplete", "canOverthrow", "stunDuration", "timeInvuStun",
                                     "specialAttackActive", "pointsPerSec", "pointsPerTile", "pointsMax", "minRadius",
@@ -51,9 +44,9 @@ AiDef AsAiDef(const Json& j) {
   AiDef d;
   Optional(j, "maxMoveSpeed", d.maxMoveSpeed, Positive("maxMoveSpeed"));
   Optional(j, "moveSpeedCurve", d.moveSpeedCurve, AsCurve);
-  Optional(j, "minRatioInputAI", d.minRatioInputAI, [](const Json& v) { return InRange(AsFloat(v), 0, 1, "minRatioInputAI"); });
+  Optional(j, "minRatioInputAI", d.minRatioInputAI, Ratio("minRatioInputAI"));
   Optional(j, "minDistForMinRatioInputAI", d.minDistForMinRatioInputAI, NonNegative("minDistForMinRatioInputAI"));
-  Optional(j, "maxRatioInputAI", d.maxRatioInputAI, [](const Json& v) { return InRange(AsFloat(v), 0, 1, "maxRatioInputAI"); });
+  Optional(j, "maxRatioInputAI", d.maxRatioInputAI, Ratio("maxRatioInputAI"));
   Optional(j, "maxDistForMaxRatioInputAI", d.maxDistForMaxRatioInputAI, NonNegative("maxDistForMaxRatioInputAI"));
   Optional(j, "minDistBestTile", d.minDistBestTile, NonNegative("minDistBestTile"));
   Optional(j, "minDistTargetTileDone", d.minDistTargetTileDone, NonNegative("minDistTargetTileDone"));

@@ -83,6 +83,17 @@ void ForEach(const Json& array, Read read) {
 /// A value that must lie in [lo, hi].
 float InRange(float v, float lo, float hi, std::string_view what);
 
+/// Readers of bounded numbers, for Optional(): `what` names the member in the error.
+inline auto NonNegative(std::string_view what) {
+  return [what](const Json& j) { return InRange(AsFloat(j), 0.0f, 1e6f, what); };
+}
+inline auto Positive(std::string_view what) {
+  return [what](const Json& j) { return InRange(AsFloat(j), 1e-4f, 1e6f, what); };
+}
+inline auto Ratio(std::string_view what) {
+  return [what](const Json& j) { return InRange(AsFloat(j), 0.0f, 1.0f, what); };
+}
+
 class LayerTable {
  public:
   LayerTable();
