@@ -114,8 +114,12 @@ void SectionWarmup(benchmark::State& state, bool fromScratch) {
   state.counters["tiles"] = static_cast<double>(tiles);
 }
 
-void BM_SectionWarmupFirstBuild(benchmark::State& state) { SectionWarmup(state, true); }
-void BM_SectionWarmupRebuild(benchmark::State& state) { SectionWarmup(state, false); }
+void BM_SectionWarmupFirstBuild(benchmark::State& state) {
+  SectionWarmup(state, true);
+}
+void BM_SectionWarmupRebuild(benchmark::State& state) {
+  SectionWarmup(state, false);
+}
 BENCHMARK(BM_SectionWarmupFirstBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SectionWarmupRebuild)->Unit(benchmark::kMillisecond);
 
@@ -207,8 +211,12 @@ void IdleTileOverhead(benchmark::State& state, bool withRunner) {
   state.counters["frame_us_20000"] = manyUs / static_cast<double>(state.iterations());
   state.counters["overhead_pct"] = fewUs > 0.0 ? (manyUs / fewUs - 1.0) * 100.0 : 0.0;
 }
-void BM_IdleTileOverhead(benchmark::State& state) { IdleTileOverhead(state, false); }
-void BM_IdleTileOverheadMoving(benchmark::State& state) { IdleTileOverhead(state, true); }
+void BM_IdleTileOverhead(benchmark::State& state) {
+  IdleTileOverhead(state, false);
+}
+void BM_IdleTileOverheadMoving(benchmark::State& state) {
+  IdleTileOverhead(state, true);
+}
 BENCHMARK(BM_IdleTileOverhead)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_IdleTileOverheadMoving)->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -30,7 +30,8 @@ tilerush::SavedData FullRecord() {
   data.inventory.SetCount(SavedDataTUType::CURRENCY, 987654321);
   data.inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 4567);
   for (int i = 0; i < 64; ++i) {
-    data.inventory.SetCount(SavedDataTUType(tilerush::SavedDataTUCategory::SKIN, "skin_" + std::to_string(i)), 1);
+    data.inventory.SetCount(SavedDataTUType(tilerush::SavedDataTUCategory::SKIN, "skin_" + std::to_string(i)),
+                            1);
   }
   data.audioEnabled = true;
   return data;
@@ -40,7 +41,8 @@ fs::path BenchFolder() {
   const char* chosen = std::getenv("TILERUSH_BENCH_DIR");
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern =
-      (fs::path(chosen != nullptr ? chosen : (tmp != nullptr ? tmp : "/tmp")) / "tilerush-save-bench-XXXXXX").string();
+      (fs::path(chosen != nullptr ? chosen : (tmp != nullptr ? tmp : "/tmp")) / "tilerush-save-bench-XXXXXX")
+          .string();
   if (::mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
 }
@@ -66,7 +68,11 @@ void BM_SaveFullRecord(benchmark::State& state) {
   std::error_code ec;
   fs::remove_all(folder, ec);
 }
-BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveFullRecord)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 /// The text alone, for telling the serialiser's share from the disk's.
 void BM_SerializeFullRecord(benchmark::State& state) {

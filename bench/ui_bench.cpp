@@ -54,7 +54,8 @@ void AddMove(engine::Scene& scene, engine::RectTransform& target) {
 }
 
 /// Runs frames over `count` widgets made by `add`, after letting them settle.
-template <class Add> void RunFrames(benchmark::State& state, engine::Scene& scene, Add&& add, bool expectIdle) {
+template <class Add>
+void RunFrames(benchmark::State& state, engine::Scene& scene, Add&& add, bool expectIdle) {
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) add();
   for (int i = 0; i < 60; ++i) scene.RunFrame(kFrame);  // a second: every animation is over
@@ -72,27 +73,31 @@ template <class Add> void RunFrames(benchmark::State& state, engine::Scene& scen
 
 void BM_FrameWithIdleCounters(benchmark::State& state) {
   engine::Scene scene;
-  RunFrames(state, scene, [&] { AddCounter(scene, 0.1f, 100); }, true);
+  RunFrames(
+      state, scene, [&] { AddCounter(scene, 0.1f, 100); }, true);
 }
 BENCHMARK(BM_FrameWithIdleCounters)->Arg(10)->Arg(1000);
 
 void BM_FrameWithIdleGauges(benchmark::State& state) {
   engine::Scene scene;
-  RunFrames(state, scene, [&] { AddGauge(scene); }, true);
+  RunFrames(
+      state, scene, [&] { AddGauge(scene); }, true);
 }
 BENCHMARK(BM_FrameWithIdleGauges)->Arg(10)->Arg(1000);
 
 void BM_FrameWithIdleMoves(benchmark::State& state) {
   engine::Scene scene;
   auto& target = static_cast<engine::RectTransform&>(AddUIObject(scene, "CoinCounter").GetTransform());
-  RunFrames(state, scene, [&] { AddMove(scene, target); }, true);
+  RunFrames(
+      state, scene, [&] { AddMove(scene, target); }, true);
 }
 BENCHMARK(BM_FrameWithIdleMoves)->Arg(10)->Arg(1000);
 
 void BM_FrameWithCountingCounters(benchmark::State& state) {
   engine::Scene scene;
   // Counting for days: every frame of the run does the work.
-  RunFrames(state, scene, [&] { AddCounter(scene, 1e6f, 1'000'000'000); }, false);
+  RunFrames(
+      state, scene, [&] { AddCounter(scene, 1e6f, 1'000'000'000); }, false);
 }
 BENCHMARK(BM_FrameWithCountingCounters)->Arg(10)->Arg(1000);
 

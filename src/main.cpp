@@ -1,7 +1,6 @@
 // tilerush: the program. Reads the command line, picks the host and runs the game.
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -42,11 +41,12 @@ struct Options {
 
 /// The folder of the game's content: --content-dir, else the default one.
 std::filesystem::path ContentDir(const Options& options) {
-  const std::filesystem::path dir =
-      options.contentDir.empty() ? tilerush::content::DefaultDataDir() : std::filesystem::path(options.contentDir);
+  const std::filesystem::path dir = options.contentDir.empty() ? tilerush::content::DefaultDataDir()
+                                                               : std::filesystem::path(options.contentDir);
   std::error_code error;
   if (!std::filesystem::is_directory(dir, error))
-    throw std::runtime_error("the content folder " + dir.generic_string() + " does not exist or is not a folder");
+    throw std::runtime_error("the content folder " + dir.generic_string() +
+                             " does not exist or is not a folder");
   return dir;
 }
 
@@ -100,9 +100,9 @@ int RunHeadless(const Options& options) {
   engine::HeadlessHost host(game.Scene(), hostOptions);
   const int64_t ran = host.Run(options.frames);
   host.Quit();
-  std::printf("headless: %lld frames, %.2f game seconds; level %lld in state %s\n", static_cast<long long>(ran),
-              game.Scene().Time().GameTime(), static_cast<long long>(game.App().GetPlayerLevel()),
-              game.Core().CurrentStateName());
+  std::printf("headless: %lld frames, %.2f game seconds; level %lld in state %s\n",
+              static_cast<long long>(ran), game.Scene().Time().GameTime(),
+              static_cast<long long>(game.App().GetPlayerLevel()), game.Core().CurrentStateName());
   return 0;
 }
 
@@ -115,20 +115,25 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window (simulation, tests, benchmarks)");
   app.add_option("--data-dir", options.dataDir, "Folder for the save file, preferences and log")
       ->envname("TILERUSH_DATA_DIR");
-  app.add_option("--frames", options.frames, "Frames to run headless")->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
+  app.add_option("--frames", options.frames, "Frames to run headless")
+      ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
   app.add_option("--seed", options.seed, "Seed of the global random source (default: from the clock)")
       ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
-  app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")->check(CLI::Range(0.001, 1.0));
+  app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
+      ->check(CLI::Range(0.001, 1.0));
   app.add_flag("--paced", options.paced, "Pace headless frames to real time");
-  app.add_option("--content-dir", options.contentDir, "Folder of the game's content (default: the built-in one)")
+  app.add_option("--content-dir", options.contentDir,
+                 "Folder of the game's content (default: the built-in one)")
       ->envname("TILERUSH_CONTENT_DIR");
-  CLI::Option* autoplay =
-      app.add_flag("--autoplay", options.autoplay, "Headless: the bot plays the player through the touch input");
+  CLI::Option* autoplay = app.add_flag("--autoplay", options.autoplay,
+                                       "Headless: the bot plays the player through the touch input");
   app.add_option("--levels", options.levels, "Levels to play with --autoplay")
       ->check(CLI::Range(int64_t{1}, int64_t{1} << 30))
       ->needs(autoplay);
-  app.add_option("--report", options.report, "With --autoplay: write the JSON report to this file")->needs(autoplay);
-  app.add_flag("--validate-data", options.validateData, "Check the game's content, print what is wrong and exit")
+  app.add_option("--report", options.report, "With --autoplay: write the JSON report to this file")
+      ->needs(autoplay);
+  app.add_flag("--validate-data", options.validateData,
+               "Check the game's content, print what is wrong and exit")
       ->excludes(autoplay);
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
   try {

@@ -121,10 +121,17 @@ void AI::ManageUpdate() {
   const Character* chara = character.Get();
   if (chara == nullptr || !chara->isActive() || !chara->isAlive()) return;
   switch (state_) {
-    case StateAi::goToTile: WalkToTarget(); break;
-    case StateAi::goToDoor: UpdateGoToDoor(); break;
-    case StateAi::goToWinZone: UpdateGoToWinZone(); break;
-    case StateAi::none: break;
+    case StateAi::goToTile:
+      WalkToTarget();
+      break;
+    case StateAi::goToDoor:
+      UpdateGoToDoor();
+      break;
+    case StateAi::goToWinZone:
+      UpdateGoToWinZone();
+      break;
+    case StateAi::none:
+      break;
   }
 }
 
@@ -181,7 +188,8 @@ void AI::WalkToTarget() {
     SetDoNothing();
     return;
   }
-  if (Walker* w = walker.Get()) w->InputMove(engine::Vector3(dir.x, dir.z, 0.0f), RatioInput(def, dist), def.maxMoveSpeed);
+  if (Walker* w = walker.Get())
+    w->InputMove(engine::Vector3(dir.x, dir.z, 0.0f), RatioInput(def, dist), def.maxMoveSpeed);
 }
 
 bool AI::ForwardBlocked(const engine::Vector3& dir) const {
@@ -194,7 +202,8 @@ bool AI::ForwardBlocked(const engine::Vector3& dir) const {
   // which let it through: neither is a character in its way. (The bridge blocker
   // stays on the owner's layer until the owner has crossed the bridge.)
   const Character* chara = character.Get();
-  const engine::LayerMask own = engine::LayerMask::Of(chara != nullptr ? CharacterLayer(chara->idChara()) : -1);
+  const engine::LayerMask own =
+      engine::LayerMask::Of(chara != nullptr ? CharacterLayer(chara->idChara()) : -1);
   const engine::LayerMask mask(layerCharacter.value & ~own.value);
   return physics->World().Raycast(origin, flat, CoreDef().ai.distRaycastForward, mask);
 }
@@ -204,17 +213,24 @@ engine::Vector3 AI::GetDirInputToTile(const engine::Vector3& point) const {
   return engine::Vector3(n.x, 0.0f, n.z);
 }
 
-float AI::GetRatioInputToTile(float dist) const { return RatioInput(CoreDef().ai, dist); }
+float AI::GetRatioInputToTile(float dist) const {
+  return RatioInput(CoreDef().ai, dist);
+}
 
 float AI::RatioInput(const AiDef& def, float dist) {
   const float lo = def.minDistForMinRatioInputAI;
   const float hi = def.maxDistForMaxRatioInputAI;
-  const float t = engine::Mathf::InverseLerp(lo, hi, engine::Mathf::Clamp(dist, std::min(lo, hi), std::max(lo, hi)));
+  const float t =
+      engine::Mathf::InverseLerp(lo, hi, engine::Mathf::Clamp(dist, std::min(lo, hi), std::max(lo, hi)));
   return def.minRatioInputAI + (def.maxRatioInputAI - def.minRatioInputAI) * t;
 }
 
-engine::Vector3 AI::Position() const { return GetTransform().Position(); }
+engine::Vector3 AI::Position() const {
+  return GetTransform().Position();
+}
 
-engine::Vector3 AI::AtOwnHeight(const engine::Vector3& p) const { return engine::Vector3(p.x, Position().y, p.z); }
+engine::Vector3 AI::AtOwnHeight(const engine::Vector3& p) const {
+  return engine::Vector3(p.x, Position().y, p.z);
+}
 
 }  // namespace tilerush

@@ -14,7 +14,9 @@ void AIManager::Setup() {
   hasList_ = true;
 }
 
-void AIManager::ReserveTileChoices(size_t tileCount) { candidates_.reserve(tileCount); }
+void AIManager::ReserveTileChoices(size_t tileCount) {
+  candidates_.reserve(tileCount);
+}
 
 void AIManager::Clear() {
   if (hasList_) listAI_.clear();
@@ -40,7 +42,8 @@ Tile* AIManager::GetBestTile(const Zone& curZone, const AI& ai) {
   for (const engine::Ref<Tile>& ref : curZone.listAllTiles) {
     Tile* tile = ref.Get();
     if (tile == nullptr || tile->idChara() == ownId) continue;
-    if (engine::Vector3::Distance(from, tile->GetTransform().Position()) >= minDist) candidates_.push_back(tile);
+    if (engine::Vector3::Distance(from, tile->GetTransform().Position()) >= minDist)
+      candidates_.push_back(tile);
   }
   if (candidates_.empty()) return nullptr;
   const int index = engine::GlobalRandom::Range(0, static_cast<int>(candidates_.size()));

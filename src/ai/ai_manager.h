@@ -31,7 +31,8 @@ class AIManager : public CoreBehaviour {
 
  public:
   AIManager() = default;
-  AIManager(const AIManager& other) : CoreBehaviour(other), listAI_(other.listAI_), isActive_(other.isActive_) {}
+  AIManager(const AIManager& other)
+      : CoreBehaviour(other), listAI_(other.listAI_), isActive_(other.isActive_) {}
 
   /// The AI characters of the current level, in creation order.
   const std::vector<engine::Ref<AI>>& ListAI() const { return listAI_; }

@@ -12,7 +12,8 @@ namespace {
 /// The bridge, or null after an error entry: the scene must hold a MetaTessel.
 Varn::MetaTessel* Bridge(const engine::Object* context) {
   Varn::MetaTessel* bridge = Varn::MetaTessel::Instance();
-  if (bridge == nullptr) engine::Log::Error("No MetaTessel in the scene: the level event is not reported", context);
+  if (bridge == nullptr)
+    engine::Log::Error("No MetaTessel in the scene: the level event is not reported", context);
   return bridge;
 }
 
@@ -52,7 +53,9 @@ std::string AnalyticsController::LevelLabel(int64_t levelIdx) {
   return "level_" + std::to_string(GetLevelTrackingIndex(levelIdx));
 }
 
-float AnalyticsController::TrackedScore(int64_t score) { return static_cast<float>(static_cast<int32_t>(score)); }
+float AnalyticsController::TrackedScore(int64_t score) {
+  return static_cast<float>(static_cast<int32_t>(score));
+}
 
 void AnalyticsController::OnGameStarted(int64_t levelIdx) const {
   if (auto* bridge = Bridge(this)) bridge->OnGameStarted(LevelLabel(levelIdx));

@@ -61,7 +61,9 @@ void AppController::AddListeners() {
   });
 }
 
-void AppController::Start() { Quit(); }
+void AppController::Start() {
+  Quit();
+}
 
 void AppController::Update() {
 #ifdef TILERUSH_DEVELOPMENT
@@ -94,7 +96,9 @@ void AppController::Restart() {
   if (CoreController* core = coreGame.Get()) core->Go();
 }
 
-void AppController::OnGameOver() { RegisterBestScore(); }
+void AppController::OnGameOver() {
+  RegisterBestScore();
+}
 
 void AppController::OnGameEnded() {
   Inventory().AddReward(SavedDataTUType::LEVEL_IDX, 1);
@@ -103,7 +107,9 @@ void AppController::OnGameEnded() {
   onLevelCleared.Invoke();
 }
 
-void AppController::OnWinCurrency(int32_t count, engine::Transform* /*fromObj*/) { WinCurrencies(count); }
+void AppController::OnWinCurrency(int32_t count, engine::Transform* /*fromObj*/) {
+  WinCurrencies(count);
+}
 
 void AppController::WinCurrencies(int64_t count) {
   Inventory().AddReward(SavedDataTUType::CURRENCY, count);
@@ -127,9 +133,15 @@ int64_t AppController::RunScore() const {
 
 // ---- Lasting values --------------------------------------------------------------
 
-int64_t AppController::GetPlayerLevel() { return Inventory().GetCount(SavedDataTUType::LEVEL_IDX); }
-int64_t AppController::GetBestScore() { return Inventory().GetCount(SavedDataTUType::BEST_SCORE_DEFAULT); }
-int64_t AppController::GetCurrencies() { return Inventory().GetCount(SavedDataTUType::CURRENCY); }
+int64_t AppController::GetPlayerLevel() {
+  return Inventory().GetCount(SavedDataTUType::LEVEL_IDX);
+}
+int64_t AppController::GetBestScore() {
+  return Inventory().GetCount(SavedDataTUType::BEST_SCORE_DEFAULT);
+}
+int64_t AppController::GetCurrencies() {
+  return Inventory().GetCount(SavedDataTUType::CURRENCY);
+}
 
 SavedDataController& AppController::Store() {
   SavedDataController* store = savedDataController.Get();
@@ -137,14 +149,19 @@ SavedDataController& AppController::Store() {
   return *store;
 }
 
-SavedDataInventory& AppController::Inventory() { return Store().SavedData().inventory; }
+SavedDataInventory& AppController::Inventory() {
+  return Store().SavedData().inventory;
+}
 
-void AppController::SaveData() { Store().SaveData(); }
+void AppController::SaveData() {
+  Store().SaveData();
+}
 
 // ---- Menus and debug panel -------------------------------------------------------
 
 void AppController::ResetData() {
-  if (Varn::MetaTessel* bridge = Bridge(this, "clear the player's cohort")) bridge->SetPlayerCohort(std::nullopt);
+  if (Varn::MetaTessel* bridge = Bridge(this, "clear the player's cohort"))
+    bridge->SetPlayerCohort(std::nullopt);
   engine::PlayerPrefs::DeleteAll();
   Store().ResetData();
   onCurrenciesChanged.Invoke();

@@ -63,7 +63,9 @@ class AppController final : public engine::Component {
 
   AppController() = default;
   AppController(const AppController& other)
-      : Component(other), coreGame(other.coreGame), savedDataController(other.savedDataController),
+      : Component(other),
+        coreGame(other.coreGame),
+        savedDataController(other.savedDataController),
         metaDef(other.metaDef) {}
 
   void Go();

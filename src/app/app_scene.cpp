@@ -24,12 +24,24 @@ AppScene::AppScene(const AppSceneOptions& options) : race_(std::make_unique<Race
   BuildApp(options);
 }
 
-AppController& AppScene::App() const { return *app_; }
-AppSettings& AppScene::Settings() const { return *settings_; }
-Varn::MetaTessel& AppScene::Bridge() const { return *bridge_; }
-toolkit::ABFeaturesController& AppScene::Features() const { return *features_; }
-toolkit::ToolkitABCohortProvider& AppScene::Cohorts() const { return *cohorts_; }
-AutoplayDriver* AppScene::Autoplay() const { return autoplay_.Get(); }
+AppController& AppScene::App() const {
+  return *app_;
+}
+AppSettings& AppScene::Settings() const {
+  return *settings_;
+}
+Varn::MetaTessel& AppScene::Bridge() const {
+  return *bridge_;
+}
+toolkit::ABFeaturesController& AppScene::Features() const {
+  return *features_;
+}
+toolkit::ToolkitABCohortProvider& AppScene::Cohorts() const {
+  return *cohorts_;
+}
+AutoplayDriver* AppScene::Autoplay() const {
+  return autoplay_.Get();
+}
 
 void AppScene::BuildApp(const AppSceneOptions& options) {
   const std::filesystem::path contentDir =

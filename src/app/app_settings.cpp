@@ -13,7 +13,8 @@ void AppSettings::AwakeInstance() {
 SavedData* AppSettings::Data() {
   SavedDataController* store = savedDataController.Get();
   if (store == nullptr) {
-    engine::Log::Error("AppSettings has no saved-data controller: the settings cannot be read or stored", this);
+    engine::Log::Error("AppSettings has no saved-data controller: the settings cannot be read or stored",
+                       this);
     return nullptr;
   }
   return &store->SavedData();
@@ -52,6 +53,8 @@ void AppSettings::ApplyAudio(bool enabled) {
   }
 }
 
-void AppSettings::Save() { savedDataController->SaveData(); }
+void AppSettings::Save() {
+  savedDataController->SaveData();
+}
 
 }  // namespace tilerush

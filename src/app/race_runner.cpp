@@ -64,8 +64,8 @@ void WatchCharacters(CoreController& core, const std::shared_ptr<LevelWatch>& wa
         return;
       }
       const Zone* zone = c->curZone.Get();
-      watch->report->eliminated.push_back(
-          {c->idChara(), zone != nullptr ? zone->idZone : -1, watch->scene->Time().GameTime() - watch->start});
+      watch->report->eliminated.push_back({c->idChara(), zone != nullptr ? zone->idZone : -1,
+                                           watch->scene->Time().GameTime() - watch->start});
     });
   }
 }
@@ -210,9 +210,9 @@ nlohmann::ordered_json RaceRunner::ReportJson(uint32_t seed, const std::vector<L
 }
 
 std::string RaceRunner::SummaryLine(const RaceSummary& summary, double wallSeconds) {
-  std::string line = fmt::format("played {} levels: won {}, lost {}, timeouts {}; next level {}; {:.1f} game s",
-                                 summary.played, summary.won, summary.lost, summary.timeouts, summary.nextLevel,
-                                 summary.gameSeconds);
+  std::string line = fmt::format(
+      "played {} levels: won {}, lost {}, timeouts {}; next level {}; {:.1f} game s", summary.played,
+      summary.won, summary.lost, summary.timeouts, summary.nextLevel, summary.gameSeconds);
   if (wallSeconds > 0.0)
     line += fmt::format(" in {:.3f} s ({:.0f}x real time)", wallSeconds, summary.gameSeconds / wallSeconds);
   return line;

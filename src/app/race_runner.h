@@ -29,19 +29,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/autoplay/autoplay_bot.h"
 
 namespace tilerush {
 
 struct RaceRunnerOptions {
-  int64_t levels = 1;              ///< levels played (attempts, replays included)
-  uint32_t seed = 0;               ///< seeds the global source, the core controller and the bot
-  int64_t startLevel = 0;          ///< the first level index
+  int64_t levels = 1;      ///< levels played (attempts, replays included)
+  uint32_t seed = 0;       ///< seeds the global source, the core controller and the bot
+  int64_t startLevel = 0;  ///< the first level index
   /// The runner's save file in the data folder, replaced at the start of each run.
   std::string saveFile = "autoplay_saved_data.json";
   double frameTime = 1.0 / 60.0;   ///< game seconds per frame
@@ -52,8 +51,8 @@ struct RaceRunnerOptions {
 
 struct Elimination {
   int32_t idChara = -1;
-  int32_t zone = -1;   ///< idZone of the zone it was left behind in
-  double time = 0.0;   ///< game seconds since the start of the race
+  int32_t zone = -1;  ///< idZone of the zone it was left behind in
+  double time = 0.0;  ///< game seconds since the start of the race
 };
 
 struct LevelReport {
@@ -73,7 +72,7 @@ struct RaceSummary {
   int64_t won = 0;
   int64_t lost = 0;
   int64_t timeouts = 0;
-  int64_t nextLevel = 0;      ///< the level index the next attempt would play (the saved one)
+  int64_t nextLevel = 0;  ///< the level index the next attempt would play (the saved one)
   double gameSeconds = 0.0;
   int64_t frames = 0;
 };

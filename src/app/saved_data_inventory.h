@@ -39,7 +39,8 @@ class SavedDataTUType : public toolkit::TUTypeStrId<SavedDataTUCategory> {
 
 // Constant-initialised, so they exist before any code that could use them runs.
 inline constinit const SavedDataTUType SavedDataTUType::CURRENCY{SavedDataTUCategory::CURRENCY, ""};
-inline constinit const SavedDataTUType SavedDataTUType::BEST_SCORE_DEFAULT{SavedDataTUCategory::BEST_SCORE_DEFAULT, ""};
+inline constinit const SavedDataTUType SavedDataTUType::BEST_SCORE_DEFAULT{
+    SavedDataTUCategory::BEST_SCORE_DEFAULT, ""};
 inline constinit const SavedDataTUType SavedDataTUType::LEVEL_IDX{SavedDataTUCategory::PLAYER_LEVEL, ""};
 
 class SavedDataTU : public toolkit::TransactionUnit<SavedDataTUType> {

@@ -1,7 +1,7 @@
 #include "arena/blink_color.h"
-#include "platform/time/time.h"
 
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 
 namespace tilerush {
 
@@ -10,7 +10,9 @@ engine::Renderer* BlinkColor::Mesh() const {
   return mesh.Get();
 }
 
-void BlinkColor::Awake() { Mesh(); }
+void BlinkColor::Awake() {
+  Mesh();
+}
 
 void BlinkColor::ActiveBlink(bool active, const engine::Color& colorChara, const engine::Color& colorB,
                              float elapsedTime, bool blink) {
@@ -30,12 +32,17 @@ void BlinkColor::Update() {
   }
   const float dt = Time().DeltaTime();
   const float factor = timeAnimColor > 0.0f ? engine::Mathf::Clamp01(elapsedTime_ / timeAnimColor) : 1.0f;
-  if (engine::Renderer* r = Mesh()) r->SetMaterialColor(engine::Color::Lerp(colorStart, colorEnd, colorAnim.Evaluate(factor)));
+  if (engine::Renderer* r = Mesh())
+    r->SetMaterialColor(engine::Color::Lerp(colorStart, colorEnd, colorAnim.Evaluate(factor)));
   // One test per frame: a turning point spends its frame turning.
-  if (elapsedTime_ < timeAnimColor && blink_) elapsedTime_ += dt;
-  else if (elapsedTime_ >= timeAnimColor && blink_) blink_ = false;
-  else if (elapsedTime_ > 0.0f && !blink_) elapsedTime_ -= dt;
-  else if (elapsedTime_ <= 0.0f && !blink_) blink_ = true;
+  if (elapsedTime_ < timeAnimColor && blink_)
+    elapsedTime_ += dt;
+  else if (elapsedTime_ >= timeAnimColor && blink_)
+    blink_ = false;
+  else if (elapsedTime_ > 0.0f && !blink_)
+    elapsedTime_ -= dt;
+  else if (elapsedTime_ <= 0.0f && !blink_)
+    blink_ = true;
 }
 
 }  // namespace tilerush

@@ -22,13 +22,13 @@ class BlinkColor : public engine::Component {
   BlinkColor() = default;
   BlinkColor(const BlinkColor& other) = default;
 
-  float timeAnimColor = 0.5f;       ///< one half of a blink, seconds
+  float timeAnimColor = 0.5f;         ///< one half of a blink, seconds
   toolkit::AnimationCurve colorAnim;  ///< shapes each half
 
   /// Starts (or stops) the blink between `colorChara` and `colorB` at the given
   /// phase; the renderer shows `colorChara` at once either way.
-  void ActiveBlink(bool active, const engine::Color& colorChara, const engine::Color& colorB, float elapsedTime,
-                   bool blink);
+  void ActiveBlink(bool active, const engine::Color& colorChara, const engine::Color& colorB,
+                   float elapsedTime, bool blink);
 
   bool isActive() const { return isActive_; }
   float elapsedTime() const { return elapsedTime_; }

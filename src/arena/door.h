@@ -48,14 +48,14 @@ class Door : public CoreBehaviour {
   Door(const Door& other) = default;
 
   // Editor-set.
-  std::vector<engine::Ref<engine::GameObject>> disableForNav;  ///< hidden during the bake
-  std::vector<engine::Ref<engine::GameObject>> stayDisable;    ///< shown only during the bake
-  std::vector<engine::Ref<engine::MeshRenderer>> doors;        ///< visible parts, in the owner's colour
-  engine::Ref<engine::Animator> anim;                          ///< "OpenDoor", "CloseDoor"
-  std::vector<engine::Ref<Tile>> listTileAnim;                 ///< the bridge, in walking order
-  std::vector<engine::Ref<engine::BoxCollider>> colliderChara; ///< [0] barrier, [1] bridge blocker
+  std::vector<engine::Ref<engine::GameObject>> disableForNav;   ///< hidden during the bake
+  std::vector<engine::Ref<engine::GameObject>> stayDisable;     ///< shown only during the bake
+  std::vector<engine::Ref<engine::MeshRenderer>> doors;         ///< visible parts, in the owner's colour
+  engine::Ref<engine::Animator> anim;                           ///< "OpenDoor", "CloseDoor"
+  std::vector<engine::Ref<Tile>> listTileAnim;                  ///< the bridge, in walking order
+  std::vector<engine::Ref<engine::BoxCollider>> colliderChara;  ///< [0] barrier, [1] bridge blocker
   engine::Ref<ResetColliderLayer> resetColliderLayer;
-  engine::Ref<engine::GameObject> StartDoor;                   ///< the approach point
+  engine::Ref<engine::GameObject> StartDoor;  ///< the approach point
 
   bool isUse() const { return isUse_; }
   Character* character() const;

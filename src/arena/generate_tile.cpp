@@ -31,8 +31,8 @@ void GenerateTile::Spawn(Zone& zone) {
         p.y = SizeTile.y * 0.5f;
         meshTransform.SetLocalPosition(p);
       }
-      tile->GetTransform().SetPosition({origin.x + spacing * static_cast<float>(i), origin.y,
-                                        origin.z + spacing * static_cast<float>(j)});
+      tile->GetTransform().SetPosition(
+          {origin.x + spacing * static_cast<float>(i), origin.y, origin.z + spacing * static_cast<float>(j)});
       tile->GetGameObject().SetActive(true);
       tile->SetupTile(zone);
       if (endLevel) {

@@ -5,7 +5,9 @@
 
 namespace tilerush {
 
-void ResetColliderLayer::SetChara(const Character& chara) { idCharaWait_ = chara.idChara(); }
+void ResetColliderLayer::SetChara(const Character& chara) {
+  idCharaWait_ = chara.idChara();
+}
 
 void ResetColliderLayer::OnTriggerEnter(engine::Collider& other) {
   if (isReset_) return;

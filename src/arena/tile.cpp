@@ -1,9 +1,9 @@
 #include "arena/tile.h"
-#include "platform/time/time.h"
 
 #include "arena/blink_color.h"
 #include "arena/zone.h"
 #include "characters/character.h"
+#include "platform/time/time.h"
 
 namespace tilerush {
 
@@ -11,7 +11,9 @@ namespace {
 constexpr float kAnimatorOnSeconds = 1.0f;
 }
 
-Character* Tile::curChara() const { return curChara_.Get(); }
+Character* Tile::curChara() const {
+  return curChara_.Get();
+}
 
 void Tile::SetupTile(const Zone& zone) {
   idZone_ = zone.idZone;
@@ -48,13 +50,16 @@ bool Tile::CharaSetTile(Character* chara, bool specialAttack) {
   return true;
 }
 
-void Tile::ActivateAnimator(bool active) { SetAnimatorOn(active); }
+void Tile::ActivateAnimator(bool active) {
+  SetAnimatorOn(active);
+}
 
 void Tile::FlipTile(bool unFlip, bool specialAttack) {
   SetAnimatorOn(true);
   timerDisableAnimator = kAnimatorOnSeconds;
   needDisable = true;
-  if (engine::Animator* a = animator.Get()) a->SetTrigger(specialAttack ? "FlipSpecial" : unFlip ? "UnFlip" : "Flip");
+  if (engine::Animator* a = animator.Get())
+    a->SetTrigger(specialAttack ? "FlipSpecial" : unFlip ? "UnFlip" : "Flip");
   RefreshProcess();
 }
 
@@ -87,7 +92,8 @@ void Tile::Update() {
     }
   }
   if (elapsedTime < timeAnimColor) {
-    WriteColor(engine::Color::Lerp(colorStart, colorEnd, colorAnim.Evaluate(engine::Mathf::Clamp01(elapsedTime / timeAnimColor))));
+    WriteColor(engine::Color::Lerp(colorStart, colorEnd,
+                                   colorAnim.Evaluate(engine::Mathf::Clamp01(elapsedTime / timeAnimColor))));
     elapsedTime += dt;
   } else if (!isSet) {
     isSet = true;
@@ -96,7 +102,9 @@ void Tile::Update() {
   RefreshProcess();
 }
 
-bool Tile::IsBusy() const { return needDisable || elapsedTime < timeAnimColor || !isSet; }
+bool Tile::IsBusy() const {
+  return needDisable || elapsedTime < timeAnimColor || !isSet;
+}
 
 void Tile::RefreshProcess() {
   const bool busy = IsBusy();
@@ -140,7 +148,11 @@ void Tile::BackToTemplateState() {
   RefreshProcess();
 }
 
-void Tile::OnRelease() { BackToTemplateState(); }
-void Tile::OnReset() { BackToTemplateState(); }
+void Tile::OnRelease() {
+  BackToTemplateState();
+}
+void Tile::OnReset() {
+  BackToTemplateState();
+}
 
 }  // namespace tilerush

@@ -43,11 +43,11 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
   Tile(const Tile& other) = default;
 
   // Editor-set.
-  bool useInGameplay = true;             ///< counts in play (only such tiles are taken by contact)
+  bool useInGameplay = true;               ///< counts in play (only such tiles are taken by contact)
   engine::Ref<engine::MeshRenderer> mesh;  ///< the visible mesh (a child); its colour is the tile's
   engine::Ref<engine::Animator> animator;  ///< plays "Flip", "FlipSpecial", "UnFlip"
-  float timeAnimColor = 0.5f;            ///< duration of a colour change, seconds
-  toolkit::AnimationCurve colorAnim;     ///< elapsed / timeAnimColor -> interpolation factor
+  float timeAnimColor = 0.5f;              ///< duration of a colour change, seconds
+  toolkit::AnimationCurve colorAnim;       ///< elapsed / timeAnimColor -> interpolation factor
   engine::Ref<BlinkColor> blinkColor;
 
   /// Called by the grid right after the tile was made active.

@@ -63,7 +63,9 @@ Door* Zone::DoorOf(const Character& chara) const {
   return nullptr;
 }
 
-Door* Zone::GetBestDoor(const Character& chara) const { return DoorOf(chara); }
+Door* Zone::GetBestDoor(const Character& chara) const {
+  return DoorOf(chara);
+}
 
 void Zone::BlinkTilesOf(Character& chara, bool active) {
   bool phaseBlink = true;

@@ -9,7 +9,9 @@ namespace Varn {
 
 namespace {
 
-std::string ReadStoredCohort() { return engine::PlayerPrefs::GetString(GorselAdapter::CURRENT_COHORT_SAVE_KEY); }
+std::string ReadStoredCohort() {
+  return engine::PlayerPrefs::GetString(GorselAdapter::CURRENT_COHORT_SAVE_KEY);
+}
 
 void StoreCohort(const std::optional<std::string>& cohort) {
   if (cohort) {
@@ -29,7 +31,8 @@ GorselAdapter::GorselAdapter(engine::Ref<toolkit::ToolkitABCohortProvider> provi
 
 toolkit::ToolkitABCohortProvider* GorselAdapter::Provider(std::string_view operation) const {
   toolkit::ToolkitABCohortProvider* provider = cohortProvider.Get();
-  if (provider == nullptr) MetaTessel::LogError("no cohort provider is set: cannot " + std::string(operation));
+  if (provider == nullptr)
+    MetaTessel::LogError("no cohort provider is set: cannot " + std::string(operation));
   return provider;
 }
 
@@ -56,7 +59,9 @@ void GorselAdapter::ShowInterstitial(std::function<void()> onComplete) {
   if (onComplete) onComplete();
 }
 
-void GorselAdapter::OnGameStarted(std::string_view levelNumber) { engine::Sdk::Publisher().GameStarted(levelNumber); }
+void GorselAdapter::OnGameStarted(std::string_view levelNumber) {
+  engine::Sdk::Publisher().GameStarted(levelNumber);
+}
 
 void GorselAdapter::OnGameFinished(bool levelComplete, float score, std::string_view levelNumber) {
   engine::Sdk::Publisher().GameFinished(levelComplete, score, levelNumber);
@@ -66,6 +71,8 @@ void GorselAdapter::RequestGdprApplicability(std::function<void(bool)> gdprAppli
   if (gdprApplicabilityCallback) gdprApplicabilityCallback(false);
 }
 
-void GorselAdapter::ShowGDPRSettings() { MetaTessel::LogError("Trying to show GDPR settings is not supported."); }
+void GorselAdapter::ShowGDPRSettings() {
+  MetaTessel::LogError("Trying to show GDPR settings is not supported.");
+}
 
 }  // namespace Varn

@@ -22,9 +22,9 @@ void MetaTessel::LogError(std::string_view error) {
 
 void MetaTessel::Awake() {
   if (instance) {
-    engine::Log::Warning("There is more than one instance of type " +
-                             std::string(toolkit::QualifiedTypeName<MetaTessel>()),
-                         this);
+    engine::Log::Warning(
+        "There is more than one instance of type " + std::string(toolkit::QualifiedTypeName<MetaTessel>()),
+        this);
   } else {
     instance = engine::Ref<MetaTessel>(this);
   }
@@ -35,7 +35,8 @@ void MetaTessel::Awake() {
 void MetaTessel::ReportBuildVersion() const {
   const std::optional<toolkit::VersionData> version = toolkit::VersionUtils::GetVersionData();
   if (!version) {
-    engine::Log::Error("The build version cannot be reported to the analytics SDK without version data", this);
+    engine::Log::Error("The build version cannot be reported to the analytics SDK without version data",
+                       this);
     return;
   }
   engine::Sdk::Analytics().ConfigureBuild(version->GetVersionName());
@@ -49,7 +50,8 @@ GorselAdapter& MetaTessel::Source() {
 bool MetaTessel::FeatureActive(std::string_view id) {
   toolkit::ABFeaturesController* features = toolkit::ABFeaturesController::Instance();
   if (features == nullptr) {
-    engine::Log::Error("No ABFeaturesController in the scene: feature \"" + std::string(id) + "\" counts as off");
+    engine::Log::Error("No ABFeaturesController in the scene: feature \"" + std::string(id) +
+                       "\" counts as off");
     return false;
   }
   return features->IsFeatureActive(id);
@@ -62,9 +64,15 @@ int32_t MetaTessel::TruncatedScore(float score) {
   return static_cast<int32_t>(score);
 }
 
-std::vector<std::string> MetaTessel::GetAbTests() { return Source().GetAbTests(); }
-std::string MetaTessel::GetPlayerCohort() { return Source().GetPlayerCohort(); }
-void MetaTessel::SetPlayerCohort(const std::optional<std::string>& cohortName) { Source().SetPlayerCohort(cohortName); }
+std::vector<std::string> MetaTessel::GetAbTests() {
+  return Source().GetAbTests();
+}
+std::string MetaTessel::GetPlayerCohort() {
+  return Source().GetPlayerCohort();
+}
+void MetaTessel::SetPlayerCohort(const std::optional<std::string>& cohortName) {
+  Source().SetPlayerCohort(cohortName);
+}
 
 bool MetaTessel::IsRewardedVideoAvailable() {
   return FeatureActive(toolkit::ABFeatures::Ads_Rewarded) && Source().IsRewardedVideoAvailable();
@@ -98,8 +106,12 @@ void MetaTessel::RequestGdprApplicability(std::function<void(bool)> gdprApplicab
   Source().RequestGdprApplicability(std::move(gdprApplicabilityCallback));
 }
 
-void MetaTessel::ShowGDPRSettings() { Source().ShowGDPRSettings(); }
-void MetaTessel::ShowGDPRBanner() { Source().ShowGDPRBanner(); }
+void MetaTessel::ShowGDPRSettings() {
+  Source().ShowGDPRSettings();
+}
+void MetaTessel::ShowGDPRBanner() {
+  Source().ShowGDPRBanner();
+}
 
 void MetaTessel::ShowBanner() {
   if (FeatureActive(toolkit::ABFeatures::Ads_Banner)) Source().ShowBanner();
@@ -109,6 +121,8 @@ void MetaTessel::ShowCrossPromo() {
   if (FeatureActive(toolkit::ABFeatures::Ads_Cross_Promotion)) Source().ShowCrossPromo();
 }
 
-void MetaTessel::HideCrossPromo() { Source().HideCrossPromo(); }
+void MetaTessel::HideCrossPromo() {
+  Source().HideCrossPromo();
+}
 
 }  // namespace Varn

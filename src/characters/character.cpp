@@ -8,13 +8,13 @@
 #include "characters/character_layers.h"
 #include "characters/special_attack.h"
 #include "characters/walker.h"
-#include "platform/log/log.h"
 #include "platform/effects/particle_system.h"
+#include "platform/log/log.h"
+#include "platform/time/time.h"
 #include "platform/ui/image.h"
 #include "toolkit/ui/text_wrapper.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "toolkit/vibration/vibration_manager.h"
-#include "platform/time/time.h"
 
 namespace tilerush {
 
@@ -42,7 +42,8 @@ void Character::InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, 
   InitChara(zone, GetComponent<Walker>(), id, colorChara, isPlayer);
 }
 
-void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorChara& colorChara, bool isPlayer) {
+void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorChara& colorChara,
+                          bool isPlayer) {
   isPlayer_ = isPlayer;
   // Stun and attack effects are parented here while they play (two of each at most).
   GetTransform().ReserveChildren(GetTransform().ChildCount() + 4);
@@ -123,7 +124,8 @@ void Character::WinTile(bool sAttack) {
 void Character::LoseTile(Tile& tile) {
   --nbrTile_;
   if (CoreDef().playerDef.blink)
-    if (BlinkColor* b = tile.blinkColor.Get()) b->ActiveBlink(false, material().color, colorChara_.hightLight, 0.0f, true);
+    if (BlinkColor* b = tile.blinkColor.Get())
+      b->ActiveBlink(false, material().color, colorChara_.hightLight, 0.0f, true);
   if (haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete) return;
   SetCounter(counterTile.Get(), nbrTile_);
   ChangeNbrTile();
@@ -165,7 +167,9 @@ void Character::HideUI() const {
   if (engine::GameObject* ui = parentUI.Get()) ui->SetActive(false);
 }
 
-void Character::RefreshProcess() { SetProcess(engine::Process::Update, timeInvu > 0.0f || makeWaveVictory_); }
+void Character::RefreshProcess() {
+  SetProcess(engine::Process::Update, timeInvu > 0.0f || makeWaveVictory_);
+}
 
 void Character::MakeSpecialAttack() {
   if (!CoreDef().charaDef.specialAttackActive || !isActive_ || isWin_ || !isAlive_) return;

@@ -82,17 +82,17 @@ class Character : public CoreBehaviour {
   Character(const Character& other);
 
   // Editor-set.
-  engine::Ref<engine::SkinnedMeshRenderer> mesh;             ///< the body, takes the palette material
-  engine::Ref<engine::CapsuleCollider> colliderChara;        ///< its object goes to layer 12 + id
+  engine::Ref<engine::SkinnedMeshRenderer> mesh;       ///< the body, takes the palette material
+  engine::Ref<engine::CapsuleCollider> colliderChara;  ///< its object goes to layer 12 + id
   engine::Ref<SpecialAttack> specialAttack;
-  engine::Ref<engine::ParticleSystem> powerParticle;         ///< start colour := SecondColor
-  engine::Ref<engine::GameObject> parentUI;                  ///< the overhead interface
-  engine::Ref<toolkit::UIIncrementableCounter> counterTile;  ///< the tile count
+  engine::Ref<engine::ParticleSystem> powerParticle;            ///< start colour := SecondColor
+  engine::Ref<engine::GameObject> parentUI;                     ///< the overhead interface
+  engine::Ref<toolkit::UIIncrementableCounter> counterTile;     ///< the tile count
   engine::Ref<toolkit::UIIncrementableCounter> counterMaxTile;  ///< the zone's need
-  engine::Ref<engine::Image> icon;                           ///< good / notEnough
-  std::string good;                                          ///< sprite while the count is enough
-  std::string notEnough;                                     ///< sprite otherwise
-  engine::Ref<toolkit::TextWrapper> title;                   ///< "YOU" above the player
+  engine::Ref<engine::Image> icon;                              ///< good / notEnough
+  std::string good;                                             ///< sprite while the count is enough
+  std::string notEnough;                                        ///< sprite otherwise
+  engine::Ref<toolkit::TextWrapper> title;                      ///< "YOU" above the player
 
   // Read-only state.
   int32_t idChara() const { return idChara_; }

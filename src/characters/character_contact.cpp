@@ -24,7 +24,8 @@ void Character::OnTriggerEnter(engine::Collider& other) {
   // level hierarchy above it for a character.
   if (Tile* tile = other.GetComponentInParent<Tile>()) {
     const Zone* zone = curZone.Get();
-    if (zone != nullptr && tile->useInGameplay && tile->idChara() != idChara_ && tile->idZone() == zone->idZone)
+    if (zone != nullptr && tile->useInGameplay && tile->idChara() != idChara_ &&
+        tile->idZone() == zone->idZone)
       IsWinningTile(*tile, false);
     return;
   }

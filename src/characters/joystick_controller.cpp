@@ -14,7 +14,8 @@ void JoystickController::ResetMove(engine::Vector2 screenPosition) {
 }
 
 float JoystickController::ScreenHeight() const {
-  if (const engine::Input* input = Scene().GetSystem<engine::Input>()) return static_cast<float>(input->ScreenHeight());
+  if (const engine::Input* input = Scene().GetSystem<engine::Input>())
+    return static_cast<float>(input->ScreenHeight());
   return kDefaultScreenHeight;
 }
 

@@ -56,7 +56,8 @@ void Player::Win(Character& chara, WinZone& winZone) {
   posWin = engine::Vector3(finish.x, self.y, finish.z);
   if (Character* c = character.Get()) c->ActiveCharacter(false);
   const engine::Vector3 dir = (finish - self).Normalized();
-  if (Walker* w = walker.Get()) w->InputMove(engine::Vector3(dir.x, dir.z, 0.0f), 1.0f, CoreDef().ai.maxMoveSpeed);
+  if (Walker* w = walker.Get())
+    w->InputMove(engine::Vector3(dir.x, dir.z, 0.0f), 1.0f, CoreDef().ai.maxMoveSpeed);
   RefreshProcess();
   onVictory.Invoke();
 }
@@ -119,7 +120,9 @@ bool Player::WalkingToWin() const {
   return chara != nullptr && chara->isWin() && !chara->makeWaveVictory();
 }
 
-void Player::RefreshProcess() { SetProcess(engine::Process::Update, WalkingToWin() || arrowNeedActive_); }
+void Player::RefreshProcess() {
+  SetProcess(engine::Process::Update, WalkingToWin() || arrowNeedActive_);
+}
 
 void Player::Update() {
   Character* chara = character.Get();

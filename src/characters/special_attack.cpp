@@ -7,8 +7,8 @@
 #include "characters/character.h"
 #include "characters/wave_fx.h"
 #include "platform/physics/physics.h"
-#include "toolkit/audio/fx.h"
 #include "platform/time/time.h"
+#include "toolkit/audio/fx.h"
 
 namespace tilerush {
 
@@ -82,12 +82,14 @@ void SpecialAttack::ActiveSpecialAttack(bool active, Character& chara) {
   const engine::Transform* previous = aimCircle_.Get();
   const float a = previous != nullptr ? previous->LocalScale().x : 0.0f;
   if (container != nullptr)
-    for (int i = container->ChildCount() - 1; i >= 0; --i) Scene().Destroy(container->GetChild(i)->GetGameObject());
+    for (int i = container->ChildCount() - 1; i >= 0; --i)
+      Scene().Destroy(container->GetChild(i)->GetGameObject());
   aimCircle_.Reset();
   if (const engine::GameObject* templ = waveFx.Get(); templ != nullptr && container != nullptr) {
     engine::GameObject& circle = Scene().Instantiate(*templ, container);
     aimCircle_ = &circle.GetTransform();
-    if (WaveFX* fx = circle.GetComponentInChildren<WaveFX>(true)) fx->ChangeColor(chara.colorChara().SecondColor);
+    if (WaveFX* fx = circle.GetComponentInChildren<WaveFX>(true))
+      fx->ChangeColor(chara.colorChara().SecondColor);
     circle.GetTransform().SetLocalScale(engine::Vector3(a, a, a));
   }
 }
@@ -157,7 +159,8 @@ void SpecialAttack::FixedUpdate() {
 
 void SpecialAttack::ExpandWave(float dt) {
   const CharaDef& def = CoreDef().charaDef;
-  currentPointsAttack_ = engine::Mathf::Clamp(currentPointsAttack_ + def.pointsPerSecAttack * dt, 0.0f, maxPointAttack_);
+  currentPointsAttack_ =
+      engine::Mathf::Clamp(currentPointsAttack_ + def.pointsPerSecAttack * dt, 0.0f, maxPointAttack_);
   const float radius = RadiusFor(ReadyRatioAttack());
   // The wave travels with the character: its centre is taken anew at every step.
   const engine::Vector3 centre = GetTransform().Position();
@@ -170,7 +173,8 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   Character* owner = character_.Get();
   const Zone* zone = owner != nullptr ? owner->curZone.Get() : nullptr;
   if (zone == nullptr) return;
-  const int count = engine::Physics::OverlapSphereNonAlloc(Scene(), centre, radius, std::span(results), TileMask);
+  const int count =
+      engine::Physics::OverlapSphereNonAlloc(Scene(), centre, radius, std::span(results), TileMask);
   for (int i = 0; i < count; ++i) {
     engine::Collider* collider = results[static_cast<size_t>(i)];
     if (collider == nullptr || settledColliders_.Contains(collider->Id())) continue;
@@ -213,7 +217,8 @@ void SpecialAttack::UpdateRatio(float ratio) {
   if (circle == nullptr) return;
   const float target = RadiusFor(ratio);
   const float s = circle->LocalScale().x;
-  const float next = s < target ? engine::Mathf::MoveTowards(s, target, growSpeed * Time().DeltaTime()) : target;
+  const float next =
+      s < target ? engine::Mathf::MoveTowards(s, target, growSpeed * Time().DeltaTime()) : target;
   circle->SetLocalScale(engine::Vector3(next, next, next));
 }
 

@@ -50,14 +50,14 @@ class SpecialAttack : public CoreBehaviour {
   SpecialAttack(const SpecialAttack& other);
 
   // Editor-set.
-  engine::Ref<engine::GameObject> waveFx;       ///< aim circle template (holds a WaveFX)
-  engine::Ref<toolkit::FX> makeAttackFx;        ///< played at each launch
+  engine::Ref<engine::GameObject> waveFx;        ///< aim circle template (holds a WaveFX)
+  engine::Ref<toolkit::FX> makeAttackFx;         ///< played at each launch
   engine::Ref<engine::Transform> waveContainer;  ///< parent of the aim circle
   engine::LayerMask TileMask;                    ///< layers of the tiles' colliders
   engine::LayerMask CharaMask;                   ///< layers of the characters' colliders
   float minRadius = 1.0f;                        ///< reach at ratio 0 (from CharaDef at start)
-  float maxRadius = 4.0f;                        ///< reach at ratio 1 (from CharaDef at start, then per launch)
-  float growSpeed = 1.0f;                        ///< aim circle growth, units per second
+  float maxRadius = 4.0f;  ///< reach at ratio 1 (from CharaDef at start, then per launch)
+  float growSpeed = 1.0f;  ///< aim circle growth, units per second
 
   bool IsActive = false;  ///< switched on
 

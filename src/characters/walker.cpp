@@ -1,6 +1,7 @@
 #include "characters/walker.h"
 
 #include <cmath>
+
 #include "platform/time/time.h"
 
 namespace tilerush {

@@ -74,9 +74,11 @@ toolkit::UIIncrementableCounter& Counter(toolkit::TextWrapper& label, const Over
   return counter;
 }
 
-void BuildOverhead(engine::Scene& scene, engine::GameObject& root, const CharacterDesc& desc, Character& chara) {
+void BuildOverhead(engine::Scene& scene, engine::GameObject& root, const CharacterDesc& desc,
+                   Character& chara) {
   const OverheadDesc& o = desc.overhead;
-  engine::GameObject& ui = scene.CreateChild("UI", root.GetTransform(), std::make_unique<engine::RectTransform>());
+  engine::GameObject& ui =
+      scene.CreateChild("UI", root.GetTransform(), std::make_unique<engine::RectTransform>());
   ui.GetTransform().SetLocalPosition({0.0f, o.height, 0.0f});
   ui.GetTransform().SetLocalScale({o.scale, o.scale, o.scale});
   static_cast<engine::RectTransform&>(ui.GetTransform()).SetSizeDelta({300.0f, 160.0f});
@@ -137,7 +139,8 @@ Character& BuildCharacter(engine::Scene& scene, engine::GameObject& root, const 
   walker.body = &body;
   walker.rotationSpeed = desc.rotationSpeed;
 
-  engine::GameObject& waveContainer = Child(scene, root.GetTransform(), "WaveContainer", {0.0f, desc.waveHeight, 0.0f});
+  engine::GameObject& waveContainer =
+      Child(scene, root.GetTransform(), "WaveContainer", {0.0f, desc.waveHeight, 0.0f});
   waveContainer.SetActive(false);
   auto& attack = root.AddComponent<SpecialAttack>();
   attack.waveFx = effects.aimCircle;
@@ -169,7 +172,8 @@ Character& BuildCharacter(engine::Scene& scene, engine::GameObject& root, const 
   return chara;
 }
 
-Player& BuildPlayer(engine::Scene& scene, const CharacterDesc& desc, const CharacterTemplates& effects, int tileLayer) {
+Player& BuildPlayer(engine::Scene& scene, const CharacterDesc& desc, const CharacterTemplates& effects,
+                    int tileLayer) {
   engine::GameObject& root = scene.CreateTemplate(desc.name);
   Character& chara = BuildCharacter(scene, root, desc, effects, tileLayer);
   auto& joystick = root.AddComponent<JoystickController>();
@@ -179,9 +183,11 @@ Player& BuildPlayer(engine::Scene& scene, const CharacterDesc& desc, const Chara
 
   // The arrow turns about the character's centre; its mesh stands in front.
   engine::GameObject& arrow = Child(scene, root.GetTransform(), "Arrow", {0.0f, 0.02f, 0.0f});
-  engine::GameObject& arrowMesh = Child(scene, arrow.GetTransform(), "Mesh", {0.0f, 0.0f, desc.arrow.distance});
+  engine::GameObject& arrowMesh =
+      Child(scene, arrow.GetTransform(), "Mesh", {0.0f, 0.0f, desc.arrow.distance});
   arrowMesh.GetTransform().SetLocalScale(desc.arrow.size);
-  arrowMesh.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box).SetMaterial(engine::Material{"Arrow", engine::Color::White()});
+  arrowMesh.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box)
+      .SetMaterial(engine::Material{"Arrow", engine::Color::White()});
   arrow.SetActive(false);
 
   auto& player = root.AddComponent<Player>();
@@ -192,7 +198,8 @@ Player& BuildPlayer(engine::Scene& scene, const CharacterDesc& desc, const Chara
   return player;
 }
 
-AI& BuildAi(engine::Scene& scene, const CharacterDesc& desc, const CharacterTemplates& effects, int tileLayer) {
+AI& BuildAi(engine::Scene& scene, const CharacterDesc& desc, const CharacterTemplates& effects,
+            int tileLayer) {
   engine::GameObject& root = scene.CreateTemplate(desc.name);
   Character& chara = BuildCharacter(scene, root, desc, effects, tileLayer);
   auto& ai = root.AddComponent<AI>();

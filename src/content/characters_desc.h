@@ -16,9 +16,9 @@
 namespace tilerush::content {
 
 struct BodyDesc {
-  float radius = 0.35f;         ///< the capsule that collides
-  float height = 1.6f;          ///< full height, standing on the character's origin
-  float contactRadius = 0.45f;  ///< the trigger that meets tiles and rivals
+  float radius = 0.35f;                          ///< the capsule that collides
+  float height = 1.6f;                           ///< full height, standing on the character's origin
+  float contactRadius = 0.45f;                   ///< the trigger that meets tiles and rivals
   engine::Color color = engine::Color::White();  ///< before the palette colour is given
 };
 
@@ -39,7 +39,7 @@ struct JoystickDesc {
 };
 
 struct ArrowDesc {
-  float distance = 1.0f;                       ///< in front of the character's centre
+  float distance = 1.0f;  ///< in front of the character's centre
   engine::Vector3 size{0.35f, 0.02f, 0.6f};
 };
 
@@ -59,8 +59,8 @@ struct CharacterDesc {
   OverheadDesc overhead;
   PowerParticleDesc powerParticle;
   bool isPlayer = false;
-  JoystickDesc joystick;  ///< player only
-  ArrowDesc arrow;        ///< player only
+  JoystickDesc joystick;             ///< player only
+  ArrowDesc arrow;                   ///< player only
   engine::LayerMask forwardRayMask;  ///< AI only; empty: every character layer
 };
 
@@ -72,8 +72,8 @@ struct ParticlesDesc {
 };
 
 struct EffectDesc {
-  float lifetime = 1.0f;      ///< seconds before the pooled effect goes back
-  engine::Vector3 offset;     ///< the template's own position: where it plays on its spawner
+  float lifetime = 1.0f;   ///< seconds before the pooled effect goes back
+  engine::Vector3 offset;  ///< the template's own position: where it plays on its spawner
   ParticlesDesc particles;
 };
 

@@ -27,16 +27,18 @@ BodyDesc AsBody(const Json& j) {
   Optional(j, "height", b.height, Positive("height"));
   Optional(j, "contactRadius", b.contactRadius, Positive("contactRadius"));
   Optional(j, "color", b.color, AsColor);
-  if (b.height < 2.0f * b.radius) throw JsonError("/height", "a capsule must be at least twice as tall as its radius");
+  if (b.height < 2.0f * b.radius)
+    throw JsonError("/height", "a capsule must be at least twice as tall as its radius");
   if (b.height < 2.0f * b.contactRadius)
     throw JsonError("/contactRadius", "the contact capsule must fit in the body's height");
-  if (b.contactRadius < b.radius) throw JsonError("/contactRadius", "the contact trigger must not be inside the body");
+  if (b.contactRadius < b.radius)
+    throw JsonError("/contactRadius", "the contact trigger must not be inside the body");
   return b;
 }
 
 OverheadDesc AsOverhead(const Json& j) {
-  toolkit::RejectUnknownMembers(j, {"height", "scale", "good", "notEnough", "counterFormat", "counterIncDuration",
-                                    "fontSize"});
+  toolkit::RejectUnknownMembers(
+      j, {"height", "scale", "good", "notEnough", "counterFormat", "counterIncDuration", "fontSize"});
   OverheadDesc o;
   Optional(j, "height", o.height, NonNegative("height"));
   Optional(j, "scale", o.scale, Positive("scale"));
@@ -68,7 +70,8 @@ ArrowDesc AsArrow(const Json& j) {
   ArrowDesc a;
   Optional(j, "distance", a.distance, NonNegative("distance"));
   Optional(j, "size", a.size, AsVector3);
-  if (!(a.size.x > 0.0f && a.size.y > 0.0f && a.size.z > 0.0f)) throw JsonError("/size", "sizes must be positive");
+  if (!(a.size.x > 0.0f && a.size.y > 0.0f && a.size.z > 0.0f))
+    throw JsonError("/size", "sizes must be positive");
   return a;
 }
 
@@ -108,11 +111,11 @@ EffectDesc AsEffect(const Json& j, const EffectDesc& defaults) {
 
 void ReadCharacter(const Json& j, const LayerTable& layers, CharacterDesc& out) {
   if (out.isPlayer)
-    toolkit::RejectUnknownMembers(j, {"name", "body", "walker", "specialAttack", "overhead", "powerParticle",
-                                      "joystick", "arrow"});
+    toolkit::RejectUnknownMembers(
+        j, {"name", "body", "walker", "specialAttack", "overhead", "powerParticle", "joystick", "arrow"});
   else
-    toolkit::RejectUnknownMembers(j, {"name", "body", "walker", "specialAttack", "overhead", "powerParticle",
-                                      "forwardRayLayers"});
+    toolkit::RejectUnknownMembers(
+        j, {"name", "body", "walker", "specialAttack", "overhead", "powerParticle", "forwardRayLayers"});
   Optional(j, "name", out.name, AsString);
   Optional(j, "body", out.body, AsBody);
   Optional(j, "walker", out.rotationSpeed, [](const Json& w) {

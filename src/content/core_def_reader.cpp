@@ -4,10 +4,10 @@ namespace tilerush::content {
 namespace {
 
 CharaDef AsCharaDef(const Json& j) {
-  toolkit::RejectUnknownMembers(j, {"canLoseTileIfBridgeComplete", "canOverthrow", "stunDuration", "timeInvuStun",
-                                    "specialAttackActive", "pointsPerSec", "pointsPerTile", "pointsMax", "minRadius",
-                                    "maxRadius", "growSpeed", "pointsPerSecAttack", "maxRadiusForceAttack",
-                                    "timeBetweenWaveWin"});
+  toolkit::RejectUnknownMembers(
+      j, {"canLoseTileIfBridgeComplete", "canOverthrow", "stunDuration", "timeInvuStun",
+          "specialAttackActive", "pointsPerSec", "pointsPerTile", "pointsMax", "minRadius", "maxRadius",
+          "growSpeed", "pointsPerSecAttack", "maxRadiusForceAttack", "timeBetweenWaveWin"});
   CharaDef d;
   Optional(j, "canLoseTileIfBridgeComplete", d.canLoseTileIfBridgeComplete, AsBool);
   Optional(j, "canOverthrow", d.canOverthrow, AsBool);
@@ -37,17 +37,19 @@ PlayerDef AsPlayerDef(const Json& j) {
 }
 
 AiDef AsAiDef(const Json& j) {
-  toolkit::RejectUnknownMembers(j, {"maxMoveSpeed", "moveSpeedCurve", "minRatioInputAI", "minDistForMinRatioInputAI",
-                                    "maxRatioInputAI", "maxDistForMaxRatioInputAI", "minDistBestTile",
-                                    "minDistTargetTileDone", "repathDelay", "maxRandomPosTileTarget",
-                                    "distRaycastForward"});
+  toolkit::RejectUnknownMembers(
+      j, {"maxMoveSpeed", "moveSpeedCurve", "minRatioInputAI", "minDistForMinRatioInputAI", "maxRatioInputAI",
+          "maxDistForMaxRatioInputAI", "minDistBestTile", "minDistTargetTileDone", "repathDelay",
+          "maxRandomPosTileTarget", "distRaycastForward"});
   AiDef d;
   Optional(j, "maxMoveSpeed", d.maxMoveSpeed, Positive("maxMoveSpeed"));
   Optional(j, "moveSpeedCurve", d.moveSpeedCurve, AsCurve);
   Optional(j, "minRatioInputAI", d.minRatioInputAI, Ratio("minRatioInputAI"));
-  Optional(j, "minDistForMinRatioInputAI", d.minDistForMinRatioInputAI, NonNegative("minDistForMinRatioInputAI"));
+  Optional(j, "minDistForMinRatioInputAI", d.minDistForMinRatioInputAI,
+           NonNegative("minDistForMinRatioInputAI"));
   Optional(j, "maxRatioInputAI", d.maxRatioInputAI, Ratio("maxRatioInputAI"));
-  Optional(j, "maxDistForMaxRatioInputAI", d.maxDistForMaxRatioInputAI, NonNegative("maxDistForMaxRatioInputAI"));
+  Optional(j, "maxDistForMaxRatioInputAI", d.maxDistForMaxRatioInputAI,
+           NonNegative("maxDistForMaxRatioInputAI"));
   Optional(j, "minDistBestTile", d.minDistBestTile, NonNegative("minDistBestTile"));
   Optional(j, "minDistTargetTileDone", d.minDistTargetTileDone, NonNegative("minDistTargetTileDone"));
   // At 0 a tile target would be dropped on the frame after it was set.
@@ -76,7 +78,8 @@ LayerTable AsLayers(const Json& j) {
     try {
       const int32_t layer = AsInt(it.value());
       if (layer >= 12) throw JsonError("", "layers 12 and up belong to the characters");
-      if (!table.Set(it.key(), layer)) throw JsonError("", "layer " + std::to_string(layer) + " is outside 0-31");
+      if (!table.Set(it.key(), layer))
+        throw JsonError("", "layer " + std::to_string(layer) + " is outside 0-31");
     } catch (const JsonError& e) {
       throw e.Within(it.key());
     }
@@ -85,7 +88,8 @@ LayerTable AsLayers(const Json& j) {
 }
 
 TileDesc AsTileDesc(const Json& j, const LayerTable& layers) {
-  toolkit::RejectUnknownMembers(j, {"size", "color", "timeAnimColor", "colorAnim", "blinkTime", "blinkAnim", "layer"});
+  toolkit::RejectUnknownMembers(
+      j, {"size", "color", "timeAnimColor", "colorAnim", "blinkTime", "blinkAnim", "layer"});
   TileDesc t;
   Optional(j, "size", t.size, [](const Json& v) {
     const engine::Vector3 s = AsVector3(v);
@@ -102,8 +106,8 @@ TileDesc AsTileDesc(const Json& j, const LayerTable& layers) {
 }
 
 ArenaStyle AsStyle(const Json& j, const LayerTable& layers) {
-  toolkit::RejectUnknownMembers(j, {"floorColor", "wallColor", "decorColor", "doorColor", "floorLayer", "wallLayer",
-                                    "triggerLayer"});
+  toolkit::RejectUnknownMembers(
+      j, {"floorColor", "wallColor", "decorColor", "doorColor", "floorLayer", "wallLayer", "triggerLayer"});
   ArenaStyle s;
   auto layer = [&](const Json& v) { return layers.Read(v); };
   Optional(j, "floorColor", s.floorColor, AsColor);
@@ -120,9 +124,10 @@ ArenaStyle AsStyle(const Json& j, const LayerTable& layers) {
 
 CoreDefData ReadCoreDef(const Json& j) {
   toolkit::RequireObject(j);
-  toolkit::RejectUnknownMembers(j, {"layers", "forceStunAI", "charaDef", "playerDef", "ai", "tile", "arena",
-                                    "listColorCharacter", "layersNavMesh", "sectionEndingDuration",
-                                    "sectionTransitionDuration", "maxReviveDuration", "currencies", "showHumanHand"});
+  toolkit::RejectUnknownMembers(
+      j, {"layers", "forceStunAI", "charaDef", "playerDef", "ai", "tile", "arena", "listColorCharacter",
+          "layersNavMesh", "sectionEndingDuration", "sectionTransitionDuration", "maxReviveDuration",
+          "currencies", "showHumanHand"});
   CoreDefData data;
   data.def = std::make_shared<CoreDef>();
   CoreDef& d = *data.def;
@@ -147,7 +152,8 @@ CoreDefData ReadCoreDef(const Json& j) {
     return mask;
   });
   Optional(j, "sectionEndingDuration", d.sectionEndingDuration, NonNegative("sectionEndingDuration"));
-  Optional(j, "sectionTransitionDuration", d.sectionTransitionDuration, NonNegative("sectionTransitionDuration"));
+  Optional(j, "sectionTransitionDuration", d.sectionTransitionDuration,
+           NonNegative("sectionTransitionDuration"));
   Optional(j, "maxReviveDuration", d.maxReviveDuration, NonNegative("maxReviveDuration"));
   Optional(j, "currencies", d.currencies, [](const Json& c) {
     toolkit::RejectUnknownMembers(c, {"currencyMultiplier"});

@@ -20,7 +20,9 @@ namespace {
 /// Builds templates with destruction immediate, and restores the scene's state after.
 class NotPlaying {
  public:
-  explicit NotPlaying(engine::Scene& scene) : scene_(scene), was_(scene.IsPlaying()) { scene.SetPlaying(false); }
+  explicit NotPlaying(engine::Scene& scene) : scene_(scene), was_(scene.IsPlaying()) {
+    scene.SetPlaying(false);
+  }
   ~NotPlaying() { scene_.SetPlaying(was_); }
   NotPlaying(const NotPlaying&) = delete;
   NotPlaying& operator=(const NotPlaying&) = delete;
@@ -99,7 +101,8 @@ bool LoadProgression(const fs::path& dataDir, Report& report, GameData& out) {
     return names;
   };
   try {
-    auto progression = std::make_shared<ProgressionDef>(ReadProgression(LoadJsonFile(dataDir / kProgressionFile), resolve, list));
+    auto progression = std::make_shared<ProgressionDef>(
+        ReadProgression(LoadJsonFile(dataDir / kProgressionFile), resolve, list));
     out.coreDef->SetProgression(std::move(progression));
     return true;
   } catch (const JsonError& e) {

@@ -40,7 +40,8 @@ std::string AsString(const Json& j) {
 }
 
 engine::Vector3 AsVector3(const Json& j) {
-  if (!j.is_array() || j.size() != 3) throw JsonError("", "expected [x, y, z], found " + toolkit::JsonTypeName(j));
+  if (!j.is_array() || j.size() != 3)
+    throw JsonError("", "expected [x, y, z], found " + toolkit::JsonTypeName(j));
   float v[3];
   ForEach(j, [&](const Json& e, size_t i) { v[i] = AsFloat(e); });
   return {v[0], v[1], v[2]};
@@ -50,7 +51,8 @@ engine::Color AsColor(const Json& j) {
   if (j.is_string()) {
     const std::string text = j.get<std::string>();
     engine::Color c;
-    if (!engine::Color::FromHex(text.c_str(), c)) throw JsonError("", "\"" + text + "\" is not a colour (#RRGGBB or #RRGGBBAA)");
+    if (!engine::Color::FromHex(text.c_str(), c))
+      throw JsonError("", "\"" + text + "\" is not a colour (#RRGGBB or #RRGGBBAA)");
     return c;
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4))
@@ -89,7 +91,9 @@ float InRange(float v, float lo, float hi, std::string_view what) {
   return v;
 }
 
-LayerTable::LayerTable() { names_["Default"] = 0; }
+LayerTable::LayerTable() {
+  names_["Default"] = 0;
+}
 
 bool LayerTable::Set(const std::string& name, int layer) {
   if (layer < 0 || layer > 31) return false;

@@ -33,8 +33,8 @@ std::vector<DifficultyPoolElem> AsPool(const Json& a) {
 }
 
 LevelDef AsLevel(const Json& j, const Reader& reader) {
-  toolkit::RejectUnknownMembers(j, {"levelCount", "sectionCount", "randomDiffPool", "randomDiffPoolAlt",
-                                    "forcedSections", "comment"});
+  toolkit::RejectUnknownMembers(
+      j, {"levelCount", "sectionCount", "randomDiffPool", "randomDiffPoolAlt", "forcedSections", "comment"});
   LevelDef level;
   level.levelCount = Member(j, "levelCount", AsInt);
   if (level.levelCount < 0) throw JsonError("/levelCount", "must be 0 or more");
@@ -52,8 +52,8 @@ LevelDef AsLevel(const Json& j, const Reader& reader) {
 
 ProgressionDef ReadProgression(const Json& j, const SectionResolver& resolve, const SectionDirLister& list) {
   toolkit::RequireObject(j);
-  toolkit::RejectUnknownMembers(j, {"replaySameLevelsAfterGameOver", "removePreviousSectionsForNextGame", "levels",
-                                    "initialSection", "finalSection", "sections", "sectionDirs"});
+  toolkit::RejectUnknownMembers(j, {"replaySameLevelsAfterGameOver", "removePreviousSectionsForNextGame",
+                                    "levels", "initialSection", "finalSection", "sections", "sectionDirs"});
   const Reader reader{resolve};
   ProgressionDef p;
   Optional(j, "replaySameLevelsAfterGameOver", p.replaySameLevelsAfterGameOver, AsBool);

@@ -21,6 +21,7 @@ using SectionResolver = std::function<engine::Ref<Section>(const std::string& na
 using SectionDirLister = std::function<std::vector<std::string>(const std::string& dir)>;
 
 /// Throws JsonError for the first fault found (an unknown section name included).
-ProgressionDef ReadProgression(const Json& document, const SectionResolver& resolve, const SectionDirLister& list);
+ProgressionDef ReadProgression(const Json& document, const SectionResolver& resolve,
+                               const SectionDirLister& list);
 
 }  // namespace tilerush::content

@@ -19,12 +19,14 @@ void Report::Warning(std::string file, std::string pointer, std::string reason) 
 }
 
 size_t Report::FaultCount() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const ReportEntry& e) { return !e.warning; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const ReportEntry& e) { return !e.warning; }));
 }
 
 bool Report::HasFault(const std::string& needle) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const ReportEntry& e) { return !e.warning && e.Text().find(needle) != std::string::npos; });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const ReportEntry& e) {
+    return !e.warning && e.Text().find(needle) != std::string::npos;
+  });
 }
 
 void Report::Print(std::ostream& out) const {

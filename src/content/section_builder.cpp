@@ -40,7 +40,8 @@ void BuildBoxes(engine::Scene& scene, engine::Transform& parent, const std::vect
                 const std::string& group, const std::string& item) {
   if (boxes.empty()) return;
   engine::GameObject& holder = Child(scene, parent, group);
-  for (size_t i = 0; i < boxes.size(); ++i) BuildBox(scene, holder.GetTransform(), boxes[i], item + std::to_string(i));
+  for (size_t i = 0; i < boxes.size(); ++i)
+    BuildBox(scene, holder.GetTransform(), boxes[i], item + std::to_string(i));
 }
 
 /// A door collider object standing on the floor: its object sits at the collider's
@@ -56,8 +57,8 @@ engine::BoxCollider& BuildBlocking(engine::Scene& scene, engine::Transform& pare
   return collider;
 }
 
-Door& BuildDoor(engine::Scene& scene, engine::Transform& zoneTransform, const ZoneDesc& zone, const DoorDesc& desc,
-                size_t index, const ArenaContext& ctx) {
+Door& BuildDoor(engine::Scene& scene, engine::Transform& zoneTransform, const ZoneDesc& zone,
+                const DoorDesc& desc, size_t index, const ArenaContext& ctx) {
   const ArenaStyle& style = ctx.style;
   engine::GameObject& root = Child(scene, zoneTransform, "Door_" + std::to_string(index), desc.position);
   root.GetTransform().SetLocalEulerAngles({0.0f, desc.yawDegrees, 0.0f});
@@ -81,19 +82,21 @@ Door& BuildDoor(engine::Scene& scene, engine::Transform& zoneTransform, const Zo
   engine::GameObject& bridge = Child(scene, root.GetTransform(), "Bridge");
   const int tileZone = desc.bridge.zone.value_or(zone.id);
   for (size_t i = 0; i < desc.bridge.tiles.size(); ++i) {
-    Tile& tile = BuildBridgeTile(scene, bridge.GetTransform(), ctx.tile, desc.bridge.tiles[i], desc.bridge.size,
-                                 desc.bridge.color, tileZone, desc.bridge.useInGameplay);
+    Tile& tile = BuildBridgeTile(scene, bridge.GetTransform(), ctx.tile, desc.bridge.tiles[i],
+                                 desc.bridge.size, desc.bridge.color, tileZone, desc.bridge.useInGameplay);
     tile.GetGameObject().SetName("BridgeTile_" + std::to_string(i));
     door.listTileAnim.emplace_back(tile);
   }
 
-  engine::BoxCollider& resetCollider = BuildBlocking(scene, root.GetTransform(), "Reset", desc.reset, style.triggerLayer, true);
+  engine::BoxCollider& resetCollider =
+      BuildBlocking(scene, root.GetTransform(), "Reset", desc.reset, style.triggerLayer, true);
   auto& reset = resetCollider.GetGameObject().AddComponent<ResetColliderLayer>();
   reset.colliderChara = {&barrier, &blocker};
   door.resetColliderLayer = &reset;
 
   for (size_t i = 0; i < desc.parts.size(); ++i) {
-    engine::GameObject& part = BuildBox(scene, root.GetTransform(), desc.parts[i], "Part_" + std::to_string(i));
+    engine::GameObject& part =
+        BuildBox(scene, root.GetTransform(), desc.parts[i], "Part_" + std::to_string(i));
     if (auto* mesh = part.GetComponent<engine::MeshRenderer>()) door.doors.emplace_back(mesh);
   }
   BuildBoxes(scene, root.GetTransform(), desc.walls, "Walls", "Wall_");
@@ -101,12 +104,14 @@ Door& BuildDoor(engine::Scene& scene, engine::Transform& zoneTransform, const Zo
   if (!desc.hiddenForNav.empty()) {
     engine::GameObject& hidden = Child(scene, root.GetTransform(), "NavHidden");
     for (size_t i = 0; i < desc.hiddenForNav.size(); ++i)
-      door.disableForNav.emplace_back(&BuildBox(scene, hidden.GetTransform(), desc.hiddenForNav[i], "Hidden_" + std::to_string(i)));
+      door.disableForNav.emplace_back(
+          &BuildBox(scene, hidden.GetTransform(), desc.hiddenForNav[i], "Hidden_" + std::to_string(i)));
   }
   if (!desc.shownForNav.empty()) {
     engine::GameObject& navOnly = Child(scene, root.GetTransform(), "NavOnly");
     for (size_t i = 0; i < desc.shownForNav.size(); ++i) {
-      engine::GameObject& box = BuildBox(scene, navOnly.GetTransform(), desc.shownForNav[i], "NavOnly_" + std::to_string(i));
+      engine::GameObject& box =
+          BuildBox(scene, navOnly.GetTransform(), desc.shownForNav[i], "NavOnly_" + std::to_string(i));
       box.SetActive(false);
       door.stayDisable.emplace_back(&box);
     }
@@ -125,7 +130,8 @@ Zone& BuildZone(engine::Scene& scene, engine::Transform& sectionTransform, const
   zone.parentGenerateTiles = &grids;
   for (size_t i = 0; i < desc.grids.size(); ++i) {
     const GridDesc& g = desc.grids[i];
-    auto& generator = Child(scene, grids.GetTransform(), "Grid_" + std::to_string(i), g.position).AddComponent<GenerateTile>();
+    auto& generator = Child(scene, grids.GetTransform(), "Grid_" + std::to_string(i), g.position)
+                          .AddComponent<GenerateTile>();
     generator.endLevel = g.endLevel;
     generator.SizeTile = g.sizeTile;
     generator.xCount = g.xCount;
@@ -143,7 +149,8 @@ Zone& BuildZone(engine::Scene& scene, engine::Transform& sectionTransform, const
   BuildBoxes(scene, root.GetTransform(), desc.decor, "Decor", "Decor_");
   for (size_t i = 0; i < desc.doors.size(); ++i)
     zone.doors.emplace_back(BuildDoor(scene, root.GetTransform(), desc, desc.doors[i], i, ctx));
-  if (desc.winZone) zone.winZone = &Child(scene, root.GetTransform(), "WinZone", *desc.winZone).AddComponent<WinZone>();
+  if (desc.winZone)
+    zone.winZone = &Child(scene, root.GetTransform(), "WinZone", *desc.winZone).AddComponent<WinZone>();
   return zone;
 }
 
@@ -157,7 +164,9 @@ Section& BuildSection(engine::Scene& scene, const SectionDesc& desc, const Arena
 
   engine::GameObject& spawns = Child(scene, root.GetTransform(), "Spawns");
   for (size_t i = 0; i < desc.spawnPoints.size(); ++i)
-    section.listSpawn.emplace_back(Child(scene, spawns.GetTransform(), "Spawn_" + std::to_string(i), desc.spawnPoints[i]).GetTransform());
+    section.listSpawn.emplace_back(
+        Child(scene, spawns.GetTransform(), "Spawn_" + std::to_string(i), desc.spawnPoints[i])
+            .GetTransform());
   BuildBoxes(scene, root.GetTransform(), desc.floors, "Floors", "Floor_");
   BuildBoxes(scene, root.GetTransform(), desc.walls, "Walls", "Wall_");
   BuildBoxes(scene, root.GetTransform(), desc.decor, "Decor", "Decor_");
@@ -165,7 +174,8 @@ Section& BuildSection(engine::Scene& scene, const SectionDesc& desc, const Arena
   std::vector<Zone*> zones;
   for (const ZoneDesc& z : desc.zones) zones.push_back(&BuildZone(scene, root.GetTransform(), z, ctx));
   for (size_t i = 0; i < desc.zones.size(); ++i) {
-    if (desc.zones[i].nextZone) zones[i]->nextZone = zones[static_cast<size_t>(desc.ZoneIndex(*desc.zones[i].nextZone))];
+    if (desc.zones[i].nextZone)
+      zones[i]->nextZone = zones[static_cast<size_t>(desc.ZoneIndex(*desc.zones[i].nextZone))];
     section.zonesTile.emplace_back(zones[i]);
   }
   return section;

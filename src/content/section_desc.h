@@ -71,7 +71,7 @@ struct ZoneDesc {
   engine::Vector3 position;
   std::vector<GridDesc> grids;
   std::vector<DoorDesc> doors;
-  std::optional<int> nextZone;  ///< a zone id
+  std::optional<int> nextZone;             ///< a zone id
   std::optional<engine::Vector3> winZone;  ///< zone-local
   std::vector<BoxDesc> floors;
   std::vector<BoxDesc> walls;

@@ -36,8 +36,10 @@ int AsNonNegativeInt(const Json& j) {
   return v;
 }
 
-BoxDesc ReadBox(const Json& j, const ArenaContext& ctx, const engine::Color& color, int layer, bool collider) {
-  toolkit::RejectUnknownMembers(j, {"name", "position", "size", "rotation", "color", "layer", "collider", "visible"});
+BoxDesc ReadBox(const Json& j, const ArenaContext& ctx, const engine::Color& color, int layer,
+                bool collider) {
+  toolkit::RejectUnknownMembers(
+      j, {"name", "position", "size", "rotation", "color", "layer", "collider", "visible"});
   BoxDesc box;
   box.color = color;
   box.layer = layer;
@@ -78,10 +80,12 @@ GridDesc AsGrid(const Json& j, const ArenaContext& ctx) {
   g.position = Member(j, "position", AsPoint);
   g.xCount = Member(j, "xCount", AsPositiveInt);
   g.zCount = Member(j, "zCount", AsPositiveInt);
-  Optional(j, "spacing", g.spacing, [](const Json& v) { return InRange(AsFloat(v), 0.1f, 100.0f, "spacing"); });
+  Optional(j, "spacing", g.spacing,
+           [](const Json& v) { return InRange(AsFloat(v), 0.1f, 100.0f, "spacing"); });
   Optional(j, "sizeTile", g.sizeTile, AsSize);
   Optional(j, "endLevel", g.endLevel, AsBool);
-  if (static_cast<int64_t>(g.xCount) * g.zCount > 10000) throw JsonError("", "a grid holds at most 10000 tiles");
+  if (static_cast<int64_t>(g.xCount) * g.zCount > 10000)
+    throw JsonError("", "a grid holds at most 10000 tiles");
   return g;
 }
 
@@ -105,8 +109,9 @@ BridgeDesc AsBridge(const Json& j, const ArenaContext& ctx) {
 }
 
 DoorDesc AsDoor(const Json& j, const ArenaContext& ctx) {
-  toolkit::RejectUnknownMembers(j, {"position", "rotation", "approach", "trigger", "barrier", "blocker", "reset",
-                                    "bridge", "parts", "walls", "floors", "hiddenForNav", "shownForNav"});
+  toolkit::RejectUnknownMembers(
+      j, {"position", "rotation", "approach", "trigger", "barrier", "blocker", "reset", "bridge", "parts",
+          "walls", "floors", "hiddenForNav", "shownForNav"});
   const ArenaStyle& s = ctx.style;
   DoorDesc d;
   d.position = Member(j, "position", AsPoint);
@@ -160,8 +165,10 @@ ZoneDesc AsZone(const Json& j, const ArenaContext& ctx) {
   z.decor = ReadBoxes(j, "decor", ctx, s.decorColor, 0, false);
   z.hiddenForNav = ReadBoxes(j, "hiddenForNav", ctx, s.decorColor, s.wallLayer, true);
   if (!z.doors.empty() && !z.nextZone) throw JsonError("/nextZone", "a zone with doors needs a next zone");
-  if (z.doors.empty() && z.nextZone) throw JsonError("/doors", "a zone with a next zone needs doors to reach it");
-  if (!z.doors.empty() && z.nbrTileNeed < 1) throw JsonError("/nbrTileNeed", "a zone with doors needs at least 1 tile");
+  if (z.doors.empty() && z.nextZone)
+    throw JsonError("/doors", "a zone with a next zone needs doors to reach it");
+  if (!z.doors.empty() && z.nbrTileNeed < 1)
+    throw JsonError("/nbrTileNeed", "a zone with doors needs at least 1 tile");
   return z;
 }
 
@@ -171,7 +178,8 @@ void CheckZoneLinks(const SectionDesc& section) {
   for (size_t i = 0; i < section.zones.size(); ++i) {
     const ZoneDesc& z = section.zones[i];
     const std::string at = "/zones/" + std::to_string(i);
-    if (!ids.insert(z.id).second) throw JsonError(at + "/id", "zone id " + std::to_string(z.id) + " is used twice");
+    if (!ids.insert(z.id).second)
+      throw JsonError(at + "/id", "zone id " + std::to_string(z.id) + " is used twice");
     if (z.winZone) ++wins;
   }
   for (size_t i = 0; i < section.zones.size(); ++i) {
@@ -186,10 +194,11 @@ void CheckZoneLinks(const SectionDesc& section) {
 
 }  // namespace
 
-SectionDesc ReadSection(const Json& j, const std::string& name, const std::string& file, const ArenaContext& ctx) {
+SectionDesc ReadSection(const Json& j, const std::string& name, const std::string& file,
+                        const ArenaContext& ctx) {
   toolkit::RequireObject(j);
-  toolkit::RejectUnknownMembers(j, {"difficulty", "testRepeatCount", "spawnPoints", "floors", "walls", "decor",
-                                    "zones", "comment"});
+  toolkit::RejectUnknownMembers(
+      j, {"difficulty", "testRepeatCount", "spawnPoints", "floors", "walls", "decor", "zones", "comment"});
   const ArenaStyle& s = ctx.style;
   SectionDesc section;
   section.name = name;
@@ -200,7 +209,8 @@ SectionDesc ReadSection(const Json& j, const std::string& name, const std::strin
     std::vector<engine::Vector3> points;
     ForEach(a, [&](const Json& p, size_t) { points.push_back(AsPoint(p)); });
     if (points.empty()) throw JsonError("", "a section needs at least one spawn point");
-    if (points.size() > 20) throw JsonError("", "at most 20 spawn points (one physics layer each from 12 up)");
+    if (points.size() > 20)
+      throw JsonError("", "at most 20 spawn points (one physics layer each from 12 up)");
     return points;
   });
   section.floors = ReadBoxes(j, "floors", ctx, s.floorColor, s.floorLayer, true);
@@ -219,10 +229,9 @@ SectionDesc ReadSection(const Json& j, const std::string& name, const std::strin
   for (const ZoneDesc& z : section.zones)
     for (const GridDesc& g : z.grids) tiles += static_cast<int64_t>(g.xCount) * g.zCount;
   if (tiles > kMaxSectionTiles)
-    throw JsonError("/zones", "a section holds at most " + std::to_string(kMaxSectionTiles) + " tiles, found " +
-                                  std::to_string(tiles));
+    throw JsonError("/zones", "a section holds at most " + std::to_string(kMaxSectionTiles) +
+                                  " tiles, found " + std::to_string(tiles));
   return section;
 }
 
 }  // namespace tilerush::content
-

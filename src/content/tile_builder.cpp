@@ -9,8 +9,8 @@
 namespace tilerush::content {
 namespace {
 
-void Furnish(engine::Scene& scene, engine::GameObject& root, const TileDesc& desc, const engine::Vector3& size,
-             const engine::Color& color) {
+void Furnish(engine::Scene& scene, engine::GameObject& root, const TileDesc& desc,
+             const engine::Vector3& size, const engine::Color& color) {
   root.SetLayer(desc.layer);
   Tile& tile = root.AddComponent<Tile>();
   engine::Animator& animator = root.AddComponent<engine::Animator>();
@@ -52,8 +52,8 @@ Tile& BuildTileTemplate(engine::Scene& scene, const TileDesc& desc) {
 }
 
 Tile& BuildBridgeTile(engine::Scene& scene, engine::Transform& parent, const TileDesc& desc,
-                      const engine::Vector3& localPosition, const engine::Vector3& size, const engine::Color& neutral,
-                      int zoneId, bool useInGameplay) {
+                      const engine::Vector3& localPosition, const engine::Vector3& size,
+                      const engine::Color& neutral, int zoneId, bool useInGameplay) {
   engine::GameObject& root = scene.CreateChild("BridgeTile", parent);
   root.GetTransform().SetLocalPosition(localPosition);
   Furnish(scene, root, desc, size, neutral);

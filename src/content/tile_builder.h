@@ -18,7 +18,7 @@ Tile& BuildTileTemplate(engine::Scene& scene, const TileDesc& desc);
 /// A bridge tile under `parent` (part of a template or live), at `localPosition`,
 /// with its own size, neutral colour, zone id and gameplay flag.
 Tile& BuildBridgeTile(engine::Scene& scene, engine::Transform& parent, const TileDesc& desc,
-                      const engine::Vector3& localPosition, const engine::Vector3& size, const engine::Color& neutral,
-                      int zoneId, bool useInGameplay);
+                      const engine::Vector3& localPosition, const engine::Vector3& size,
+                      const engine::Color& neutral, int zoneId, bool useInGameplay);
 
 }  // namespace tilerush::content

@@ -40,9 +40,13 @@ float PathLength(const engine::NavMeshPath& path) {
   return length;
 }
 
-std::string Point(const engine::Vector3& p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
+std::string Point(const engine::Vector3& p) {
+  return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+}
 
-engine::Vector3 ColliderCenter(const engine::BoxCollider& c) { return c.GetTransform().TransformPoint(c.Center()); }
+engine::Vector3 ColliderCenter(const engine::BoxCollider& c) {
+  return c.GetTransform().TransformPoint(c.Center());
+}
 
 class SectionCheck {
  public:
@@ -53,13 +57,18 @@ class SectionCheck {
   void Live(Section& instance);
 
  private:
-  void Fault(const std::string& pointer, const std::string& reason) { report_.Fault(desc_.file, pointer, reason); }
-  void Warn(const std::string& pointer, const std::string& reason) { report_.Warning(desc_.file, pointer, reason); }
+  void Fault(const std::string& pointer, const std::string& reason) {
+    report_.Fault(desc_.file, pointer, reason);
+  }
+  void Warn(const std::string& pointer, const std::string& reason) {
+    report_.Warning(desc_.file, pointer, reason);
+  }
   std::string ZonePointer(const Zone& zone) const;
   std::string DoorPointer(const Zone& zone, size_t door) const;
 
   /// A complete path from `from` to `to`; otherwise a fault saying `what`. Returns its length or -1.
-  float Walk(const engine::Vector3& from, const engine::Vector3& to, const std::string& pointer, const std::string& what);
+  float Walk(const engine::Vector3& from, const engine::Vector3& to, const std::string& pointer,
+             const std::string& what);
   bool OnMesh(const engine::Vector3& p, const std::string& pointer, const std::string& what);
   void CheckDoor(const Zone& zone, size_t index, const Door& door);
   void CheckDoorOrder(const Zone& zone, size_t index, const Door& door);
@@ -110,11 +119,13 @@ void SectionCheck::Static(const Section& section) {
     if (doors < entering)
       Fault(ZonePointer(*z) + "/doors",
             fmt::format("zone {} has {} doors for {} characters entering it", z->idZone, doors, entering));
-    if (!z->nextZone) Fault(ZonePointer(*z), fmt::format("zone {} leads nowhere and holds no win zone", z->idZone));
+    if (!z->nextZone)
+      Fault(ZonePointer(*z), fmt::format("zone {} leads nowhere and holds no win zone", z->idZone));
     // With as many doors as characters, the last one left is eliminated.
     if (doors == entering) --entering;
     if (entering < 1) {
-      Fault(ZonePointer(*z) + "/doors", fmt::format("nobody is left to enter the zone after zone {}", z->idZone));
+      Fault(ZonePointer(*z) + "/doors",
+            fmt::format("nobody is left to enter the zone after zone {}", z->idZone));
       return;
     }
   }
@@ -126,11 +137,12 @@ void SectionCheck::Static(const Section& section) {
     if (zone->doors.empty()) continue;
     int64_t tiles = 0;
     std::vector<GenerateTile*> grids;
-    if (const engine::GameObject* parent = zone->parentGenerateTiles.Get()) parent->GetComponentsInChildren(grids, true);
+    if (const engine::GameObject* parent = zone->parentGenerateTiles.Get())
+      parent->GetComponentsInChildren(grids, true);
     for (const GenerateTile* g : grids) tiles += g->CalculateNbr();
     if (zone->nbrTileNeed > tiles)
-      Fault(ZonePointer(*zone) + "/nbrTileNeed",
-            fmt::format("zone {} asks for {} tiles but holds only {}", zone->idZone, zone->nbrTileNeed, tiles));
+      Fault(ZonePointer(*zone) + "/nbrTileNeed", fmt::format("zone {} asks for {} tiles but holds only {}",
+                                                             zone->idZone, zone->nbrTileNeed, tiles));
     else if (count > 1 && static_cast<int64_t>(zone->nbrTileNeed) * 4 > tiles * 3)
       // Rivals take tiles back all the time: holding more than three quarters of the
       // floor against them can take for ever.
@@ -142,7 +154,8 @@ void SectionCheck::Static(const Section& section) {
 
 bool SectionCheck::OnMesh(const engine::Vector3& p, const std::string& pointer, const std::string& what) {
   engine::NavMeshHit hit;
-  if (engine::NavigationSystem::Of(scene_).World().SamplePosition(p, kOnMesh, engine::kAllNavAreas, hit)) return true;
+  if (engine::NavigationSystem::Of(scene_).World().SamplePosition(p, kOnMesh, engine::kAllNavAreas, hit))
+    return true;
   Fault(pointer, fmt::format("{} at {} is off the navigation mesh", what, Point(p)));
   return false;
 }
@@ -151,8 +164,9 @@ float SectionCheck::Walk(const engine::Vector3& from, const engine::Vector3& to,
                          const std::string& what) {
   engine::NavigationSystem::Of(scene_).World().CalculatePath(from, to, engine::kAllNavAreas, path_);
   if (path_.Status() == engine::NavMeshPathStatus::PathComplete) return PathLength(path_);
-  Fault(pointer, fmt::format("{}: no way from {} to {}{}", what, Point(from), Point(to),
-                             path_.Status() == engine::NavMeshPathStatus::PathPartial ? " (the way is cut off)" : ""));
+  Fault(pointer,
+        fmt::format("{}: no way from {} to {}{}", what, Point(from), Point(to),
+                    path_.Status() == engine::NavMeshPathStatus::PathPartial ? " (the way is cut off)" : ""));
   return -1.0f;
 }
 
@@ -172,7 +186,9 @@ void SectionCheck::CheckDoorOrder(const Zone& zone, size_t index, const Door& do
   }
   // Distances from the approach point along the way through: barrier, trigger, bridge, reset.
   const engine::Vector3 from = start->GetTransform().Position();
-  auto distance = [&](const engine::Vector3& p) { return engine::Vector3::Distance({from.x, 0, from.z}, {p.x, 0, p.z}); };
+  auto distance = [&](const engine::Vector3& p) {
+    return engine::Vector3::Distance({from.x, 0, from.z}, {p.x, 0, p.z});
+  };
   const float barrier = distance(ColliderCenter(*door.colliderChara[0]));
   const float own = distance(ColliderCenter(*trigger));
   if (!(barrier < own)) Fault(at + "/barrier", "the barrier must stand before the door's own trigger");
@@ -182,7 +198,8 @@ void SectionCheck::CheckDoorOrder(const Zone& zone, size_t index, const Door& do
     if (t == nullptr) continue;
     const float d = distance(t->GetTransform().Position());
     if (!(d > previous)) {
-      Fault(at + "/bridge/tiles/" + std::to_string(i), "bridge tiles must follow the door's trigger in walking order");
+      Fault(at + "/bridge/tiles/" + std::to_string(i),
+            "bridge tiles must follow the door's trigger in walking order");
       break;
     }
     previous = d;
@@ -206,9 +223,10 @@ void SectionCheck::CheckAiStop(const std::string& at, const Door& door, const en
   const engine::Vector3 local = trigger.GetTransform().InverseTransformPoint(stop) - trigger.Center();
   const engine::Vector3 half = trigger.Size() * 0.5f;
   if (std::abs(local.x) > half.x + kCharacterReach || std::abs(local.z) > half.z + kCharacterReach)
-    Fault(at + "/position", fmt::format("an AI character stops {:.1f} units short of the door's position, at {}, "
-                                        "outside the door's trigger: place the door beyond its trigger",
-                                        AI::kArrivalDistance, Point(stop)));
+    Fault(at + "/position",
+          fmt::format("an AI character stops {:.1f} units short of the door's position, at {}, "
+                      "outside the door's trigger: place the door beyond its trigger",
+                      AI::kArrivalDistance, Point(stop)));
 }
 
 void SectionCheck::CheckDoor(const Zone& zone, size_t index, const Door& door) {
@@ -224,8 +242,9 @@ void SectionCheck::CheckDoor(const Zone& zone, size_t index, const Door& door) {
   if (!OnMesh(beyond, at + "/reset", "the reset trigger")) return;
   const float through = Walk(approach, beyond, at, "the way through the door");
   if (through >= 0.0f && through > kDetourFactor * engine::Vector3::Distance(approach, beyond) + kDetourSlack)
-    Fault(at, fmt::format("the way through the door is blocked: the path goes round ({:.1f} units for {:.1f})", through,
-                          engine::Vector3::Distance(approach, beyond)));
+    Fault(at,
+          fmt::format("the way through the door is blocked: the path goes round ({:.1f} units for {:.1f})",
+                      through, engine::Vector3::Distance(approach, beyond)));
   // Leading on: from beyond the bridge to the nearest spot of the next zone.
   engine::Vector3 target = next->GetTransform().Position();
   float best = -1.0f;
@@ -237,14 +256,16 @@ void SectionCheck::CheckDoor(const Zone& zone, size_t index, const Door& door) {
         target = t->GetTransform().Position();
       }
     }
-  if (const WinZone* win = next->winZone.Get(); win != nullptr && best < 0.0f) target = win->GetTransform().Position();
+  if (const WinZone* win = next->winZone.Get(); win != nullptr && best < 0.0f)
+    target = win->GetTransform().Position();
   const std::string leadsNowhere = fmt::format("the door does not lead into zone {}", next->idZone);
   // Every door is open in the mesh, so a blocked exit still finds a way back round
   // through another door: that way is a detour, not a lead.
   const float onward = Walk(beyond, target, at, leadsNowhere);
   const float straight = engine::Vector3::Distance(beyond, target);
   if (onward >= 0.0f && onward > kDetourFactor * straight + kDetourSlack)
-    Fault(at, fmt::format("{}: the way goes round ({:.1f} units for {:.1f})", leadsNowhere, onward, straight));
+    Fault(at,
+          fmt::format("{}: the way goes round ({:.1f} units for {:.1f})", leadsNowhere, onward, straight));
 }
 
 void SectionCheck::Live(Section& instance) {

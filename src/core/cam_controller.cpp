@@ -1,9 +1,9 @@
 #include "core/cam_controller.h"
-#include "platform/time/time.h"
 
 #include <algorithm>
 
 #include "platform/scene/transform.h"
+#include "platform/time/time.h"
 
 namespace tilerush {
 
@@ -20,7 +20,8 @@ void CamController::FixedUpdate() {
     return;
   }
   engine::Transform& rig = GetTransform();
-  rig.SetPosition(SmoothDamp(rig.Position(), target->Position(), posVelocity, smoothTime, Time().DeltaTime()));
+  rig.SetPosition(
+      SmoothDamp(rig.Position(), target->Position(), posVelocity, smoothTime, Time().DeltaTime()));
 }
 
 engine::Vector3 CamController::SmoothDamp(const engine::Vector3& current, const engine::Vector3& target,

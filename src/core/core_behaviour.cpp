@@ -12,13 +12,16 @@ const std::shared_ptr<tilerush::CoreDef>& CoreBehaviour::CoreDefAsset() const {
   // Inactive parents count: a provider on a hidden container still provides.
   const CoreDefProvider* provider = GetGameObject().GetComponentInParent<CoreDefProvider>(true);
   if (provider == nullptr || provider->coreDef == nullptr)
-    throw ConfigurationError("Object " + GetGameObject().Name() +
-                             " is a CoreBehaviour but not a child of a CoreDefProvider and cannot get a CoreDef "
-                             "reference");
+    throw ConfigurationError(
+        "Object " + GetGameObject().Name() +
+        " is a CoreBehaviour but not a child of a CoreDefProvider and cannot get a CoreDef "
+        "reference");
   coreDef = provider->coreDef;
   return coreDef;
 }
 
-const tilerush::CoreDef& CoreBehaviour::CoreDef() const { return *CoreDefAsset(); }
+const tilerush::CoreDef& CoreBehaviour::CoreDef() const {
+  return *CoreDefAsset();
+}
 
 }  // namespace tilerush

@@ -25,7 +25,9 @@ namespace tilerush {
 using toolkit::GameStateType;
 using Vibration = toolkit::VibrationManager::VibrationType;
 
-CoreController::CoreController() { BuildStates(); }
+CoreController::CoreController() {
+  BuildStates();
+}
 
 CoreController::CoreController(const CoreController& other)
     : CoreBehaviour(other),
@@ -61,13 +63,23 @@ void CoreController::Awake() {
   SetProcess(engine::Process::Update, true);
 }
 
-void CoreController::Update() { GameStateMachine.Update(); }
+void CoreController::Update() {
+  GameStateMachine.Update();
+}
 
-const tilerush::CoreDef& CoreController::Def() const { return def ? *def : CoreDef(); }
+const tilerush::CoreDef& CoreController::Def() const {
+  return def ? *def : CoreDef();
+}
 
-Section* CoreController::CurrentSection() const { return currentSection_.Get(); }
-Player* CoreController::CurrentPlayer() const { return currentPlayer_.Get(); }
-Zone* CoreController::CurrentZone() const { return currentZone_.Get(); }
+Section* CoreController::CurrentSection() const {
+  return currentSection_.Get();
+}
+Player* CoreController::CurrentPlayer() const {
+  return currentPlayer_.Get();
+}
+Zone* CoreController::CurrentZone() const {
+  return currentZone_.Get();
+}
 
 // ---- Level loop -------------------------------------------------------------------
 
@@ -120,7 +132,8 @@ void CoreController::Cleanup() {
   toolkit::PoolsManager::ReleaseAllPooledChildren(*container);
   std::vector<engine::GameObject*> children;
   children.reserve(static_cast<size_t>(container->ChildCount()));
-  for (int i = 0; i < container->ChildCount(); ++i) children.push_back(&container->GetChild(i)->GetGameObject());
+  for (int i = 0; i < container->ChildCount(); ++i)
+    children.push_back(&container->GetChild(i)->GetGameObject());
   for (engine::GameObject* child : children) {
     // Destruction waits for the end of the frame; switched off now, the old level
     // can no longer touch the new one (its characters' triggers, its colliders and
@@ -147,12 +160,15 @@ Section& CoreController::CreateSection(const Section& prefab) {
 
 void CoreController::CreateCurrentSection() {
   const engine::Ref<Section>& prefab = currentLevelPrefabs.at(static_cast<size_t>(currentSectionIndex_));
-  if (!prefab) throw std::out_of_range("CoreController: the level's section " +
-                                       std::to_string(currentSectionIndex_) + " has no template");
+  if (!prefab)
+    throw std::out_of_range("CoreController: the level's section " + std::to_string(currentSectionIndex_) +
+                            " has no template");
   currentSection_ = &CreateSection(*prefab);
 }
 
-void CoreController::SetStartZone() { currentZone_ = CurrentSection()->zonesTile.at(0).Get(); }
+void CoreController::SetStartZone() {
+  currentZone_ = CurrentSection()->zonesTile.at(0).Get();
+}
 
 ColorChara CoreController::GetMatChara(const std::vector<ColorChara>& listMat) const {
   return listMat.at(DrawColorIndex(listMat.size()));
@@ -181,11 +197,17 @@ void CoreController::CreatePlayerAndAI() {
   currentPlayer_ = &player;
   player.GetTransform().SetPosition(section.listSpawn.at(0)->Position());
   player.Init(*startZone, 0, playerColor);
-  player.onVictory.Add([self] { if (self) self->Win(); });
-  player.onGameOver.Add([self] { if (self) self->GameOver(); });
+  player.onVictory.Add([self] {
+    if (self) self->Win();
+  });
+  player.onGameOver.Add([self] {
+    if (self) self->GameOver();
+  });
   Character& playerChara = *player.character;
   characters.emplace_back(playerChara);
-  playerChara.onWin.Add([self](Character& c, WinZone& w) { if (self) self->CharacterWin(c, w); });
+  playerChara.onWin.Add([self](Character& c, WinZone& w) {
+    if (self) self->CharacterWin(c, w);
+  });
 
   const AI* aiPrefab = coreDef.ai.prefabAI.Get();
   for (size_t k = 1; k < spawnCount; ++k) {
@@ -199,7 +221,9 @@ void CoreController::CreatePlayerAndAI() {
     if (AIManager* manager = aIManager.Get()) manager->AddAI(ai);
     Character& aiChara = *ai.character;
     characters.emplace_back(aiChara);
-    aiChara.onWin.Add([self](Character& c, WinZone& w) { if (self) self->CharacterWin(c, w); });
+    aiChara.onWin.Add([self](Character& c, WinZone& w) {
+      if (self) self->CharacterWin(c, w);
+    });
   }
   charactersScratch_.reserve(characters.size());
   if (AIManager* manager = aIManager.Get()) {
@@ -239,9 +263,13 @@ void CoreController::CharacterWin(Character& character, WinZone& winZone) {
 
 // ---- States -----------------------------------------------------------------------
 
-void CoreController::EnterGame() { engine::Log::Info("Enter Game", this); }
+void CoreController::EnterGame() {
+  engine::Log::Info("Enter Game", this);
+}
 
-toolkit::IInputsListener* CoreController::GameGetInputsListener() const { return CurrentPlayer(); }
+toolkit::IInputsListener* CoreController::GameGetInputsListener() const {
+  return CurrentPlayer();
+}
 
 toolkit::IInputsListener* CoreController::GetCurrentInputsListener() const {
   const GameStateType* state = GameStateMachine.CurrentState();
@@ -296,7 +324,9 @@ void CoreController::UpdateSectionEnding() {
   if (GameStateMachine.GetCurrentStateDuration() > Def().sectionEndingDuration) NextSection();
 }
 
-void CoreController::NextSection() { GameStateMachine.SetState(&GS_SECTION_TRANSTION); }
+void CoreController::NextSection() {
+  GameStateMachine.SetState(&GS_SECTION_TRANSTION);
+}
 
 void CoreController::EnterSectionTransition() {
   ++currentSectionIndex_;

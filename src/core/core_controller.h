@@ -24,10 +24,10 @@
 #include <memory>
 #include <vector>
 
+#include "characters/input_controller.h"
 #include "core/core_behaviour.h"
 #include "core/core_currencies_controller.h"
 #include "core/core_def.h"
-#include "characters/input_controller.h"
 #include "core/level_generator.h"
 #include "platform/core/event.h"
 #include "platform/random/random.h"

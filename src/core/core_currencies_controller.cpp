@@ -5,7 +5,9 @@ namespace tilerush {
 namespace {
 // 32-bit arithmetic as the coin counter is 32 bits, wrapping instead of overflowing
 // into undefined behaviour on absurd multipliers.
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap(int64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 }  // namespace
 
 void CoreCurrenciesController::Reset() {

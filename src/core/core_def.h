@@ -75,8 +75,8 @@ struct AiDef {
 };
 
 struct ColorChara {
-  engine::Material material;               ///< the body; its colour is the character's base colour
-  engine::Color hightLight = engine::Color::Clear();   ///< what blinks alternate with
+  engine::Material material;                          ///< the body; its colour is the character's base colour
+  engine::Color hightLight = engine::Color::Clear();  ///< what blinks alternate with
   engine::Color SecondColor = engine::Color::Clear();  ///< owned tiles, waves, the player's arrow
 
   bool operator==(const ColorChara&) const = default;

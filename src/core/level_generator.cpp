@@ -1,7 +1,8 @@
 #include "core/level_generator.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "core/configuration_error.h"
 #include "core/random_extensions.h"
@@ -18,7 +19,8 @@ bool Contains(const SectionList& list, const engine::Ref<Section>& s) {
 
 const Section& Live(const engine::Ref<Section>& s, const char* list, size_t index) {
   const Section* section = s.Get();
-  if (section == nullptr) throw ConfigurationError(fmt::format("Section template {} of {} is missing", index, list));
+  if (section == nullptr)
+    throw ConfigurationError(fmt::format("Section template {} of {} is missing", index, list));
   return *section;
 }
 
@@ -32,7 +34,8 @@ SectionList OfDifficulty(const SectionList& list, int32_t diff, const char* name
 }  // namespace
 
 SectionList LevelGenerator::GenerateLevel(const CoreDef& def, int64_t levelIdx, engine::Random& random,
-                                          const SectionList& forceLevel, const SectionList& previousSections) {
+                                          const SectionList& forceLevel,
+                                          const SectionList& previousSections) {
   const ProgressionDef& progression = def.GetProgression();
   SectionList level;
   if (progression.initialSection) level.push_back(progression.initialSection);
@@ -63,7 +66,8 @@ SectionList LevelGenerator::GetLevelSectionList(const CoreDef& def, int64_t leve
 }
 
 engine::Ref<Section> LevelGenerator::DrawSection(const LevelDef& level, const CoreDef& coreDef, int32_t index,
-                                                 int64_t levelIdx, SectionList& pool, engine::Random& random) {
+                                                 int64_t levelIdx, SectionList& pool,
+                                                 engine::Random& random) {
   const ProgressionDef& progression = coreDef.GetProgression();
   if (progression.sections.empty()) throw ConfigurationError("The progression lists no section");
   const bool alt = index % 2 == 1 && !level.randomDiffPoolAlt.empty();
@@ -78,8 +82,8 @@ engine::Ref<Section> LevelGenerator::DrawSection(const LevelDef& level, const Co
       pool.insert(pool.end(), candidates.begin(), candidates.end());
     } else {
       engine::Log::Warning(fmt::format(
-          "No section with difficulty {0} found, referenced in level {1}. Will use random other difficulty", diff,
-          levelIdx));
+          "No section with difficulty {0} found, referenced in level {1}. Will use random other difficulty",
+          diff, levelIdx));
       candidates = progression.sections;
     }
   }

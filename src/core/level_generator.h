@@ -40,7 +40,8 @@ class LevelGenerator {
   static SectionList GetLevelSectionList(const CoreDef& def, int64_t levelIdx, engine::Random& random,
                                          const SectionList& sectionsToAvoid);
   static engine::Ref<Section> DrawSection(const LevelDef& level, const CoreDef& coreDef, int32_t index,
-                                          int64_t levelIdx, SectionList& currentSectionsPool, engine::Random& random);
+                                          int64_t levelIdx, SectionList& currentSectionsPool,
+                                          engine::Random& random);
 };
 
 }  // namespace tilerush

@@ -38,7 +38,9 @@ class RandomExtensions {
   static RandomState Save(const engine::Random& random) { return RandomState(random.SaveState()); }
   /// A generator continuing exactly where the saved one stood. Throws
   /// std::invalid_argument for bytes that Save did not write.
-  static engine::Random Restore(const RandomState& state) { return engine::Random::RestoreState(state.State()); }
+  static engine::Random Restore(const RandomState& state) {
+    return engine::Random::RestoreState(state.State());
+  }
 
   static bool Bool(engine::Random& random) { return random.NextDouble() >= 0.5; }
 

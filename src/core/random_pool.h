@@ -12,8 +12,8 @@
 // Level replays rely on that fixed number of draws.
 
 #include <cstdint>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -44,8 +44,8 @@ class RandomPoolUtils {
     // clamped rather than wrapped. A bound of 0 or less still consumes its draw.
     const int64_t upper = total + 1;
     const int32_t bound = upper > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                          : upper < 0                                  ? 0
-                                                                       : static_cast<int32_t>(upper);
+                          : upper < 0                                 ? 0
+                                                                      : static_cast<int32_t>(upper);
     const int64_t r = random.Next(0, bound);
     int64_t running = 0;
     for (const auto& e : pool) {

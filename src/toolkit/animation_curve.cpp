@@ -6,7 +6,9 @@
 namespace toolkit {
 namespace {
 
-bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool ByTime(const Keyframe& a, const Keyframe& b) {
+  return a.time < b.time;
+}
 
 float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
   const float dt = k1.time - k0.time;

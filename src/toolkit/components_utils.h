@@ -34,7 +34,8 @@ template <class T>
 void CollectInSelfAndActiveChildren(const engine::GameObject& object, std::vector<T*>& out) {
   object.GetComponents<T>(out);
   const engine::Transform& t = object.GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i) t.GetChild(i)->GetGameObject().GetComponentsInChildren<T>(out, false);
+  for (int i = 0; i < t.ChildCount(); ++i)
+    t.GetChild(i)->GetGameObject().GetComponentsInChildren<T>(out, false);
 }
 
 /// The first T found the same way, or nullptr.
@@ -66,7 +67,8 @@ struct ComponentsUtils {
   /// Keeps a live `componentToFind`; otherwise takes the first T on `parent`'s
   /// object or on its active descendants, depth first.
   template <class T>
-  static bool GetRequiredComponentInChildren(const engine::Component& parent, engine::Ref<T>& componentToFind) {
+  static bool GetRequiredComponentInChildren(const engine::Component& parent,
+                                             engine::Ref<T>& componentToFind) {
     if (componentToFind) return true;
     componentToFind = engine::Ref<T>(detail::FindInSelfAndActiveChildren<T>(parent.GetGameObject()));
     return static_cast<bool>(componentToFind);

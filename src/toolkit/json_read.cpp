@@ -87,7 +87,9 @@ JsonError JsonError::Within(std::string_view member) const {
   return JsonError("/" + EscapePointerToken(member) + pointer_, reason_);
 }
 
-JsonError JsonError::Within(size_t index) const { return JsonError("/" + std::to_string(index) + pointer_, reason_); }
+JsonError JsonError::Within(size_t index) const {
+  return JsonError("/" + std::to_string(index) + pointer_, reason_);
+}
 
 std::string EscapePointerToken(std::string_view token) {
   std::string out;
@@ -106,15 +108,23 @@ std::string EscapePointerToken(std::string_view token) {
 
 std::string JsonTypeName(const OrderedJson& j) {
   switch (j.type()) {
-    case OrderedJson::value_t::object: return "object";
-    case OrderedJson::value_t::array: return "array";
-    case OrderedJson::value_t::string: return "string";
-    case OrderedJson::value_t::boolean: return "boolean";
+    case OrderedJson::value_t::object:
+      return "object";
+    case OrderedJson::value_t::array:
+      return "array";
+    case OrderedJson::value_t::string:
+      return "string";
+    case OrderedJson::value_t::boolean:
+      return "boolean";
     case OrderedJson::value_t::number_integer:
-    case OrderedJson::value_t::number_unsigned: return "integer";
-    case OrderedJson::value_t::number_float: return "number";
-    case OrderedJson::value_t::null: return "null";
-    default: return "unknown value";
+    case OrderedJson::value_t::number_unsigned:
+      return "integer";
+    case OrderedJson::value_t::number_float:
+      return "number";
+    case OrderedJson::value_t::null:
+      return "null";
+    default:
+      return "unknown value";
   }
 }
 

@@ -18,13 +18,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace toolkit {
 
@@ -70,8 +69,7 @@ void ReadJson(const OrderedJson& j, float& out);
 
 /// A JSON integer within the range of `T`; a fractional number is refused.
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-void ReadJson(const OrderedJson& j, T& out) {
+requires(!std::same_as<T, bool>) void ReadJson(const OrderedJson& j, T& out) {
   if (j.is_number_unsigned()) {
     const auto v = j.get<uint64_t>();
     if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
@@ -101,7 +99,7 @@ void ReadJson(const OrderedJson& j, T& out) {
 
 /// Enumerations are stored as their underlying integer; any value of that type is kept.
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void ReadJson(const OrderedJson& j, E& out) {
   std::underlying_type_t<E> raw{};
   ReadJson(j, raw);

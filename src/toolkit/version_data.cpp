@@ -18,17 +18,21 @@ std::filesystem::path& OverridePath() {
 
 }  // namespace
 
-std::string VersionData::GetVersionName() const { return fmt::format("{0}.{1}", VersionMajor, VersionMinor); }
+std::string VersionData::GetVersionName() const {
+  return fmt::format("{0}.{1}", VersionMajor, VersionMinor);
+}
 
 std::string VersionData::GetVersionLongName() const {
   return fmt::format("{0}.{1}.{2}", VersionMajor, VersionMinor, VersionBuild);
 }
 
-std::string VersionData::GetSourceVersion() const { return fmt::format("{0}-{1}", Branch, CommitId); }
+std::string VersionData::GetSourceVersion() const {
+  return fmt::format("{0}-{1}", Branch, CommitId);
+}
 
 std::string VersionData::GetFullDebugVersion() const {
-  return fmt::format("{0}.{1}.{2}-{3}-{4}-{5}", VersionMajor, VersionMinor, VersionBuild, CloudBuildNumber, Branch,
-                     CommitId);
+  return fmt::format("{0}.{1}.{2}-{3}-{4}-{5}", VersionMajor, VersionMinor, VersionBuild, CloudBuildNumber,
+                     Branch, CommitId);
 }
 
 int32_t VersionData::GetVersionCode() const {
@@ -72,6 +76,8 @@ std::filesystem::path VersionUtils::VersionFilePath() {
   return OverridePath().empty() ? std::filesystem::path(TILERUSH_VERSION_FILE) : OverridePath();
 }
 
-void VersionUtils::SetVersionFilePath(const std::filesystem::path& path) { OverridePath() = path; }
+void VersionUtils::SetVersionFilePath(const std::filesystem::path& path) {
+  OverridePath() = path;
+}
 
 }  // namespace toolkit

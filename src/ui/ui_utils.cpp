@@ -18,7 +18,8 @@ bool IsInputBlocked(const engine::Scene& scene, engine::Vector2 inputPos) {
   for (const engine::UIRaycastHit& hit : hits) {
     if (hit.graphic == nullptr) continue;
     const engine::GameObject& go = hit.graphic->GetGameObject();
-    if (go.GetComponent<engine::Button>() != nullptr || go.GetComponent<UIInputBlocker>() != nullptr) return true;
+    if (go.GetComponent<engine::Button>() != nullptr || go.GetComponent<UIInputBlocker>() != nullptr)
+      return true;
   }
   return false;
 }

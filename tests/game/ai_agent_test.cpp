@@ -79,7 +79,8 @@ TEST(AiInputTest, RatioGrowsWithTheDistanceToTheNextCorner) {
   const struct {
     float dist, ratio;
   } table[] = {{0.0f, 0.2f}, {1.0f, 0.2f}, {4.0f, 0.6f}, {7.0f, 1.0f}, {100.0f, 1.0f}, {2.5f, 0.4f}};
-  for (const auto& row : table) EXPECT_NEAR(AI::RatioInput(def, row.dist), row.ratio, 1e-5f) << "at " << row.dist;
+  for (const auto& row : table)
+    EXPECT_NEAR(AI::RatioInput(def, row.dist), row.ratio, 1e-5f) << "at " << row.dist;
 
   AiDef flat;
   flat.minDistForMinRatioInputAI = flat.maxDistForMaxRatioInputAI = 3.0f;
@@ -120,8 +121,8 @@ struct AiZoneFixture {
 
 TEST(AiManagerTest, DrawsAmongRivalAndFreeTilesAtLeastMinDistAway) {
   AiZoneFixture f;
-  Tile& atLimit = f.AddTile({2.0f, 0, 0});    // exactly minDistBestTile: a candidate
-  Tile& tooNear = f.AddTile({0, 0, 1.99f});   // a little nearer: not
+  Tile& atLimit = f.AddTile({2.0f, 0, 0});   // exactly minDistBestTile: a candidate
+  Tile& tooNear = f.AddTile({0, 0, 1.99f});  // a little nearer: not
   Tile& far = f.AddTile({0, 0, -5.0f});
   Tile& own = f.AddTile({6.0f, 0, 0});
   f.ai->Init(*f.zone, 1, ColorChara{});

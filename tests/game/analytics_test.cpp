@@ -34,15 +34,17 @@ class AnalyticsControllerTest : public testing::BridgeTest {};
 
 TEST_F(AnalyticsControllerTest, LevelIndexFourIsReportedAsLevelFiveAtStartAndEnd) {
   CreateMetaTessel();
-  const AnalyticsController& analytics = scene.CreateGameObject("Analytics").AddComponent<AnalyticsController>();
+  const AnalyticsController& analytics =
+      scene.CreateGameObject("Analytics").AddComponent<AnalyticsController>();
   sdk->calls.clear();
   analytics.OnGameStarted(4);
   analytics.OnGameWon(4, 250);
   analytics.OnGameOver(4, 90);
-  EXPECT_THAT(sdk->calls,
-              ElementsAre("publisher.GameStarted level_5", "analytics.ProgressionEvent start game",
-                          "publisher.GameFinished true 250 level_5", "analytics.ProgressionEvent complete game 250",
-                          "publisher.GameFinished false 90 level_5", "analytics.ProgressionEvent fail game 90"));
+  EXPECT_THAT(
+      sdk->calls,
+      ElementsAre("publisher.GameStarted level_5", "analytics.ProgressionEvent start game",
+                  "publisher.GameFinished true 250 level_5", "analytics.ProgressionEvent complete game 250",
+                  "publisher.GameFinished false 90 level_5", "analytics.ProgressionEvent fail game 90"));
 }
 
 TEST_F(AnalyticsControllerTest, ListensToTheCoresLevelEventsWithItsLevelAndScore) {
@@ -64,10 +66,11 @@ TEST_F(AnalyticsControllerTest, ListensToTheCoresLevelEventsWithItsLevelAndScore
   core.onRevive.Invoke();  // a revive reports nothing
   core.onGameOver.Invoke();
   core.onGameWon.Invoke();
-  EXPECT_THAT(sdk->calls,
-              ElementsAre("publisher.GameStarted level_1", "analytics.ProgressionEvent start game",
-                          "publisher.GameFinished false 37 level_1", "analytics.ProgressionEvent fail game 37",
-                          "publisher.GameFinished true 37 level_1", "analytics.ProgressionEvent complete game 37"));
+  EXPECT_THAT(
+      sdk->calls,
+      ElementsAre("publisher.GameStarted level_1", "analytics.ProgressionEvent start game",
+                  "publisher.GameFinished false 37 level_1", "analytics.ProgressionEvent fail game 37",
+                  "publisher.GameFinished true 37 level_1", "analytics.ProgressionEvent complete game 37"));
 
   scene.Destroy(analyticsObject);
   scene.RunFrame(1.0f / 60.0f);
@@ -78,7 +81,8 @@ TEST_F(AnalyticsControllerTest, ListensToTheCoresLevelEventsWithItsLevelAndScore
 
 TEST_F(AnalyticsControllerTest, WithoutTheBridgeNothingIsSentAndAnErrorSaysWhy) {
   engine::LogCapture log;
-  const AnalyticsController& analytics = scene.CreateGameObject("Analytics").AddComponent<AnalyticsController>();
+  const AnalyticsController& analytics =
+      scene.CreateGameObject("Analytics").AddComponent<AnalyticsController>();
   analytics.OnGameStarted(0);
   EXPECT_TRUE(sdk->calls.empty());
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);

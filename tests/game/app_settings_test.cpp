@@ -1,9 +1,10 @@
 // The two settings: applied at creation, switched and saved on every change.
 
+#include "app/app_settings.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
 #include "platform/log/log.h"
 #include "saved_data_test_support.h"
 #include "toolkit/vibration/vibration_manager.h"

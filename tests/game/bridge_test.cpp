@@ -53,7 +53,8 @@ TEST_F(MetaTesselTest, ASecondInstanceWarnsStaysUnregisteredAndSetsTheProviderUp
   engine::PlayerPrefs::SetString(GorselAdapter::CURRENT_COHORT_SAVE_KEY, "A");
 
   MetaTessel& second = CreateMetaTessel("Second");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "There is more than one instance of type Varn::MetaTessel"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning, "There is more than one instance of type Varn::MetaTessel"));
   EXPECT_EQ(MetaTessel::Instance(), &first);
   EXPECT_NE(MetaTessel::Instance(), &second);
   EXPECT_EQ(first.GetPlayerCohort(), "A");  // the memory was cleared; the store is read again
@@ -75,7 +76,8 @@ TEST_F(MetaTesselTest, RewardedVideosAreNeverAvailableAndGrantTheRewardAtOnce) {
       "Revive");
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(granted);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Varn::GorselAdapter : ShowRewardedVideo is not supported"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Varn::GorselAdapter : ShowRewardedVideo is not supported"));
 }
 
 TEST_F(MetaTesselTest, InterstitialsCompleteOnceBeforeReturningWhetherOnOrOff) {
@@ -94,7 +96,8 @@ TEST_F(MetaTesselTest, ConsentIsNeverRequiredAndItsSettingsAreUnsupported) {
   meta.RequestGdprApplicability([&](bool a) { applies = a; });
   EXPECT_EQ(applies, false);
   meta.ShowGDPRSettings();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Varn::GorselAdapter : Trying to show GDPR settings is not supported."));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "Varn::GorselAdapter : Trying to show GDPR settings is not supported."));
   log.Clear();
   SetFeature(ABFeatures::Ads_Banner, true);
   SetFeature(ABFeatures::Ads_Cross_Promotion, true);
@@ -111,11 +114,12 @@ TEST_F(MetaTesselTest, LevelEventsReachThePublisherThenTheAnalyticsSdk) {
   meta.OnGameStarted("level_3");
   meta.OnGameFinished(false, 12.9f, "level_3");
   meta.OnGameFinished(true, -12.9f, "level_3");
-  EXPECT_THAT(sdk->calls, ElementsAre("publisher.GameStarted level_3", "analytics.ProgressionEvent start game",
-                                      "publisher.GameFinished false 12.9 level_3",
-                                      "analytics.ProgressionEvent fail game 12",
-                                      "publisher.GameFinished true -12.9 level_3",
-                                      "analytics.ProgressionEvent complete game -12"));
+  EXPECT_THAT(
+      sdk->calls,
+      ElementsAre("publisher.GameStarted level_3", "analytics.ProgressionEvent start game",
+                  "publisher.GameFinished false 12.9 level_3", "analytics.ProgressionEvent fail game 12",
+                  "publisher.GameFinished true -12.9 level_3",
+                  "analytics.ProgressionEvent complete game -12"));
 }
 
 TEST_F(MetaTesselTest, ScoresTruncateTowardZeroWithoutOverflowing) {
@@ -167,7 +171,8 @@ TEST_F(SdkRecorderTest, EachCallIsOneJsonLineInTheDataFolderAndTheLog) {
   EXPECT_EQ(events[1]["progression"], "game");
   EXPECT_EQ(events[1]["score"], 12);
   EXPECT_EQ(events[2]["levelComplete"], false);
-  EXPECT_THAT(ReadFile("sdk_events.jsonl"), HasSubstr(R"("score":12.9,)"));  // the float as written, not its double
+  EXPECT_THAT(ReadFile("sdk_events.jsonl"),
+              HasSubstr(R"("score":12.9,)"));  // the float as written, not its double
   EXPECT_EQ(log.Count(engine::LogLevel::Info), 3u);
   EXPECT_THAT(log.Entries()[0].message, HasSubstr(R"("levelNumber":"level_5")"));
 }

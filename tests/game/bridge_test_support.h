@@ -21,16 +21,19 @@ namespace tilerush::testing {
 /// Every SDK call as one line of text, e.g. "publisher.GameFinished false 12.9 level_1".
 class FakeSdk final : public engine::PublisherSdk, public engine::AnalyticsSdk, public engine::SocialSdk {
  public:
-  void GameStarted(std::string_view level) override { calls.push_back("publisher.GameStarted " + std::string(level)); }
+  void GameStarted(std::string_view level) override {
+    calls.push_back("publisher.GameStarted " + std::string(level));
+  }
   void GameFinished(bool complete, float score, std::string_view level) override {
     calls.push_back(fmt::format("publisher.GameFinished {} {} {}", complete, score, level));
   }
   void ConfigureBuild(std::string_view version) override {
     calls.push_back("analytics.ConfigureBuild " + std::string(version));
   }
-  void ProgressionEvent(engine::ProgressionStatus status, std::string_view name, std::optional<int32_t> score) override {
-    calls.push_back(fmt::format("analytics.ProgressionEvent {} {}{}", engine::ProgressionStatusName(status), name,
-                                score ? " " + std::to_string(*score) : std::string()));
+  void ProgressionEvent(engine::ProgressionStatus status, std::string_view name,
+                        std::optional<int32_t> score) override {
+    calls.push_back(fmt::format("analytics.ProgressionEvent {} {}{}", engine::ProgressionStatusName(status),
+                                name, score ? " " + std::to_string(*score) : std::string()));
   }
   void Initialize() override { calls.push_back("social.Initialize"); }
 
@@ -43,7 +46,8 @@ class BridgeTest : public DataFolderTest {
     engine::Sdk::SetPublisher(sdk);
     engine::Sdk::SetAnalytics(sdk);
     engine::Sdk::SetSocial(sdk);
-    std::ofstream(PathOf("Version.json")) << R"({"major":1,"minor":4,"patch":27,"branch":"main","commit":"ab12"})";
+    std::ofstream(PathOf("Version.json"))
+        << R"({"major":1,"minor":4,"patch":27,"branch":"main","commit":"ab12"})";
     toolkit::VersionUtils::SetVersionFilePath(PathOf("Version.json"));
 
     provider = &scene.CreateGameObject("Cohorts").AddComponent<toolkit::ToolkitABCohortProvider>();

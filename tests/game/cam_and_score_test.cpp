@@ -96,7 +96,8 @@ TEST(ScoreControllerTest, IncreasesAddUpAndAreAnnouncedOneByOne) {
   engine::Scene scene;
   ScoreController& score = scene.CreateGameObject("Score").AddComponent<ScoreController>();
   std::vector<int32_t> announced;
-  score.onScore.Add([&](int32_t inc, engine::Transform*, ScoreController::ScoreType) { announced.push_back(inc); });
+  score.onScore.Add(
+      [&](int32_t inc, engine::Transform*, ScoreController::ScoreType) { announced.push_back(inc); });
   score.IncScore(5, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
   score.IncScore(5, nullptr, ScoreController::ScoreType::DEFAULT_SCORE);
   EXPECT_EQ(score.Score(), 10);

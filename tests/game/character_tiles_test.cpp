@@ -145,7 +145,8 @@ TEST_F(CharacterTilesTest, CreationGivesLayerColoursAndTitle) {
   EXPECT_EQ(ai.mesh->GetMaterial(), Palette(3).material);
   EXPECT_EQ(player.character->title->Text(), "YOU");
   EXPECT_FALSE(ai.title->GetGameObject().ActiveSelf());
-  EXPECT_EQ(player.arrow->GetComponentInChildren<engine::MeshRenderer>(true)->MaterialColor(), Palette(0).SecondColor);
+  EXPECT_EQ(player.arrow->GetComponentInChildren<engine::MeshRenderer>(true)->MaterialColor(),
+            Palette(0).SecondColor);
   EXPECT_TRUE(ai.isAlive());
   EXPECT_FALSE(ai.isActive());
 }

@@ -75,8 +75,9 @@ TEST(ContentValidateTest, EveryLevelOfTheProgressionIsDrawnWithoutFallingBack) {
 class BrokenSectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("tilerush_validate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir =
+        fs::path(::testing::TempDir()) /
+        ("tilerush_validate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir / "core");
     fs::create_directories(dir / "sections");
@@ -124,8 +125,12 @@ TEST_F(BrokenSectionTest, EachFaultIsNamedByFilePointerAndReason) {
          for (int i = 0; i < 5; ++i) s["spawnPoints"].push_back({-6.0 + i, 0, 3.0});
        },
        "sections/broken.json#/spawnPoints: 9 spawn points but the palette has only 8 colours"},
-      {"spawn off the floor", [](content::Json& s) { s["spawnPoints"][0] = {100, 0, 100}; },
-       "sections/broken.json#/spawnPoints/0: spawn point 0 at (100.00, 0.00, 100.00) is off the navigation mesh"},
+      {"spawn off the floor",
+       [](content::Json& s) {
+         s["spawnPoints"][0] = {100, 0, 100};
+       },
+       "sections/broken.json#/spawnPoints/0: spawn point 0 at (100.00, 0.00, 100.00) is off the navigation "
+       "mesh"},
       {"spawn walled in",
        [&](content::Json& s) {
          auto& walls = s["zones"][0]["walls"];
@@ -158,7 +163,10 @@ TEST_F(BrokenSectionTest, EachFaultIsNamedByFilePointerAndReason) {
            for (auto& b : door[list]) shift(b["position"]);
        },
        "sections/broken.json#/zones/0/doors/2/position: an AI character stops 1.0 units short"},
-      {"unreachable win zone", [](content::Json& s) { s["zones"][3]["winZone"] = {40, 0, 2.5}; },
+      {"unreachable win zone",
+       [](content::Json& s) {
+         s["zones"][3]["winZone"] = {40, 0, 2.5};
+       },
        "sections/broken.json#/zones: the win zone cannot be reached"},
       {"zone ids twice", [](content::Json& s) { s["zones"][2]["id"] = 1; },
        "sections/broken.json#/zones/2/id: zone id 1 is used twice"},
@@ -170,7 +178,10 @@ TEST_F(BrokenSectionTest, EachFaultIsNamedByFilePointerAndReason) {
            s["zones"][0]["grids"].push_back({{"position", {0, 0, 0}}, {"xCount", 100}, {"zCount", 100}});
        },
        "sections/broken.json#/zones: a section holds at most 20000 tiles"},
-      {"far away point", [](content::Json& s) { s["spawnPoints"][1] = {1e6, 0, 0}; },
+      {"far away point",
+       [](content::Json& s) {
+         s["spawnPoints"][1] = {1e6, 0, 0};
+       },
        "sections/broken.json#/spawnPoints/1: a coordinate must lie in [-10000, 10000]"},
       {"misspelt member", [](content::Json& s) { s["zones"][1]["nbrTileNeeds"] = 3; },
        "sections/broken.json#/zones/1"},
@@ -203,7 +214,8 @@ TEST_F(BrokenSectionTest, ABadCoreFileIsReportedWithoutLoadingFurther) {
   Write("core/core_def.json", R"({"listColorCharacter": [], "layersNavMesh": [0]})");
   content::Report report;
   EXPECT_EQ(content::ValidateData(dir, report), 1);
-  EXPECT_TRUE(report.HasFault("core/core_def.json#/listColorCharacter: the palette needs at least one colour"))
+  EXPECT_TRUE(
+      report.HasFault("core/core_def.json#/listColorCharacter: the palette needs at least one colour"))
       << Printed(report);
 }
 
@@ -216,7 +228,8 @@ TEST_F(BrokenSectionTest, ACharacterFileIsCheckedToo) {
 }
 
 TEST_F(BrokenSectionTest, ADifficultyWithoutSectionsIsAWarning) {
-  Write("core/progression.json", R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 2,
+  Write("core/progression.json",
+        R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 2,
       "randomDiffPool": [{"element": 0}, {"element": 6, "weight": 0}], "randomDiffPoolAlt": [{"element": 4}]}]})");
   content::Report report;
   EXPECT_EQ(content::ValidateData(dir, report), 0) << Printed(report);

@@ -46,13 +46,15 @@ class DoorTest : public RaceFixture {
     content::TileDesc desc;
     desc.layer = kTileLayer;
     for (int i = 0; i < bridgeTiles; ++i)
-      door.listTileAnim.emplace_back(&content::BuildBridgeTile(scene, root.GetTransform(), desc, {0, 0, 1.0f + i},
-                                                               desc.size, desc.color, zone->idZone, false));
+      door.listTileAnim.emplace_back(&content::BuildBridgeTile(
+          scene, root.GetTransform(), desc, {0, 0, 1.0f + i}, desc.size, desc.color, zone->idZone, false));
     engine::BoxCollider& blocker = box("Blocker", 1.0f, false);
     engine::BoxCollider& resetBox = box("Reset", 2.0f + bridgeTiles, true);
     auto& reset = resetBox.GetGameObject().AddComponent<ResetColliderLayer>();
-    reset.colliderChara = {engine::Ref<engine::BoxCollider>(barrier), engine::Ref<engine::BoxCollider>(blocker)};
-    door.colliderChara = {engine::Ref<engine::BoxCollider>(barrier), engine::Ref<engine::BoxCollider>(blocker)};
+    reset.colliderChara = {engine::Ref<engine::BoxCollider>(barrier),
+                           engine::Ref<engine::BoxCollider>(blocker)};
+    door.colliderChara = {engine::Ref<engine::BoxCollider>(barrier),
+                          engine::Ref<engine::BoxCollider>(blocker)};
     door.resetColliderLayer = &reset;
     zone->doors.emplace_back(door);
     zone->nbrDoorActive = static_cast<int32_t>(zone->doors.size());
@@ -63,7 +65,8 @@ class DoorTest : public RaceFixture {
   static int Opened(const Door& door) { return door.anim->TriggerCount("OpenDoor"); }
   static int Closed(const Door& door) { return door.anim->TriggerCount("CloseDoor"); }
   void GiveTiles(Character& chara, int n) {
-    for (int i = 0; i < n; ++i) chara.IsWinningTile(AddTile(*zone, {40.0f + 2.0f * tileCount++, 0, 40.0f}), false);
+    for (int i = 0; i < n; ++i)
+      chara.IsWinningTile(AddTile(*zone, {40.0f + 2.0f * tileCount++, 0, 40.0f}), false);
   }
 
   Zone* zone = nullptr;

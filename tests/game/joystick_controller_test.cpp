@@ -28,15 +28,16 @@ TEST_F(JoystickTest, RatioGrowsFromTheDeadZoneToFullDeflection) {
     float ratio;
   };
   const Case cases[] = {
-      {{0, 0}, 0.0f},       {{20, 0}, 0.0f},  {{0, 45}, 0.25f}, {{70, 0}, 0.5f},
-      {{-42, -56}, 0.5f},   {{120, 0}, 1.0f}, {{0, 140}, 1.0f},
+      {{0, 0}, 0.0f},     {{20, 0}, 0.0f},  {{0, 45}, 0.25f}, {{70, 0}, 0.5f},
+      {{-42, -56}, 0.5f}, {{120, 0}, 1.0f}, {{0, 140}, 1.0f},
   };
   for (const Case& c : cases) {
     joystick->ResetMove({500.0f, 500.0f});
     const JoystickMove m = joystick->GetMove(engine::Vector2(500.0f, 500.0f) + c.offset, 1000.0f);
     EXPECT_NEAR(m.ratio, c.ratio, 1e-5f) << c.offset.x << "," << c.offset.y;
     EXPECT_NEAR(m.move.Magnitude(), c.ratio, 1e-5f);
-    if (c.ratio > 0) EXPECT_NEAR(engine::Vector2::Dot(m.move.Normalized(), c.offset.Normalized()), 1.0f, 1e-5f);
+    if (c.ratio > 0)
+      EXPECT_NEAR(engine::Vector2::Dot(m.move.Normalized(), c.offset.Normalized()), 1.0f, 1e-5f);
     EXPECT_EQ(joystick->lastMove(), m.move);
   }
 }

@@ -2,6 +2,8 @@
 // difficulty draws, the draws a level consumes, and the candidate pool with its
 // exclusions and refills.
 
+#include "core/level_generator.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "core/core_def.h"
-#include "core/level_generator.h"
 #include "core/random_extensions.h"
 #include "core/random_pool.h"
 #include "core/section.h"
@@ -173,7 +174,8 @@ class LevelGeneratorTest : public ::testing::Test {
 
   /// Sections a..c of difficulty 0, d and e of difficulty 1 in the pool.
   void FivePooled() {
-    for (const char* name : {"a", "b", "c"}) progression->sections.push_back(named[name] = MakeSection(name, 0));
+    for (const char* name : {"a", "b", "c"})
+      progression->sections.push_back(named[name] = MakeSection(name, 0));
     for (const char* name : {"d", "e"}) progression->sections.push_back(named[name] = MakeSection(name, 1));
   }
 
@@ -288,9 +290,11 @@ TEST_F(LevelGeneratorTest, AnUnknownDifficultyWarnsAndFallsBackOnTheWholeList) {
   const SectionList sections = Generate(random, 3);
   EXPECT_EQ(sections.size(), 3u);
   EXPECT_EQ(log.Count(engine::LogLevel::Info, "No more section with diff 7"), 3u);
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning,
-                      "No section with difficulty 7 found, referenced in level 3. Will use random other difficulty"),
-            3u);
+  EXPECT_EQ(
+      log.Count(
+          engine::LogLevel::Warning,
+          "No section with difficulty 7 found, referenced in level 3. Will use random other difficulty"),
+      3u);
 }
 
 TEST_F(LevelGeneratorTest, AnEmptySectionListIsAConfigurationFault) {

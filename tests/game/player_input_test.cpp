@@ -27,7 +27,9 @@ class FakeCore : public engine::Component, public IInputsListenerSource {
  public:
   FakeCore() = default;
   FakeCore(const FakeCore& other) = default;
-  toolkit::IInputsListener* GetCurrentInputsListener() const override { return started ? player.Get() : nullptr; }
+  toolkit::IInputsListener* GetCurrentInputsListener() const override {
+    return started ? player.Get() : nullptr;
+  }
   engine::Ref<Player> player;
   bool started = false;
 };
@@ -51,13 +53,15 @@ class PlayerInputTest : public RaceFixture {
   template <class T>
   void AddUI(engine::Vector2 centre, engine::Vector2 size) {
     if (canvas == nullptr) {
-      engine::GameObject& go = scene.CreateGameObject("Canvas", nullptr, std::make_unique<engine::RectTransform>());
+      engine::GameObject& go =
+          scene.CreateGameObject("Canvas", nullptr, std::make_unique<engine::RectTransform>());
       go.SetActive(false);
       go.AddComponent<engine::Canvas>();
       go.SetActive(true);
       canvas = &go.GetTransform();
     }
-    engine::GameObject& go = scene.CreateGameObject("Element", canvas, std::make_unique<engine::RectTransform>());
+    engine::GameObject& go =
+        scene.CreateGameObject("Element", canvas, std::make_unique<engine::RectTransform>());
     auto& rect = static_cast<engine::RectTransform&>(go.GetTransform());
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(centre - engine::Vector2(500, 500));

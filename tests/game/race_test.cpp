@@ -43,10 +43,13 @@ class RaceTest : public ::testing::Test {
   }
 
   CoreController& Core() const { return race_->Core(); }
-  bool InState(const toolkit::GameStateType& state) const { return Core().GameStateMachine.CurrentState() == &state; }
+  bool InState(const toolkit::GameStateType& state) const {
+    return Core().GameStateMachine.CurrentState() == &state;
+  }
 
   /// Runs frames (the bot playing when given) until `done` or the frame cap.
-  template <class Done> void RunUntil(AutoplayBot* bot, Done done) {
+  template <class Done>
+  void RunUntil(AutoplayBot* bot, Done done) {
     for (int frame = 0; frame < kMaxFrames && !done(); ++frame) {
       if (bot != nullptr) bot->Tick();
       race_->Scene().RunFrame(kFrame);

@@ -26,7 +26,8 @@ SavedData Record(int64_t level, int entries) {
   SavedData data;
   data.inventory.SetCount(SavedDataTUType::LEVEL_IDX, level);
   // Records of different sizes, so that a torn write would show as bad JSON or a wrong record.
-  for (int i = 0; i < entries; ++i) data.inventory.SetCount(SavedDataTUType(SavedDataTUCategory::SKIN, "skin" + std::to_string(i)), i);
+  for (int i = 0; i < entries; ++i)
+    data.inventory.SetCount(SavedDataTUType(SavedDataTUCategory::SKIN, "skin" + std::to_string(i)), i);
   data.audioEnabled = level % 2 == 0;
   return data;
 }

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 constexpr const char* kFile = "saved_data.json";
-constexpr const char* kFresh = R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false})";
+constexpr const char* kFresh =
+    R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false})";
 constexpr const char* kFirstLevelWon =
     R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[1,0]},"vibrationEnabled":true,"audioEnabled":false})";
 
@@ -76,10 +77,11 @@ TEST_F(SavedDataTest, MissingMembersKeepTheValuesOfANewRecord) {
   const Case cases[] = {
       {"{}", 0, true, false},
       {R"({"audioEnabled":true})", 0, true, true},
-      {R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[7]},"vibrationEnabled":false})", 7, false, false},
-      {R"({"inventory":{}})", 0, true, false},
-      {R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false,"extra":[1]})", 0, true,
+      {R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[7]},"vibrationEnabled":false})", 7, false,
        false},
+      {R"({"inventory":{}})", 0, true, false},
+      {R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false,"extra":[1]})", 0,
+       true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -111,9 +113,11 @@ TEST_F(SavedDataTest, DamagedFilesAreKeptAsideAndReplacedByFreshData) {
        "/inventory/values/0: expected an integer"},
       {"lists of different lengths", R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[]}})",
        "there are 1 keys and 0 values after deserialization"},
-      {"inventory key twice", R"({"inventory":{"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]}})",
+      {"inventory key twice",
+       R"({"inventory":{"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]}})",
        "/inventory/keys/1: An item with the same key has already been added."},
-      {"member twice", R"({"audioEnabled":true,"audioEnabled":false})", "member \"audioEnabled\" is given twice"},
+      {"member twice", R"({"audioEnabled":true,"audioEnabled":false})",
+       "member \"audioEnabled\" is given twice"},
       {"huge", std::string(5 << 20, ' ') + "{}", "more than the"},
   };
   for (const Case& c : cases) {
@@ -139,7 +143,8 @@ TEST_F(SavedDataTest, DamagedFilesAreKeptAsideAndReplacedByFreshData) {
     EXPECT_EQ(ReadFile(kept[0].filename().string()), c.text);  // nothing of the old file is lost
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
     bool named = false;
-    for (const auto& e : log.Entries()) named = named || e.message.find(kept[0].string()) != std::string::npos;
+    for (const auto& e : log.Entries())
+      named = named || e.message.find(kept[0].string()) != std::string::npos;
     EXPECT_TRUE(named) << "the error log names the kept file";
   }
 }

@@ -48,12 +48,12 @@ TEST_F(WalkerTest, InputTurnsDirectionAndRatioIntoAWantedVelocity) {
     float anim;
   };
   const Case cases[] = {
-      {{0, 1, 0}, 1.0f, 5.0f, {0, 0, 5}, 1.0f},         // screen up is world z
-      {{2, 0, 0}, 0.5f, 5.0f, {2.5f, 0, 0}, 0.5f},      // the direction is normalised
-      {{0, 1, 0}, 0.5f, 8.0f, {0, 0, 4}, 0.5f},         // the argument's top speed wins over Setup
+      {{0, 1, 0}, 1.0f, 5.0f, {0, 0, 5}, 1.0f},     // screen up is world z
+      {{2, 0, 0}, 0.5f, 5.0f, {2.5f, 0, 0}, 0.5f},  // the direction is normalised
+      {{0, 1, 0}, 0.5f, 8.0f, {0, 0, 4}, 0.5f},     // the argument's top speed wins over Setup
       {{1, 0, 0}, 0.011f, 5.0f, {0.055f, 0, 0}, 0.011f},
-      {{1, 0, 0}, 0.01f, 5.0f, {0, 0, 0}, 0.0f},        // 0.01 and below stop
-      {{0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}, 0.0f},         // no direction, no speed
+      {{1, 0, 0}, 0.01f, 5.0f, {0, 0, 0}, 0.0f},  // 0.01 and below stop
+      {{0, 0, 0}, 1.0f, 5.0f, {0, 0, 0}, 0.0f},   // no direction, no speed
   };
   for (const Case& c : cases) {
     walker->InputMove({1, 1, 0}, 1.0f, 5.0f);

@@ -26,7 +26,8 @@ class ZoneGridTest : public RaceFixture {
   }
 
   GenerateTile& AddGrid(Zone& zone, const engine::Vector3& at, int x, int z, bool endLevel = false) {
-    if (!zone.parentGenerateTiles) zone.parentGenerateTiles = &scene.CreateGameObject("Grids", &zone.GetTransform());
+    if (!zone.parentGenerateTiles)
+      zone.parentGenerateTiles = &scene.CreateGameObject("Grids", &zone.GetTransform());
     engine::GameObject& go = scene.CreateGameObject("Grid", &zone.parentGenerateTiles->GetTransform());
     go.GetTransform().SetPosition(at);
     GenerateTile& grid = go.AddComponent<GenerateTile>();
@@ -163,7 +164,8 @@ TEST_F(ZoneDoorsTest, WithAsManyDoorsAsCharactersTheLastOneLeftIsEliminated) {
 
 TEST_F(ZoneDoorsTest, WithADoorToSpareNobodyIsEliminated) {
   Build(4);
-  Character* charas[3] = {&AddAi(1, *zone, {0, 0, 0}), &AddAi(2, *zone, {5, 0, 0}), &AddAi(3, *zone, {10, 0, 0})};
+  Character* charas[3] = {&AddAi(1, *zone, {0, 0, 0}), &AddAi(2, *zone, {5, 0, 0}),
+                          &AddAi(3, *zone, {10, 0, 0})};
   for (Character* c : charas) GoThrough(*c);
   for (Character* c : charas) EXPECT_TRUE(c->isAlive());
   EXPECT_FALSE(zone->doors[3]->CanBeUse);

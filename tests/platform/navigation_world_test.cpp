@@ -1,11 +1,12 @@
 // Baking from boxes and querying paths and nearest points, without a scene.
 
+#include "platform/navigation/navigation_world.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/navigation/nav_mesh_builder.h"
-#include "platform/navigation/navigation_world.h"
 
 namespace engine {
 namespace {

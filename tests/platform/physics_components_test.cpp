@@ -133,7 +133,8 @@ TEST_F(PhysicsComponentsTest, AWorldOfStaticCollidersOnlyWaitsAndThenMeetsTheFir
   // Levels are built and torn down before any character exists: tiles come and go
   // while nothing can move, and the first body to arrive still meets what is left.
   std::vector<GameObject*> gone;
-  for (int i = 0; i < 200; ++i) gone.push_back(&Tile("Gone", {static_cast<float>(i % 20), 0, 10.0f + i / 20}));
+  for (int i = 0; i < 200; ++i)
+    gone.push_back(&Tile("Gone", {static_cast<float>(i % 20), 0, 10.0f + i / 20}));
   GameObject& tile = Tile("Tile", {0, 0, 0});
   TriggerLog& tileLog = tile.AddComponent<TriggerLog>();
   Box("Wall", {2, 0, 0}, {0.5f, 3, 4}, {0, 1.5f, 0}, 0, false);

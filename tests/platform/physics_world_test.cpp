@@ -1,5 +1,7 @@
 // PhysicsWorld on its own: planar bodies with heights, layers, triggers, queries.
 
+#include "platform/physics/physics_world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/physics/collider_shape.h"
-#include "platform/physics/physics_world.h"
 
 namespace engine {
 namespace {
@@ -360,7 +361,8 @@ TEST_F(PhysicsWorldTest, RemovedTilesStayGoneAndSurvivorsStayThroughABucketRebui
   auto expectOnly = [&](std::vector<ColliderId> expected, const char* when) {
     SCOPED_TRACE(when);
     std::vector<ColliderId> found(512);
-    found.resize(static_cast<size_t>(world.OverlapSphere({100, 0, 10}, 120, LayerMask::Of(kFloorLayer), found)));
+    found.resize(
+        static_cast<size_t>(world.OverlapSphere({100, 0, 10}, 120, LayerMask::Of(kFloorLayer), found)));
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);

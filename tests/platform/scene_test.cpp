@@ -1,3 +1,5 @@
+#include "platform/scene/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 
 #include "platform/core/event.h"
 #include "platform/log/log.h"
-#include "platform/scene/scene.h"
 
 using namespace engine;
 
@@ -58,7 +59,8 @@ TEST_F(SceneTest, LifecycleOrderOnCloneIsParentsFirstAndDestroyChildrenFirst) {
   EXPECT_TRUE(calls.empty()) << "templates are never awoken";
 
   GameObject& clone = scene.Instantiate(tpl);
-  EXPECT_EQ(calls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
   calls.clear();
   scene.RunFrame(0.016);
   EXPECT_EQ(calls, (std::vector<std::string>{"root.Start", "child.Start", "root.Update"}));
@@ -69,8 +71,8 @@ TEST_F(SceneTest, LifecycleOrderOnCloneIsParentsFirstAndDestroyChildrenFirst) {
   Ref<GameObject> handle(clone);
   EXPECT_TRUE(handle);
   scene.RunFrame(0.016);
-  EXPECT_EQ(calls, (std::vector<std::string>{"root.Update", "root.OnDisable", "child.OnDisable", "child.OnDestroy",
-                                             "root.OnDestroy"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"root.Update", "root.OnDisable", "child.OnDisable",
+                                             "child.OnDestroy", "root.OnDestroy"}));
   EXPECT_FALSE(handle);
 }
 
@@ -184,14 +186,26 @@ TEST_F(SceneTest, KeptWorldPosesFollowEveryChangeAboveThem) {
   tip.SetLocalPosition({1, 0, 0});
 
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"grand moves", [&] { grand.SetLocalPosition({5, 0, 0}); }},
+      {"grand moves",
+       [&] {
+         grand.SetLocalPosition({5, 0, 0});
+       }},
       {"parent turns", [&] { parent.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
-      {"grand grows unevenly", [&] { grand.SetLocalScale({2, 1, 3}); }},
-      {"parent set from physics", [&] { parent.SetPoseFromPhysics({1, 2, 3}, Quaternion::Euler(0, 45, 0)); }},
+      {"grand grows unevenly",
+       [&] {
+         grand.SetLocalScale({2, 1, 3});
+       }},
+      {"parent set from physics",
+       [&] {
+         parent.SetPoseFromPhysics({1, 2, 3}, Quaternion::Euler(0, 45, 0));
+       }},
       {"leaf moves under other", [&] { leaf.SetParent(&other, false); }},
       {"other turns", [&] { other.SetRotation(Quaternion::Euler(0, -30, 0)); }},
       {"leaf back, world pose kept", [&] { leaf.SetParent(&parent, true); }},
-      {"grand moves in world", [&] { grand.SetPositionAndRotation({0, 0, 7}, Quaternion::Euler(0, 10, 0)); }},
+      {"grand moves in world",
+       [&] {
+         grand.SetPositionAndRotation({0, 0, 7}, Quaternion::Euler(0, 10, 0));
+       }},
   };
   for (const auto& [what, change] : changes) {
     (void)tip.Position();  // every pose kept before the change
@@ -221,7 +235,8 @@ TEST_F(SceneTest, ChildrenKeepTheirOrderWhenTakenFromEitherEndOrTheMiddle) {
   Transform& box = scene.CreateGameObject("Box").GetTransform();
   Transform& elsewhere = scene.CreateGameObject("Elsewhere").GetTransform();
   std::vector<Transform*> expected;
-  for (int i = 0; i < 9; ++i) expected.push_back(&scene.CreateGameObject(std::to_string(i), &box).GetTransform());
+  for (int i = 0; i < 9; ++i)
+    expected.push_back(&scene.CreateGameObject(std::to_string(i), &box).GetTransform());
   auto order = [&] {
     std::vector<Transform*> now;
     for (int i = 0; i < box.ChildCount(); ++i) now.push_back(box.GetChild(i));

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/log/log.h"
 #include "storage_test_folder.h"

@@ -1,9 +1,8 @@
-#include "platform/ui/rect_transform.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "ui_test_canvas.h"
 
 using namespace engine;
@@ -20,7 +19,8 @@ class RectTransformTest : public ::testing::Test {
     parent = static_cast<RectTransform*>(&go.GetTransform());
     parent->SetSizeDelta({400, 200});  // anchors on an empty rect: the size is the delta
   }
-  RectTransform& Child(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 sizeDelta) {
+  RectTransform& Child(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
+                       Vector2 sizeDelta) {
     RectTransform& c = AddElement(scene, *parent, "Child", {}, {});
     c.SetAnchors(anchorMin, anchorMax);
     c.SetPivot(pivot);
@@ -42,8 +42,20 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectInItsParent) {
   // The parent's rect runs from (-200, -100) to (200, 100).
   const LayoutCase cases[] = {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}},
-      {"top-right corner, pivot on the corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 20}, {150, 70, 40, 20}},
-      {"stretched horizontally with margins", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-20, 30}, {-190, -15, 380, 30}},
+      {"top-right corner, pivot on the corner",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {40, 20},
+       {150, 70, 40, 20}},
+      {"stretched horizontally with margins",
+       {0, 0.5f},
+       {1, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-20, 30},
+       {-190, -15, 380, 30}},
       {"stretched both ways", {0, 0}, {1, 1}, {0, 0}, {5, 5}, {0, 0}, {-195, -95, 400, 200}},
       {"left edge, pivot lower-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 30}, {-190, -80, 30, 30}},
   };
@@ -103,7 +115,8 @@ TEST_F(RectTransformTest, ClonesKeepPoseAndLayout) {
   EXPECT_EQ(cloneRect->SizeDelta(), (Vector2{64, 32}));
   EXPECT_EQ(cloneRect->LocalScale(), (Vector3{2, 2, 1}));
   EXPECT_EQ(cloneRect->AnchoredPosition(), (Vector2{-5, 6}));
-  EXPECT_EQ(cloneRect->LocalPosition(), (Vector3{195, -94, 0})) << "laid out by its anchors under its new parent";
+  EXPECT_EQ(cloneRect->LocalPosition(), (Vector3{195, -94, 0}))
+      << "laid out by its anchors under its new parent";
 }
 
 TEST(CanvasTest, ScreenCanvasCoversTheScreenAtTheReferenceScale) {

@@ -74,7 +74,8 @@ TEST_F(UIWidgetsTest, InputFieldKeepsItsTextWithinContentTypeAndLimit) {
   };
   const Case cases[] = {
       {InputContentType::Standard, 0, "wren\n", "wren"},
-      {InputContentType::Standard, 3, "h\xC3\xA9llo", "h\xC3\xA9l"},  // the limit counts characters, not bytes
+      {InputContentType::Standard, 3, "h\xC3\xA9llo",
+       "h\xC3\xA9l"},  // the limit counts characters, not bytes
       {InputContentType::IntegerNumber, 0, "-12-3a4", "-1234"},
       {InputContentType::DecimalNumber, 0, "3.1.4", "3.14"},
       {InputContentType::Alphanumeric, 0, "a b_c9", "abc9"},

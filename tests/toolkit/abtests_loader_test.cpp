@@ -4,9 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <fstream>
+#include <string>
 
 #include "platform/log/log.h"
 #include "platform/storage_test_folder.h"
@@ -23,9 +22,10 @@ TEST(ABTestsLoaderTest, TheShippedFilesLoadAndNameEveryFeatureTheGameAsksAbout) 
   const ABTestsDefs defs = ABTestsLoader::LoadFolder(ABTestsLoader::DefaultFolder());
   EXPECT_GT(defs.cohorts.cohortPercentageChance, 0.0f);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
-  for (const std::string_view id : {ABFeatures::Ads_Banner, ABFeatures::Ads_Interstitials, ABFeatures::Ads_Rewarded,
-                                    ABFeatures::Ads_Cross_Promotion, ABFeatures::Revive_Once_Game_Over,
-                                    ABFeatures::Multiply_Currencies_Gauge_On_Victory}) {
+  for (const std::string_view id :
+       {ABFeatures::Ads_Banner, ABFeatures::Ads_Interstitials, ABFeatures::Ads_Rewarded,
+        ABFeatures::Ads_Cross_Promotion, ABFeatures::Revive_Once_Game_Over,
+        ABFeatures::Multiply_Currencies_Gauge_On_Victory}) {
     bool found = false;
     for (const ABFeature& f : defs.features.features) found = found || f.id == id;
     EXPECT_TRUE(found) << id;
@@ -33,8 +33,8 @@ TEST(ABTestsLoaderTest, TheShippedFilesLoadAndNameEveryFeatureTheGameAsksAbout) 
 }
 
 TEST(ABTestsLoaderTest, FeaturesTakeTheirDefaults) {
-  const ABFeaturesDef def =
-      ABTestsLoader::ParseFeatures(R"({"features":[{"id":"F","modifierCohort":[{"cohort":"A"}]}]})", "f.json");
+  const ABFeaturesDef def = ABTestsLoader::ParseFeatures(
+      R"({"features":[{"id":"F","modifierCohort":[{"cohort":"A"}]}]})", "f.json");
   ASSERT_EQ(def.features.size(), 1u);
   EXPECT_FALSE(def.features[0].defaultOn);
   ASSERT_EQ(def.features[0].modifierCohort.size(), 1u);
@@ -49,9 +49,12 @@ TEST(ABTestsLoaderTest, BadCohortFilesNameFilePointerAndReason) {
   const Case cases[] = {
       {"", "c.json: (document): not valid JSON"},
       {R"({"cohorts":["A"]})", R"(c.json: (document): member "cohortPercentageChance" is missing)"},
-      {R"({"cohortPercentageChance":1.5,"cohorts":[]})", "c.json: /cohortPercentageChance: the chance must lie between 0 and 1"},
-      {R"({"cohortPercentageChance":"0.2","cohorts":[]})", "c.json: /cohortPercentageChance: expected a number, found string"},
-      {R"({"cohortPercentageChance":0.2,"cohorts":["A",3]})", "c.json: /cohorts/1: expected a string, found integer"},
+      {R"({"cohortPercentageChance":1.5,"cohorts":[]})",
+       "c.json: /cohortPercentageChance: the chance must lie between 0 and 1"},
+      {R"({"cohortPercentageChance":"0.2","cohorts":[]})",
+       "c.json: /cohortPercentageChance: expected a number, found string"},
+      {R"({"cohortPercentageChance":0.2,"cohorts":["A",3]})",
+       "c.json: /cohorts/1: expected a string, found integer"},
       {R"({"cohortPercentageChance":0.2,"cohorts":["A",""]})", "c.json: /cohorts/1: a name cannot be empty"},
       {R"({"cohortPercentageChance":0.2,"cohort":["A"]})", R"(c.json: /cohort: unknown member "cohort")"},
   };
@@ -74,12 +77,14 @@ TEST(ABTestsLoaderTest, BadFeatureFilesNameFilePointerAndReason) {
   const Case cases[] = {
       {R"({"features":{}})", "f.json: /features: expected an array, found object"},
       {R"({"features":[{"defaultOn":true}]})", R"(f.json: /features/0: member "id" is missing)"},
-      {R"({"features":[{"id":"F","defaultOn":1}]})", "f.json: /features/0/defaultOn: expected a boolean, found integer"},
+      {R"({"features":[{"id":"F","defaultOn":1}]})",
+       "f.json: /features/0/defaultOn: expected a boolean, found integer"},
       {R"({"features":[{"id":"F","modifierCohort":[{"onModifier":false}]}]})",
        R"(f.json: /features/0/modifierCohort/0: member "cohort" is missing)"},
       {R"({"features":[{"id":"F","defaultOn":true,"defaultOn":false}]})",
        R"(f.json: /features/0/defaultOn: member "defaultOn" is given twice)"},
-      {R"({"features":[{"id":"F","default":true}]})", R"(f.json: /features/0/default: unknown member "default")"},
+      {R"({"features":[{"id":"F","default":true}]})",
+       R"(f.json: /features/0/default: unknown member "default")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -121,8 +126,10 @@ TEST(ABTestsLoaderTest, OverridesNamingAnUnknownCohortWarn) {
   const ABTestsDefs defs = ABTestsLoader::LoadFolder(folder.Path());
   EXPECT_EQ(defs.features.features.at(0).modifierCohort.size(), 3u);
   ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-  EXPECT_THAT(log.Entries().at(0).message,
-              HasSubstr(R"(features.json: /features/0/modifierCohort/2/cohort: cohort "Typo" is not one of the cohorts)"));
+  EXPECT_THAT(
+      log.Entries().at(0).message,
+      HasSubstr(
+          R"(features.json: /features/0/modifierCohort/2/cohort: cohort "Typo" is not one of the cohorts)"));
 }
 
 }  // namespace

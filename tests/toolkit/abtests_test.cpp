@@ -18,7 +18,9 @@ namespace {
 
 using engine::LogLevel;
 
-ABCohortsDef Cohorts(float chance, std::vector<std::string> names) { return ABCohortsDef{chance, std::move(names)}; }
+ABCohortsDef Cohorts(float chance, std::vector<std::string> names) {
+  return ABCohortsDef{chance, std::move(names)};
+}
 
 TEST(CohortDrawTest, RunningSumsPickTheCohort) {
   const ABCohortsDef ab = Cohorts(0.2f, {"A", "B"});
@@ -27,8 +29,9 @@ TEST(CohortDrawTest, RunningSumsPickTheCohort) {
     const char* cohort;
   };
   // Sums 0.2, 0.4, 0.6 of the widened float 0.2; each bound is inclusive.
-  const Case cases[] = {{0.0, "Control"}, {0.15, "Control"}, {0.2, "Control"}, {0.2000001, "A"}, {0.35, "A"},
-                        {0.4, "A"},       {0.6, "B"},        {0.6000001, ""},   {0.75, ""},       {0.999999, ""}};
+  const Case cases[] = {{0.0, "Control"}, {0.15, "Control"}, {0.2, "Control"}, {0.2000001, "A"},
+                        {0.35, "A"},      {0.4, "A"},        {0.6, "B"},       {0.6000001, ""},
+                        {0.75, ""},       {0.999999, ""}};
   for (const Case& c : cases) {
     EXPECT_EQ(ToolkitABCohortProvider::CohortForDraw(c.r, ab), c.cohort) << "r = " << c.r;
   }
@@ -84,7 +87,8 @@ TEST_F(CohortProviderTest, FirstStartDrawsStoresAndLogsInOrder) {
   EXPECT_EQ(stored, "Control");
   std::vector<std::string> infos;
   for (const auto& e : log.Entries()) infos.push_back(e.message);
-  EXPECT_EQ(infos, (std::vector<std::string>{"Saved cohort was : ", "Draw cohort result : Control", "New cohort Control set"}));
+  EXPECT_EQ(infos, (std::vector<std::string>{"Saved cohort was : ", "Draw cohort result : Control",
+                                             "New cohort Control set"}));
 
   EXPECT_EQ(provider.GetPlayerCohort(), "Control");  // from memory: nothing more is read or drawn
   EXPECT_EQ(saves, 1);
@@ -110,7 +114,7 @@ TEST_F(CohortProviderTest, NoCohortDrawnIsKeptForTheRunAndDrawnAgainNextStart) {
   EXPECT_EQ(stored, "");
   EXPECT_EQ(provider.GetPlayerCohort(), "");
   EXPECT_EQ(saves, 1);  // the empty string is a value in memory
-  SetUpStore();          // next start
+  SetUpStore();         // next start
   provider.GetPlayerCohort();
   EXPECT_EQ(saves, 2);
 }
@@ -129,11 +133,11 @@ TEST_F(CohortProviderTest, SetPlayerCohortStoresAnyValueUnchanged) {
 
 TEST_F(CohortProviderTest, BeforeSetupEveryQuestionIsAnError) {
   EXPECT_EQ(provider.GetPlayerCohort(), "");
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error, "Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate"));
   provider.SetPlayerCohort("A");
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error, "Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate"));
   SetUpStore();
   stored = "B";
   EXPECT_EQ(provider.GetPlayerCohort(), "B");  // nothing was kept from before
@@ -165,10 +169,8 @@ TEST_F(FeaturesTest, TheLastMatchingOverrideDecides) {
     bool on;
   };
   const Case cases[] = {
-      {{{"B", true}, {"B", false}}, "B", false},
-      {{{"B", true}, {"B", false}}, "A", false},
-      {{{"B", false}, {"B", true}}, "B", true},
-      {{{"B", false}, {"B", true}}, "Control", false},
+      {{{"B", true}, {"B", false}}, "B", false}, {{{"B", true}, {"B", false}}, "A", false},
+      {{{"B", false}, {"B", true}}, "B", true},  {{{"B", false}, {"B", true}}, "Control", false},
       {{{"Control", true}}, "Control", true},  // the control cohort is a name like any other
       {{{"A", true}, {"B", true}}, "", false},
   };

@@ -31,7 +31,8 @@ class ScreenAutorotationTest : public ::testing::Test {
            Screen::autorotateToLandscapeLeft == allowed && Screen::autorotateToLandscapeRight == allowed;
   }
 
-  std::shared_ptr<engine::android::DesktopAndroid> device = std::make_shared<engine::android::DesktopAndroid>();
+  std::shared_ptr<engine::android::DesktopAndroid> device =
+      std::make_shared<engine::android::DesktopAndroid>();
   engine::Scene scene;
 };
 
@@ -55,16 +56,17 @@ TEST_F(ScreenAutorotationTest, AsksTheSettingByNameAndGivesEveryReferenceBack) {
   ScreenAutorotation& rotation = scene.CreateGameObject("Screen").AddComponent<ScreenAutorotation>();
   device->ClearRecords();
   rotation.ToggleAutoRotation();
-  EXPECT_THAT(device->CallLog(),
-              ::testing::ElementsAre(
-                  "FindClass com.tilerush.engine.PlayerActivity",
-                  "GetStatic com.tilerush.engine.PlayerActivity.currentActivity",
-                  "Call com.tilerush.engine.PlayerActivity.getContentResolver()",
-                  "FindClass android.provider.Settings$System",
-                  "CallStatic android.provider.Settings$System.getInt(android.content.ContentResolver#3, String "
-                  "\"accelerometer_rotation\")",
-                  "Release android.provider.Settings$System", "Release android.content.ContentResolver",
-                  "Release com.tilerush.engine.PlayerActivity", "Release com.tilerush.engine.PlayerActivity"));
+  EXPECT_THAT(
+      device->CallLog(),
+      ::testing::ElementsAre(
+          "FindClass com.tilerush.engine.PlayerActivity",
+          "GetStatic com.tilerush.engine.PlayerActivity.currentActivity",
+          "Call com.tilerush.engine.PlayerActivity.getContentResolver()",
+          "FindClass android.provider.Settings$System",
+          "CallStatic android.provider.Settings$System.getInt(android.content.ContentResolver#3, String "
+          "\"accelerometer_rotation\")",
+          "Release android.provider.Settings$System", "Release android.content.ContentResolver",
+          "Release com.tilerush.engine.PlayerActivity", "Release com.tilerush.engine.PlayerActivity"));
 }
 
 }  // namespace

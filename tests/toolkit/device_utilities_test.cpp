@@ -65,7 +65,8 @@ TEST(RatingManagerTest, OpensTheFirstPageOfTheRunningPlatform) {
 TEST(RatingManagerTest, WithoutAnInstanceTryOpenRatingIsAnError) {
   engine::LogCapture log;
   EXPECT_FALSE(RatingManager::TryOpenRating());
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "TryOpenRating but there is not RatingManager instance in the scene."));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "TryOpenRating but there is not RatingManager instance in the scene."));
 }
 
 TEST(SystemUrlTest, OnlyWebAndStoreLinksAreOpened) {

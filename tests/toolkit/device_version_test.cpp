@@ -87,7 +87,8 @@ TEST_F(VersionFileTest, AMissingOrBadFileGivesNoneAndAnError) {
   VersionUtils::SetVersionFilePath(folder.Path() / "bad.json");
   EXPECT_FALSE(VersionUtils::GetVersionData().has_value());
   ASSERT_EQ(log.Count(engine::LogLevel::Error), 2u);
-  EXPECT_THAT(log.Entries().back().message, HasSubstr("bad.json\": /major: expected an integer, found array"));
+  EXPECT_THAT(log.Entries().back().message,
+              HasSubstr("bad.json\": /major: expected an integer, found array"));
 }
 
 TEST_F(VersionFileTest, SavingIsForTheBuildOnly) {

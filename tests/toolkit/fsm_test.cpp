@@ -103,7 +103,9 @@ struct AutoCase {
   bool left;
 };
 
-void PrintTo(const AutoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AutoCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FsmAutoTransitionTest : public FsmTest, public ::testing::WithParamInterface<AutoCase> {};
 
@@ -126,14 +128,13 @@ TEST_P(FsmAutoTransitionTest, LeavesOnceTheFrameClockReachesMaxDuration) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FsmAutoTransitionTest,
-    ::testing::Values(AutoCase{"ZeroLeavesOnTheFirstUpdate", 0.0f, {}, true},
-                      AutoCase{"NegativeLeavesOnTheFirstUpdate", -1.0f, {}, true},
-                      AutoCase{"NotInTheFrameItWasEntered", 0.5f, {}, false},
-                      AutoCase{"NotBeforeItsTime", 1.0f, {0.5, 0.25}, false},
-                      AutoCase{"ExactlyAtItsTime", 1.0f, {0.5, 0.5}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FsmAutoTransitionTest,
+                         ::testing::Values(AutoCase{"ZeroLeavesOnTheFirstUpdate", 0.0f, {}, true},
+                                           AutoCase{"NegativeLeavesOnTheFirstUpdate", -1.0f, {}, true},
+                                           AutoCase{"NotInTheFrameItWasEntered", 0.5f, {}, false},
+                                           AutoCase{"NotBeforeItsTime", 1.0f, {0.5, 0.25}, false},
+                                           AutoCase{"ExactlyAtItsTime", 1.0f, {0.5, 0.5}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FsmTest, AtMostOneAutomaticTransitionPerUpdate) {
   Record(a, "a");
@@ -146,8 +147,8 @@ TEST_F(FsmTest, AtMostOneAutomaticTransitionPerUpdate) {
   EXPECT_EQ(fsm.CurrentState(), &b);
   fsm.Update();
   EXPECT_EQ(fsm.CurrentState(), &c);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.enter", "a.update", "a.leave", "b.enter", "b.update", "b.leave",
-                                             "c.enter"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.enter", "a.update", "a.leave", "b.enter", "b.update",
+                                             "b.leave", "c.enter"}));
 }
 
 TEST_F(FsmTest, FrozenGameClockHoldsATimedState) {

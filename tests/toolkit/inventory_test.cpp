@@ -1,12 +1,13 @@
 // Inventory counts, transaction units and the two-list image of the dictionary.
 
+#include "toolkit/inventory/inventory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "toolkit/inventory/inventory.h"
 #include "toolkit/inventory/transaction_unit.h"
 #include "toolkit/inventory/tu_type_str_id.h"
 #include "toolkit/json_read.h"
@@ -140,10 +141,12 @@ TEST(SerializableDictionaryTest, BadImagesFailWithTheirPlaceAndReason) {
        "serializable."},
       {R"({"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]})", "/keys/1",
        "An item with the same key has already been added."},
-      {R"({"keys":[{"type":"0","id":""}],"values":[1]})", "/keys/0/type", "expected an integer, found string"},
+      {R"({"keys":[{"type":"0","id":""}],"values":[1]})", "/keys/0/type",
+       "expected an integer, found string"},
       {R"({"keys":[{"type":0}],"values":[1]})", "/keys/0", "member \"id\" is missing"},
       {R"({"keys":[{"type":0,"id":""}],"values":[1.5]})", "/values/0", "expected an integer, found number"},
-      {R"({"keys":[{"type":4294967296,"id":""}],"values":[1]})", "/keys/0/type", "integer 4294967296 is out of range"},
+      {R"({"keys":[{"type":4294967296,"id":""}],"values":[1]})", "/keys/0/type",
+       "integer 4294967296 is out of range"},
       {R"({"keys":[{"type":0,"id":""}],"values":[9223372036854775808]})", "/values/0",
        "integer 9223372036854775808 is out of range"},
       {R"({"keys":{},"values":[]})", "/keys", "expected an array, found object"},
@@ -164,9 +167,10 @@ TEST(SerializableDictionaryTest, BadImagesFailWithTheirPlaceAndReason) {
 TEST(SerializableDictionaryTest, FailedReadLeavesNoHalfBuiltEntries) {
   Bag bag;
   bag.AddReward(kCoins, 9);
-  EXPECT_THROW(ReadJson(toolkit::ParseJsonStrict(R"({"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]})"),
-                        bag),
-               toolkit::JsonError);
+  EXPECT_THROW(
+      ReadJson(toolkit::ParseJsonStrict(R"({"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]})"),
+               bag),
+      toolkit::JsonError);
   EXPECT_EQ(bag.Count(), 0u);
 }
 
@@ -175,7 +179,9 @@ TEST(TransactionUnitTest, ListRoundTripsThroughJson) {
   list.content = {Unit(kCoins, 50), Unit(Key(Kind::Skin, "cap"), -2)};
   toolkit::OrderedJson j;
   to_json(j, list);
-  EXPECT_EQ(j.dump(), R"({"content":[{"type":{"type":0,"id":""},"count":50},{"type":{"type":1,"id":"cap"},"count":-2}]})");
+  EXPECT_EQ(
+      j.dump(),
+      R"({"content":[{"type":{"type":0,"id":""},"count":50},{"type":{"type":1,"id":"cap"},"count":-2}]})");
   Units back;
   ReadJson(j, back);
   ASSERT_EQ(back.content.size(), 2u);

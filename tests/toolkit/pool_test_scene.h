@@ -36,7 +36,8 @@ struct PoolScene {
     go.SetActive(false);
     auto& manager = go.AddComponent<PoolsManager>();
     manager.poolsContainer = pools;
-    if (preloadTiles > 0) manager.preloadPrefabs.push_back({tile->GetComponent<PooledObject>(), preloadTiles});
+    if (preloadTiles > 0)
+      manager.preloadPrefabs.push_back({tile->GetComponent<PooledObject>(), preloadTiles});
     go.SetActive(true);
     return manager;
   }
@@ -52,7 +53,9 @@ struct PoolScene {
   static Listener& TopListener(engine::GameObject& clone) {
     return *clone.GetTransform().Find("Top")->GetGameObject().GetComponent<Listener>();
   }
-  static int PoolIdOf(const engine::GameObject& clone) { return clone.GetComponent<PooledObject>()->PoolId(); }
+  static int PoolIdOf(const engine::GameObject& clone) {
+    return clone.GetComponent<PooledObject>()->PoolId();
+  }
 
   engine::LogCapture log;
   engine::Scene scene;

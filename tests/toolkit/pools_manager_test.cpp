@@ -1,10 +1,11 @@
+#include "toolkit/pooling/pools_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "pool_test_scene.h"
-#include "toolkit/pooling/pools_manager.h"
 
 namespace toolkit {
 namespace {
@@ -13,7 +14,8 @@ using engine::GameObject;
 using engine::LogLevel;
 using engine::Ref;
 
-const char* const kNoManager = "Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene";
+const char* const kNoManager =
+    "Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene";
 const char* const kNotUsed = "Releasing a non used object";
 const char* const kNoPool = "Releasing used object but no pool found";
 
@@ -186,7 +188,8 @@ TEST_F(PoolsManagerTest, ReleasingTwiceWarnsAndChangesNothing) {
 TEST_F(PoolsManagerTest, SecondManagerWarnsKeepsItsOwnPoolsAndIsNotReachedStatically) {
   PoolsManager& first = AddManager(0, "First");
   PoolsManager& second = AddManager(2, "Second");
-  EXPECT_EQ(log.Count(LogLevel::Warning, "There is more than one instance of type toolkit::PoolsManager"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "There is more than one instance of type toolkit::PoolsManager"),
+            1u);
   EXPECT_EQ(PoolsManager::Instance(), &first);
   EXPECT_EQ(first.GetPoolId(tile->InstanceId()), nullptr);
   ASSERT_NE(second.GetPoolId(tile->InstanceId()), nullptr);
@@ -194,7 +197,8 @@ TEST_F(PoolsManagerTest, SecondManagerWarnsKeepsItsOwnPoolsAndIsNotReachedStatic
 
   // Its clone, taken and released through the static face, meets the first
   // manager, which has no pool for it: it stays out, active, where it was.
-  GameObject& clone = second.GetObjectFromPrefab(*tile->GetComponent<PooledObject>(), level, {}, {}, true).GetGameObject();
+  GameObject& clone =
+      second.GetObjectFromPrefab(*tile->GetComponent<PooledObject>(), level, {}, {}, true).GetGameObject();
   PoolsManager::ReleaseObject(clone);
   EXPECT_EQ(log.Count(LogLevel::Warning, kNoPool), 1u);
   EXPECT_TRUE(clone.ActiveSelf());

@@ -1,8 +1,8 @@
+#include "toolkit/pooling/ring_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "toolkit/pooling/ring_queue.h"
 
 namespace toolkit {
 namespace {

@@ -1,10 +1,10 @@
 // The curves that UI moves follow: values at the keys, Hermite between them, held
 // outside them (a move's last step can ask a little past 1).
-#include "toolkit/animation_curve.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "toolkit/animation_curve.h"
 
 namespace toolkit {
 namespace {

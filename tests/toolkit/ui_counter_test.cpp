@@ -1,5 +1,3 @@
-#include "toolkit/ui/ui_incrementable_counter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
 #include "toolkit/ui/localized_format.h"
+#include "toolkit/ui/ui_incrementable_counter.h"
 
 namespace toolkit {
 namespace {
@@ -85,7 +84,8 @@ TEST_F(CounterTest, PulsesOnlyForANewTargetAndOnlyWithAnActiveAnimator) {
   counter->SetTargetValue(3);
   EXPECT_FALSE(Anim().IsTriggerSet("Increment")) << "a fall resets the rise";
   EXPECT_TRUE(Anim().IsTriggerSet("Decrement"));
-  EXPECT_EQ(counter->LastTargetChangeValue(), counter->CurrentValue()) << "counting restarts from the value shown";
+  EXPECT_EQ(counter->LastTargetChangeValue(), counter->CurrentValue())
+      << "counting restarts from the value shown";
 
   animatorObject->SetActive(false);
   counter->SetTargetValue(1);

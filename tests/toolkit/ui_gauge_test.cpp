@@ -1,5 +1,3 @@
-#include "toolkit/ui/ui_incrementable_gauge.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/scene.h"
+#include "toolkit/ui/ui_incrementable_gauge.h"
 
 namespace toolkit {
 namespace {
@@ -16,7 +15,8 @@ using engine::Process;
 class GaugeTest : public ::testing::Test {
  protected:
   GaugeTest() {
-    engine::GameObject& go = scene.CreateGameObject("Gauge", nullptr, std::make_unique<engine::RectTransform>());
+    engine::GameObject& go =
+        scene.CreateGameObject("Gauge", nullptr, std::make_unique<engine::RectTransform>());
     go.SetActive(false);
     gauge = &go.AddComponent<UIIncrementableGauge>();
     bar = &scene.CreateGameObject("Bar", &go.GetTransform(), std::make_unique<engine::RectTransform>())

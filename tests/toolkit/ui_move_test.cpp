@@ -1,5 +1,3 @@
-#include "toolkit/ui/ui_move_to_target.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "toolkit/pooling/pools_manager.h"
+#include "toolkit/ui/ui_move_to_target.h"
 
 namespace toolkit {
 namespace {

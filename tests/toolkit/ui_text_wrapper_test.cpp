@@ -1,9 +1,8 @@
-#include "toolkit/ui/text_wrapper.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
+#include "toolkit/ui/text_wrapper.h"
 
 namespace toolkit {
 namespace {

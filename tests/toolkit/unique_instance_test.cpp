@@ -24,7 +24,9 @@ TEST(UniqueInstanceTest, FirstRegistersSecondWarnsBothRunSetupAndDestroyedSlotIs
   auto& first = scene.CreateGameObject("A").AddComponent<Service>();
   auto& second = scene.CreateGameObject("B").AddComponent<Service>();
   EXPECT_EQ(Service::Instance(), &first);
-  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "There is more than one instance of type toolkit::{anonymous}::Service"), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                      "There is more than one instance of type toolkit::{anonymous}::Service"),
+            1u);
   EXPECT_EQ(first.setups, 1);
   EXPECT_EQ(second.setups, 1);
 

@@ -42,14 +42,18 @@ AutoplayBot::AutoplayBot(engine::Scene& scene, CoreController& core, uint32_t se
   DrawAttackCharge();
 }
 
-float AutoplayBot::Draw(float low, float high) { return high > low ? low + (high - low) * random_.NextFloat() : low; }
+float AutoplayBot::Draw(float low, float high) {
+  return high > low ? low + (high - low) * random_.NextFloat() : low;
+}
 
 void AutoplayBot::DrawAttackCharge() {
   attackChargeGoal_ = Draw(settings_.attackCharge, 1.0f);
   attackOnWhim_ = random_.NextFloat() < settings_.attackWhim;
 }
 
-float AutoplayBot::Now() const { return static_cast<float>(scene_.Time().GameTime()); }
+float AutoplayBot::Now() const {
+  return static_cast<float>(scene_.Time().GameTime());
+}
 
 bool AutoplayBot::Playing(const Character* chara) const {
   const CoreController* core = core_.Get();
@@ -151,7 +155,8 @@ bool AutoplayBot::ShouldLaunch(const Character& chara) const {
   for (const engine::Ref<Tile>& ref : zone->listAllTiles) {
     const Tile* tile = ref.Get();
     if (tile == nullptr || !tile->useInGameplay || tile->idChara() == chara.idChara()) continue;
-    if (FlatDistance(tile->GetTransform().Position(), centre) <= radius && ++gain >= settings_.attackMinGain) return true;
+    if (FlatDistance(tile->GetTransform().Position(), centre) <= radius && ++gain >= settings_.attackMinGain)
+      return true;
   }
   return false;
 }
@@ -173,7 +178,8 @@ void AutoplayBot::Plan(const Character& chara) {
 void AutoplayBot::PlanDoor(const Character& chara, Door& door) {
   const engine::Vector3 position = chara.GetTransform().Position();
   const engine::GameObject* approach = door.StartDoor.Get();
-  const engine::Vector3 approachPos = approach != nullptr ? approach->GetTransform().Position() : door.GetTransform().Position();
+  const engine::Vector3 approachPos =
+      approach != nullptr ? approach->GetTransform().Position() : door.GetTransform().Position();
   targetDoor_ = &door;
   targetTile_.Reset();
   // First to the approach point, as the doorway is straight ahead from there, then through.
@@ -205,14 +211,17 @@ void AutoplayBot::PlanTile(const Character& chara) {
 bool AutoplayBot::GoalDone(const Character& chara) const {
   const engine::Vector3 position = chara.GetTransform().Position();
   switch (goal_) {
-    case Goal::None: return true;
+    case Goal::None:
+      return true;
     case Goal::Tile: {
       const Tile* tile = targetTile_.Get();
       return tile == nullptr || tile->idChara() == chara.idChara() || !pathValid_ ||
              Now() - plannedAt_ > settings_.replanDelay;
     }
-    case Goal::DoorApproach: return !pathValid_ || FlatDistance(position, goalPos_) <= kApproachReached;
-    case Goal::DoorThrough: return !pathValid_ || FlatDistance(position, goalPos_) <= kCornerReached;
+    case Goal::DoorApproach:
+      return !pathValid_ || FlatDistance(position, goalPos_) <= kApproachReached;
+    case Goal::DoorThrough:
+      return !pathValid_ || FlatDistance(position, goalPos_) <= kCornerReached;
   }
   return true;
 }
@@ -258,7 +267,8 @@ void AutoplayBot::Steer(engine::Input& input, const Player& player, const engine
   if (dir != engine::Vector3::Zero()) {
     // Screen right is world x and screen up is world z, whatever the camera does.
     const float ratio = engine::Mathf::Clamp01(inputRatio_);
-    float reach = (joystick->deadZoneRatio + ratio * (joystick->maxScreenRatio - joystick->deadZoneRatio)) * h;
+    float reach =
+        (joystick->deadZoneRatio + ratio * (joystick->maxScreenRatio - joystick->deadZoneRatio)) * h;
     reach = std::min(reach, joystick->outsideDeadZoneRatio * h);  // never drag the centre along
     finger = centre + engine::Vector2(dir.x, dir.z) * reach;
   }

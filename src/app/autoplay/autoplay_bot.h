@@ -45,17 +45,17 @@ class Tile;
 class Zone;
 
 struct AutoplaySettings {
-  float skill = 0.3f;            ///< share of choices that take the nearest tile worth taking
-  float maxInputRatio = 0.32f;    ///< joystick ratio of the drag (speed)
-  float minInputRatio = 0.26f;    ///< shortest drag, drawn anew with every choice (up to maxInputRatio)
-  float attackCharge = 0.8f;     ///< lowest charge ratio from which a launch is considered
-  int attackMinGain = 6;         ///< tiles in reach that are not yet ours, for a launch
-  float attackWhim = 0.15f;      ///< share of launches made at the charge chosen, whatever is in reach
-  float reactionMin = 0.3f;     ///< seconds before a change is acted upon, at least
-  float reactionMax = 0.8f;      ///< ... and at most
-  float aimWander = 25.0f;       ///< degrees the aim may wander off the way meant
-  float replanDelay = 4.0f;      ///< seconds after which a tile target is chosen again
-  float stuckTime = 1.5f;        ///< seconds without progress before choosing elsewhere
+  float skill = 0.3f;              ///< share of choices that take the nearest tile worth taking
+  float maxInputRatio = 0.32f;     ///< joystick ratio of the drag (speed)
+  float minInputRatio = 0.26f;     ///< shortest drag, drawn anew with every choice (up to maxInputRatio)
+  float attackCharge = 0.8f;       ///< lowest charge ratio from which a launch is considered
+  int attackMinGain = 6;           ///< tiles in reach that are not yet ours, for a launch
+  float attackWhim = 0.15f;        ///< share of launches made at the charge chosen, whatever is in reach
+  float reactionMin = 0.3f;        ///< seconds before a change is acted upon, at least
+  float reactionMax = 0.8f;        ///< ... and at most
+  float aimWander = 25.0f;         ///< degrees the aim may wander off the way meant
+  float replanDelay = 4.0f;        ///< seconds after which a tile target is chosen again
+  float stuckTime = 1.5f;          ///< seconds without progress before choosing elsewhere
   float minDistRandomTile = 2.0f;  ///< random choices ignore tiles nearer than this
 };
 
@@ -117,10 +117,10 @@ class AutoplayBot {
   float progressAt_ = 0.0f;
   int launches_ = 0;
 
-  float reactAt_ = -1.0f;       ///< when the change noticed is acted upon; -1: none pending
-  engine::Vector3 lastDir_;     ///< the way the finger points while reacting
-  float inputRatio_ = 1.0f;     ///< drag of the current choice
-  float wander_ = 0.0f;         ///< degrees off the way meant, drifting
+  float reactAt_ = -1.0f;    ///< when the change noticed is acted upon; -1: none pending
+  engine::Vector3 lastDir_;  ///< the way the finger points while reacting
+  float inputRatio_ = 1.0f;  ///< drag of the current choice
+  float wander_ = 0.0f;      ///< degrees off the way meant, drifting
   float attackChargeGoal_ = 1.0f;
   bool attackOnWhim_ = false;
 };

@@ -35,7 +35,8 @@ class AutoplayDriver final : public engine::Component {
   std::function<bool()> retryWhen;
 
   AutoplayDriver() = default;
-  AutoplayDriver(const AutoplayDriver& other) : Component(other), app(other.app), retryWhen(other.retryWhen) {}
+  AutoplayDriver(const AutoplayDriver& other)
+      : Component(other), app(other.app), retryWhen(other.retryWhen) {}
 
   /// The screen the player is looking at, as far as the driver knows.
   Screen Showing() const { return showing_; }

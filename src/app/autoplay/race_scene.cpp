@@ -35,7 +35,8 @@ RaceScene::RaceScene(const RaceSceneOptions& options) : scene_(std::make_unique<
   const std::filesystem::path dataDir = options.dataDir.empty() ? content::DefaultDataDir() : options.dataDir;
   content::LoadGameData(scene, dataDir, report_, data_);
   if (!data_.coreDef || !data_.coreDef->HasProgression())
-    throw ConfigurationError("cannot race with the data in " + dataDir.generic_string() + ":\n" + Faults(report_));
+    throw ConfigurationError("cannot race with the data in " + dataDir.generic_string() + ":\n" +
+                             Faults(report_));
   content::LoadCharacters(scene, dataDir, data_.arena, *data_.coreDef, report_);
   const CoreDef& def = *data_.coreDef;
   if (def.GetProgression().sections.empty() || def.GetProgression().levels.empty())
@@ -48,11 +49,19 @@ RaceScene::RaceScene(const RaceSceneOptions& options) : scene_(std::make_unique<
   toolkit::VibrationManager::SetClock([&scene] { return scene.Time().GameTime(); });
 }
 
-CoreController& RaceScene::Core() const { return *core_; }
-AIManager& RaceScene::AIs() const { return *aiManager_; }
-InputController& RaceScene::Inputs() const { return *inputController_; }
+CoreController& RaceScene::Core() const {
+  return *core_;
+}
+AIManager& RaceScene::AIs() const {
+  return *aiManager_;
+}
+InputController& RaceScene::Inputs() const {
+  return *inputController_;
+}
 
-RaceScene::~RaceScene() { toolkit::VibrationManager::SetClock({}); }
+RaceScene::~RaceScene() {
+  toolkit::VibrationManager::SetClock({});
+}
 
 void RaceScene::BuildCore(const RaceSceneOptions& options) {
   engine::Scene& scene = *scene_;

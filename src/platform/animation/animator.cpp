@@ -10,10 +10,14 @@ namespace {
 
 const char* KindName(AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Trigger: return "trigger";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "integer";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "integer";
   }
   return "?";
 }
@@ -120,12 +124,16 @@ int Animator::TriggerCount(std::string_view name) const {
   return p != nullptr ? p->setCount : 0;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { Set(name, AnimatorParameterType::Bool, value ? 1.0f : 0.0f); }
+void Animator::SetBool(std::string_view name, bool value) {
+  Set(name, AnimatorParameterType::Bool, value ? 1.0f : 0.0f);
+}
 bool Animator::GetBool(std::string_view name) const {
   const AnimatorParameter* p = FindConst(name, AnimatorParameterType::Bool);
   return p != nullptr && p->value != 0.0f;
 }
-void Animator::SetFloat(std::string_view name, float value) { Set(name, AnimatorParameterType::Float, value); }
+void Animator::SetFloat(std::string_view name, float value) {
+  Set(name, AnimatorParameterType::Float, value);
+}
 float Animator::GetFloat(std::string_view name) const {
   const AnimatorParameter* p = FindConst(name, AnimatorParameterType::Float);
   return p != nullptr ? p->value : 0.0f;

@@ -32,15 +32,15 @@ enum class AnimatorParameterType : uint8_t { Trigger, Bool, Float, Int };
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Trigger;
-  float value = 0.0f;     ///< bools and triggers as 0 / 1, integers exactly (up to 2^24)
-  int setCount = 0;       ///< how many times it was set (triggers: fired)
+  float value = 0.0f;  ///< bools and triggers as 0 / 1, integers exactly (up to 2^24)
+  int setCount = 0;    ///< how many times it was set (triggers: fired)
 };
 
 struct AnimatorRecordEntry {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Trigger;
   float value = 0.0f;
-  int64_t frame = 0;       ///< the scene's frame count when it was set
+  int64_t frame = 0;  ///< the scene's frame count when it was set
   bool whileEnabled = true;
 };
 
@@ -104,7 +104,7 @@ class Animator : public Component {
   void Remember(const AnimatorParameter& p);
 
   std::vector<AnimatorParameter> parameters_;
-  std::vector<uint8_t> pending_;  ///< one flag per parameter (triggers only)
+  std::vector<uint8_t> pending_;             ///< one flag per parameter (triggers only)
   std::vector<AnimatorRecordEntry> record_;  ///< a ring once it holds kRecordCapacity entries
   size_t recordNext_ = 0;                    ///< the oldest entry once the ring is full
   std::string lastTrigger_;

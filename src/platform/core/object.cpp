@@ -23,7 +23,9 @@ struct Registry {
 // reached on every Ref lookup without a first-use guard.
 constinit Registry gRegistry;
 
-Registry& R() { return gRegistry; }
+Registry& R() {
+  return gRegistry;
+}
 
 }  // namespace
 
@@ -76,12 +78,15 @@ void ObjectRegistry::Remove(ObjectId id) {
   r.firstFree = id.index;
 }
 
-size_t ObjectRegistry::LiveCount() { return R().live; }
+size_t ObjectRegistry::LiveCount() {
+  return R().live;
+}
 
 Object::Object() : id_(ObjectRegistry::Add(this)), instanceId_(R().nextInstanceId++) {}
 
 Object::Object(const Object& source) : instanceId_(R().nextInstanceId++) {
-  if (CloneScope::Active() && source.cloneTarget_ && ObjectRegistry::Resolve(source.cloneTarget_) == nullptr) {
+  if (CloneScope::Active() && source.cloneTarget_ &&
+      ObjectRegistry::Resolve(source.cloneTarget_) == nullptr) {
     id_ = source.cloneTarget_;
     ObjectRegistry::Bind(id_, this);
   } else {
@@ -89,9 +94,15 @@ Object::Object(const Object& source) : instanceId_(R().nextInstanceId++) {
   }
 }
 
-Object::~Object() { ObjectRegistry::Remove(id_); }
+Object::~Object() {
+  ObjectRegistry::Remove(id_);
+}
 
-CloneScope::CloneScope() { ++depth_; }
-CloneScope::~CloneScope() { --depth_; }
+CloneScope::CloneScope() {
+  ++depth_;
+}
+CloneScope::~CloneScope() {
+  --depth_;
+}
 
 }  // namespace engine

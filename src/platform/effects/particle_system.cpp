@@ -45,7 +45,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other) : Component(other), 
   sim_.particles.reserve(static_cast<size_t>(PeakParticles()));
 }
 
-void ParticleSystem::Awake() { sim_.particles.reserve(static_cast<size_t>(PeakParticles())); }
+void ParticleSystem::Awake() {
+  sim_.particles.reserve(static_cast<size_t>(PeakParticles()));
+}
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();

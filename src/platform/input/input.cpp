@@ -18,20 +18,34 @@ void Input::SetScreenSize(int width, int height) {
   height_ = std::max(1, height);
 }
 
-void Input::TouchDown(int fingerId, Vector2 position) { events_.push_back({EventKind::Down, fingerId, position}); }
-void Input::TouchMove(int fingerId, Vector2 position) { events_.push_back({EventKind::Move, fingerId, position}); }
-void Input::TouchUp(int fingerId, Vector2 position) { events_.push_back({EventKind::Up, fingerId, position}); }
-void Input::TouchCancel(int fingerId) { events_.push_back({EventKind::Cancel, fingerId, {}}); }
+void Input::TouchDown(int fingerId, Vector2 position) {
+  events_.push_back({EventKind::Down, fingerId, position});
+}
+void Input::TouchMove(int fingerId, Vector2 position) {
+  events_.push_back({EventKind::Move, fingerId, position});
+}
+void Input::TouchUp(int fingerId, Vector2 position) {
+  events_.push_back({EventKind::Up, fingerId, position});
+}
+void Input::TouchCancel(int fingerId) {
+  events_.push_back({EventKind::Cancel, fingerId, {}});
+}
 
 void Input::SetBit(KeyBits& bits, Key key, bool on) {
   const auto k = static_cast<size_t>(key);
   if (k >= static_cast<size_t>(Key::Count)) return;
-  if (on) bits[k / 64] |= uint64_t{1} << (k % 64);
-  else bits[k / 64] &= ~(uint64_t{1} << (k % 64));
+  if (on)
+    bits[k / 64] |= uint64_t{1} << (k % 64);
+  else
+    bits[k / 64] &= ~(uint64_t{1} << (k % 64));
 }
 
-void Input::KeyDown(Key key) { SetBit(pendingDown_, key, true); }
-void Input::KeyUp(Key key) { SetBit(pendingUp_, key, true); }
+void Input::KeyDown(Key key) {
+  SetBit(pendingDown_, key, true);
+}
+void Input::KeyUp(Key key) {
+  SetBit(pendingUp_, key, true);
+}
 
 Input::Tracked* Input::Find(int fingerId) {
   for (auto& t : tracked_)

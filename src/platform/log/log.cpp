@@ -26,10 +26,14 @@ namespace Log {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Exception:
+      return "exception";
   }
   return "?";
 }
@@ -51,10 +55,18 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
   }
 }
 
-void Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
-void Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
-void Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
-void Exception(const std::exception& e, const Object* context) { Write(LogLevel::Exception, e.what(), context); }
+void Info(std::string_view message, const Object* context) {
+  Write(LogLevel::Info, message, context);
+}
+void Warning(std::string_view message, const Object* context) {
+  Write(LogLevel::Warning, message, context);
+}
+void Error(std::string_view message, const Object* context) {
+  Write(LogLevel::Error, message, context);
+}
+void Exception(const std::exception& e, const Object* context) {
+  Write(LogLevel::Exception, e.what(), context);
+}
 
 bool OpenFile(const std::string& path) {
   LogState& s = S();
@@ -64,13 +76,21 @@ bool OpenFile(const std::string& path) {
   return s.file.is_open();
 }
 
-void SetEchoInfo(bool echo) { S().echoInfo = echo; }
-void SetEchoToStderr(bool echo) { S().echoStderr = echo; }
+void SetEchoInfo(bool echo) {
+  S().echoInfo = echo;
+}
+void SetEchoToStderr(bool echo) {
+  S().echoStderr = echo;
+}
 
 }  // namespace Log
 
-LogCapture::LogCapture() { S().captures.push_back(this); }
-LogCapture::~LogCapture() { std::erase(S().captures, this); }
+LogCapture::LogCapture() {
+  S().captures.push_back(this);
+}
+LogCapture::~LogCapture() {
+  std::erase(S().captures, this);
+}
 
 size_t LogCapture::Count(LogLevel level, std::string_view message) const {
   size_t n = 0;

@@ -69,7 +69,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b0, float t)
     s0 = 1.0f - t;
     s1 = t;
   }
-  return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w}.Normalized();
+  return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w}
+      .Normalized();
 }
 
 bool Color::FromHex(const char* text, Color& out) {

@@ -24,11 +24,13 @@ struct RecastDeleter {
   void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
-template <class T> using RecastPtr = std::unique_ptr<T, RecastDeleter>;
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 
 /// Corner i of a box: bit 0 picks +x, bit 1 +y, bit 2 +z.
 Vector3 Corner(const NavBox& b, int i) {
-  const Vector3 local{(i & 1) ? b.halfExtents.x : -b.halfExtents.x, (i & 2) ? b.halfExtents.y : -b.halfExtents.y,
+  const Vector3 local{(i & 1) ? b.halfExtents.x : -b.halfExtents.x,
+                      (i & 2) ? b.halfExtents.y : -b.halfExtents.y,
                       (i & 4) ? b.halfExtents.z : -b.halfExtents.z};
   return b.center + RotateYaw(local, b.yaw);
 }
@@ -92,7 +94,8 @@ bool Fail(std::string* error, const char* why) {
 }
 
 bool ValidBox(const NavBox& b) {
-  const float v[7] = {b.center.x, b.center.y, b.center.z, b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, b.yaw};
+  const float v[7] = {b.center.x,      b.center.y,      b.center.z, b.halfExtents.x,
+                      b.halfExtents.y, b.halfExtents.z, b.yaw};
   for (float f : v)
     if (!std::isfinite(f)) return false;
   return b.halfExtents.x >= 0.0f && b.halfExtents.y >= 0.0f && b.halfExtents.z >= 0.0f;
@@ -132,8 +135,8 @@ bool ValidSettings(const NavBuildSettings& s) {
 }
 
 /// Recast from triangles to a polygon mesh and its detail mesh.
-bool RunRecast(const rcConfig& cfg, const NavBuildSettings& s, const Triangles& t, RecastPtr<rcPolyMesh>& pmesh,
-               RecastPtr<rcPolyMeshDetail>& dmesh, std::string* error) {
+bool RunRecast(const rcConfig& cfg, const NavBuildSettings& s, const Triangles& t,
+               RecastPtr<rcPolyMesh>& pmesh, RecastPtr<rcPolyMeshDetail>& dmesh, std::string* error) {
   rcContext ctx(false);
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -161,8 +164,7 @@ bool RunRecast(const rcConfig& cfg, const NavBuildSettings& s, const Triangles& 
   }
 
   RecastPtr<rcContourSet> contours(rcAllocContourSet());
-  if (!contours ||
-      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return Fail(error, "navigation bake: building contours failed");
   pmesh.reset(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh))
@@ -171,7 +173,8 @@ bool RunRecast(const rcConfig& cfg, const NavBuildSettings& s, const Triangles& 
   if (!dmesh ||
       !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
     return Fail(error, "navigation bake: building the detail mesh failed");
-  if (pmesh->npolys == 0) return Fail(error, "navigation bake: no walkable area is left once walls are kept clear");
+  if (pmesh->npolys == 0)
+    return Fail(error, "navigation bake: no walkable area is left once walls are kept clear");
   return true;
 }
 
@@ -181,7 +184,8 @@ std::unique_ptr<NavMeshData::Detour> MakeDetour(const NavBuildSettings& s, rcPol
   for (int i = 0; i < pmesh.npolys; ++i) {
     const bool walkable = pmesh.areas[i] == RC_WALKABLE_AREA;
     pmesh.areas[i] = walkable ? kWalkableArea : RC_NULL_AREA;
-    pmesh.flags[i] = walkable ? static_cast<unsigned short>(1u << kWalkableArea) : 0;  // zero flags: never found
+    pmesh.flags[i] =
+        walkable ? static_cast<unsigned short>(1u << kWalkableArea) : 0;  // zero flags: never found
   }
   dtNavMeshCreateParams params;
   std::memset(&params, 0, sizeof(params));
@@ -242,14 +246,15 @@ uint64_t NavBakeInput::Hash(const NavBuildSettings& settings) const {
     mix(&f, sizeof f);
   };
   for (const NavBox& b : boxes) {
-    for (float f : {b.center.x, b.center.y, b.center.z, b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, b.yaw})
+    for (float f :
+         {b.center.x, b.center.y, b.center.z, b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, b.yaw})
       mixFloat(f);
     const unsigned char w = b.walkable ? 1 : 0;
     mix(&w, 1);
   }
   for (float f : {settings.cellSize, settings.cellHeight, settings.agentHeight, settings.agentRadius,
-                  settings.agentMaxClimb, settings.agentMaxSlope, settings.edgeMaxLength, settings.edgeMaxError,
-                  settings.detailSampleDistance, settings.detailSampleMaxError})
+                  settings.agentMaxClimb, settings.agentMaxSlope, settings.edgeMaxLength,
+                  settings.edgeMaxError, settings.detailSampleDistance, settings.detailSampleMaxError})
     mixFloat(f);
   const int ints[4] = {settings.regionMinSize, settings.regionMergeSize, settings.vertsPerPoly,
                        settings.monotonePartition ? 1 : 0};
@@ -260,7 +265,9 @@ uint64_t NavBakeInput::Hash(const NavBuildSettings& settings) const {
 NavMeshData::NavMeshData(std::unique_ptr<Detour> detour, const NavBuildSettings& settings)
     : detour_(std::move(detour)), settings_(settings) {}
 NavMeshData::~NavMeshData() = default;
-int NavMeshData::PolygonCount() const { return detour_->polygons; }
+int NavMeshData::PolygonCount() const {
+  return detour_->polygons;
+}
 
 std::shared_ptr<const NavMeshData> BuildNavMesh(const NavBakeInput& input, const NavBuildSettings& settings,
                                                 std::string* error) {
@@ -296,7 +303,8 @@ std::shared_ptr<const NavMeshData> BuildNavMesh(const NavBakeInput& input, const
 // ---- NavMeshCache -----------------------------------------------------------------------
 
 std::shared_ptr<const NavMeshData> NavMeshCache::GetOrBuild(const NavBakeInput& input,
-                                                            const NavBuildSettings& settings, std::string* error) {
+                                                            const NavBuildSettings& settings,
+                                                            std::string* error) {
   const uint64_t key = input.Hash(settings);
   const auto found = index_.find(key);
   if (found != index_.end()) {

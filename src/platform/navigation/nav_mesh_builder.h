@@ -28,8 +28,8 @@ namespace engine {
 struct NavBox {
   Vector3 center;
   Vector3 halfExtents{0.5f, 0.5f, 0.5f};
-  float yaw = 0.0f;        ///< radians about +y, as in physics
-  bool walkable = true;    ///< floor (its top is walked on) or obstacle
+  float yaw = 0.0f;      ///< radians about +y, as in physics
+  bool walkable = true;  ///< floor (its top is walked on) or obstacle
 
   bool operator==(const NavBox&) const = default;
 };

@@ -1,9 +1,9 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <DetourCommon.h>
+
 #include <cmath>
 #include <limits>
-
-#include <DetourCommon.h>
 
 #include "platform/navigation/nav_mesh_internal.h"
 #include "platform/physics/collider_shape.h"
@@ -13,14 +13,18 @@ namespace engine {
 namespace {
 constexpr int kMaxPolys = 256;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 void ToArray(const Vector3& v, float out[3]) {
   out[0] = v.x;
   out[1] = v.y;
   out[2] = v.z;
 }
-Vector3 FromArray(const float v[3]) { return {v[0], v[1], v[2]}; }
+Vector3 FromArray(const float v[3]) {
+  return {v[0], v[1], v[2]};
+}
 }  // namespace
 
 /// Fixed buffers of the searches, so that a query allocates nothing.
@@ -79,10 +83,16 @@ bool NavigationWorld::IsValid(NavSurfaceId id) const {
          surfaces_[id.index].generation == id.generation;
 }
 
-size_t NavigationWorld::SurfaceCount() const { return surfaces_.size() - free_.size(); }
+size_t NavigationWorld::SurfaceCount() const {
+  return surfaces_.size() - free_.size();
+}
 
-Vector3 NavigationWorld::ToLocal(const Surface& s, const Vector3& p) const { return RotateYaw(p - s.position, -s.yaw); }
-Vector3 NavigationWorld::ToWorld(const Surface& s, const Vector3& p) const { return RotateYaw(p, s.yaw) + s.position; }
+Vector3 NavigationWorld::ToLocal(const Surface& s, const Vector3& p) const {
+  return RotateYaw(p - s.position, -s.yaw);
+}
+Vector3 NavigationWorld::ToWorld(const Surface& s, const Vector3& p) const {
+  return RotateYaw(p, s.yaw) + s.position;
+}
 
 bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
   path.ClearCorners();
@@ -126,7 +136,8 @@ bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int 
   if (endRef == 0) return false;
 
   int polyCount = 0;
-  const dtStatus found = query.findPath(startRef, endRef, start, end, &q.filter, q.polys, &polyCount, kMaxPolys);
+  const dtStatus found =
+      query.findPath(startRef, endRef, start, end, &q.filter, q.polys, &polyCount, kMaxPolys);
   if (dtStatusFailed(found) || polyCount == 0) return false;
   const bool partial = q.polys[polyCount - 1] != endRef;
   if (partial) query.closestPointOnPoly(q.polys[polyCount - 1], end, end, nullptr);
@@ -135,7 +146,8 @@ bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int 
   const dtStatus pulled = query.findStraightPath(start, end, q.polys, polyCount, q.straight, q.straightFlags,
                                                  q.straightRefs, &cornerCount, NavMeshPath::kMaxCorners, 0);
   if (dtStatusFailed(pulled) || cornerCount == 0) return false;
-  for (int i = 0; i < cornerCount; ++i) path.corners_.push_back(ToWorld(*surface, FromArray(&q.straight[i * 3])));
+  for (int i = 0; i < cornerCount; ++i)
+    path.corners_.push_back(ToWorld(*surface, FromArray(&q.straight[i * 3])));
   // A corner list cut short by the buffer does not reach the end either.
   const bool truncated = dtStatusDetail(pulled, DT_BUFFER_TOO_SMALL);
   path.status_ = partial || truncated ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 /// Shapes placed through world-space round trips wobble in the last bits; rebuilding a
 /// fixture for that would cost a broad-phase update every step.
@@ -19,8 +21,8 @@ bool Close(const ColliderShape& a, const ColliderShape& b) {
   auto near = [](float x, float y) { return std::fabs(x - y) <= kTolerance; };
   return a.type == b.type && near(a.center.x, b.center.x) && near(a.center.y, b.center.y) &&
          near(a.center.z, b.center.z) && near(a.halfExtents.x, b.halfExtents.x) &&
-         near(a.halfExtents.y, b.halfExtents.y) && near(a.halfExtents.z, b.halfExtents.z) && near(a.yaw, b.yaw) &&
-         near(a.radius, b.radius) && near(a.height, b.height);
+         near(a.halfExtents.y, b.halfExtents.y) && near(a.halfExtents.z, b.halfExtents.z) &&
+         near(a.yaw, b.yaw) && near(a.radius, b.radius) && near(a.height, b.height);
 }
 }  // namespace
 

@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+  return std::isfinite(v);
+}
 
 /// Closest point to `p` on the vertical segment of a capsule (or the centre of a sphere).
 Vector3 ClosestOnAxis(const PlacedShape& s, const Vector3& p) {
@@ -129,9 +131,12 @@ ColliderShape ColliderShape::Sphere(const Vector3& center, float radius) {
 
 float ColliderShape::HalfHeight() const {
   switch (type) {
-    case ColliderType::Box: return halfExtents.y;
-    case ColliderType::Capsule: return std::max(height, 2.0f * radius) * 0.5f;
-    case ColliderType::Sphere: return radius;
+    case ColliderType::Box:
+      return halfExtents.y;
+    case ColliderType::Capsule:
+      return std::max(height, 2.0f * radius) * 0.5f;
+    case ColliderType::Sphere:
+      return radius;
   }
   return 0.0f;
 }
@@ -192,8 +197,8 @@ bool OverlapsSphere(const PlacedShape& shape, const Vector3& center, float radiu
   return false;
 }
 
-bool IntersectRay(const PlacedShape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
-                  RayResult& out) {
+bool IntersectRay(const PlacedShape& shape, const Vector3& origin, const Vector3& direction,
+                  float maxDistance, RayResult& out) {
   if (shape.type == ColliderType::Box) return RayBox(shape, origin, direction, maxDistance, out);
   return RayCapsule(shape, origin, direction, maxDistance, out);  // a sphere is a capsule without a side
 }

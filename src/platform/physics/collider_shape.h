@@ -24,11 +24,11 @@ enum class ColliderType : uint8_t { Box, Capsule, Sphere };
 /// A collider's shape in its body's frame, already scaled.
 struct ColliderShape {
   ColliderType type = ColliderType::Box;
-  Vector3 center;                   ///< x, z turn with the body; y is the height above the body's origin
+  Vector3 center;  ///< x, z turn with the body; y is the height above the body's origin
   Vector3 halfExtents{0.5f, 0.5f, 0.5f};  ///< box only
-  float yaw = 0.0f;                 ///< box only: turn relative to the body
-  float radius = 0.5f;              ///< capsule and sphere
-  float height = 2.0f;              ///< capsule only: full height, caps included (never below 2 * radius)
+  float yaw = 0.0f;                       ///< box only: turn relative to the body
+  float radius = 0.5f;                    ///< capsule and sphere
+  float height = 2.0f;  ///< capsule only: full height, caps included (never below 2 * radius)
 
   static ColliderShape Box(const Vector3& center, const Vector3& size, float yaw = 0.0f);
   static ColliderShape Capsule(const Vector3& center, float radius, float height);
@@ -75,7 +75,7 @@ struct RayResult {
 
 /// Ray from `origin` along the unit `direction`, up to `maxDistance`. Fills `out` with the
 /// entry point's distance and the surface normal there. A ray starting inside the shape misses.
-bool IntersectRay(const PlacedShape& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
-                  RayResult& out);
+bool IntersectRay(const PlacedShape& shape, const Vector3& origin, const Vector3& direction,
+                  float maxDistance, RayResult& out);
 
 }  // namespace engine

@@ -3,10 +3,14 @@
 namespace engine {
 
 namespace {
-bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < kLayerCount;
+}
 }  // namespace
 
-LayerMatrix::LayerMatrix() { Reset(); }
+LayerMatrix::LayerMatrix() {
+  Reset();
+}
 
 void LayerMatrix::Reset() {
   for (uint32_t& row : rows_) row = 0xFFFFFFFFu;

@@ -28,8 +28,9 @@ namespace engine::Physics {
 /// Colliders on layers of `mask` whose shape the sphere reaches, written to `results`;
 /// returns how many (at most `results.size()`, the rest are dropped). Allocates nothing
 /// once the buffer size has been seen.
-inline int OverlapSphereNonAlloc(Scene& scene, const Vector3& position, float radius, std::span<Collider*> results,
-                                 LayerMask mask, QueryTriggers triggers = QueryTriggers::Collide) {
+inline int OverlapSphereNonAlloc(Scene& scene, const Vector3& position, float radius,
+                                 std::span<Collider*> results, LayerMask mask,
+                                 QueryTriggers triggers = QueryTriggers::Collide) {
   return PhysicsSystem::Of(scene).OverlapSphere(position, radius, results, mask, triggers);
 }
 
@@ -37,7 +38,8 @@ inline int OverlapSphereNonAlloc(Scene& scene, const Vector3& position, float ra
 /// within `maxDistance`; the nearest one goes to `hit`. A ray starting inside a collider
 /// does not see that collider.
 inline bool Raycast(Scene& scene, const Vector3& origin, const Vector3& direction, float maxDistance,
-                    LayerMask mask, RaycastHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide) {
+                    LayerMask mask, RaycastHit* hit = nullptr,
+                    QueryTriggers triggers = QueryTriggers::Collide) {
   return PhysicsSystem::Of(scene).Raycast(origin, direction, maxDistance, mask, hit, triggers);
 }
 

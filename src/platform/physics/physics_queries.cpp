@@ -59,10 +59,15 @@ class SphereVisitor {
 
 class RayVisitor {
  public:
-  RayVisitor(const PhysicsWorld::Impl& impl, const Vector3& origin, const Vector3& direction, float maxDistance,
-             LayerMask mask, QueryTriggers triggers)
-      : impl_(impl), origin_(origin), direction_(direction), maxDistance_(maxDistance), mask_(mask),
-        triggers_(triggers), best_(maxDistance) {}
+  RayVisitor(const PhysicsWorld::Impl& impl, const Vector3& origin, const Vector3& direction,
+             float maxDistance, LayerMask mask, QueryTriggers triggers)
+      : impl_(impl),
+        origin_(origin),
+        direction_(direction),
+        maxDistance_(maxDistance),
+        mask_(mask),
+        triggers_(triggers),
+        best_(maxDistance) {}
 
   /// The tree the next callbacks come from.
   void From(const b2BroadPhase& tree) { tree_ = &tree; }
@@ -117,13 +122,16 @@ class RayVisitor {
   ColliderId collider_;
 };
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
-int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask, std::span<ColliderId> results,
-                                QueryTriggers triggers) const {
-  if (results.empty() || mask == LayerMask::None() || !Finite(center) || !std::isfinite(radius) || radius < 0.0f) {
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
+                                std::span<ColliderId> results, QueryTriggers triggers) const {
+  if (results.empty() || mask == LayerMask::None() || !Finite(center) || !std::isfinite(radius) ||
+      radius < 0.0f) {
     return 0;
   }
   impl_->FlushPending();
@@ -141,11 +149,11 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask m
   return visitor.Count();
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, float maxDistance, LayerMask mask,
-                           RayHit* hit, QueryTriggers triggers) const {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, float maxDistance,
+                           LayerMask mask, RayHit* hit, QueryTriggers triggers) const {
   const Vector3 direction = rawDirection.Normalized();
-  if (direction.SqrMagnitude() == 0.0f || !Finite(origin) || !Finite(direction) || !std::isfinite(maxDistance) ||
-      maxDistance <= 0.0f || mask == LayerMask::None()) {
+  if (direction.SqrMagnitude() == 0.0f || !Finite(origin) || !Finite(direction) ||
+      !std::isfinite(maxDistance) || maxDistance <= 0.0f || mask == LayerMask::None()) {
     return false;
   }
   impl_->FlushPending();

@@ -65,9 +65,11 @@ bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b) {
     return b2DistanceSquared(b2Mul(xa, ca.m_p), b2Mul(xb, cb.m_p)) <= radius * radius;
   }
   if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle)
-    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sa), xa, *static_cast<const b2CircleShape*>(sb), xb);
+    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sa), xa,
+                                *static_cast<const b2CircleShape*>(sb), xb);
   if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon)
-    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sb), xb, *static_cast<const b2CircleShape*>(sa), xa);
+    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sb), xb,
+                                *static_cast<const b2CircleShape*>(sa), xa);
   return b2TestOverlap(sa, 0, sb, 0, xa, xb);
 }
 
@@ -236,7 +238,8 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
     // Moving neighbours are few: each pair once, from the lower body.
     for (uint32_t otherBody : moving) {
       if (otherBody <= bodyIndex) continue;
-      for (uint32_t c = bodies[otherBody].firstCollider; c != kNone; c = colliders[c].nextInBody) finder.Visit(c);
+      for (uint32_t c = bodies[otherBody].firstCollider; c != kNone; c = colliders[c].nextInBody)
+        finder.Visit(c);
     }
   }
   std::sort(nextPairs.begin(), nextPairs.end());
@@ -252,7 +255,8 @@ void PhysicsWorld::Impl::DiffTriggerPairs() {
       events.push_back({pairs[i].a, pairs[i].b, pairs[i].userDataA, pairs[i].userDataB, false});
       ++i;
     } else if (i == pairs.size() || nextPairs[j] < pairs[i]) {
-      events.push_back({nextPairs[j].a, nextPairs[j].b, nextPairs[j].userDataA, nextPairs[j].userDataB, true});
+      events.push_back(
+          {nextPairs[j].a, nextPairs[j].b, nextPairs[j].userDataA, nextPairs[j].userDataB, true});
       ++j;
     } else {
       ++i;
@@ -275,6 +279,8 @@ void PhysicsWorld::Step(float dt) {
   m.DiffTriggerPairs();
 }
 
-std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return impl_->events; }
+std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const {
+  return impl_->events;
+}
 
 }  // namespace engine

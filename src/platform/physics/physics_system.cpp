@@ -32,7 +32,8 @@ void PhysicsSystem::Register(RigidBody& body) {
 }
 
 void PhysicsSystem::Unregister(RigidBody& body) {
-  if (const auto it = bodyByObject_.find(&body.GetGameObject()); it != bodyByObject_.end() && it->second == &body) {
+  if (const auto it = bodyByObject_.find(&body.GetGameObject());
+      it != bodyByObject_.end() && it->second == &body) {
     bodyByObject_.erase(it);
     // Another body in the world on the same object takes its place.
     for (RigidBody* other : bodies_)
@@ -145,8 +146,10 @@ void CallAll(const Ref<GameObject>& target, const Ref<Collider>& other, bool ent
     Component& c = go->ComponentAt(i);
     if (!c.IsActiveAndEnabled()) continue;
     try {
-      if (entered) c.OnTriggerEnter(*o);
-      else c.OnTriggerExit(*o);
+      if (entered)
+        c.OnTriggerEnter(*o);
+      else
+        c.OnTriggerExit(*o);
     } catch (const std::exception& ex) {
       Log::Exception(ex, &c);
     }
@@ -158,9 +161,8 @@ void CallAll(const Ref<GameObject>& target, const Ref<Collider>& other, bool ent
 void PhysicsSystem::Deliver(Collider& self, Collider& other, bool entered) {
   const Ref<GameObject> own(&self.GetGameObject());
   RigidBody* body = self.AttachedRigidBody();
-  const Ref<GameObject> bodyObject(body != nullptr && &body->GetGameObject() != &self.GetGameObject()
-                                       ? &body->GetGameObject()
-                                       : nullptr);
+  const Ref<GameObject> bodyObject(
+      body != nullptr && &body->GetGameObject() != &self.GetGameObject() ? &body->GetGameObject() : nullptr);
   const Ref<Collider> otherRef(&other);
   CallAll(own, otherRef, entered);
   if (bodyObject) CallAll(bodyObject, otherRef, entered);
@@ -168,14 +170,16 @@ void PhysicsSystem::Deliver(Collider& self, Collider& other, bool entered) {
 
 // ---- queries ------------------------------------------------------------------------------
 
-int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, LayerMask mask,
-                                 QueryTriggers triggers) {
+int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results,
+                                 LayerMask mask, QueryTriggers triggers) {
   if (autoSyncTransforms_) FlushDirty();
   if (scratch_.size() < results.size()) scratch_.resize(results.size());
-  const int found = world_.OverlapSphere(center, radius, mask, std::span(scratch_.data(), results.size()), triggers);
+  const int found =
+      world_.OverlapSphere(center, radius, mask, std::span(scratch_.data(), results.size()), triggers);
   int written = 0;
   for (int i = 0; i < found; ++i) {
-    if (Collider* c = ColliderOf(scratch_[static_cast<size_t>(i)])) results[static_cast<size_t>(written++)] = c;
+    if (Collider* c = ColliderOf(scratch_[static_cast<size_t>(i)]))
+      results[static_cast<size_t>(written++)] = c;
   }
   return written;
 }
@@ -184,8 +188,8 @@ int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::span<
 
 namespace engine {
 
-bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                            RaycastHit* hit, QueryTriggers triggers) {
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            LayerMask mask, RaycastHit* hit, QueryTriggers triggers) {
   if (autoSyncTransforms_) FlushDirty();
   RayHit found;
   if (!world_.Raycast(origin, direction, maxDistance, mask, &found, triggers)) return false;

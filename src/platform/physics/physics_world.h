@@ -60,15 +60,15 @@ struct ColliderId {
 struct BodyDesc {
   BodyType type = BodyType::Static;
   Vector3 position;
-  float yaw = 0.0f;             ///< radians about +y (see collider_shape.h)
-  bool freezeRotation = true;   ///< contacts do not turn the body; game code turns it through its pose
+  float yaw = 0.0f;            ///< radians about +y (see collider_shape.h)
+  bool freezeRotation = true;  ///< contacts do not turn the body; game code turns it through its pose
   uint64_t userData = 0;
 };
 
 struct ColliderDesc {
   ColliderShape shape;
   bool isTrigger = false;
-  int layer = 0;                ///< 0-31
+  int layer = 0;  ///< 0-31
   uint64_t userData = 0;
 };
 

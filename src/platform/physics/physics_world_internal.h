@@ -203,9 +203,9 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerEvent> events;
   size_t liveBodies = 0;
   size_t liveColliders = 0;
-  uint64_t staticVersion = 1;  ///< grows whenever a static fixture is made or removed
+  uint64_t staticVersion = 1;                      ///< grows whenever a static fixture is made or removed
   uint32_t staticLayerCount[2][kLayerCount] = {};  ///< solid, triggers
-  LayerMask staticLayers[2];  ///< the layers whose count above is not zero
+  LayerMask staticLayers[2];                       ///< the layers whose count above is not zero
 };
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Vector3 RigidBody::Velocity() const { return IsInWorld() ? system_->World().Velocity(id_) : Vector3{}; }
+Vector3 RigidBody::Velocity() const {
+  return IsInWorld() ? system_->World().Velocity(id_) : Vector3{};
+}
 
 void RigidBody::SetVelocity(const Vector3& velocity) {
   if (IsInWorld()) system_->World().SetVelocity(id_, velocity);

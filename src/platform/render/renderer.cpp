@@ -8,8 +8,10 @@ void SkinnedMeshRenderer::SetMaterials(std::vector<Material> materials) {
 }
 
 void SkinnedMeshRenderer::SetMaterial(const Material& material) {
-  if (materials_.empty()) materials_.push_back(material);
-  else materials_.front() = material;
+  if (materials_.empty())
+    materials_.push_back(material);
+  else
+    materials_.front() = material;
   Renderer::SetMaterial(material);
 }
 

@@ -5,11 +5,19 @@
 
 namespace engine {
 
-Component::~Component() { RoutineScheduler::OwnerDeleted(*this); }
+Component::~Component() {
+  RoutineScheduler::OwnerDeleted(*this);
+}
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
-engine::Scene& Component::Scene() const { return gameObject_->Scene(); }
-const engine::Time& Component::Time() const { return gameObject_->Scene().Time(); }
+Transform& Component::GetTransform() const {
+  return gameObject_->GetTransform();
+}
+engine::Scene& Component::Scene() const {
+  return gameObject_->Scene();
+}
+const engine::Time& Component::Time() const {
+  return gameObject_->Scene().Time();
+}
 
 std::string_view Component::DebugName() const {
   return gameObject_ != nullptr ? gameObject_->DebugName() : TypeName();

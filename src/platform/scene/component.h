@@ -30,13 +30,15 @@ class Scene;
 class Time;
 class Collider;
 
-#define ENGINE_COMPONENT(Type)                                                                    \
- public:                                                                                          \
-  std::unique_ptr<::engine::Component> CloneComponent() const override {                          \
-    return std::make_unique<Type>(*this);                                                         \
-  }                                                                                               \
-  std::string_view TypeName() const override { return #Type; }                                    \
-                                                                                                  \
+#define ENGINE_COMPONENT(Type)                                           \
+ public:                                                                 \
+  std::unique_ptr<::engine::Component> CloneComponent() const override { \
+    return std::make_unique<Type>(*this);                                \
+  }                                                                      \
+  std::string_view TypeName() const override {                           \
+    return #Type;                                                        \
+  }                                                                      \
+                                                                         \
  private:
 
 class Component : public Object {
@@ -66,9 +68,12 @@ class Component : public Object {
   /// Lower values are called first within a process list. Read when joining.
   virtual int ExecutionOrder() const { return 0; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
 
   /// Runs the routine at once until its first wait; it then belongs to this component
   /// and stops when the component is destroyed or its object deactivated.
@@ -124,11 +129,16 @@ class Component : public Object {
 #include "platform/scene/game_object.h"
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
   return gameObject_->GetComponentInParent<T>(includeInactive);
 }
 }  // namespace engine

@@ -20,8 +20,12 @@ GameObject* GameObject::ParentObject() const {
   return p != nullptr ? &p->GetGameObject() : nullptr;
 }
 
-int GameObject::ChildCount() const { return transform_->ChildCount(); }
-GameObject& GameObject::ChildAt(int index) const { return transform_->GetChild(index)->GetGameObject(); }
+int GameObject::ChildCount() const {
+  return transform_->ChildCount();
+}
+GameObject& GameObject::ChildAt(int index) const {
+  return transform_->GetChild(index)->GetGameObject();
+}
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
@@ -48,13 +52,16 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   if (!isTemplate_ && !destroyQueued_) {
     // Index loops: callbacks may add components or children as we go.
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
-      if (now) scene_->ActivateComponent(*components_[i]);
-      else scene_->DeactivateComponent(*components_[i], true);
+      if (now)
+        scene_->ActivateComponent(*components_[i]);
+      else
+        scene_->DeactivateComponent(*components_[i], true);
     }
   }
   if (activeInHierarchy_ != now) return;  // a callback switched us back; that call cascaded already
   const ChildList& children = transform_->children_;
-  for (size_t i = 0; i < children.size(); ++i) children[i]->GetGameObject().RefreshActiveInHierarchy(activeInHierarchy_);
+  for (size_t i = 0; i < children.size(); ++i)
+    children[i]->GetGameObject().RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

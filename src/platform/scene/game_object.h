@@ -60,18 +60,21 @@ class GameObject final : public Object {
   size_t ComponentCount() const { return components_.size(); }
   Component& ComponentAt(size_t i) const { return *components_.at(i); }
 
-  template <class T> T* GetComponent() const {
+  template <class T>
+  T* GetComponent() const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  template <class T> void GetComponents(std::vector<T*>& out) const {
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   /// This object first, then its descendants depth first. Without `includeInactive`
   /// only objects active in the hierarchy are searched.
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
     T* found = nullptr;
     VisitSubtree(includeInactive, [&](const GameObject& go) {
       found = go.GetComponent<T>();
@@ -79,14 +82,16 @@ class GameObject final : public Object {
     });
     return found;
   }
-  template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     VisitSubtree(includeInactive, [&](const GameObject& go) {
       go.GetComponents<T>(out);
       return true;
     });
   }
   /// This object first, then its ancestors, nearest first.
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
     for (const GameObject* go = this; go != nullptr; go = go->ParentObject())
       if (includeInactive || go->activeInHierarchy_)
         if (T* t = go->GetComponent<T>()) return t;
@@ -106,7 +111,8 @@ class GameObject final : public Object {
 
   /// Depth-first, parent first. `visit` returns false to stop. Inactive subtrees
   /// are skipped unless `includeInactive`.
-  template <class F> bool VisitSubtree(bool includeInactive, F&& visit) const;
+  template <class F>
+  bool VisitSubtree(bool includeInactive, F&& visit) const;
   int ChildCount() const;
   /// The object of the child transform at `index`; throws std::out_of_range outside the children.
   GameObject& ChildAt(int index) const;
@@ -143,7 +149,8 @@ class GameObject final : public Object {
 }  // namespace engine
 
 namespace engine {
-template <class F> bool GameObject::VisitSubtree(bool includeInactive, F&& visit) const {
+template <class F>
+bool GameObject::VisitSubtree(bool includeInactive, F&& visit) const {
   if (!includeInactive && !activeInHierarchy_) return true;
   if (!visit(*this)) return false;
   for (int i = 0; i < ChildCount(); ++i)

@@ -32,7 +32,9 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   return Clone(original, parent, false);
 }
 
-GameObject& Scene::InstantiateTemplate(const GameObject& original) { return Clone(original, nullptr, true); }
+GameObject& Scene::InstantiateTemplate(const GameObject& original) {
+  return Clone(original, nullptr, true);
+}
 
 GameObject& Scene::Clone(const GameObject& original, Transform* parent, bool asTemplate) {
   std::vector<ClonePair> pairs;
@@ -62,8 +64,8 @@ GameObject& Scene::Clone(const GameObject& original, Transform* parent, bool asT
   for (const ClonePair& p : pairs) {
     const Transform* originalParent = p.original->transform_->parent_;
     if (p.original == &original || originalParent == nullptr) continue;
-    auto* parentCopy =
-        static_cast<GameObject*>(ObjectRegistry::Resolve(CloneScope::TargetOf(originalParent->GetGameObject())));
+    auto* parentCopy = static_cast<GameObject*>(
+        ObjectRegistry::Resolve(CloneScope::TargetOf(originalParent->GetGameObject())));
     parentCopy->transform_->LinkChild(*p.copy->transform_, parentCopy->transform_->ChildCount());
   }
   for (const ClonePair& p : pairs) {
@@ -77,8 +79,10 @@ GameObject& Scene::Clone(const GameObject& original, Transform* parent, bool asT
 
   GameObject& root = *pairs.front().copy;
   for (const ClonePair& p : pairs) p.copy->isTemplate_ = asTemplate;
-  if (parent != nullptr) parent->LinkChild(*root.transform_, parent->ChildCount());
-  else AddRoot(*root.transform_);
+  if (parent != nullptr)
+    parent->LinkChild(*root.transform_, parent->ChildCount());
+  else
+    AddRoot(*root.transform_);
 
   if (asTemplate) {
     root.VisitSubtree(true, [](const GameObject& o) {

@@ -21,7 +21,8 @@ class ProcessList {
   void Join(Component& c);
   void Leave(Component& c);
   /// Calls `call(component)` for every member.
-  template <class F> void Walk(F&& call);
+  template <class F>
+  void Walk(F&& call);
   size_t Size() const { return size_; }
 
  private:
@@ -43,7 +44,8 @@ class ProcessList {
 #include "platform/scene/component.h"
 
 namespace engine {
-template <class F> void ProcessList::Walk(F&& call) {
+template <class F>
+void ProcessList::Walk(F&& call) {
   ++walking_;
   for (size_t b = 0; b < buckets_.size(); ++b) {
     const size_t count = buckets_[b].members.size();

@@ -17,7 +17,8 @@ Scene::~Scene() {
   objects_.clear();
 }
 
-template <class F> void Scene::Guarded(Component& c, F&& call) {
+template <class F>
+void Scene::Guarded(Component& c, F&& call) {
   try {
     call();
   } catch (const std::exception& e) {
@@ -35,7 +36,8 @@ GameObject& Scene::NewObject(std::string name, bool isTemplate, std::unique_ptr<
   return go;
 }
 
-GameObject& Scene::CreateGameObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent,
+                                    std::unique_ptr<Transform> transform) {
   if (parent != nullptr) return CreateChild(std::move(name), *parent, std::move(transform));
   GameObject& go = NewObject(std::move(name), false, std::move(transform), true);
   AddRoot(go.GetTransform());
@@ -54,13 +56,19 @@ GameObject& Scene::CreateChild(std::string name, Transform& parent, std::unique_
   GameObject& parentObject = parent.GetGameObject();
   GameObject& go = NewObject(std::move(name), parentObject.IsTemplate(), std::move(transform), true);
   parent.LinkChild(go.GetTransform(), parent.ChildCount());
-  if (go.isTemplate_) go.activeInHierarchy_ = parentObject.activeInHierarchy_ && go.activeSelf_;
-  else go.RefreshActiveInHierarchy(parentObject.ActiveInHierarchy());
+  if (go.isTemplate_)
+    go.activeInHierarchy_ = parentObject.activeInHierarchy_ && go.activeSelf_;
+  else
+    go.RefreshActiveInHierarchy(parentObject.ActiveInHierarchy());
   return go;
 }
 
-void Scene::AddRoot(Transform& t) { roots_.push_back(&t); }
-void Scene::RemoveRoot(Transform& t) { std::erase(roots_, &t); }
+void Scene::AddRoot(Transform& t) {
+  roots_.push_back(&t);
+}
+void Scene::RemoveRoot(Transform& t) {
+  std::erase(roots_, &t);
+}
 
 // --- lifecycle ----------------------------------------------------------------
 
@@ -133,14 +141,16 @@ void Scene::RunFrame(double realDelta) {
   for (int i = 0; i < steps; ++i) {
     time_.BeginFixedStep();
     RunPendingStarts();
-    lists_[static_cast<int>(Process::FixedUpdate)].Walk([&](Component& c) { Guarded(c, [&] { c.FixedUpdate(); }); });
+    lists_[static_cast<int>(Process::FixedUpdate)].Walk(
+        [&](Component& c) { Guarded(c, [&] { c.FixedUpdate(); }); });
     for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->FixedStep(*this, time_.FixedDeltaTime());
     time_.EndFixedStep();
   }
   RunPendingStarts();
   lists_[static_cast<int>(Process::Update)].Walk([&](Component& c) { Guarded(c, [&] { c.Update(); }); });
   routines_.RunDue();
-  lists_[static_cast<int>(Process::LateUpdate)].Walk([&](Component& c) { Guarded(c, [&] { c.LateUpdate(); }); });
+  lists_[static_cast<int>(Process::LateUpdate)].Walk(
+      [&](Component& c) { Guarded(c, [&] { c.LateUpdate(); }); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame(*this);
   routines_.RunEndOfFrame();
   FlushDestroyed();
@@ -238,8 +248,10 @@ void Scene::DestroyImmediate(GameObject& go) {
     DestroySubtree(go);
   }
   Transform& t = *go.transform_;
-  if (t.parent_ != nullptr) t.parent_->UnlinkChild(t);
-  else RemoveRoot(t);
+  if (t.parent_ != nullptr)
+    t.parent_->UnlinkChild(t);
+  else
+    RemoveRoot(t);
   DeleteObject(go);
 }
 

@@ -48,11 +48,13 @@ class Scene {
                                std::unique_ptr<Transform> transform = nullptr);
   GameObject& CreateTemplate(std::string name, std::unique_ptr<Transform> transform = nullptr);
   /// Creates an object under `parent`, which may be part of a template or live.
-  GameObject& CreateChild(std::string name, Transform& parent, std::unique_ptr<Transform> transform = nullptr);
+  GameObject& CreateChild(std::string name, Transform& parent,
+                          std::unique_ptr<Transform> transform = nullptr);
 
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   /// Clones the object holding `component` and returns the clone's matching component.
-  template <class T> T& Instantiate(const T& component, Transform* parent = nullptr);
+  template <class T>
+  T& Instantiate(const T& component, Transform* parent = nullptr);
   /// Clones into template space (a new template made from another).
   GameObject& InstantiateTemplate(const GameObject& original);
 
@@ -61,16 +63,20 @@ class Scene {
   void DestroyImmediate(GameObject& object);
   void DestroyImmediate(Component& component);
 
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
 
-  template <class T, class... Args> T& AddSystem(Args&&... args) {
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     systems_.push_back(std::move(owned));
     return ref;
   }
-  template <class T> T* GetSystem() const {
+  template <class T>
+  T* GetSystem() const {
     for (const auto& s : systems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
@@ -99,7 +105,8 @@ class Scene {
   friend class Component;
   friend class Transform;
 
-  GameObject& NewObject(std::string name, bool isTemplate, std::unique_ptr<Transform> transform, bool attachTransform);
+  GameObject& NewObject(std::string name, bool isTemplate, std::unique_ptr<Transform> transform,
+                        bool attachTransform);
   void ActivateComponent(Component& c);
   void DeactivateComponent(Component& c, bool objectDeactivated);
   void JoinLists(Component& c);
@@ -113,7 +120,8 @@ class Scene {
   void AddRoot(Transform& t);
   void RemoveRoot(Transform& t);
   GameObject& Clone(const GameObject& original, Transform* parent, bool asTemplate);
-  template <class F> void Guarded(Component& c, F&& call);
+  template <class F>
+  void Guarded(Component& c, F&& call);
 
   engine::Time time_;
   RoutineScheduler routines_{time_};
@@ -131,7 +139,8 @@ class Scene {
   bool tearingDown_ = false;
 };
 
-template <class T> T& Scene::Instantiate(const T& component, Transform* parent) {
+template <class T>
+T& Scene::Instantiate(const T& component, Transform* parent) {
   const GameObject& source = component.GetGameObject();
   // The clone's components stand in the same order as the original's.
   size_t componentIndex = 0;
@@ -141,7 +150,8 @@ template <class T> T& Scene::Instantiate(const T& component, Transform* parent) 
   return static_cast<T&>(clone.ComponentAt(componentIndex));
 }
 
-template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
   for (const auto& o : objects_) {
     if (o->IsTemplate() || o->IsBeingDestroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
     if (T* t = o->GetComponent<T>()) return t;
@@ -149,7 +159,8 @@ template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
   return nullptr;
 }
 
-template <class T> void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
   for (const auto& o : objects_) {
     if (o->IsTemplate() || o->IsBeingDestroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
     o->GetComponents<T>(out);

@@ -54,11 +54,17 @@ void Transform::InvalidateWorld() {
   for (Transform* child : children_) child->InvalidateWorld();
 }
 
-Vector3 Transform::Position() const { return World().origin; }
+Vector3 Transform::Position() const {
+  return World().origin;
+}
 
-Quaternion Transform::Rotation() const { return World().rotation; }
+Quaternion Transform::Rotation() const {
+  return World().rotation;
+}
 
-Vector3 Transform::LossyScale() const { return World().lossyScale; }
+Vector3 Transform::LossyScale() const {
+  return World().lossyScale;
+}
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
@@ -99,7 +105,9 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
   if (d.SqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const { return World().Apply(local); }
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return World().Apply(local);
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   const Vector3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
@@ -126,10 +134,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldPos = worldPositionStays ? Position() : Vector3{};
   const Quaternion worldRot = worldPositionStays ? Rotation() : Quaternion{};
   const Vector3 worldScale = worldPositionStays ? LossyScale() : Vector3{};
-  if (parent_ != nullptr) parent_->UnlinkChild(*this);
-  else go.Scene().RemoveRoot(*this);
-  if (parent != nullptr) parent->LinkChild(*this, parent->ChildCount());
-  else go.Scene().AddRoot(*this);
+  if (parent_ != nullptr)
+    parent_->UnlinkChild(*this);
+  else
+    go.Scene().RemoveRoot(*this);
+  if (parent != nullptr)
+    parent->LinkChild(*this, parent->ChildCount());
+  else
+    go.Scene().AddRoot(*this);
   if (worldPositionStays) {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(worldPos) : worldPos;
     localRotation_ = parent_ != nullptr ? (parent_->Rotation().Inverse() * worldRot).Normalized() : worldRot;

@@ -100,7 +100,9 @@ class Transform : public Component {
     Vector3 origin;               ///< the world position
     Quaternion rotation;
     Vector3 lossyScale;
-    Vector3 Apply(const Vector3& local) const { return origin + axisX * local.x + axisY * local.y + axisZ * local.z; }
+    Vector3 Apply(const Vector3& local) const {
+      return origin + axisX * local.x + axisY * local.y + axisZ * local.z;
+    }
   };
   const WorldPose& World() const;
   /// Forgets the world pose of this object and of its subtree.

@@ -22,16 +22,25 @@ Endpoints& Current() {
 
 std::string_view ProgressionStatusName(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Complete: return "complete";
-    case ProgressionStatus::Fail: return "fail";
+    case ProgressionStatus::Start:
+      return "start";
+    case ProgressionStatus::Complete:
+      return "complete";
+    case ProgressionStatus::Fail:
+      return "fail";
   }
   return "unknown";
 }
 
-PublisherSdk& Sdk::Publisher() { return *Current().publisher; }
-AnalyticsSdk& Sdk::Analytics() { return *Current().analytics; }
-SocialSdk& Sdk::Social() { return *Current().social; }
+PublisherSdk& Sdk::Publisher() {
+  return *Current().publisher;
+}
+AnalyticsSdk& Sdk::Analytics() {
+  return *Current().analytics;
+}
+SocialSdk& Sdk::Social() {
+  return *Current().social;
+}
 
 void Sdk::SetPublisher(std::shared_ptr<PublisherSdk> sdk) {
   Current().publisher = sdk ? std::move(sdk) : std::shared_ptr<PublisherSdk>(Current().recorder);

@@ -38,7 +38,8 @@ class AnalyticsSdk {
   /// The build version every later event is filed under ("1.4").
   virtual void ConfigureBuild(std::string_view buildVersion) = 0;
   /// A progression event; `score` only for the end of a progression.
-  virtual void ProgressionEvent(ProgressionStatus status, std::string_view progression, std::optional<int32_t> score) = 0;
+  virtual void ProgressionEvent(ProgressionStatus status, std::string_view progression,
+                                std::optional<int32_t> score) = 0;
 };
 
 class SocialSdk {

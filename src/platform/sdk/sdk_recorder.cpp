@@ -1,19 +1,18 @@
 #include "platform/sdk/sdk_recorder.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
@@ -35,12 +34,15 @@ std::string UtcNow() {
   return text;
 }
 
-std::string Reason(int err) { return std::system_category().message(err); }
+std::string Reason(int err) {
+  return std::system_category().message(err);
+}
 
 /// The float as its shortest decimal, so 12.9f is written 12.9 rather than
 /// 12.899999618530273 (JSON numbers are doubles).
 double ShortestDecimal(float value) {
-  return std::isfinite(value) ? std::strtod(fmt::format("{}", value).c_str(), nullptr) : static_cast<double>(value);
+  return std::isfinite(value) ? std::strtod(fmt::format("{}", value).c_str(), nullptr)
+                              : static_cast<double>(value);
 }
 
 /// Moves a full record aside so that the file stays small enough to read.
@@ -60,7 +62,8 @@ void SdkRecorder::GameStarted(std::string_view levelNumber) {
 }
 
 void SdkRecorder::GameFinished(bool levelComplete, float score, std::string_view levelNumber) {
-  Record("publisher", "GameFinished", {{"levelComplete", levelComplete}, {"score", ShortestDecimal(score)}, {"levelNumber", levelNumber}});
+  Record("publisher", "GameFinished",
+         {{"levelComplete", levelComplete}, {"score", ShortestDecimal(score)}, {"levelNumber", levelNumber}});
 }
 
 void SdkRecorder::ConfigureBuild(std::string_view buildVersion) {
@@ -74,7 +77,9 @@ void SdkRecorder::ProgressionEvent(ProgressionStatus status, std::string_view pr
   Record("analytics", "ProgressionEvent", fields);
 }
 
-void SdkRecorder::Initialize() { Record("social", "Initialize", nlohmann::ordered_json::object()); }
+void SdkRecorder::Initialize() {
+  Record("social", "Initialize", nlohmann::ordered_json::object());
+}
 
 void SdkRecorder::Record(std::string_view sdk, std::string_view call, const nlohmann::ordered_json& fields) {
   nlohmann::ordered_json event = {{"time", UtcNow()}, {"sdk", sdk}, {"call", call}};

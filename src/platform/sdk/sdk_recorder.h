@@ -11,10 +11,9 @@
 // one warning when writing starts to fail, one information entry when it works again.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/sdk/sdk_endpoints.h"
 
@@ -28,7 +27,8 @@ class SdkRecorder final : public PublisherSdk, public AnalyticsSdk, public Socia
   void GameStarted(std::string_view levelNumber) override;
   void GameFinished(bool levelComplete, float score, std::string_view levelNumber) override;
   void ConfigureBuild(std::string_view buildVersion) override;
-  void ProgressionEvent(ProgressionStatus status, std::string_view progression, std::optional<int32_t> score) override;
+  void ProgressionEvent(ProgressionStatus status, std::string_view progression,
+                        std::optional<int32_t> score) override;
   void Initialize() override;
 
   /// Appends one event: `fields` (an object) follows "time", "sdk" and "call".

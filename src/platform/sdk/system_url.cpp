@@ -43,17 +43,23 @@ RuntimePlatform CurrentRuntimePlatform() {
 
 std::string_view RuntimePlatformName(RuntimePlatform platform) {
   switch (platform) {
-    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::LinuxPlayer:
+      return "LinuxPlayer";
+    case RuntimePlatform::WindowsPlayer:
+      return "WindowsPlayer";
+    case RuntimePlatform::OSXPlayer:
+      return "OSXPlayer";
+    case RuntimePlatform::Android:
+      return "Android";
+    case RuntimePlatform::IPhonePlayer:
+      return "IPhonePlayer";
   }
   return "Unknown";
 }
 
 bool SystemUrl::IsAllowed(std::string_view url) {
-  static constexpr std::array<std::string_view, 4> kSchemes = {"https://", "http://", "market://", "itms-apps://"};
+  static constexpr std::array<std::string_view, 4> kSchemes = {"https://", "http://", "market://",
+                                                               "itms-apps://"};
   bool schemeOk = false;
   for (const std::string_view scheme : kSchemes) {
     schemeOk = schemeOk || (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme);
@@ -76,6 +82,8 @@ bool SystemUrl::Open(std::string_view url) {
   return opener ? opener(text) : OpenWithSdl(text);
 }
 
-void SystemUrl::SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }
+void SystemUrl::SetOpener(Opener opener) {
+  CurrentOpener() = std::move(opener);
+}
 
 }  // namespace engine

@@ -44,15 +44,20 @@ struct DuplicateKeyFinder {
 
   bool See(Json::parse_event_t event, const Json& parsed) {
     switch (event) {
-      case Json::parse_event_t::object_start: objects.emplace_back(); break;
-      case Json::parse_event_t::object_end: objects.pop_back(); break;
+      case Json::parse_event_t::object_start:
+        objects.emplace_back();
+        break;
+      case Json::parse_event_t::object_end:
+        objects.pop_back();
+        break;
       case Json::parse_event_t::key:
         if (!objects.back().insert(parsed.get<std::string>()).second && !found) {
           found = true;
           duplicate = parsed.get<std::string>();
         }
         break;
-      default: break;
+      default:
+        break;
     }
     return true;
   }
@@ -62,9 +67,8 @@ struct DuplicateKeyFinder {
 std::string ParsePrefs(const std::string& text, Json& out) {
   try {
     DuplicateKeyFinder keys;
-    Json parsed = Json::parse(text, [&keys](int, Json::parse_event_t event, Json& value) {
-      return keys.See(event, value);
-    });
+    Json parsed = Json::parse(
+        text, [&keys](int, Json::parse_event_t event, Json& value) { return keys.See(event, value); });
     if (keys.found) return "key \"" + keys.duplicate + "\" is given twice";
     if (!parsed.is_object()) return std::string("expected a JSON object, found ") + parsed.type_name();
     out = std::move(parsed);
@@ -80,8 +84,8 @@ std::string ReadPrefs(const std::filesystem::path& path, Json& out, bool& missin
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(path, ec);
   if (!ec && size > kMaxFileSize) {
-    return "the file holds " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileSize) +
-           " preferences may hold";
+    return "the file holds " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(kMaxFileSize) + " preferences may hold";
   }
   auto text = Storage::ReadText(path);
   missing = text.Status() == StorageStatus::Missing;

@@ -23,7 +23,8 @@ int Time::TakeFixedSteps(int maxSteps) {
     fixedAccumulator_ -= fixedDeltaTime_;
     ++steps;
   }
-  if (steps == maxSteps) fixedAccumulator_ = std::min(fixedAccumulator_, static_cast<double>(fixedDeltaTime_));
+  if (steps == maxSteps)
+    fixedAccumulator_ = std::min(fixedAccumulator_, static_cast<double>(fixedDeltaTime_));
   return steps;
 }
 

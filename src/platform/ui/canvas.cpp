@@ -31,7 +31,9 @@ Canvas* CanvasOf(const GameObject& object) {
   return nullptr;
 }
 
-bool Canvas::IsRootCanvas() const { return ParentCanvas(*this) == nullptr; }
+bool Canvas::IsRootCanvas() const {
+  return ParentCanvas(*this) == nullptr;
+}
 
 const Canvas& Canvas::RootCanvas() const {
   const Canvas* c = this;
@@ -45,7 +47,9 @@ int Canvas::EffectiveSortingOrder() const {
   return parent != nullptr ? parent->EffectiveSortingOrder() : sortingOrder;
 }
 
-RectTransform* Canvas::Rect() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Canvas::Rect() const {
+  return dynamic_cast<RectTransform*>(&GetTransform());
+}
 
 float Canvas::ComputeScale() const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
@@ -80,11 +84,14 @@ void Canvas::Refresh() {
   rect->SetAnchoredPosition(screenSize * 0.5f);
 }
 
-Vector2 Canvas::ScreenSize() { return screenSize; }
+Vector2 Canvas::ScreenSize() {
+  return screenSize;
+}
 
 void Canvas::SetScreenSize(Vector2 size) {
   if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
-    Log::Error("Screen size must be positive, got " + std::to_string(size.x) + " x " + std::to_string(size.y));
+    Log::Error("Screen size must be positive, got " + std::to_string(size.x) + " x " +
+               std::to_string(size.y));
     return;
   }
   screenSize = size;
@@ -104,8 +111,7 @@ void Canvas::EnabledCanvases(const engine::Scene& scene, std::vector<Canvas*>& o
 }
 
 void Canvas::Awake() {
-  if (Rect() == nullptr)
-    Log::Error("A Canvas needs a RectTransform; create its object with one", this);
+  if (Rect() == nullptr) Log::Error("A Canvas needs a RectTransform; create its object with one", this);
 }
 
 void Canvas::OnEnable() {

@@ -10,7 +10,8 @@ namespace {
 
 /// Calls `visit(group)` for every counting group over `object`, nearest first;
 /// `visit` returns false to stop.
-template <class F> void ForEachGroup(const GameObject& object, F&& visit) {
+template <class F>
+void ForEachGroup(const GameObject& object, F&& visit) {
   std::vector<CanvasGroup*> groups;
   for (const GameObject* go = &object; go != nullptr; go = go->ParentObject()) {
     groups.clear();

@@ -7,10 +7,16 @@
 
 namespace engine {
 
-RectTransform* Graphic::Rect() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::Rect() const {
+  return dynamic_cast<RectTransform*>(&GetTransform());
+}
 
-Canvas* Graphic::GetCanvas() const { return CanvasOf(GetGameObject()); }
+Canvas* Graphic::GetCanvas() const {
+  return CanvasOf(GetGameObject());
+}
 
-float Graphic::EffectiveAlpha() const { return Mathf::Clamp01(color.a) * CanvasGroup::GroupAlpha(GetGameObject()); }
+float Graphic::EffectiveAlpha() const {
+  return Mathf::Clamp01(color.a) * CanvasGroup::GroupAlpha(GetGameObject());
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount);
+}
 
 UIRect Image::FilledRect() const {
   const RectTransform* rect = Rect();

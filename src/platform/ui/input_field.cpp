@@ -19,8 +19,12 @@ size_t CountCharacters(std::string_view s) {
   return n;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsAsciiAlnum(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
@@ -80,7 +84,9 @@ void InputField::SetText(std::string_view text) {
   if (Store(text)) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetTextWithoutNotify(std::string_view text) { Store(text); }
+void InputField::SetTextWithoutNotify(std::string_view text) {
+  Store(text);
+}
 
 bool InputField::ActivateInputField() {
   if (!IsInteractable()) return false;
@@ -115,7 +121,8 @@ void InputField::Backspace() {
 
 void InputField::ShowText() {
   if (engine::Text* label = textComponent.Get())
-    label->text = contentType == InputContentType::Password ? std::string(CountCharacters(text_), '*') : text_;
+    label->text =
+        contentType == InputContentType::Password ? std::string(CountCharacters(text_), '*') : text_;
   if (Graphic* g = placeholder.Get()) g->SetEnabled(text_.empty());
 }
 

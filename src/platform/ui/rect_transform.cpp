@@ -8,11 +8,15 @@
 namespace engine {
 namespace {
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
 
 }  // namespace
 
-RectTransform* RectTransform::ParentRect() const { return dynamic_cast<RectTransform*>(Parent()); }
+RectTransform* RectTransform::ParentRect() const {
+  return dynamic_cast<RectTransform*>(Parent());
+}
 
 UIRect RectTransform::ParentRectOrEmpty() const {
   const RectTransform* parent = ParentRect();
@@ -53,7 +57,8 @@ void RectTransform::ApplySubtree() {
     if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) child->ApplySubtree();
 }
 
-template <class F> void RectTransform::ChangeLayout(F&& change) {
+template <class F>
+void RectTransform::ChangeLayout(F&& change) {
   SyncSubtree();
   change();
   ApplySubtree();
@@ -72,7 +77,9 @@ Vector2 RectTransform::AnchoredPosition() const {
   return anchoredPosition_;
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Mul(sizeDelta_, pivot_); }
+Vector2 RectTransform::OffsetMin() const {
+  return AnchoredPosition() - Mul(sizeDelta_, pivot_);
+}
 
 Vector2 RectTransform::OffsetMax() const {
   return AnchoredPosition() + Mul(sizeDelta_, Vector2{1.0f - pivot_.x, 1.0f - pivot_.y});
@@ -116,7 +123,8 @@ void RectTransform::SetOffsetMin(Vector2 offset) {
 
 void RectTransform::SetOffsetMax(Vector2 offset) {
   ChangeLayout([&] {
-    const Vector2 delta = offset - (anchoredPosition_ + Mul(sizeDelta_, Vector2{1.0f - pivot_.x, 1.0f - pivot_.y}));
+    const Vector2 delta =
+        offset - (anchoredPosition_ + Mul(sizeDelta_, Vector2{1.0f - pivot_.x, 1.0f - pivot_.y}));
     sizeDelta_ += delta;
     anchoredPosition_ += Mul(delta, pivot_);
   });

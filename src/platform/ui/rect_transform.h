@@ -38,7 +38,9 @@ struct UIRect {
   constexpr Vector2 Size() const { return {width, height}; }
   constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   /// Min edges inclusive, max edges exclusive; an empty or negative rect holds nothing.
-  constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  constexpr bool Contains(Vector2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
   constexpr bool operator==(const UIRect&) const = default;
 };
 
@@ -97,7 +99,8 @@ class RectTransform : public Transform {
   void SyncSubtree() const;
   /// Puts this subtree back in place after the layout changed.
   void ApplySubtree();
-  template <class F> void ChangeLayout(F&& change);
+  template <class F>
+  void ChangeLayout(F&& change);
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

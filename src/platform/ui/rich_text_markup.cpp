@@ -15,7 +15,8 @@ std::string Lower(std::string_view s) {
 }
 
 std::string_view Unquote(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
   return v;
 }
 
@@ -24,10 +25,14 @@ std::optional<Color> ParseColor(std::string_view value) {
   static constexpr struct {
     const char* name;
     Color color;
-  } kNamed[] = {{"black", {0, 0, 0, 1}},          {"blue", {0, 0, 1, 1}},
-                {"green", {0, 1, 0, 1}},          {"orange", {1, 0.5f, 0, 1}},
-                {"purple", {0.627f, 0.125f, 0.941f, 1}}, {"red", {1, 0, 0, 1}},
-                {"white", {1, 1, 1, 1}},          {"yellow", {1, 1, 0, 1}}};
+  } kNamed[] = {{"black", {0, 0, 0, 1}},
+                {"blue", {0, 0, 1, 1}},
+                {"green", {0, 1, 0, 1}},
+                {"orange", {1, 0.5f, 0, 1}},
+                {"purple", {0.627f, 0.125f, 0.941f, 1}},
+                {"red", {1, 0, 0, 1}},
+                {"white", {1, 1, 1, 1}},
+                {"yellow", {1, 1, 0, 1}}};
   for (const auto& n : kNamed)
     if (v == n.name) return n.color;
   if (v.empty() || v[0] != '#') return std::nullopt;
@@ -157,7 +162,8 @@ class Parser {
     depth = std::max(0, depth - 1);
     return true;
   }
-  template <class T> static bool Pop(std::vector<T>& stack) {
+  template <class T>
+  static bool Pop(std::vector<T>& stack) {
     if (!stack.empty()) stack.pop_back();
     return true;
   }

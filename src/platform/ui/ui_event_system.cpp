@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 /// The nearest enabled component implementing `Handler` on `go` or its parents.
-template <class Handler> Component* FindHandler(GameObject* go) {
+template <class Handler>
+Component* FindHandler(GameObject* go) {
   for (; go != nullptr; go = go->ParentObject())
     for (size_t i = 0; i < go->ComponentCount(); ++i) {
       Component& c = go->ComponentAt(i);
@@ -50,7 +51,8 @@ bool UIEventSystem::PointerDown(int pointerId, Vector2 screenPoint) {
                       Ref<Component>(FindHandler<IPointerClickHandler>(hit))});
   const Press press = presses_.back();  // handlers may press or cancel other pointers
   if (Component* down = press.downHandler.Get())
-    dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(MakeEvent(pointerId, screenPoint, screenPoint, hit));
+    dynamic_cast<IPointerDownHandler*>(down)->OnPointerDown(
+        MakeEvent(pointerId, screenPoint, screenPoint, hit));
   return true;
 }
 
@@ -72,6 +74,8 @@ void UIEventSystem::PointerCancel(int pointerId) {
   std::erase_if(presses_, [&](const Press& p) { return p.pointerId == pointerId; });
 }
 
-bool UIEventSystem::IsPointerOverUI(Vector2 screenPoint) const { return HitObject(screenPoint) != nullptr; }
+bool UIEventSystem::IsPointerOverUI(Vector2 screenPoint) const {
+  return HitObject(screenPoint) != nullptr;
+}
 
 }  // namespace engine

@@ -31,7 +31,8 @@ class Walker {
         state.canvas = canvas;
         if (canvas->overrideSorting) state.sortingOrder = canvas->sortingOrder;
       } else if (auto* group = dynamic_cast<CanvasGroup*>(&c)) {
-        state.blocks = group->ignoreParentGroups ? group->blocksRaycasts : state.blocks && group->blocksRaycasts;
+        state.blocks =
+            group->ignoreParentGroups ? group->blocksRaycasts : state.blocks && group->blocksRaycasts;
       }
     }
     for (size_t i = 0; i < go.ComponentCount(); ++i)

@@ -11,7 +11,8 @@ struct ABFeatures {
   static constexpr std::string_view Ads_Rewarded = "Ads_Rewarded";
   static constexpr std::string_view Ads_Cross_Promotion = "Ads_Cross_Promotion";
   static constexpr std::string_view Revive_Once_Game_Over = "Revive_Once_Game_Over";
-  static constexpr std::string_view Multiply_Currencies_Gauge_On_Victory = "Multiply_Currencies_Gauge_On_Victory";
+  static constexpr std::string_view Multiply_Currencies_Gauge_On_Victory =
+      "Multiply_Currencies_Gauge_On_Victory";
 };
 
 }  // namespace toolkit

@@ -45,7 +45,9 @@ struct ModifierEntry {
   ABCohortDef value;
 };
 
-void ReadJson(const OrderedJson& j, CohortName& name) { ReadNonEmptyName(j, name.value); }
+void ReadJson(const OrderedJson& j, CohortName& name) {
+  ReadNonEmptyName(j, name.value);
+}
 
 void ReadJson(const OrderedJson& j, CohortsFile& file) {
   RequireObject(j);
@@ -120,7 +122,8 @@ void WarnAboutCohorts(const ABCohortsDef& def, std::string_view fileName) {
     }
   }
   // Each candidate, "Control" included, adds the chance; candidates past a sum of 1 are never drawn.
-  const double total = static_cast<double>(def.cohortPercentageChance) * static_cast<double>(def.cohorts.size() + 1);
+  const double total =
+      static_cast<double>(def.cohortPercentageChance) * static_cast<double>(def.cohorts.size() + 1);
   if (total > 1.0 + 1e-6) {
     Warn(fileName, "/cohortPercentageChance",
          "the chances add up to " + std::to_string(total) + ": cohorts past a sum of 1 are never drawn");
@@ -136,7 +139,8 @@ void WarnAboutFeatures(const ABFeaturesDef& def, const ABCohortsDef* cohorts, st
   for (size_t i = 0; i < def.features.size(); ++i) {
     const ABFeature& f = def.features[i];
     const std::string at = "/features/" + std::to_string(i);
-    if (!ids.insert(f.id).second) Warn(fileName, at + "/id", "feature \"" + f.id + "\" is defined twice; the first one is used");
+    if (!ids.insert(f.id).second)
+      Warn(fileName, at + "/id", "feature \"" + f.id + "\" is defined twice; the first one is used");
     for (size_t m = 0; m < f.modifierCohort.size() && cohorts != nullptr; ++m) {
       const std::string& c = f.modifierCohort[m].cohort;
       if (!known.contains(c)) {
@@ -149,7 +153,9 @@ void WarnAboutFeatures(const ABFeaturesDef& def, const ABCohortsDef* cohorts, st
 
 }  // namespace
 
-fs::path ABTestsLoader::DefaultFolder() { return fs::path(TILERUSH_SOURCE_DATA_DIR) / "abtests"; }
+fs::path ABTestsLoader::DefaultFolder() {
+  return fs::path(TILERUSH_SOURCE_DATA_DIR) / "abtests";
+}
 
 ABCohortsDef ABTestsLoader::ParseCohorts(std::string_view text, std::string_view fileName) {
   ABCohortsDef def = ParseFile<CohortsFile>(text, fileName).def;
@@ -163,7 +169,9 @@ ABFeaturesDef ABTestsLoader::ParseFeatures(std::string_view text, std::string_vi
   return def;
 }
 
-ABCohortsDef ABTestsLoader::LoadCohorts(const fs::path& file) { return ParseCohorts(ReadFileText(file), file.string()); }
+ABCohortsDef ABTestsLoader::LoadCohorts(const fs::path& file) {
+  return ParseCohorts(ReadFileText(file), file.string());
+}
 
 ABFeaturesDef ABTestsLoader::LoadFeatures(const fs::path& file) {
   return ParseFeatures(ReadFileText(file), file.string());

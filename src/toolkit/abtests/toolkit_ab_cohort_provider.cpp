@@ -13,7 +13,8 @@ void ToolkitABCohortProvider::Setup(GetSavedCohortDelegate getSaved, SaveCohortD
 std::string ToolkitABCohortProvider::GetPlayerCohort() {
   if (currentCohort) return *currentCohort;
   if (!getSavedCohortDelegate) {
-    engine::Log::Error("Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate", this);
+    engine::Log::Error("Please call setup of ToolkitABCohortProvider with a valid getSavedCohortDelegate",
+                       this);
     return {};
   }
   currentCohort = getSavedCohortDelegate();
@@ -23,11 +24,14 @@ std::string ToolkitABCohortProvider::GetPlayerCohort() {
   return currentCohort.value_or(std::string());
 }
 
-std::vector<std::string> ToolkitABCohortProvider::GetAvailableCohorts() { return GetAvailableCohorts(cohortsDef); }
+std::vector<std::string> ToolkitABCohortProvider::GetAvailableCohorts() {
+  return GetAvailableCohorts(cohortsDef);
+}
 
 void ToolkitABCohortProvider::SetPlayerCohort(const std::optional<std::string>& cohort) {
   if (!saveCohortDelegate) {
-    engine::Log::Error("Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate", this);
+    engine::Log::Error("Please call setup of ToolkitABCohortProvider with a valid set saveCohortDelegate",
+                       this);
     return;
   }
   currentCohort = cohort;

@@ -71,7 +71,9 @@ class Inventory : public SerializableDictionary<TUType, int64_t> {
   static int64_t WrappingAdd(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
   }
-  static int64_t WrappingNegate(int64_t a) { return static_cast<int64_t>(uint64_t{0} - static_cast<uint64_t>(a)); }
+  static int64_t WrappingNegate(int64_t a) {
+    return static_cast<int64_t>(uint64_t{0} - static_cast<uint64_t>(a));
+  }
 };
 
 }  // namespace toolkit

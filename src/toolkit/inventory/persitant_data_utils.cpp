@@ -10,8 +10,12 @@ namespace toolkit {
 namespace fs = std::filesystem;
 
 namespace {
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(const fs::path& p) {
+  return "\"" + p.string() + "\"";
+}
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 }  // namespace
 
 engine::StorageResult<fs::path> PersitantDataUtils::GetFullPersitantPath(std::string_view subPath) {
@@ -32,7 +36,8 @@ std::optional<fs::path> PersitantDataUtils::PathForLoad(std::string_view subPath
     engine::Log::Error("Cannot load the saved data " + Quoted(subPath) + ": " + path.Error());
     return std::nullopt;
   }
-  engine::Log::Error("Saves of " + Quoted(subPath) + " will fail: " + path.Error() + "; reading what is there");
+  engine::Log::Error("Saves of " + Quoted(subPath) + " will fail: " + path.Error() +
+                     "; reading what is there");
   const fs::path readOnly = folder.Value() / fs::path(subPath);
   engine::Log::Info("Loading " + readOnly.string());
   return readOnly;
@@ -56,13 +61,15 @@ std::optional<std::string> PersitantDataUtils::ReadFile(const fs::path& path) {
 }
 
 void PersitantDataUtils::Reject(const fs::path& path, std::string_view reason) {
-  engine::Log::Exception(std::runtime_error("Save file " + Quoted(path) + " cannot be used: " + std::string(reason)));
+  engine::Log::Exception(
+      std::runtime_error("Save file " + Quoted(path) + " cannot be used: " + std::string(reason)));
   const auto aside = engine::Storage::KeepAside(path);
   if (aside) {
-    engine::Log::Error("The unusable save file " + Quoted(path) + " was kept aside as " + Quoted(aside.Value()) +
-                       "; fresh data replaces it");
+    engine::Log::Error("The unusable save file " + Quoted(path) + " was kept aside as " +
+                       Quoted(aside.Value()) + "; fresh data replaces it");
   } else {
-    engine::Log::Error("The unusable save file " + Quoted(path) + " could not be kept aside: " + aside.Error());
+    engine::Log::Error("The unusable save file " + Quoted(path) +
+                       " could not be kept aside: " + aside.Error());
   }
 }
 

@@ -45,7 +45,8 @@ class SavedDataController : public engine::Component {
     } catch (const std::exception& e) {
       engine::Log::Exception(e, this);
     } catch (...) {
-      engine::Log::Error("A listener of onStoredPlayerDataUpdated threw a value that is not an exception", this);
+      engine::Log::Error("A listener of onStoredPlayerDataUpdated threw a value that is not an exception",
+                         this);
     }
     PersitantDataUtils::SaveData(dataPath, SavedData());
   }

@@ -91,10 +91,10 @@ class SerializableDictionary {
   void OnAfterDeserialize() {
     Clear();
     if (keys.size() != values.size()) {
-      throw std::invalid_argument("there are " + std::to_string(keys.size()) + " keys and " +
-                                  std::to_string(values.size()) +
-                                  " values after deserialization. Make sure that both key and value types are "
-                                  "serializable.");
+      throw std::invalid_argument(
+          "there are " + std::to_string(keys.size()) + " keys and " + std::to_string(values.size()) +
+          " values after deserialization. Make sure that both key and value types are "
+          "serializable.");
     }
     for (size_t i = 0; i < keys.size(); ++i) Add(keys[i], values[i]);
   }

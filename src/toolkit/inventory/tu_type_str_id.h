@@ -17,7 +17,7 @@
 namespace toolkit {
 
 template <class EnumType>
-  requires std::is_enum_v<EnumType>
+requires std::is_enum_v<EnumType>
 class TUTypeStrId {
  public:
   using Category = EnumType;
@@ -31,11 +31,14 @@ class TUTypeStrId {
   constexpr TUTypeStrId(EnumType type_, const char* id_) : type(type_), id(id_) {}
 
   /// Equal categories and equal ids.
-  friend bool operator==(const TUTypeStrId& a, const TUTypeStrId& b) { return a.type == b.type && a.id == b.id; }
+  friend bool operator==(const TUTypeStrId& a, const TUTypeStrId& b) {
+    return a.type == b.type && a.id == b.id;
+  }
 
   /// Combines the category and the id; equal keys hash alike.
   size_t Hash() const {
-    const size_t h = std::hash<std::underlying_type_t<EnumType>>{}(static_cast<std::underlying_type_t<EnumType>>(type));
+    const size_t h =
+        std::hash<std::underlying_type_t<EnumType>>{}(static_cast<std::underlying_type_t<EnumType>>(type));
     // The boost-style mix keeps (1, "a") and (0, "b") apart better than a plain xor.
     return h ^ (std::hash<std::string>{}(id) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
   }

@@ -6,9 +6,13 @@
 
 namespace toolkit {
 
-void DelayedDestroy::Awake() { SetProcess(engine::Process::Update, true); }
+void DelayedDestroy::Awake() {
+  SetProcess(engine::Process::Update, true);
+}
 
-void DelayedDestroy::Start() { remainingDelay = delay; }
+void DelayedDestroy::Start() {
+  remainingDelay = delay;
+}
 
 void DelayedDestroy::Update() {
   remainingDelay -= unscaledTime ? Time().UnscaledDeltaTime() : Time().DeltaTime();

@@ -55,8 +55,10 @@ void PooledObject::NotifyListeners(bool reset) {
 
   for (const Listener& entry : due) {
     if (!entry.component) continue;  // destroyed by an earlier listener
-    if (reset) entry.listener->OnReset();
-    else entry.listener->OnRelease();
+    if (reset)
+      entry.listener->OnReset();
+    else
+      entry.listener->OnRelease();
   }
   due.clear();
   listenerCache = std::move(cache);
@@ -66,9 +68,10 @@ void PooledObject::NotifyListeners(bool reset) {
 void PooledObject::OnDestroy() {
   // The whole scene going away takes the pools and their clones with it: no misuse.
   if (poolId == -1 || Scene().IsTearingDown()) return;
-  engine::Log::Warning("Pooled object " + GetGameObject().Name() +
-                           "destroyed whereas not ready. You should not destroy a pooled , but use the PoolsManager",
-                       &GetGameObject());
+  engine::Log::Warning(
+      "Pooled object " + GetGameObject().Name() +
+          "destroyed whereas not ready. You should not destroy a pooled , but use the PoolsManager",
+      &GetGameObject());
   if (PoolsManager* manager = PoolsManager::Instance()) manager->ForgetDestroyed(*this);
 }
 

@@ -10,11 +10,14 @@
 namespace toolkit {
 
 PoolsManager::PoolsManager(const PoolsManager& other)
-    : UniqueInstance<PoolsManager>(other), poolsContainer(other.poolsContainer), preloadPrefabs(other.preloadPrefabs) {}
+    : UniqueInstance<PoolsManager>(other),
+      poolsContainer(other.poolsContainer),
+      preloadPrefabs(other.preloadPrefabs) {}
 
 // --- static face -------------------------------------------------------------------
 
-engine::GameObject& PoolsManager::InstantiatePrefab(const engine::GameObject& prefab, engine::Transform* parent,
+engine::GameObject& PoolsManager::InstantiatePrefab(const engine::GameObject& prefab,
+                                                    engine::Transform* parent,
                                                     const engine::Vector3& position,
                                                     const engine::Quaternion& rotation, bool startActive) {
   engine::Scene& scene = prefab.Scene();
@@ -28,10 +31,11 @@ engine::GameObject& PoolsManager::InstantiatePrefab(const engine::GameObject& pr
     if (pooled != nullptr) {
       if (manager != nullptr) {
         Pool& target = pool != nullptr ? *pool : manager->GetPoolFromPrefab(*pooled);
-        return manager->TakeFromPool(target, *pooled, parent, position, rotation, startActive).GetGameObject();
+        return manager->TakeFromPool(target, *pooled, parent, position, rotation, startActive)
+            .GetGameObject();
       }
-      engine::Log::Warning("Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene",
-                           &prefab);
+      engine::Log::Warning(
+          "Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene", &prefab);
     }
   }
   engine::GameObject& clone = scene.Instantiate(prefab, parent);
@@ -50,7 +54,8 @@ void PoolsManager::Prewarm(const engine::GameObject& prefab, int32_t count) {
   // Free entries of clones destroyed directly are dead: they do not count.
   auto held = static_cast<int64_t>(pool.usedObjets.size());
   pool.freeObjects.ForEach([&held](const engine::Ref<PooledObject>& ref) {
-    if (const PooledObject* free = ref.Get(); free != nullptr && !detail::IsDoomed(free->GetGameObject())) ++held;
+    if (const PooledObject* free = ref.Get(); free != nullptr && !detail::IsDoomed(free->GetGameObject()))
+      ++held;
   });
   if (held >= count) return;
   pool.freeObjects.reserve(static_cast<size_t>(count));
@@ -101,7 +106,9 @@ engine::Routine PoolsManager::DelayReleaseObject(engine::Ref<engine::GameObject>
 
 // --- pools -------------------------------------------------------------------------
 
-int32_t PoolsManager::GetPrefabPoolId(const PooledObject& prefab) const { return prefab.GetGameObject().InstanceId(); }
+int32_t PoolsManager::GetPrefabPoolId(const PooledObject& prefab) const {
+  return prefab.GetGameObject().InstanceId();
+}
 
 PoolsManager::Pool& PoolsManager::GetPoolFromPrefab(PooledObject& prefab) {
   const int32_t key = GetPrefabPoolId(prefab);
@@ -133,8 +140,8 @@ PooledObject* PoolsManager::TakeFree(Pool& pool) {
 }
 
 PooledObject& PoolsManager::GetObjectFromPrefab(PooledObject& prefab, engine::Transform* parent,
-                                                const engine::Vector3& position, const engine::Quaternion& rotation,
-                                                bool startActive) {
+                                                const engine::Vector3& position,
+                                                const engine::Quaternion& rotation, bool startActive) {
   return TakeFromPool(GetPoolFromPrefab(prefab), prefab, parent, position, rotation, startActive);
 }
 
@@ -156,8 +163,8 @@ PooledObject& PoolsManager::TakeFromPool(Pool& pool, PooledObject& prefab, engin
   return *obj;
 }
 
-PooledObject& PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& prefab, engine::Transform* parent,
-                                                     bool startActive) {
+PooledObject& PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& prefab,
+                                                     engine::Transform* parent, bool startActive) {
   engine::GameObject& source = prefab.GetGameObject();
   const bool ownFlag = source.ActiveSelf();
   const bool switched = ownFlag != startActive;
@@ -185,12 +192,14 @@ void PoolsManager::AddUsed(Pool& pool, PooledObject& object) {
 }
 
 void PoolsManager::GrowPool(Pool& pool, PooledObject& prefab, int32_t num) {
-  for (int32_t i = 0; i < num; ++i) ReleaseObject(InstantiateObjectForPool(pool, prefab, poolsContainer.Get(), false));
+  for (int32_t i = 0; i < num; ++i)
+    ReleaseObject(InstantiateObjectForPool(pool, prefab, poolsContainer.Get(), false));
 }
 
 void PoolsManager::ForgetDestroyed(PooledObject& pooledObject) {
   // Free entries are skipped when reached; the used set would keep the dead one.
-  if (Pool* pool = GetPoolId(pooledObject.PoolId())) pool->usedObjets.erase(engine::Ref<PooledObject>(pooledObject));
+  if (Pool* pool = GetPoolId(pooledObject.PoolId()))
+    pool->usedObjets.erase(engine::Ref<PooledObject>(pooledObject));
 }
 
 void PoolsManager::ReleaseObject(PooledObject& pooledObject) {
@@ -244,15 +253,20 @@ void PoolsManager::AwakeInstance() {
     const PreloadPrefab entry = preloadPrefabs[i];
     PooledObject* prefab = entry.prefab.Get();
     if (prefab == nullptr) {
-      engine::Log::Error("Preload entry " + std::to_string(i) + " of the pools manager has no template", this);
+      engine::Log::Error("Preload entry " + std::to_string(i) + " of the pools manager has no template",
+                         this);
       continue;
     }
     GrowPool(GetPoolFromPrefab(*prefab), *prefab, entry.preloadCount);
   }
 }
 
-void PoolsManager::OnApplicationQuit() { Clear(); }
+void PoolsManager::OnApplicationQuit() {
+  Clear();
+}
 
-void PoolsManager::OnDestroy() { Clear(); }
+void PoolsManager::OnDestroy() {
+  Clear();
+}
 
 }  // namespace toolkit

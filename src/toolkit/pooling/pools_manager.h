@@ -87,13 +87,13 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   /// active or not as asked. Taken from the registered manager's pool when the game
   /// runs and the template's root has a PooledObject; otherwise a plain clone (with
   /// a warning when only the manager is missing).
-  static engine::GameObject& InstantiatePrefab(const engine::GameObject& prefab, engine::Transform* parent,
-                                               const engine::Vector3& position = engine::Vector3::Zero(),
-                                               const engine::Quaternion& rotation = engine::Quaternion::Zero(),
-                                               bool startActive = false);
+  static engine::GameObject& InstantiatePrefab(
+      const engine::GameObject& prefab, engine::Transform* parent,
+      const engine::Vector3& position = engine::Vector3::Zero(),
+      const engine::Quaternion& rotation = engine::Quaternion::Zero(), bool startActive = false);
   /// The same for a component on the template's root; returns the clone's matching component.
   template <class T>
-    requires std::is_base_of_v<engine::Component, T>
+  requires std::is_base_of_v<engine::Component, T>
   static T* InstantiatePrefab(const T& prefab, engine::Transform* parent,
                               const engine::Vector3& position = engine::Vector3::Zero(),
                               const engine::Quaternion& rotation = engine::Quaternion::Zero(),
@@ -154,28 +154,31 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   void ReleaseObject(PooledObject& pooledObject);
   void Clear();
   PooledObject& TakeFromPool(Pool& pool, PooledObject& prefab, engine::Transform* parent,
-                             const engine::Vector3& position, const engine::Quaternion& rotation, bool startActive);
+                             const engine::Vector3& position, const engine::Quaternion& rotation,
+                             bool startActive);
   void AddUsed(Pool& pool, PooledObject& object);
   /// The oldest free clone that still lives, or nullptr; dead ones are dropped.
   static PooledObject* TakeFree(Pool& pool);
   template <class T>
-  static T* MatchingComponent(const engine::GameObject& source, const T& component, engine::GameObject& clone);
+  static T* MatchingComponent(const engine::GameObject& source, const T& component,
+                              engine::GameObject& clone);
 
   std::deque<Pool> pools;  ///< in creation order; a deque keeps references to pools stable
   std::unordered_map<int32_t, size_t> poolIndexByKey;
 };
 
 template <class T>
-  requires std::is_base_of_v<engine::Component, T>
-T* PoolsManager::InstantiatePrefab(const T& prefab, engine::Transform* parent, const engine::Vector3& position,
-                                   const engine::Quaternion& rotation, bool startActive) {
+requires std::is_base_of_v<engine::Component, T> T* PoolsManager::InstantiatePrefab(
+    const T& prefab, engine::Transform* parent, const engine::Vector3& position,
+    const engine::Quaternion& rotation, bool startActive) {
   const engine::GameObject& source = prefab.GetGameObject();
   engine::GameObject& clone = InstantiatePrefab(source, parent, position, rotation, startActive);
   return MatchingComponent(source, prefab, clone);
 }
 
 template <class T>
-T* PoolsManager::MatchingComponent(const engine::GameObject& source, const T& component, engine::GameObject& clone) {
+T* PoolsManager::MatchingComponent(const engine::GameObject& source, const T& component,
+                                   engine::GameObject& clone) {
   // Clones keep their original's component order; fall back to a type lookup when
   // a reused clone's components have changed since.
   for (size_t i = 0; i < source.ComponentCount() && i < clone.ComponentCount(); ++i)

@@ -12,7 +12,9 @@ LocalizedTextLookup& Lookup() {
 
 }  // namespace
 
-void SetLocalizedTextLookup(LocalizedTextLookup lookup) { Lookup() = std::move(lookup); }
+void SetLocalizedTextLookup(LocalizedTextLookup lookup) {
+  Lookup() = std::move(lookup);
+}
 
 std::string LookupLocalizedText(std::string_view key) {
   if (key.empty()) return {};

@@ -9,7 +9,9 @@ namespace toolkit {
 namespace {
 
 // A value that is not a number would never be reached and keep the gauge busy forever.
-float Sane(float v) { return std::isnan(v) ? 0.0f : v; }
+float Sane(float v) {
+  return std::isnan(v) ? 0.0f : v;
+}
 
 }  // namespace
 

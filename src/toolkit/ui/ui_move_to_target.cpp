@@ -17,7 +17,9 @@ void UIMoveToTarget::Start() {
   if (autoStart) StartMove();
 }
 
-void UIMoveToTarget::StartMove() { StartRoutine(MoveAnim()); }
+void UIMoveToTarget::StartMove() {
+  StartRoutine(MoveAnim());
+}
 
 engine::Routine UIMoveToTarget::MoveAnim() {
   co_await engine::EndOfFrame{};
