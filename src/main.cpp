@@ -18,6 +18,7 @@
 #include "content/validator.h"
 #include "core/core_controller.h"
 #include "platform/device/system_language.h"
+#include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -39,6 +40,7 @@ struct Options {
   bool validateData = false;
   std::string contentDir;
   std::string lang;
+  bool dev = false;
 };
 
 /// The folder of the game's content: --content-dir, else the default one.
@@ -147,6 +149,8 @@ int main(int argc, char** argv) {
                        : std::string();
           },
           "CODE"));
+  app.add_flag("--dev", options.dev,
+               "Show the developer overlay (always on in development builds; F1 hides it)");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
   try {
     app.parse(argc, argv);
@@ -157,6 +161,7 @@ int main(int argc, char** argv) {
   try {
     engine::Log::SetEchoInfo(options.verbose);
     if (options.validateData) return RunValidateData(options);
+    if (options.dev) engine::devtools::DevOverlay::Request(true);
     if (!options.lang.empty())
       engine::SetDeviceLanguageOverride(engine::SystemLanguageFromCode(options.lang));
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);

@@ -4,6 +4,7 @@
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "app/dev_views.h"
 #include "bridge/meta_tessel.h"
 #include "content/game_data.h"
 #include "core/core_controller.h"
@@ -83,6 +84,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   auto& app = scene.CreateGameObject("AppController", &parent).AddComponent<AppController>();
   app.coreGame = &Core();
   app.savedDataController = &savedData;
+  scene.CreateGameObject("DevViews", &parent).AddComponent<DevViews>().coreGame = &Core();
   if (options.autoplay) {
     auto& driver = scene.CreateGameObject("Autoplay", &parent).AddComponent<AutoplayDriver>();
     driver.app = &app;

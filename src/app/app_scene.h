@@ -11,6 +11,7 @@
 //     MetaTessel                        the publisher SDK bridge
 //     Analytics (AnalyticsController)   level start and end of the core controller
 //     AppController                     the level loop and lasting progress
+//     DevViews                          the developer overlay's panels (when the run has it)
 //     Autoplay (AutoplayDriver)         only with `autoplay`: stands in for the menus
 //
 // Everything is wired before anything awakes, as a scene file would be; the first
