@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/scene/child_list.h"
 #include "platform/scene/component.h"
