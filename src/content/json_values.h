@@ -23,10 +23,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
-#include "toolkit/animation_curve.h"
-#include "toolkit/json_members.h"
-#include "toolkit/json_read.h"
+#include "toolkit/animation/animation_curve.h"
+#include "toolkit/data/json_members.h"
+#include "toolkit/data/json_read.h"
 
 namespace tilerush::content {
 

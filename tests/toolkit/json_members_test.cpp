@@ -1,6 +1,6 @@
 // Members named once: the one list both refuses unknown members and reads the known ones.
 
-#include "toolkit/json_members.h"
+#include "toolkit/data/json_members.h"
 
 #include <gtest/gtest.h>
 
