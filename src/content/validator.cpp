@@ -16,6 +16,7 @@
 #include "arena/zone.h"
 #include "content/characters_builder.h"
 #include "content/game_data.h"
+#include "content/layout_loader.h"
 #include "core/core_behaviour.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
@@ -349,6 +350,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   }
   // The pools go first, so that their clones are taken down as pooled objects.
   scene.DestroyImmediate(pools);
+  ValidateLayouts(dataDir, report);
   return report.Ok() ? 0 : 1;
 }
 

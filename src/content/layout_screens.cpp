@@ -1,0 +1,7 @@
+#include "content/layout_types.h"
+
+namespace tilerush::content {
+
+void RegisterScreenLayoutComponents() {}
+
+}  // namespace tilerush::content
