@@ -44,6 +44,7 @@
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "toolkit/type_name.h"
 
 namespace engine {
@@ -120,6 +121,13 @@ class LayoutBuild {
     if (object == nullptr) return false;
     if constexpr (std::is_same_v<T, engine::GameObject>) {
       out = object;
+    } else if constexpr (std::is_base_of_v<engine::Transform, T>) {
+      T* transform = dynamic_cast<T*>(&object->GetTransform());
+      if (transform == nullptr) {
+        Fault(member, "the object \"" + object->Name() + "\" has no " + TypeLabel<T>());
+        return false;
+      }
+      out = transform;
     } else {
       T* component = object->GetComponent<T>();
       if (component == nullptr) {
