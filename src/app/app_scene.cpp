@@ -11,6 +11,8 @@
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/localization/locales_loader.h"
+#include "toolkit/localization/localization_manager.h"
 
 namespace tilerush {
 
@@ -39,6 +41,9 @@ toolkit::ABFeaturesController& AppScene::Features() const {
 toolkit::ToolkitABCohortProvider& AppScene::Cohorts() const {
   return *cohorts_;
 }
+toolkit::LocalizationManager& AppScene::Localization() const {
+  return *localization_;
+}
 AutoplayDriver* AppScene::Autoplay() const {
   return autoplay_.Get();
 }
@@ -57,6 +62,13 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   savedData.dataPath = options.saveFile;
   auto& settings = scene.CreateGameObject("Settings", &parent).AddComponent<AppSettings>();
   settings.savedDataController = &savedData;
+
+  // A bad locale file costs that language only (logged); the device's language is asked at creation.
+  auto& localization =
+      scene.CreateGameObject("Localization", &parent).AddComponent<toolkit::LocalizationManager>();
+  localization.localesList =
+      toolkit::LocalesLoader::LoadFolderLogged(contentDir / toolkit::LocalesLoader::kFolder);
+  localization.autoSetLang = true;
 
   auto& cohorts = scene.CreateGameObject("Cohorts", &parent).AddComponent<toolkit::ToolkitABCohortProvider>();
   cohorts.cohortsDef = abTests.cohorts;
@@ -84,6 +96,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   bridge_ = &bridge;
   features_ = &features;
   cohorts_ = &cohorts;
+  localization_ = &localization;
 }
 
 }  // namespace tilerush

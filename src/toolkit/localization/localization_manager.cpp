@@ -1,0 +1,60 @@
+#include "toolkit/localization/localization_manager.h"
+
+#include "platform/log/log.h"
+#include "toolkit/localization/localization_utils.h"
+
+namespace toolkit {
+
+void LocalizationManager::AwakeInstance() {
+  if (autoSetLang) SetLanguage(engine::DeviceLanguage());
+}
+
+const NumberCulture& LocalizationManager::CurrentCulture() const {
+  return currentLocale_ ? currentLocale_->numbers : NumberCulture::Invariant();
+}
+
+void LocalizationManager::SetLanguage(engine::SystemLanguage lang) {
+  currentLocale_.reset();
+  if (!localesList || localesList->locales.empty()) {
+    engine::Log::Error("No locale defined", this);
+    return;
+  }
+  if (lang == engine::SystemLanguage::Unknown) lang = engine::DeviceLanguage();
+  for (const auto& locale : localesList->locales) {
+    if (locale && locale->language == lang) {
+      currentLocale_ = locale;
+      break;
+    }
+  }
+  if (!currentLocale_) {
+    currentLocale_ = localesList->locales.front();
+    engine::Log::Info(
+        "No specific locale found for language" + std::string(engine::SystemLanguageName(lang)) +
+            ". Using default : " + std::string(engine::SystemLanguageName(currentLocale_->language)),
+        this);
+  }
+  OnLangChanged.Invoke();
+}
+
+void LocalizationManager::TestLocale(std::shared_ptr<const LocaleDef> locale) {
+  currentLocale_ = std::move(locale);
+  OnLangChanged.Invoke();
+}
+
+std::string LocalizationManager::Localize(std::string_view key) const {
+  return LocalizationUtils::Localize(currentLocale_.get(), key);
+}
+
+std::string LocalizationManager::LocalizeFormat(std::string_view key, std::span<const FormatArg> args) const {
+  std::string format = Localize(key);
+  try {
+    return CompositeFormat(format, args, CurrentCulture());
+  } catch (const FormatError&) {
+    engine::Log::Warning("Locale key " + std::string(key) + " does not match the required format", this);
+    return format;
+  }
+}
+
+void LocalizationManager::DrawDebug() {}
+
+}  // namespace toolkit
