@@ -2,7 +2,8 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
-#include "toolkit/json_read.h"
+#include "toolkit/data/json_members.h"
+#include "toolkit/data/json_read.h"
 
 namespace toolkit {
 
@@ -28,16 +29,15 @@ engine::SystemLanguage ReadLanguage(const OrderedJson& object) {
 }
 
 NumberCulture ReadNumbers(const OrderedJson& j) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"groupSeparator", "decimalSeparator", "negativeSign", "percentPrefix",
-                           "percentSuffix", "minimumGroupingDigits"});
   NumberCulture c;
-  ReadMember(j, "groupSeparator", c.groupSeparator);
-  ReadMember(j, "decimalSeparator", c.decimalSeparator);
-  ReadMember(j, "negativeSign", c.negativeSign);
-  ReadMember(j, "percentPrefix", c.percentPrefix);
-  ReadMember(j, "percentSuffix", c.percentSuffix);
-  ReadMember(j, "minimumGroupingDigits", c.minimumGroupingDigits);
+  ReadMembers(j, {
+                     OptionalMember("groupSeparator", c.groupSeparator),
+                     OptionalMember("decimalSeparator", c.decimalSeparator),
+                     OptionalMember("negativeSign", c.negativeSign),
+                     OptionalMember("percentPrefix", c.percentPrefix),
+                     OptionalMember("percentSuffix", c.percentSuffix),
+                     OptionalMember("minimumGroupingDigits", c.minimumGroupingDigits),
+                 });
   if (c.minimumGroupingDigits < 1 || c.minimumGroupingDigits > 4) {
     throw JsonError("/minimumGroupingDigits", "it must lie between 1 and 4");
   }
@@ -65,10 +65,8 @@ bool PlainFileName(const std::string& name) {
 }
 
 std::vector<std::string> ReadList(const OrderedJson& j) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"locales"});
   std::vector<std::string> names;
-  ReadRequiredMember(j, "locales", names);
+  ReadMembers(j, {RequiredMember("locales", names)});
   for (size_t i = 0; i < names.size(); ++i) {
     if (!PlainFileName(names[i])) {
       throw JsonError("/locales/" + std::to_string(i),
@@ -102,14 +100,17 @@ std::string LocaleFileFault::Text() const {
 
 std::shared_ptr<LocaleDef> LocalesLoader::ParseLocale(std::string_view text, std::string_view fileName) {
   const OrderedJson j = ParseJsonStrict(text);
-  RequireObject(j);
-  RejectUnknownMembers(j, {"language", "languageCode", "numbers", "keys"});
   auto locale = std::make_shared<LocaleDef>();
-  locale->language = ReadLanguage(j);
-  locale->languageCode = NonEmptyString(j, "languageCode");
-  if (j.contains("numbers")) locale->numbers = Within(j, "numbers", ReadNumbers);
-  if (!j.contains("keys")) throw JsonError("", "member \"keys\" is missing");
-  locale->keys = Within(j, "keys", ReadKeys);
+  ReadMembers(
+      j,
+      {
+          JsonMember::Required("language", [&](const OrderedJson&) { locale->language = ReadLanguage(j); }),
+          JsonMember::Required(
+              "languageCode",
+              [&](const OrderedJson&) { locale->languageCode = NonEmptyString(j, "languageCode"); }),
+          JsonMember::Optional("numbers", [&](const OrderedJson& v) { locale->numbers = ReadNumbers(v); }),
+          JsonMember::Required("keys", [&](const OrderedJson& v) { locale->keys = ReadKeys(v); }),
+      });
   locale->file = std::string(fileName);
   return locale;
 }
