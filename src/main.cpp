@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/race_runner.h"
+#include "scenes/app_scene.h"
+#include "scenes/race_runner.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"

@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-#include "app/race_scene.h"
+#include "scenes/race_scene.h"
 #include "app/saved_data_controller.h"
 #include "platform/core/ref.h"
 

@@ -1,9 +1,9 @@
-#include "app/app_scene.h"
+#include "scenes/app_scene.h"
 
 #include "app/analytics_controller.h"
 #include "app/app_controller.h"
 #include "app/app_settings.h"
-#include "app/autoplay/autoplay_driver.h"
+#include "scenes/autoplay/autoplay_driver.h"
 #include "app/dev_views.h"
 #include "bridge/meta_tessel.h"
 #include "content/game_data.h"
