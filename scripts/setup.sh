@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libbox2d-dev librecast-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth fonts-dejavu-core
+  libepoxy-dev libfreetype-dev libharfbuzz-dev fonts-comfortaa fonts-droid-fallback
 )
 
 missing=()
