@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -43,18 +44,7 @@ class TextLayoutTest : public ::testing::Test {
     }
     return {x0, y0, x1 - x0, y1 - y0};
   }
-  int Lines(const TextLayout& l) const {
-    int lines = 0;
-    float last = 1e9f;
-    for (const LaidGlyph& g : l.Glyphs())
-      if (g.y0 < last - 1.0f) {
-        ++lines;
-        last = g.y0;
-      } else {
-        last = std::min(last, g.y0);
-      }
-    return lines;
-  }
+  int Lines(const TextLayout& l) const { return l.LineCount(); }
 
   FontSet* fonts = nullptr;
   std::unique_ptr<GlyphAtlas> atlas;
@@ -85,6 +75,59 @@ TEST_F(TextLayoutTest, BestFitKeepsEveryGlyphInsideTheRect) {
     EXPECT_LE(l.Extent().x, c.rect.x + 0.1f) << c.text;
     EXPECT_LE(l.Extent().y, c.rect.y + 0.1f) << c.text << " scale " << l.Scale() << " lines " << Lines(l);
   }
+}
+
+TEST_F(TextLayoutTest, DigitsAreTabularAndLinesBreakWhereTheyMay) {
+  const float ones = Lay("1111", 60, {1000, 100}, false).Extent().x;
+  const float eights = Lay("8888", 60, {1000, 100}, false).Extent().x;
+  EXPECT_NEAR(ones, eights, 0.01f);
+  EXPECT_EQ(Lines(Lay("one two three", 60, {1000, 300}, false)), 1);
+  EXPECT_EQ(Lines(Lay("one two three", 60, {200, 300}, false)), 3);
+  EXPECT_EQ(Lines(Lay("one\ntwo", 60, {1000, 300}, false)), 2);
+  EXPECT_EQ(Lines(Lay("日本語のテキスト", 60, {250, 300}, false)), 2) << "CJK breaks between characters";
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheRect) {
+  const Vector2 rect{600, 300};
+  struct Case {
+    TextAnchor anchor;
+    float x, y;  ///< where the ink's centre should be, as shares of the rect
+  };
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, 0, 1}, {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerRight, 1, 0}};
+  for (const Case& c : cases) {
+    const UIRect ink = Ink(Lay("Hi", 60, rect, false, c.anchor));
+    const Vector2 centre = ink.Center();
+    const Vector2 want{c.x * rect.x, c.y * rect.y};
+    EXPECT_NEAR(centre.x, std::clamp(want.x, ink.width * 0.5f, rect.x - ink.width * 0.5f), 8.0f);
+    EXPECT_NEAR(centre.y, std::clamp(want.y, ink.height * 0.5f, rect.y - ink.height * 0.5f), 20.0f)
+        << "within the font's descender";
+  }
+}
+
+TEST(FontSetTest, TellsWhetherTheGameFontsCoverAText) {
+  EXPECT_TRUE(UiFonts::GameFontsCover("LEVEL 12 café ñ ß ğ ş İ ł ą"));
+  EXPECT_TRUE(UiFonts::GameFontsCover("УРОВЕНЬ пройден, ёж"));
+  EXPECT_TRUE(UiFonts::GameFontsCover("レベル 完了 关卡"));
+  std::string missing;
+  EXPECT_FALSE(UiFonts::GameFontsCover("ok \xEE\x80\x80 no", &missing));  // a private-use character
+  EXPECT_EQ(missing, "\xEE\x80\x80");
+}
+
+TEST(FontSetTest, AMissingOrDamagedFontFileIsNamed) {
+  const auto folder = std::filesystem::temp_directory_path() / "tilerush_font_test";
+  std::filesystem::create_directories(folder);
+  const std::string damaged = (folder / "damaged.ttf").string();
+  std::ofstream(damaged) << "not a font at all";
+  const std::string missing = (folder / "missing.ttf").string();
+  FontSet set;
+  std::string error;
+  EXPECT_FALSE(set.Load({missing}, error));
+  EXPECT_NE(error.find(missing), std::string::npos) << error;
+  EXPECT_FALSE(set.Load({UiFonts::MainFontPath(), damaged}, error));
+  EXPECT_NE(error.find(damaged), std::string::npos) << error;
+  EXPECT_EQ(set.FaceCount(), 0);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

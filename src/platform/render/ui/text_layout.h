@@ -66,6 +66,7 @@ class TextLayout {
              GlyphAtlas& atlas);
   const std::vector<LaidGlyph>& Glyphs() const { return glyphs_; }
   float Scale() const { return scale_; }
+  int LineCount() const { return static_cast<int>(lines_.size()); }
   /// The laid-out text's extent (widest line, total height) in design units.
   Vector2 Extent() const { return extent_; }
 

@@ -24,7 +24,6 @@ constexpr float kBoldExtra = 1.0f;
 constexpr float kMaxReach = 7.5f;  // what the distance field holds outside an outline
 constexpr float kItalicSlant = 0.2f;
 constexpr float kEdgeDarkening = 0.68f;
-constexpr int kFanSegments = 64;
 constexpr uint64_t kTextKeepFrames = 600;
 
 float FieldEdge(float reachPixels) {
@@ -122,8 +121,8 @@ UiDrawListBuilder::UiDrawListBuilder(const FontSet* fonts, GlyphAtlas* glyphs, S
     : fonts_(fonts), glyphs_(glyphs), sprites_(sprites) {
   canvases_.reserve(32);
   items_.reserve(512);
-  fanPoints_.reserve(kFanSegments + 4);
-  fanLocal_.reserve(kFanSegments + 4);
+  fanPoints_.reserve(8);
+  fanLocal_.reserve(8);
 }
 
 UiDrawListBuilder::~UiDrawListBuilder() = default;
@@ -326,20 +325,32 @@ void UiDrawListBuilder::EmitFill(const Image& image, const Frame& frame, const U
     fanLocal_.push_back(p);
     fanPoints_.push_back(space.Clip(frame.At(p.x + centre.x, p.y + centre.y)));
   };
-  add(pivot);
-  const int steps = std::max(2, static_cast<int>(std::ceil(kFanSegments * std::fabs(sweep) / 360.0f)));
-  for (int i = 0; i <= steps; ++i) {
-    const float a = (start + sweep * static_cast<float>(i) / steps) * Mathf::Deg2Rad;
-    const Vector2 d{std::cos(a), std::sin(a)};
+  const auto edgePoint = [&](float degrees) {
     // Out from the pivot to the rect's edge.
+    const float a = degrees * Mathf::Deg2Rad;
+    const Vector2 d{std::cos(a), std::sin(a)};
     float t = 1e9f;
     if (d.x > 1e-6f) t = std::min(t, (hw - pivot.x) / d.x);
     if (d.x < -1e-6f) t = std::min(t, (-hw - pivot.x) / d.x);
     if (d.y > 1e-6f) t = std::min(t, (hh - pivot.y) / d.y);
     if (d.y < -1e-6f) t = std::min(t, (-hh - pivot.y) / d.y);
-    if (t > 1e8f) t = 0.0f;
-    add(pivot + d * std::max(t, 0.0f));
+    return pivot + d * (t > 1e8f ? 0.0f : std::max(t, 0.0f));
+  };
+  // The rect's edges are straight between its corners: the fan needs only the two ends
+  // of the sweep and the corners within it to cover the filled part exactly.
+  std::pair<float, Vector2> corners[4];
+  int cornerCount = 0;
+  for (const Vector2 c : {Vector2{-hw, -hh}, Vector2{-hw, hh}, Vector2{hw, hh}, Vector2{hw, -hh}}) {
+    const Vector2 d = c - pivot;
+    if (d.SqrMagnitude() < 1e-6f) continue;
+    float along = std::fmod((std::atan2(d.y, d.x) * Mathf::Rad2Deg - start) * sign + 720.0f, 360.0f);
+    if (along > 0.0f && along < std::fabs(sweep)) corners[cornerCount++] = {along, c};
   }
+  std::sort(corners, corners + cornerCount, [](const auto& a, const auto& b) { return a.first < b.first; });
+  add(pivot);
+  add(edgePoint(start));
+  for (int i = 0; i < cornerCount; ++i) add(corners[i].second);
+  add(edgePoint(start + sweep));
   out.AddShapeFan(fanPoints_, fanLocal_, shape, color, UiClipRect{});
 }
 
