@@ -120,6 +120,26 @@ ArenaStyle AsStyle(const Json& j, const LayerTable& layers) {
   return s;
 }
 
+/// Whole points, kept small enough that a long run cannot overflow the score.
+int32_t AsPoints(const Json& j) {
+  const int32_t points = AsInt(j);
+  if (points < 0 || points > 100000) throw JsonError("", "points must lie in [0, 100000]");
+  return points;
+}
+
+ScoreDef AsScoreDef(const Json& j) {
+  toolkit::RejectUnknownMembers(j, {"pointsPerTile", "pointsPerStun", "pointsByPlace"});
+  ScoreDef d;
+  Optional(j, "pointsPerTile", d.pointsPerTile, AsPoints);
+  Optional(j, "pointsPerStun", d.pointsPerStun, AsPoints);
+  Optional(j, "pointsByPlace", d.pointsByPlace, [](const Json& a) {
+    std::vector<int32_t> points;
+    ForEach(a, [&](const Json& p, size_t) { points.push_back(AsPoints(p)); });
+    return points;
+  });
+  return d;
+}
+
 }  // namespace
 
 CoreDefData ReadCoreDef(const Json& j) {
@@ -127,7 +147,7 @@ CoreDefData ReadCoreDef(const Json& j) {
   toolkit::RejectUnknownMembers(
       j, {"layers", "forceStunAI", "charaDef", "playerDef", "ai", "tile", "arena", "listColorCharacter",
           "layersNavMesh", "sectionEndingDuration", "sectionTransitionDuration", "maxReviveDuration",
-          "currencies", "showHumanHand"});
+          "currencies", "showHumanHand", "score"});
   CoreDefData data;
   data.def = std::make_shared<CoreDef>();
   CoreDef& d = *data.def;
@@ -166,6 +186,7 @@ CoreDefData ReadCoreDef(const Json& j) {
     return def;
   });
   Optional(j, "showHumanHand", d.showHumanHand, AsBool);
+  Optional(j, "score", d.score, AsScoreDef);
   return data;
 }
 
