@@ -37,6 +37,7 @@ struct Options {
   std::string report;
   bool validateData = false;
   std::string contentDir;
+  bool fakeAds = false;
 };
 
 /// The folder of the game's content: --content-dir, else the default one.
@@ -93,6 +94,7 @@ int RunHeadless(const Options& options) {
   tilerush::AppSceneOptions appOptions;
   appOptions.race.dataDir = ContentDir(options);
   appOptions.race.coreSeed = options.seed;
+  if (options.fakeAds) appOptions.fakeAds = true;
   tilerush::AppScene game(appOptions);
   engine::HeadlessHost::Options hostOptions;
   hostOptions.frameTime = options.frameTime;
@@ -136,6 +138,10 @@ int main(int argc, char** argv) {
                "Check the game's content, print what is wrong and exit")
       ->excludes(autoplay);
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
+  // Ads: the desktop has no ad network; the fake views stand in for it when asked.
+  app.add_flag(
+      "--fake-ads", options.fakeAds,
+      "Serve interstitials and rewarded videos from placeholder views (else as data/ads/ads.json says)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
