@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "content/report.h"
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "platform/scene/scene.h"
 

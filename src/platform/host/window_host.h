@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/host/viewport_layout.h"
+#include "platform/math/color.h"
 #include "platform/scene/scene.h"
 
 namespace engine {

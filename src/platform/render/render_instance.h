@@ -2,6 +2,7 @@
 // RenderInstance: what one drawn instance carries to the GPU (96 bytes), and the
 // helpers that fill it. No GL here: the gathering code and its benchmarks use it.
 
+#include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/vector.h"
 

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
 
 namespace engine {
