@@ -54,8 +54,9 @@ std::string EscapePointerToken(std::string_view token);
 /// "object", "array", "string", "integer", "number", "boolean" or "null".
 std::string JsonTypeName(const OrderedJson& j);
 
-/// Parses `text` as one JSON document. Syntax errors, numbers out of range and
-/// objects holding a member twice (which JSON readers disagree on) are JsonErrors.
+/// Parses `text` as one JSON document. Syntax errors, numbers out of range, objects
+/// holding a member twice (which JSON readers disagree on), a NUL byte anywhere and
+/// nesting deeper than engine::kMaxJsonDepth (platform/storage/json_limits.h) are JsonErrors.
 OrderedJson ParseJsonStrict(std::string_view text);
 
 void RequireObject(const OrderedJson& j);
