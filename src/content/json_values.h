@@ -68,6 +68,35 @@ inline toolkit::JsonMember Ignored(std::string_view name) {
 
 using toolkit::ReadMembers;
 
+/// One member of an object whose members several readers share (a layout node, read
+/// by the node and by each of its components): a required member, a fault inside it
+/// reported at "/name/...". An object read whole lists its members once in ReadMembers.
+template <class Read>
+auto Member(const Json& object, std::string_view name, Read read) -> decltype(read(object)) {
+  toolkit::RequireObject(object);
+  const auto it = object.find(name);
+  if (it == object.end()) throw JsonError("", "member \"" + std::string(name) + "\" is missing");
+  try {
+    return read(*it);
+  } catch (const JsonError& e) {
+    throw e.Within(name);
+  }
+}
+
+/// Like Member, for an optional one: `out` is kept when it is absent (or null).
+template <class T, class Read>
+bool Optional(const Json& object, std::string_view name, T& out, Read read) {
+  toolkit::RequireObject(object);
+  const auto it = object.find(name);
+  if (it == object.end() || it->is_null()) return false;
+  try {
+    out = read(*it);
+  } catch (const JsonError& e) {
+    throw e.Within(name);
+  }
+  return true;
+}
+
 /// Every element of an array through `read(element, index)`; faults name the index.
 template <class Read>
 void ForEach(const Json& array, Read read) {

@@ -41,11 +41,11 @@
 
 #include "content/json_values.h"
 #include "content/report.h"
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "toolkit/type_name.h"
+#include "toolkit/components/type_name.h"
 
 namespace engine {
 class Scene;

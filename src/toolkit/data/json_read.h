@@ -10,6 +10,7 @@
 //                              vectors; records add their own ReadJson found by ADL
 //   ReadMember(obj, name, out) reads one member when present, keeping `out` otherwise
 //   RequireObject / RequireArray
+//   RejectUnknownMembers       for an object whose members several readers share
 //
 // Hand-written data files list their members once through ReadMembers (json_members.h),
 // which also refuses unknown (misspelt) members.
@@ -19,8 +20,10 @@
 
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,6 +64,14 @@ OrderedJson ParseJsonStrict(std::string_view text);
 
 void RequireObject(const OrderedJson& j);
 void RequireArray(const OrderedJson& j);
+
+/// Rejects members of `object` not named in `known`. Only for an object whose members
+/// are read by several readers (a layout node and its components); an object read
+/// whole names its members once through ReadMembers instead.
+void RejectUnknownMembers(const OrderedJson& object, std::span<const std::string_view> known);
+inline void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known) {
+  RejectUnknownMembers(object, std::span<const std::string_view>(known.begin(), known.size()));
+}
 
 void ReadJson(const OrderedJson& j, bool& out);
 void ReadJson(const OrderedJson& j, std::string& out);
