@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -225,6 +226,34 @@ TEST_F(BrokenSectionTest, ACharacterFileIsCheckedToo) {
   content::Report report;
   EXPECT_EQ(content::ValidateData(dir, report), 1);
   EXPECT_TRUE(report.HasFault("characters/ai.json#/walker/rotationSpeed")) << Printed(report);
+}
+
+// A count that sizes work has a ceiling: 2147483647 sections passed and then hung level building.
+TEST_F(BrokenSectionTest, CountsThatSizeWorkAreBounded) {
+  const struct {
+    const char* level;
+    const char* expected;
+  } cases[] = {
+      {R"("levelCount": 1, "sectionCount": 2147483647)",
+       "core/progression.json#/levels/0/sectionCount: must lie in [1, 50], found 2147483647"},
+      {R"("levelCount": 1, "sectionCount": 0)",
+       "core/progression.json#/levels/0/sectionCount: must lie in [1, 50]"},
+      {R"("levelCount": -1, "sectionCount": 1)",
+       "core/progression.json#/levels/0/levelCount: must lie in [0, 1000000]"},
+      {R"("levelCount": 1, "sectionCount": 1, "randomDiffPoolAlt": [{"element": 0, "weight": 2147483647}])",
+       "core/progression.json#/levels/0/randomDiffPoolAlt/0/weight: must lie in [0, 1000000]"},
+  };
+  for (const auto& c : cases) {
+    Write("core/progression.json", std::string(R"({"sectionDirs": ["sections"], "levels": [{)") + c.level +
+                                       R"(, "randomDiffPool": [{"element": 0}]}]})");
+    content::Report report;
+    EXPECT_EQ(content::ValidateData(dir, report), 1) << c.level;
+    EXPECT_TRUE(report.HasFault(c.expected)) << Printed(report);
+  }
+  content::Json repeated = meadow;
+  repeated["testRepeatCount"] = 1000000000;
+  EXPECT_THAT(Validate(repeated),
+              testing::HasSubstr("sections/broken.json#/testRepeatCount: must lie in [1, 1000]"));
 }
 
 TEST_F(BrokenSectionTest, ADifficultyWithoutSectionsIsAWarning) {
