@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,6 +29,17 @@
 #include "scenes/window_game.h"
 
 namespace {
+
+/// Floating flags check this before their range: CLI::Range lets NaN through, since
+/// every comparison with NaN is false.
+const CLI::Validator kFinite(
+    [](const std::string& text) {
+      double v = 0;
+      return CLI::detail::lexical_cast(text, v) && std::isfinite(v)
+                 ? std::string()
+                 : "must be a finite number, found " + text;
+    },
+    "FINITE");
 
 struct Options {
   bool headless = false;
@@ -157,6 +169,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "Seed of the global random source (default: from the clock)")
       ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
   app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
+      ->check(kFinite)
       ->check(CLI::Range(0.001, 1.0));
   app.add_flag("--paced", options.paced, "Pace headless frames to real time");
   app.add_option("--content-dir", options.contentDir,
