@@ -141,6 +141,9 @@ class Character : public CoreBehaviour {
   void WinLevelZone(WinZone& winZone) { WinLevel(winZone); }
   void WinLevel(WinZone& winZone);
   void LoseLevel();
+  /// Undoes LoseLevel for a revive: alive, interface shown, walker released (unless a
+  /// stun still holds it), and the door it was handed in its zone usable again.
+  void Revive();
   void MakeWaveVictory();
 
   void Update() override;

@@ -297,8 +297,20 @@ void CoreController::EnterGameOver() {
   onGameOver.Invoke();
 }
 
+bool CoreController::SomeoneWon() const {
+  return std::any_of(characters.begin(), characters.end(),
+                     [](const engine::Ref<Character>& c) { return c && c->isWin(); });
+}
+
 void CoreController::Revive() {
+  // Back into a decided race, or out of another state, the level could never end.
+  if (!CanRevive() || GameStateMachine.CurrentState() != &GS_GAME_OVER) {
+    engine::Log::Warning("CoreController: revive refused (used already, a rival has won, or not game over)",
+                         this);
+    return;
+  }
   reviveDone_ = true;
+  if (Player* player = CurrentPlayer()) player->Revive();
   GameStateMachine.SetState(&GS_STARTED);
   onRevive.Invoke();
 }
