@@ -2,6 +2,13 @@
 
 namespace engine {
 
+void Renderer::OnEnable() {
+  RenderRegistry::Of(Scene()).Add(*this);
+}
+void Renderer::OnDisable() {
+  RenderRegistry::Of(Scene()).Remove(*this);
+}
+
 void SkinnedMeshRenderer::SetMaterials(std::vector<Material> materials) {
   materials_ = std::move(materials);
   if (!materials_.empty()) Renderer::SetMaterial(materials_.front());

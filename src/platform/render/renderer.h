@@ -10,11 +10,14 @@
 //   SpriteRenderer        a flat picture tinted by a colour
 //
 // Look renderers up by the base type (GetComponent<engine::Renderer>()) when any kind will do.
+// While enabled on an active object, a renderer is listed in its scene's RenderRegistry
+// (render_registry.h): drawing walks that list and never searches the scene.
 
 #include <string>
 #include <vector>
 
 #include "platform/render/material.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/component.h"
 
 namespace engine {
@@ -35,12 +38,17 @@ class Renderer : public Component {
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 
+  void OnEnable() final;
+  void OnDisable() final;
+
  protected:
   Renderer() = default;
   Renderer(const Renderer& other) = default;
 
  private:
+  friend class RenderRegistry;
   Material material_;
+  RegistrySlot slot_;
 };
 
 class MeshRenderer : public Renderer {

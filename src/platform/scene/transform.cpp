@@ -241,4 +241,9 @@ void Transform::Changed() {
   TellWatchers(go);
 }
 
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+  const WorldPose& w = World();
+  return Matrix4x4::FromColumns(w.axisX, w.axisY, w.axisZ, w.origin);
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 //   Position / Rotation / LossyScale                 in the world
 //   Forward / Right / Up                             world directions of +z, +x, +y
 //   TransformPoint / InverseTransformPoint / TransformDirection / InverseTransformDirection
+//   LocalToWorldMatrix / WorldToLocalMatrix          the same mappings as matrices (for drawing)
 //   Parent, SetParent(parent, worldPositionStays)    re-parenting cascades activation
 //   ChildCount, GetChild(i), Find("a/b"), SiblingIndex, SetSiblingIndex
 //
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/scene/child_list.h"
 #include "platform/scene/component.h"
@@ -59,6 +62,12 @@ class Transform : public Component {
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
   Vector3 InverseTransformDirection(const Vector3& world) const { return Rotation().Inverse() * world; }
+
+  /// Maps this object's local space into the world (scale, rotation and position of
+  /// the whole chain of parents); kept with the world pose.
+  Matrix4x4 LocalToWorldMatrix() const;
+  /// The inverse of LocalToWorldMatrix (zero when a scale of 0 makes it singular).
+  Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
   Transform* Parent() const { return parent_; }
   /// Moves this object under `parent` (nullptr: the top level of its scene). With

@@ -12,6 +12,8 @@
 //   TimeScale()       0 freezes game time, FixedUpdate and game-time waits
 //   TargetFrameRate() what the windowed host paces to; -1 = as fast as possible
 //   FrameCount()      frames begun since start-up
+//   FixedStepFraction()  how far the game clock stands past the last fixed step, as a
+//                     share of a step in [0, 1): a renderer blends poses by it
 
 #include <cstdint>
 
@@ -30,6 +32,10 @@ class Time {
   int64_t FrameCount() const { return frameCount_; }
   float MaximumDeltaTime() const { return maximumDeltaTime_; }
   bool InFixedStep() const { return inFixedStep_; }
+  float FixedStepFraction() const {
+    const double f = fixedAccumulator_ / fixedDeltaTime_;
+    return f <= 0.0 ? 0.0f : (f >= 1.0 ? 0.99999f : static_cast<float>(f));
+  }
 
   void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
   void SetFixedDeltaTime(float step) { fixedDeltaTime_ = step > 1e-4f ? step : 1e-4f; }
