@@ -217,6 +217,7 @@ void CoreController::CreatePlayerAndAI() {
     if (aiPrefab == nullptr) throw std::out_of_range("CoreController: AiDef has no AI template");
     AI& ai = Scene().Instantiate(*aiPrefab, dynamicCont.Get());
     ai.GetTransform().SetPosition(section.listSpawn.at(k)->Position());
+    ai.UseDef(coreDef.AiFor(currentLevelIdx_));  // the level's step of the difficulty curve
     ai.Init(*startZone, static_cast<int32_t>(k), aiColor);
     if (AIManager* manager = aIManager.Get()) manager->AddAI(ai);
     Character& aiChara = *ai.character;

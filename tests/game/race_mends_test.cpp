@@ -85,7 +85,7 @@ class RaceMendsTest : public ::testing::Test {
 // The winner crosses its door into the final zone and must reach the finish through
 // the bridge's corridor; a single straight aim ran into its walls for ever.
 TEST_F(RaceMendsTest, APlayerWinningThroughItsDoorWalksToTheFinishAndCelebratesThere) {
-  for (const char* name : {"meadow", "maze", "twin_lanes", "river", "fortress", "fixed/grand_final"}) {
+  for (const char* name : {"meadow", "maze", "twin_lanes", "river", "fortress", "fixed/first_steps"}) {
     SCOPED_TRACE(name);
     Start(name);
     Zone* last = LastZoneBeforeTheFinish();
