@@ -105,6 +105,8 @@ class Character : public CoreBehaviour {
   bool isStun() const { return isStun_; }
   bool isPlayer() const { return isPlayer_; }
   bool makeWaveVictory() const { return makeWaveVictory_; }
+  /// Stuns started on this character in the level (reports and balance).
+  int32_t stunCount() const { return stunCount_; }
 
   engine::Event<Character&, WinZone&> onWin;
   engine::Event<> onLose;
@@ -173,6 +175,7 @@ class Character : public CoreBehaviour {
   bool isStun_ = false;
   bool isPlayer_ = false;
   bool makeWaveVictory_ = false;
+  int32_t stunCount_ = 0;
 };
 
 }  // namespace tilerush
