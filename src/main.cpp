@@ -10,17 +10,20 @@
 #include <string>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/race_runner.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"
 #include "content/validator.h"
 #include "core/core_controller.h"
+#include "platform/device/system_language.h"
+#include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "scenes/app_scene.h"
+#include "scenes/balance_report.h"
+#include "scenes/race_runner.h"
 
 namespace {
 
@@ -37,6 +40,14 @@ struct Options {
   std::string report;
   bool validateData = false;
   std::string contentDir;
+  std::string lang;
+  bool dev = false;
+  bool fakeAds = false;
+  // The race as a game: the bot's skill and the balance report.
+  std::string skill = "casual";
+  bool balance = false;
+  int seeds = 3;
+  std::string chart = "balance.svg";
 };
 
 /// The folder of the game's content: --content-dir, else the default one.
@@ -68,6 +79,7 @@ int RunRace(const Options& options) {
   race.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
   race.frameTime = options.frameTime;
   race.dataDir = ContentDir(options);
+  race.bot = *tilerush::AutoplaySettings::ForSkill(options.skill);  // checked by the flag
   tilerush::RaceRunner runner(race);
   const auto began = std::chrono::steady_clock::now();
   const bool toStdout = options.report.empty();
@@ -87,12 +99,49 @@ int RunRace(const Options& options) {
   return 0;
 }
 
+/// Plays every skill over the levels and prints the balance table (see scenes/balance_report.h).
+int RunBalance(const Options& options) {
+  tilerush::BalanceOptions balance;
+  balance.levels = options.levels;
+  balance.seeds = options.seeds;
+  balance.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 1u;
+  balance.dataDir = ContentDir(options);
+  const auto began = std::chrono::steady_clock::now();
+  const std::vector<tilerush::LevelReport> levels = tilerush::BalanceReport::Run(balance);
+  tilerush::BalanceReport::Print(tilerush::BalanceReport::Compute(levels), std::cout);
+  tilerush::BalanceReport::WriteSvg(levels, options.chart);
+  std::printf("%zu races in %.1f s; chart: %s\n", levels.size(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+              options.chart.c_str());
+  return 0;
+}
+
+/// The bot's skill and the balance report's flags.
+void AddRaceFlags(CLI::App& app, Options& options, CLI::Option* autoplay, CLI::Option* levels) {
+  app.add_option("--skill", options.skill, "With --autoplay: the bot's skill (novice, casual, expert)")
+      ->check(CLI::IsMember(tilerush::AutoplaySettings::SkillNames()))
+      ->needs(autoplay);
+  CLI::Option* balance = app.add_flag("--balance", options.balance,
+                                      "Play --levels levels with every skill and --seeds seeds, print the "
+                                      "balance table and write the chart")
+                             ->excludes(autoplay);
+  app.add_option("--seeds", options.seeds, "With --balance: seeds per skill")
+      ->check(CLI::Range(1, 1000))
+      ->needs(balance);
+  app.add_option("--chart", options.chart, "With --balance: the chart's file (SVG)")->needs(balance);
+  app.callback([&options, levels] {
+    if (levels->count() > 0 && !options.autoplay && !options.balance)
+      throw CLI::ValidationError("--levels", "needs --autoplay or --balance");
+  });
+}
+
 /// The whole app without a window: the save file is loaded (or written fresh) and
 /// the saved level is prepared behind the main menu, which is not drawn yet.
 int RunHeadless(const Options& options) {
   tilerush::AppSceneOptions appOptions;
   appOptions.race.dataDir = ContentDir(options);
   appOptions.race.coreSeed = options.seed;
+  if (options.fakeAds) appOptions.fakeAds = true;
   tilerush::AppScene game(appOptions);
   engine::HeadlessHost::Options hostOptions;
   hostOptions.frameTime = options.frameTime;
@@ -127,15 +176,31 @@ int main(int argc, char** argv) {
       ->envname("TILERUSH_CONTENT_DIR");
   CLI::Option* autoplay = app.add_flag("--autoplay", options.autoplay,
                                        "Headless: the bot plays the player through the touch input");
-  app.add_option("--levels", options.levels, "Levels to play with --autoplay")
-      ->check(CLI::Range(int64_t{1}, int64_t{1} << 30))
-      ->needs(autoplay);
+  CLI::Option* levels = app.add_option("--levels", options.levels, "Levels to play with --autoplay or --balance")
+                            ->check(CLI::Range(int64_t{1}, int64_t{1} << 30));
+  AddRaceFlags(app, options, autoplay, levels);
   app.add_option("--report", options.report, "With --autoplay: write the JSON report to this file")
       ->needs(autoplay);
   app.add_flag("--validate-data", options.validateData,
                "Check the game's content, print what is wrong and exit")
       ->excludes(autoplay);
+  app.add_option("--lang", options.lang,
+                 "Play in this language instead of the device's (an ISO code: fr, de, pt_BR...)")
+      ->check(CLI::Validator(
+          [](const std::string& code) {
+            return engine::SystemLanguageFromCode(code) == engine::SystemLanguage::Unknown
+                       ? "\"" + code +
+                             "\" is not a language code this game knows (try en, fr, de, es, pt, ru, tr)"
+                       : std::string();
+          },
+          "CODE"));
+  app.add_flag("--dev", options.dev,
+               "Show the developer overlay (always on in development builds; F1 hides it)");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
+  // Ads: the desktop has no ad network; the fake views stand in for it when asked.
+  app.add_flag(
+      "--fake-ads", options.fakeAds,
+      "Serve interstitials and rewarded videos from placeholder views (else as data/ads/ads.json says)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -145,6 +210,9 @@ int main(int argc, char** argv) {
   try {
     engine::Log::SetEchoInfo(options.verbose);
     if (options.validateData) return RunValidateData(options);
+    if (options.dev) engine::devtools::DevOverlay::Request(true);
+    if (!options.lang.empty())
+      engine::SetDeviceLanguageOverride(engine::SystemLanguageFromCode(options.lang));
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {
@@ -157,6 +225,7 @@ int main(int argc, char** argv) {
                    "skip this notice).\n");
     }
     if (options.autoplay) return RunRace(options);
+    if (options.balance) return RunBalance(options);
     return RunHeadless(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tilerush: %s\n", e.what());

@@ -8,6 +8,7 @@
 //   AiCurve             which AI step (aiSteps) plays each level index: the difficulty curve
 //   ColorChara          one palette entry: body material, highlight, owned-tile colour
 //   CoreCurrenciesDef   the coin multiplier
+//   ScoreDef            the points of a run
 //   MetaDef             the app controller's (empty) definitions asset
 //
 // The defaults below are what a new record holds; data/core/core_def.json sets the
@@ -109,6 +110,15 @@ struct AiCurve {
   int32_t StepFor(int64_t levelIdx) const;
 };
 
+/// What the player's run scores (ScoreRules); every rule at 0 scores nothing.
+struct ScoreDef {
+  int32_t pointsPerTile = 0;  ///< each tile the player takes from the floor or a rival
+  int32_t pointsPerStun = 0;  ///< each rival the player stuns, by contact or wave
+  /// Going through a zone's door as the 1st, 2nd ... character (the last zone's door
+  /// is the finish); places past the list score nothing.
+  std::vector<int32_t> pointsByPlace;
+};
+
 class CoreDef {
  public:
   bool forceStunAI = false;
@@ -125,6 +135,7 @@ class CoreDef {
   float sectionTransitionDuration = 1.0f;
   float maxReviveDuration = 5.0f;
   CoreCurrenciesDef currencies;
+  ScoreDef score;
 
   /// The progression asset. Throws ConfigurationError when none was given.
   const ProgressionDef& GetProgression() const;

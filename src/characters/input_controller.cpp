@@ -2,7 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/log/log.h"
-#include "ui/ui_utils.h"
+#include "toolkit/ui/ui_utils.h"
 
 namespace tilerush {
 
@@ -29,7 +29,7 @@ void InputController::Update() {
   if (touch != nullptr && phase == engine::TouchPhase::Began) {
     // A touch that begins on the interface is ignored for its whole life, whatever
     // the touch before it left behind.
-    downValid_ = !UIUtils::IsInputBlocked(Scene(), p);
+    downValid_ = !toolkit::UIUtils::IsInputBlocked(Scene(), p);
     if (downValid_)
       if (toolkit::IInputsListener* listener = Listener()) listener->InputDown(p);
     return;

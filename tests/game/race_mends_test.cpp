@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/race_scene.h"
+#include "scenes/race_scene.h"
 #include "arena/door.h"
 #include "arena/win_zone.h"
 #include "arena/zone.h"
