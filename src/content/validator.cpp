@@ -323,6 +323,13 @@ void CheckProgression(const ProgressionDef& progression, Report& report) {
     if (const Section* section = s.Get()) difficulties.insert(section->difficulty);
   for (size_t i = 0; i < progression.levels.size(); ++i) {
     const LevelDef& level = progression.levels[i];
+    // A level is raced in its first section: the race ends at that section's win zone.
+    const int64_t fixed = (progression.initialSection ? 1 : 0) + (progression.finalSection ? 1 : 0);
+    const int64_t middle = level.forcedSections.empty() ? std::max<int64_t>(level.sectionCount - fixed, 0)
+                                                        : static_cast<int64_t>(level.forcedSections.size());
+    if (fixed + middle > 1)
+      report.Warning(kProgressionFile, fmt::format("/levels/{}", i),
+                     "a level is raced in its first section only: the sections after it are never played");
     if (!level.forcedSections.empty()) continue;
     const auto check = [&](const std::vector<DifficultyPoolElem>& pool, const char* name) {
       for (size_t j = 0; j < pool.size(); ++j)
