@@ -23,9 +23,9 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay/race_scene.h"
+#include "app/race_scene.h"
 #include "app/saved_data_controller.h"
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace Varn {
 class MetaTessel;

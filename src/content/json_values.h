@@ -19,9 +19,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
-#include "toolkit/animation_curve.h"
-#include "toolkit/json_read.h"
+#include "toolkit/animation/animation_curve.h"
+#include "toolkit/data/json_read.h"
 
 namespace tilerush::content {
 

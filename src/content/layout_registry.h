@@ -29,8 +29,9 @@
 //
 // References are paths of object names from the layout's root ("Top/Level"; "" is
 // the root itself) or, with a leading "@", a template of the file ("@SectionPip").
-// Build-in types are registered at the first look-up (RegisterBuiltinLayoutComponents
-// in layout_types.cpp lists who registers what).
+// The toolkit's types are registered at the first look-up (layout_types.h); the
+// game's screens by RegisterScreenLayoutComponents (ui/ui_layout_types.h), which the
+// app scene and --validate-data call before any layout is built.
 
 #include <functional>
 #include <initializer_list>
@@ -41,11 +42,11 @@
 
 #include "content/json_values.h"
 #include "content/report.h"
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "toolkit/type_name.h"
+#include "toolkit/components/type_name.h"
 
 namespace engine {
 class Scene;

@@ -100,14 +100,12 @@ void RegisterMenus() {
 
 }  // namespace
 
-/// Every type the game's layouts may name. Screens of other rooms register theirs
-/// with one line here.
+/// The toolkit's widgets and menus; the game's screens come from ui/ui_layout_types.h.
 void RegisterBuiltinLayoutComponents() {
   RegisterTextWrapper();
   RegisterCounter();
   RegisterGauge();
   RegisterMenus();
-  RegisterScreenLayoutComponents();
 }
 
 }  // namespace tilerush::content

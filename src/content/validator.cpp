@@ -14,13 +14,13 @@
 #include "arena/tile.h"
 #include "arena/win_zone.h"
 #include "arena/zone.h"
+#include "base/core_behaviour.h"
 #include "content/characters_builder.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
-#include "core/core_behaviour.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/primitive_colliders.h"
 #include "toolkit/pooling/pools_manager.h"
 
 namespace tilerush::content {

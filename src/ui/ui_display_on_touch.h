@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "core/core_def.h"
+#include "base/core_def.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/component.h"
 #include "platform/ui/image.h"

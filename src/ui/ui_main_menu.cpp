@@ -2,7 +2,7 @@
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
-#include "toolkit/version_data.h"
+#include "toolkit/data/version_data.h"
 #include "ui/publisher.h"
 #include "ui/ui_settings.h"
 

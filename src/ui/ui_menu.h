@@ -6,7 +6,7 @@
 //   Setup(app)   stores the controller, then OnSetup()
 //   OnSetup()    nothing here; screens override it
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "toolkit/ui/ui_menu_base.h"
 
 namespace tilerush {

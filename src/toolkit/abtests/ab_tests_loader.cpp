@@ -7,7 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
-#include "toolkit/json_read.h"
+#include "toolkit/data/json_read.h"
 
 namespace toolkit {
 

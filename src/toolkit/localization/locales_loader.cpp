@@ -2,7 +2,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
-#include "toolkit/json_read.h"
+#include "toolkit/data/json_read.h"
 
 namespace toolkit {
 

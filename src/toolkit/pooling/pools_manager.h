@@ -32,12 +32,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/game_object.h"
+#include "toolkit/components/unique_instance.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/ring_queue.h"
-#include "toolkit/unique_instance.h"
 
 namespace toolkit {
 

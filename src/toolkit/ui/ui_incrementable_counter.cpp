@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/log/log.h"
-#include "platform/math/vector.h"
+#include "platform/math/mathf.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
 #include "toolkit/ui/localized_format.h"
