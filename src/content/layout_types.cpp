@@ -48,6 +48,7 @@ void RegisterCounter() {
     }
     Optional(fields, "localized", counter.localized, AsBool);
     Optional(fields, "strFormat", counter.strFormat, AsString);
+    if (counter.localized) build.CheckTextKey("strFormat", counter.strFormat);
     return counter;
   };
   RegisterLayoutComponent("UIIncrementableCounter", std::move(type));
