@@ -10,19 +10,19 @@
 #include <string>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/race_runner.h"
+#include "scenes/app_scene.h"
+#include "scenes/race_runner.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"
 #include "content/validator.h"
 #include "core/core_controller.h"
 #include "platform/device/system_language.h"
+#include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
-#include "ui/ui_layout_types.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ struct Options {
   bool validateData = false;
   std::string contentDir;
   std::string lang;
+  bool dev = false;
 };
 
 /// The folder of the game's content: --content-dir, else the default one.
@@ -57,7 +58,6 @@ std::filesystem::path ContentDir(const Options& options) {
 int RunValidateData(const Options& options) {
   const std::filesystem::path dir = ContentDir(options);
   tilerush::content::Report report;
-  tilerush::RegisterScreenLayoutComponents();
   const int result = tilerush::content::ValidateData(dir, report);
   report.Print(std::cout);
   std::printf("%s: %zu faults, %zu warnings\n", dir.generic_string().c_str(), report.FaultCount(),
@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
                        : std::string();
           },
           "CODE"));
+  app.add_flag("--dev", options.dev,
+               "Show the developer overlay (always on in development builds; F1 hides it)");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
   try {
     app.parse(argc, argv);
@@ -159,6 +161,7 @@ int main(int argc, char** argv) {
   try {
     engine::Log::SetEchoInfo(options.verbose);
     if (options.validateData) return RunValidateData(options);
+    if (options.dev) engine::devtools::DevOverlay::Request(true);
     if (!options.lang.empty())
       engine::SetDeviceLanguageOverride(engine::SystemLanguageFromCode(options.lang));
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_scene.h"
-#include "app/autoplay/autoplay_bot.h"
-#include "app/autoplay/autoplay_driver.h"
-#include "app/race_runner.h"
+#include "scenes/app_scene.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/race_runner.h"
 #include "bridge/gorsel_adapter.h"
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "app/autoplay/autoplay_bot.h"
-#include "app/race_scene.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/race_scene.h"
 #include "characters/character.h"
 #include "characters/player.h"
 #include "core/core_controller.h"

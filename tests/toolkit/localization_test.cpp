@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/device/system_language.h"
+#include "platform/devtools/dev_overlay.h"
+#include "platform/devtools/dev_panels.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/storage_test_folder.h"
@@ -159,6 +161,18 @@ TEST_F(LocalizationTest, ALocalizedTextShowsTheCurrentLanguageAtItsFirstFrameAnd
   scene.RunFrame(0.016);
   manager.SetLanguage(SystemLanguage::French);  // a destroyed text is not called
   EXPECT_EQ(changes, 3);
+}
+
+TEST_F(LocalizationTest, TheLanguageRowDrawsInADeveloperPanel) {
+  LocalizationManager& manager = Manager(locales);
+  manager.DrawDebug();  // outside an overlay frame: nothing, and no harm
+  int drawn = 0;
+  engine::devtools::ScopedDevPanel panel("Lang", [&] {
+    manager.DrawDebug();
+    ++drawn;
+  });
+  engine::devtools::DevOverlay::HeadlessFrame(640, 480, 1.0f / 60.0f);
+  EXPECT_EQ(drawn, 1);
 }
 
 // --- the data files --------------------------------------------------------

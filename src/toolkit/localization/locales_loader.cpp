@@ -2,6 +2,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
+#include "toolkit/data/json_members.h"
 #include "toolkit/data/json_read.h"
 
 namespace toolkit {
@@ -10,34 +11,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string NonEmptyString(const OrderedJson& object, std::string_view name) {
-  std::string value;
-  ReadRequiredMember(object, name, value);
-  if (value.empty()) throw JsonError("/" + std::string(name), "it cannot be empty");
-  return value;
+/// A string member's value that may not be empty.
+std::string NonEmptyString(const OrderedJson& value) {
+  std::string text;
+  ReadJson(value, text);
+  if (text.empty()) throw JsonError("", "it cannot be empty");
+  return text;
 }
 
-engine::SystemLanguage ReadLanguage(const OrderedJson& object) {
-  const std::string name = NonEmptyString(object, "language");
+engine::SystemLanguage ReadLanguage(const OrderedJson& value) {
+  const std::string name = NonEmptyString(value);
   const auto language = engine::SystemLanguageFromName(name);
   if (!language || *language == engine::SystemLanguage::Unknown) {
-    throw JsonError("/language",
-                    "unknown language \"" + name + "\" (languages are named in English, as French)");
+    throw JsonError("", "unknown language \"" + name + "\" (languages are named in English, as French)");
   }
   return *language;
 }
 
 NumberCulture ReadNumbers(const OrderedJson& j) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"groupSeparator", "decimalSeparator", "negativeSign", "percentPrefix",
-                           "percentSuffix", "minimumGroupingDigits"});
   NumberCulture c;
-  ReadMember(j, "groupSeparator", c.groupSeparator);
-  ReadMember(j, "decimalSeparator", c.decimalSeparator);
-  ReadMember(j, "negativeSign", c.negativeSign);
-  ReadMember(j, "percentPrefix", c.percentPrefix);
-  ReadMember(j, "percentSuffix", c.percentSuffix);
-  ReadMember(j, "minimumGroupingDigits", c.minimumGroupingDigits);
+  ReadMembers(j, {
+                     OptionalMember("groupSeparator", c.groupSeparator),
+                     OptionalMember("decimalSeparator", c.decimalSeparator),
+                     OptionalMember("negativeSign", c.negativeSign),
+                     OptionalMember("percentPrefix", c.percentPrefix),
+                     OptionalMember("percentSuffix", c.percentSuffix),
+                     OptionalMember("minimumGroupingDigits", c.minimumGroupingDigits),
+                 });
   if (c.minimumGroupingDigits < 1 || c.minimumGroupingDigits > 4) {
     throw JsonError("/minimumGroupingDigits", "it must lie between 1 and 4");
   }
@@ -65,10 +65,8 @@ bool PlainFileName(const std::string& name) {
 }
 
 std::vector<std::string> ReadList(const OrderedJson& j) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"locales"});
   std::vector<std::string> names;
-  ReadRequiredMember(j, "locales", names);
+  ReadMembers(j, {RequiredMember("locales", names)});
   for (size_t i = 0; i < names.size(); ++i) {
     if (!PlainFileName(names[i])) {
       throw JsonError("/locales/" + std::to_string(i),
@@ -102,14 +100,16 @@ std::string LocaleFileFault::Text() const {
 
 std::shared_ptr<LocaleDef> LocalesLoader::ParseLocale(std::string_view text, std::string_view fileName) {
   const OrderedJson j = ParseJsonStrict(text);
-  RequireObject(j);
-  RejectUnknownMembers(j, {"language", "languageCode", "numbers", "keys"});
   auto locale = std::make_shared<LocaleDef>();
-  locale->language = ReadLanguage(j);
-  locale->languageCode = NonEmptyString(j, "languageCode");
-  if (j.contains("numbers")) locale->numbers = Within(j, "numbers", ReadNumbers);
-  if (!j.contains("keys")) throw JsonError("", "member \"keys\" is missing");
-  locale->keys = Within(j, "keys", ReadKeys);
+  ReadMembers(
+      j,
+      {
+          JsonMember::Required("language", [&](const OrderedJson& v) { locale->language = ReadLanguage(v); }),
+          JsonMember::Required("languageCode",
+                               [&](const OrderedJson& v) { locale->languageCode = NonEmptyString(v); }),
+          JsonMember::Optional("numbers", [&](const OrderedJson& v) { locale->numbers = ReadNumbers(v); }),
+          JsonMember::Required("keys", [&](const OrderedJson& v) { locale->keys = ReadKeys(v); }),
+      });
   locale->file = std::string(fileName);
   return locale;
 }

@@ -1,5 +1,8 @@
 #include "toolkit/localization/localization_manager.h"
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include "platform/log/log.h"
 #include "toolkit/localization/localization_utils.h"
 
@@ -55,6 +58,27 @@ std::string LocalizationManager::LocalizeFormat(std::string_view key, std::span<
   }
 }
 
-void LocalizationManager::DrawDebug() {}
+void LocalizationManager::DrawDebug() {
+  const ImGuiContext* context = ImGui::GetCurrentContext();
+  if (!context || !context->WithinFrameScope) return;  // not inside an overlay frame
+  const ImVec4 green(0.2f, 0.9f, 0.3f, 1.0f);
+  const ImVec4 white(1.0f, 1.0f, 1.0f, 1.0f);
+  const float rowHeight = ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2.0f;
+  ImGui::BeginChild("Box", ImVec2(0.0f, rowHeight), true);
+  ImGui::TextUnformatted("Lang :");
+  static const std::vector<std::shared_ptr<const LocaleDef>> none;
+  const auto& locales = localesList ? localesList->locales : none;
+  for (size_t i = 0; i < locales.size(); ++i) {
+    if (!locales[i]) continue;
+    ImGui::SameLine();
+    ImGui::PushID(static_cast<int>(i));
+    ImGui::PushStyleColor(ImGuiCol_Text, locales[i].get() == currentLocale_.get() ? green : white);
+    const bool pressed = ImGui::Button(locales[i]->languageCode.c_str());
+    ImGui::PopStyleColor();
+    ImGui::PopID();
+    if (pressed) SetLanguage(locales[i]->language);
+  }
+  ImGui::EndChild();
+}
 
 }  // namespace toolkit

@@ -11,6 +11,7 @@
 //     MetaTessel                        the publisher SDK bridge
 //     Analytics (AnalyticsController)   level start and end of the core controller
 //     AppController                     the level loop and lasting progress
+//     DevViews                          the developer overlay's panels (when the run has it)
 //     Autoplay (AutoplayDriver)         only with `autoplay`: taps the screens' buttons
 //   UIRoot                              the screens, from <content>/layouts/ui_root.json
 //                                       (menus controller, root controller, every
@@ -28,7 +29,7 @@
 #include <memory>
 #include <string>
 
-#include "app/race_scene.h"
+#include "scenes/race_scene.h"
 #include "app/saved_data_controller.h"
 #include "platform/core/ref.h"
 

@@ -1,9 +1,10 @@
-#include "app/app_scene.h"
+#include "scenes/app_scene.h"
 
 #include "app/analytics_controller.h"
 #include "app/app_controller.h"
 #include "app/app_settings.h"
-#include "app/autoplay/autoplay_driver.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "app/dev_views.h"
 #include "bridge/meta_tessel.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
@@ -16,7 +17,6 @@
 #include "toolkit/localization/locales_loader.h"
 #include "toolkit/localization/localization_manager.h"
 #include "ui/ui_display_on_touch.h"
-#include "ui/ui_layout_types.h"
 #include "ui/ui_root_controller.h"
 
 namespace tilerush {
@@ -88,6 +88,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   auto& app = scene.CreateGameObject("AppController", &parent).AddComponent<AppController>();
   app.coreGame = &Core();
   app.savedDataController = &savedData;
+  scene.CreateGameObject("DevViews", &parent).AddComponent<DevViews>().coreGame = &Core();
   if (options.autoplay) {
     auto& driver = scene.CreateGameObject("Autoplay", &parent).AddComponent<AutoplayDriver>();
     driver.app = &app;
@@ -109,7 +110,6 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
 void AppScene::BuildScreens(const std::filesystem::path& contentDir) {
   std::error_code error;
   if (!std::filesystem::exists(contentDir / content::kLayoutsDir / content::kUIRootLayout, error)) return;
-  RegisterScreenLayoutComponents();
   content::Report report;
   engine::GameObject* ui = content::BuildLayout(Scene(), contentDir, content::kUIRootLayout, nullptr, report);
   for (const content::ReportEntry& entry : report.Entries())

@@ -1,13 +1,13 @@
-#include "app/race_runner.h"
+#include "scenes/race_runner.h"
 
 #include <fmt/format.h>
 
 #include <memory>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/autoplay/autoplay_driver.h"
-#include "app/race_scene.h"
+#include "scenes/app_scene.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/race_scene.h"
 #include "arena/zone.h"
 #include "base/configuration_error.h"
 #include "characters/character.h"

@@ -1,7 +1,7 @@
-#include "app/autoplay/autoplay_driver.h"
+#include "scenes/autoplay/autoplay_driver.h"
 
 #include "app/app_controller.h"
-#include "app/autoplay/screen_tapper.h"
+#include "scenes/autoplay/screen_tapper.h"
 #include "core/core_controller.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
