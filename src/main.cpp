@@ -10,8 +10,6 @@
 #include <string>
 
 #include "app/app_controller.h"
-#include "scenes/app_scene.h"
-#include "scenes/race_runner.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"
@@ -23,6 +21,8 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "scenes/app_scene.h"
+#include "scenes/race_runner.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ struct Options {
   std::string contentDir;
   std::string lang;
   bool dev = false;
+  bool fakeAds = false;
 };
 
 /// The folder of the game's content: --content-dir, else the default one.
@@ -97,6 +98,7 @@ int RunHeadless(const Options& options) {
   tilerush::AppSceneOptions appOptions;
   appOptions.race.dataDir = ContentDir(options);
   appOptions.race.coreSeed = options.seed;
+  if (options.fakeAds) appOptions.fakeAds = true;
   tilerush::AppScene game(appOptions);
   engine::HeadlessHost::Options hostOptions;
   hostOptions.frameTime = options.frameTime;
@@ -152,6 +154,10 @@ int main(int argc, char** argv) {
   app.add_flag("--dev", options.dev,
                "Show the developer overlay (always on in development builds; F1 hides it)");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
+  // Ads: the desktop has no ad network; the fake views stand in for it when asked.
+  app.add_flag(
+      "--fake-ads", options.fakeAds,
+      "Serve interstitials and rewarded videos from placeholder views (else as data/ads/ads.json says)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

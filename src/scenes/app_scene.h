@@ -9,6 +9,8 @@
 //     Cohorts (ToolkitABCohortProvider), Features (ABFeaturesController)
 //                                       from <content>/abtests
 //     MetaTessel                        the publisher SDK bridge
+//     Ads (AdsController, FakeAdsProvider) + AdsCanvas
+//                                       only with fake ads on: the bridge's ad endpoint
 //     Analytics (AnalyticsController)   level start and end of the core controller
 //     AppController                     the level loop and lasting progress
 //     DevViews                          the developer overlay's panels (when the run has it)
@@ -26,12 +28,14 @@
 // Throws ConfigurationError when the content cannot make a race, and
 // toolkit::ABTestsDataError naming the file when the A/B definitions are bad.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "scenes/race_scene.h"
 #include "app/saved_data_controller.h"
 #include "platform/core/ref.h"
+#include "scenes/race_scene.h"
 
 namespace Varn {
 class MetaTessel;
@@ -40,6 +44,8 @@ namespace toolkit {
 class ABFeaturesController;
 class LocalizationManager;
 class ToolkitABCohortProvider;
+class AdsController;
+class UIFakeVideoAd;
 }  // namespace toolkit
 
 namespace tilerush {
@@ -56,6 +62,8 @@ struct AppSceneOptions {
   bool autoplay = false;
   /// Builds the screens from the content's layouts (when it has them).
   bool screens = true;
+  /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
+  std::optional<bool> fakeAds;
 };
 
 class AppScene {
@@ -78,10 +86,17 @@ class AppScene {
   AutoplayDriver* Autoplay() const;
   /// The root of the screens, or nullptr when none were built.
   engine::GameObject* UIRoot() const { return uiRoot_.Get(); }
+  /// The fake ad service, or nullptr with fake ads off.
+  toolkit::AdsController* Ads() const;
+  toolkit::UIFakeVideoAd* FakeInterstitial() const;
+  toolkit::UIFakeVideoAd* FakeRewardedVideo() const;
 
  private:
   void BuildApp(const AppSceneOptions& options);
   void BuildScreens(const std::filesystem::path& contentDir);
+  /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
+  void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
+                engine::Transform& parent, Varn::MetaTessel& bridge);
 
   std::unique_ptr<RaceScene> race_;
   engine::Ref<AppController> app_;
@@ -93,6 +108,9 @@ class AppScene {
   engine::Ref<toolkit::LocalizationManager> localization_;
   engine::Ref<AutoplayDriver> autoplay_;
   engine::Ref<engine::GameObject> uiRoot_;
+  engine::Ref<toolkit::AdsController> ads_;
+  engine::Ref<toolkit::UIFakeVideoAd> fakeInterstitial_;
+  engine::Ref<toolkit::UIFakeVideoAd> fakeRewarded_;
 };
 
 }  // namespace tilerush

@@ -5,9 +5,6 @@
 #include <memory>
 
 #include "app/app_controller.h"
-#include "scenes/app_scene.h"
-#include "scenes/autoplay/autoplay_driver.h"
-#include "scenes/race_scene.h"
 #include "arena/zone.h"
 #include "base/configuration_error.h"
 #include "characters/character.h"
@@ -15,6 +12,9 @@
 #include "core/section.h"
 #include "platform/host/headless_host.h"
 #include "platform/random/random.h"
+#include "scenes/app_scene.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/race_scene.h"
 #include "toolkit/inventory/persistent_data_files.h"
 
 namespace tilerush {

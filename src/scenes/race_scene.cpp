@@ -11,6 +11,7 @@
 #include "core/cam_controller.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "core/score_rules.h"
 #include "platform/input/input.h"
 #include "platform/scene/transform.h"
 #include "toolkit/pooling/pools_manager.h"
@@ -84,6 +85,9 @@ void RaceScene::BuildCore(const RaceSceneOptions& options) {
   core.aIManager = &ais;
   core.dynamicCont = &dynamicCont.GetTransform();
   core.randomSeed = options.coreSeed;
+  auto& rules = score.GetGameObject().AddComponent<ScoreRules>();
+  rules.core = &core;
+  rules.score = &score;
   auto& inputs = scene.CreateGameObject("InputController", &parent).AddComponent<InputController>();
   inputs.core = engine::Ref<engine::Component>(&core);
   root.SetActive(true);
