@@ -4,6 +4,7 @@
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "app/dev_views.h"
 #include "bridge/meta_tessel.h"
 #include "content/ads_settings.h"
 #include "content/fake_ads_builder.h"
@@ -14,6 +15,8 @@
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/localization/locales_loader.h"
+#include "toolkit/localization/localization_manager.h"
 
 namespace tilerush {
 
@@ -41,6 +44,9 @@ toolkit::ABFeaturesController& AppScene::Features() const {
 }
 toolkit::ToolkitABCohortProvider& AppScene::Cohorts() const {
   return *cohorts_;
+}
+toolkit::LocalizationManager& AppScene::Localization() const {
+  return *localization_;
 }
 AutoplayDriver* AppScene::Autoplay() const {
   return autoplay_.Get();
@@ -85,6 +91,13 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   auto& settings = scene.CreateGameObject("Settings", &parent).AddComponent<AppSettings>();
   settings.savedDataController = &savedData;
 
+  // A bad locale file costs that language only (logged); the device's language is asked at creation.
+  auto& localization =
+      scene.CreateGameObject("Localization", &parent).AddComponent<toolkit::LocalizationManager>();
+  localization.localesList =
+      toolkit::LocalesLoader::LoadFolderLogged(contentDir / toolkit::LocalesLoader::kFolder);
+  localization.autoSetLang = true;
+
   auto& cohorts = scene.CreateGameObject("Cohorts", &parent).AddComponent<toolkit::ToolkitABCohortProvider>();
   cohorts.cohortsDef = abTests.cohorts;
   auto& features = scene.CreateGameObject("Features", &parent).AddComponent<toolkit::ABFeaturesController>();
@@ -99,6 +112,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   auto& app = scene.CreateGameObject("AppController", &parent).AddComponent<AppController>();
   app.coreGame = &Core();
   app.savedDataController = &savedData;
+  scene.CreateGameObject("DevViews", &parent).AddComponent<DevViews>().coreGame = &Core();
   if (options.autoplay) {
     auto& driver = scene.CreateGameObject("Autoplay", &parent).AddComponent<AutoplayDriver>();
     driver.app = &app;
@@ -112,6 +126,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   bridge_ = &bridge;
   features_ = &features;
   cohorts_ = &cohorts;
+  localization_ = &localization;
 }
 
 }  // namespace tilerush

@@ -10,8 +10,8 @@
 // a score of 0. Points are scored where they were won (the tile, the rival, the
 // player) so that screens can show them there.
 
-#include "core/core_behaviour.h"
-#include "platform/core/object.h"
+#include "base/core_behaviour.h"
+#include "platform/core/ref.h"
 
 namespace tilerush {
 

@@ -17,7 +17,7 @@
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
-#include "toolkit/animation_curve.h"
+#include "toolkit/animation/animation_curve.h"
 
 namespace tilerush {
 
