@@ -23,6 +23,7 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "ui/ui_layout_types.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::filesystem::path ContentDir(const Options& options) {
 int RunValidateData(const Options& options) {
   const std::filesystem::path dir = ContentDir(options);
   tilerush::content::Report report;
+  tilerush::RegisterScreenLayoutComponents();
   const int result = tilerush::content::ValidateData(dir, report);
   report.Print(std::cout);
   std::printf("%s: %zu faults, %zu warnings\n", dir.generic_string().c_str(), report.FaultCount(),

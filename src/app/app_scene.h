@@ -14,11 +14,16 @@
 //     Analytics (AnalyticsController)   level start and end of the core controller
 //     AppController                     the level loop and lasting progress
 //     DevViews                          the developer overlay's panels (when the run has it)
-//     Autoplay (AutoplayDriver)         only with `autoplay`: stands in for the menus
+//     Autoplay (AutoplayDriver)         only with `autoplay`: taps the screens' buttons
+//   UIRoot                              the screens, from <content>/layouts/ui_root.json
+//                                       (menus controller, root controller, every
+//                                       screen, popup and the HUD; layout_loader.h)
 //
 // Everything is wired before anything awakes, as a scene file would be; the first
 // frame's start-up then runs AppController::Quit(), which prepares the level the
-// saved data names behind the (not yet drawn) main menu.
+// saved data names behind the main menu. A layout fault is logged as one error per
+// fault and costs only what it names; a content folder without layouts runs
+// without screens (the autoplay driver then presses what they would).
 //
 // Throws ConfigurationError when the content cannot make a race, and
 // toolkit::ABTestsDataError naming the file when the A/B definitions are bad.
@@ -53,10 +58,12 @@ struct AppSceneOptions {
   RaceSceneOptions race;
   /// The save file's name inside the data folder.
   std::string saveFile = SavedDataController::kDefaultDataPath;
-  /// Adds the autoplay driver, which presses what the menus would.
+  /// Adds the autoplay driver, which taps the screens' buttons.
   bool autoplay = false;
   /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
   std::optional<bool> fakeAds;
+  /// Builds the screens from the content's layouts (when it has them).
+  bool screens = true;
 };
 
 class AppScene {
@@ -81,12 +88,15 @@ class AppScene {
   toolkit::AdsController* Ads() const;
   toolkit::UIFakeVideoAd* FakeInterstitial() const;
   toolkit::UIFakeVideoAd* FakeRewardedVideo() const;
+  /// The root of the screens, or nullptr when none were built.
+  engine::GameObject* UIRoot() const { return uiRoot_.Get(); }
 
  private:
   void BuildApp(const AppSceneOptions& options);
   /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
   void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
                 engine::Transform& parent, Varn::MetaTessel& bridge);
+  void BuildScreens(const std::filesystem::path& contentDir);
 
   std::unique_ptr<RaceScene> race_;
   engine::Ref<AppController> app_;
@@ -100,6 +110,7 @@ class AppScene {
   engine::Ref<toolkit::AdsController> ads_;
   engine::Ref<toolkit::UIFakeVideoAd> fakeInterstitial_;
   engine::Ref<toolkit::UIFakeVideoAd> fakeRewarded_;
+  engine::Ref<engine::GameObject> uiRoot_;
 };
 
 }  // namespace tilerush

@@ -48,6 +48,7 @@ void RegisterCounter() {
     }
     Optional(fields, "localized", counter.localized, AsBool);
     Optional(fields, "strFormat", counter.strFormat, AsString);
+    if (counter.localized) build.CheckTextKey("strFormat", counter.strFormat);
     return counter;
   };
   RegisterLayoutComponent("UIIncrementableCounter", std::move(type));
@@ -100,14 +101,12 @@ void RegisterMenus() {
 
 }  // namespace
 
-/// Every type the game's layouts may name. Screens of other rooms register theirs
-/// with one line here.
+/// The toolkit's widgets and menus; the game's screens come from ui/ui_layout_types.h.
 void RegisterBuiltinLayoutComponents() {
   RegisterTextWrapper();
   RegisterCounter();
   RegisterGauge();
   RegisterMenus();
-  RegisterScreenLayoutComponents();
 }
 
 }  // namespace tilerush::content

@@ -8,8 +8,8 @@
 //                            animator (the one a "transition" adds)
 //
 // Built-in types (registered at the first look-up): TextWrapper,
-// UIIncrementableCounter, UIIncrementableGauge, UIMenuBase, UIMenusController, and
-// the game's screens (layout_screens.cpp).
+// UIIncrementableCounter, UIIncrementableGauge, UIMenuBase, UIMenusController. The
+// game's screens register theirs from above (ui/ui_layout_types.h).
 
 #include <string_view>
 #include <vector>
@@ -21,8 +21,5 @@ namespace tilerush::content {
 
 std::vector<std::string_view> MenuFields(std::initializer_list<std::string_view> more = {});
 void ReadMenuFields(LayoutBuild& build, const Json& fields, toolkit::UIMenuBase& menu);
-
-/// The game's screens and popups (layout_screens.cpp).
-void RegisterScreenLayoutComponents();
 
 }  // namespace tilerush::content
