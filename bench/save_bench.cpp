@@ -16,7 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/storage.h"
-#include "toolkit/inventory/persitant_data_utils.h"
+#include "toolkit/inventory/persistent_data_files.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Set-up, build and run every test with CTest.
+# Set-up, the include-direction and format checks, then build and run every test with CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/setup.sh
+./scripts/check_includes.sh
+./scripts/check_format.sh
 ./scripts/build.sh dev
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 ctest --preset dev

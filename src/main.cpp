@@ -17,6 +17,8 @@
 #include "content/report.h"
 #include "content/validator.h"
 #include "core/core_controller.h"
+#include "platform/device/system_language.h"
+#include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -37,6 +39,8 @@ struct Options {
   std::string report;
   bool validateData = false;
   std::string contentDir;
+  std::string lang;
+  bool dev = false;
 };
 
 /// The folder of the game's content: --content-dir, else the default one.
@@ -135,6 +139,18 @@ int main(int argc, char** argv) {
   app.add_flag("--validate-data", options.validateData,
                "Check the game's content, print what is wrong and exit")
       ->excludes(autoplay);
+  app.add_option("--lang", options.lang,
+                 "Play in this language instead of the device's (an ISO code: fr, de, pt_BR...)")
+      ->check(CLI::Validator(
+          [](const std::string& code) {
+            return engine::SystemLanguageFromCode(code) == engine::SystemLanguage::Unknown
+                       ? "\"" + code +
+                             "\" is not a language code this game knows (try en, fr, de, es, pt, ru, tr)"
+                       : std::string();
+          },
+          "CODE"));
+  app.add_flag("--dev", options.dev,
+               "Show the developer overlay (always on in development builds; F1 hides it)");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
   try {
     app.parse(argc, argv);
@@ -145,6 +161,9 @@ int main(int argc, char** argv) {
   try {
     engine::Log::SetEchoInfo(options.verbose);
     if (options.validateData) return RunValidateData(options);
+    if (options.dev) engine::devtools::DevOverlay::Request(true);
+    if (!options.lang.empty())
+      engine::SetDeviceLanguageOverride(engine::SystemLanguageFromCode(options.lang));
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {

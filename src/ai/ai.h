@@ -20,8 +20,8 @@
 #include <cstdint>
 
 #include "ai/nav_path.h"
+#include "base/core_def.h"
 #include "characters/character.h"
-#include "core/core_def.h"
 #include "platform/math/vector.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/layer_matrix.h"

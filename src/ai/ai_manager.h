@@ -17,8 +17,8 @@
 
 #include <vector>
 
-#include "core/core_behaviour.h"
-#include "platform/core/object.h"
+#include "base/core_behaviour.h"
+#include "platform/core/ref.h"
 
 namespace tilerush {
 

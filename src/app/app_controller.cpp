@@ -1,11 +1,13 @@
 #include "app/app_controller.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "base/configuration_error.h"
 #include "bridge/meta_tessel.h"
-#include "core/configuration_error.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "core/section.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/scene.h"
@@ -56,9 +58,18 @@ void AppController::AddListeners() {
   core->onGameWon.Add([self] {
     if (AppController* app = self.Get()) app->OnGameEnded();
   });
+  core->onSectionTestRequested.Add([self](Section& section, int32_t count) {
+    if (AppController* app = self.Get()) app->TestSection(section, count);
+  });
   core->currenciesController.onWinCurrencies.Add([self](int32_t count, engine::Transform* from) {
     if (AppController* app = self.Get()) app->OnWinCurrency(count, from);
   });
+}
+
+void AppController::TestSection(Section& section, int32_t count) {
+  if (CoreController* core = coreGame.Get())
+    core->debugForcedLevel.assign(static_cast<size_t>(std::max(count, 0)), engine::Ref<Section>(&section));
+  needRestart = true;
 }
 
 void AppController::Start() {

@@ -26,15 +26,16 @@
 #include <string>
 
 #include "app/saved_data_controller.h"
-#include "core/core_def.h"
+#include "base/core_def.h"
 #include "platform/core/event.h"
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
 
 namespace tilerush {
 
 class CoreController;
+class Section;
 
 class AppController final : public engine::Component {
   ENGINE_COMPONENT(AppController)
@@ -71,6 +72,8 @@ class AppController final : public engine::Component {
   void Go();
   void Quit();
   void Restart();
+  /// The next level is `section` `count` times over, restarted on the next frame.
+  void TestSection(Section& section, int32_t count);
 
   /// Levels won so far: the index of the next level to play.
   int64_t GetPlayerLevel();

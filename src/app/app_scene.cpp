@@ -4,6 +4,7 @@
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "app/dev_views.h"
 #include "bridge/meta_tessel.h"
 #include "content/game_data.h"
 #include "core/core_controller.h"
@@ -11,6 +12,8 @@
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/localization/locales_loader.h"
+#include "toolkit/localization/localization_manager.h"
 
 namespace tilerush {
 
@@ -39,6 +42,9 @@ toolkit::ABFeaturesController& AppScene::Features() const {
 toolkit::ToolkitABCohortProvider& AppScene::Cohorts() const {
   return *cohorts_;
 }
+toolkit::LocalizationManager& AppScene::Localization() const {
+  return *localization_;
+}
 AutoplayDriver* AppScene::Autoplay() const {
   return autoplay_.Get();
 }
@@ -58,6 +64,13 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   auto& settings = scene.CreateGameObject("Settings", &parent).AddComponent<AppSettings>();
   settings.savedDataController = &savedData;
 
+  // A bad locale file costs that language only (logged); the device's language is asked at creation.
+  auto& localization =
+      scene.CreateGameObject("Localization", &parent).AddComponent<toolkit::LocalizationManager>();
+  localization.localesList =
+      toolkit::LocalesLoader::LoadFolderLogged(contentDir / toolkit::LocalesLoader::kFolder);
+  localization.autoSetLang = true;
+
   auto& cohorts = scene.CreateGameObject("Cohorts", &parent).AddComponent<toolkit::ToolkitABCohortProvider>();
   cohorts.cohortsDef = abTests.cohorts;
   auto& features = scene.CreateGameObject("Features", &parent).AddComponent<toolkit::ABFeaturesController>();
@@ -71,6 +84,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   auto& app = scene.CreateGameObject("AppController", &parent).AddComponent<AppController>();
   app.coreGame = &Core();
   app.savedDataController = &savedData;
+  scene.CreateGameObject("DevViews", &parent).AddComponent<DevViews>().coreGame = &Core();
   if (options.autoplay) {
     auto& driver = scene.CreateGameObject("Autoplay", &parent).AddComponent<AutoplayDriver>();
     driver.app = &app;
@@ -84,6 +98,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   bridge_ = &bridge;
   features_ = &features;
   cohorts_ = &cohorts;
+  localization_ = &localization;
 }
 
 }  // namespace tilerush

@@ -5,11 +5,13 @@
 //   App
 //     SavedData (SavedDataController)   the save file in the data folder
 //     Settings (AppSettings)            loads the save file, applies the settings
+//     Localization (LocalizationManager) the locales of <content>/locales, in the device's language
 //     Cohorts (ToolkitABCohortProvider), Features (ABFeaturesController)
 //                                       from <content>/abtests
 //     MetaTessel                        the publisher SDK bridge
 //     Analytics (AnalyticsController)   level start and end of the core controller
 //     AppController                     the level loop and lasting progress
+//     DevViews                          the developer overlay's panels (when the run has it)
 //     Autoplay (AutoplayDriver)         only with `autoplay`: stands in for the menus
 //
 // Everything is wired before anything awakes, as a scene file would be; the first
@@ -22,15 +24,16 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay/race_scene.h"
+#include "app/race_scene.h"
 #include "app/saved_data_controller.h"
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace Varn {
 class MetaTessel;
 }
 namespace toolkit {
 class ABFeaturesController;
+class LocalizationManager;
 class ToolkitABCohortProvider;
 }  // namespace toolkit
 
@@ -63,6 +66,7 @@ class AppScene {
   Varn::MetaTessel& Bridge() const;
   toolkit::ABFeaturesController& Features() const;
   toolkit::ToolkitABCohortProvider& Cohorts() const;
+  toolkit::LocalizationManager& Localization() const;
   /// The autoplay driver, or nullptr without `autoplay`.
   AutoplayDriver* Autoplay() const;
 
@@ -76,6 +80,7 @@ class AppScene {
   engine::Ref<Varn::MetaTessel> bridge_;
   engine::Ref<toolkit::ABFeaturesController> features_;
   engine::Ref<toolkit::ToolkitABCohortProvider> cohorts_;
+  engine::Ref<toolkit::LocalizationManager> localization_;
   engine::Ref<AutoplayDriver> autoplay_;
 };
 

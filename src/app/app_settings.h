@@ -10,7 +10,7 @@
 
 #include "app/saved_data_controller.h"
 #include "toolkit/audio/audio_manager.h"
-#include "toolkit/unique_instance.h"
+#include "toolkit/components/unique_instance.h"
 
 namespace tilerush {
 

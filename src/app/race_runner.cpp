@@ -7,15 +7,15 @@
 #include "app/app_controller.h"
 #include "app/app_scene.h"
 #include "app/autoplay/autoplay_driver.h"
-#include "app/autoplay/race_scene.h"
+#include "app/race_scene.h"
 #include "arena/zone.h"
+#include "base/configuration_error.h"
 #include "characters/character.h"
-#include "core/configuration_error.h"
 #include "core/core_controller.h"
 #include "core/section.h"
 #include "platform/host/headless_host.h"
 #include "platform/random/random.h"
-#include "toolkit/inventory/persitant_data_utils.h"
+#include "toolkit/inventory/persistent_data_files.h"
 
 namespace tilerush {
 

@@ -6,7 +6,7 @@
 // A file that lacks a member keeps the value of a new record for it.
 
 #include "app/saved_data_inventory.h"
-#include "toolkit/json_read.h"
+#include "toolkit/data/json_read.h"
 
 namespace tilerush {
 

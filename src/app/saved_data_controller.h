@@ -3,7 +3,7 @@
 // toolkit::SavedDataController for loading, saving and failures).
 
 #include "app/saved_data.h"
-#include "toolkit/inventory/saved_data_controller.h"
+#include "toolkit/inventory/generic_saved_data_controller.h"
 
 namespace tilerush {
 

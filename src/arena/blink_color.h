@@ -8,10 +8,10 @@
 // renderer in the first colour it was given. It is in the per-frame list only
 // while it blinks.
 
-#include "platform/math/vector.h"
+#include "platform/math/color.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/component.h"
-#include "toolkit/animation_curve.h"
+#include "toolkit/animation/animation_curve.h"
 
 namespace tilerush {
 

@@ -26,10 +26,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/core_behaviour.h"
+#include "base/core_behaviour.h"
 #include "platform/animation/animator.h"
 #include "platform/core/event.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
 

@@ -4,7 +4,7 @@
 
 #include "arena/tile.h"
 #include "arena/zone.h"
-#include "core/configuration_error.h"
+#include "base/configuration_error.h"
 #include "toolkit/pooling/pools_manager.h"
 
 namespace tilerush {

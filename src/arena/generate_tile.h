@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/core_behaviour.h"
+#include "base/core_behaviour.h"
 #include "platform/math/vector.h"
 
 namespace tilerush {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/colliders.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/scene/component.h"
 
 namespace tilerush {

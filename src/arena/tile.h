@@ -22,11 +22,11 @@
 
 #include <cstdint>
 
-#include "core/core_behaviour.h"
+#include "base/core_behaviour.h"
 #include "platform/animation/animator.h"
-#include "platform/math/vector.h"
+#include "platform/math/color.h"
 #include "platform/render/renderer.h"
-#include "toolkit/animation_curve.h"
+#include "toolkit/animation/animation_curve.h"
 #include "toolkit/pooling/pooled_object_listener.h"
 
 namespace tilerush {

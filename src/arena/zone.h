@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/core_behaviour.h"
+#include "base/core_behaviour.h"
 #include "platform/scene/game_object.h"
 
 namespace tilerush {

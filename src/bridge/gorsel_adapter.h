@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "bridge/i_tessel.h"
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
 
 namespace Varn {

@@ -7,8 +7,8 @@
 #include "platform/sdk/sdk_endpoints.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
-#include "toolkit/type_name.h"
-#include "toolkit/version_data.h"
+#include "toolkit/components/type_name.h"
+#include "toolkit/data/version_data.h"
 
 namespace Varn {
 

@@ -30,10 +30,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/core_behaviour.h"
-#include "core/core_def.h"
+#include "base/core_behaviour.h"
+#include "base/core_def.h"
 #include "platform/core/event.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace tilerush {
 

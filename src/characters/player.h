@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "core/core_behaviour.h"
-#include "core/core_def.h"
+#include "base/core_behaviour.h"
+#include "base/core_def.h"
 #include "platform/core/event.h"
 #include "platform/math/vector.h"
 #include "platform/scene/game_object.h"

@@ -23,8 +23,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/core_behaviour.h"
 #include "characters/hit_set.h"
-#include "core/core_behaviour.h"
 #include "platform/math/vector.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_matrix.h"

@@ -15,11 +15,11 @@
 // Directions are given as (x, z, 0): the joystick's (right, up) and the AI's world
 // (x, z) alike; the third component is ignored.
 
-#include "core/core_behaviour.h"
+#include "base/core_behaviour.h"
 #include "platform/animation/animator.h"
 #include "platform/math/vector.h"
 #include "platform/physics/rigid_body.h"
-#include "toolkit/animation_curve.h"
+#include "toolkit/animation/animation_curve.h"
 
 namespace tilerush {
 

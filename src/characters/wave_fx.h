@@ -2,7 +2,7 @@
 // WaveFX: the visuals of the special attack's aim circle (a dotted ring and its
 // particles), tinted in the owner's colour.
 
-#include "platform/math/vector.h"
+#include "platform/math/color.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/component.h"
 

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "content/json_values.h"
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
-#include "toolkit/animation_curve.h"
+#include "toolkit/animation/animation_curve.h"
 
 namespace tilerush::content {
 

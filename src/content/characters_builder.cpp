@@ -12,7 +12,7 @@
 #include "content/characters_reader.h"
 #include "platform/animation/animator.h"
 #include "platform/effects/particle_system.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"

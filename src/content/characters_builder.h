@@ -20,11 +20,11 @@
 #include <filesystem>
 
 #include "ai/ai.h"
+#include "base/core_def.h"
 #include "characters/player.h"
 #include "content/arena_style.h"
 #include "content/characters_desc.h"
 #include "content/report.h"
-#include "core/core_def.h"
 #include "platform/scene/scene.h"
 #include "toolkit/audio/fx.h"
 

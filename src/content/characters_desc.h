@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "platform/physics/layer_matrix.h"
 

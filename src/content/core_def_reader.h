@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "base/core_def.h"
 #include "content/arena_style.h"
 #include "content/json_values.h"
-#include "core/core_def.h"
 
 namespace tilerush::content {
 

@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "base/core_def.h"
 #include "content/arena_style.h"
 #include "content/report.h"
 #include "content/section_desc.h"
-#include "core/core_def.h"
 #include "core/section.h"
 #include "platform/scene/scene.h"
 

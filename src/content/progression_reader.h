@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/progression_def.h"
 #include "content/json_values.h"
-#include "core/progression_def.h"
 #include "core/section.h"
 
 namespace tilerush::content {

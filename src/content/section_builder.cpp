@@ -9,7 +9,7 @@
 #include "arena/zone.h"
 #include "content/tile_builder.h"
 #include "platform/animation/animator.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/render/renderer.h"
 
 namespace tilerush::content {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
 
 namespace tilerush::content {

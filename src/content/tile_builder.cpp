@@ -2,7 +2,7 @@
 
 #include "arena/blink_color.h"
 #include "platform/animation/animator.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/render/renderer.h"
 #include "toolkit/pooling/pooled_object.h"
 

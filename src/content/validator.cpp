@@ -14,12 +14,13 @@
 #include "arena/tile.h"
 #include "arena/win_zone.h"
 #include "arena/zone.h"
+#include "base/core_behaviour.h"
 #include "content/characters_builder.h"
 #include "content/game_data.h"
-#include "core/core_behaviour.h"
+#include "content/layout_loader.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/primitive_colliders.h"
 #include "toolkit/pooling/pools_manager.h"
 
 namespace tilerush::content {
@@ -349,6 +350,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   }
   // The pools go first, so that their clones are taken down as pooled objects.
   scene.DestroyImmediate(pools);
+  ValidateLayouts(dataDir, report);
   return report.Ok() ? 0 : 1;
 }
 

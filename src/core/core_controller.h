@@ -24,10 +24,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/core_behaviour.h"
+#include "base/core_def.h"
 #include "characters/input_controller.h"
-#include "core/core_behaviour.h"
 #include "core/core_currencies_controller.h"
-#include "core/core_def.h"
 #include "core/level_generator.h"
 #include "platform/core/event.h"
 #include "platform/random/random.h"
@@ -70,6 +70,9 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   engine::Event<> onRevive;
   engine::Event<> onSectionCompleted;
   engine::Event<> onSectionChanged;
+  /// An editor tool asks for a level of one section, `count` times over, on the
+  /// next frame (Section::TestSection). Whoever runs the level loop listens.
+  engine::Event<Section&, int32_t> onSectionTestRequested;
 
   /// When not empty, the next level built uses these sections instead of drawing.
   SectionList debugForcedLevel;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/core_def.h"
+#include "base/core_def.h"
 #include "platform/core/event.h"
 #include "platform/scene/transform.h"
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/configuration_error.h"
+#include "base/configuration_error.h"
+#include "base/random_pool.h"
 #include "core/random_extensions.h"
-#include "core/random_pool.h"
 #include "core/section.h"
 #include "platform/log/log.h"
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/core_def.h"
+#include "base/core_def.h"
 #include "platform/random/random.h"
 
 namespace tilerush {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/core_behaviour.h"
+#include "base/core_behaviour.h"
 #include "platform/core/event.h"
 #include "platform/scene/transform.h"
 

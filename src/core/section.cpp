@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/app_controller.h"
 #include "arena/zone.h"
 #include "core/core_controller.h"
 #include "platform/navigation/navigation.h"
@@ -37,12 +36,9 @@ void Section::Test() {
 }
 
 void Section::TestSection(Section& section, int32_t count) {
-  AppController* app = section.Scene().FindObjectOfType<AppController>();
-  if (app == nullptr) return;
-  if (CoreController* core = app->coreGame.Get()) {
-    core->debugForcedLevel.assign(static_cast<size_t>(std::max(count, 0)), engine::Ref<Section>(&section));
-  }
-  app->needRestart = true;
+  // The level loop belongs to the app above this folder: ask through the core's event.
+  if (CoreController* core = section.Scene().FindObjectOfType<CoreController>())
+    core->onSectionTestRequested.Invoke(section, count);
 }
 
 }  // namespace tilerush

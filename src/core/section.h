@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/core_def.h"
+#include "base/core_def.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
 
@@ -41,8 +41,9 @@ class Section : public engine::Component {
   engine::NavMeshSurface* NavMesh() const;
   /// Editor tool: plays a level made of this section alone (TestSection(*this, 1)).
   void Test();
-  /// Editor tool: when the scene has an app controller, its next level is `section`
-  /// `count` times over, restarted on the app's next frame; otherwise nothing happens.
+  /// Editor tool: when the scene has an app controller (listening to the core
+  /// controller's onSectionTestRequested), its next level is `section` `count` times
+  /// over, restarted on the app's next frame; otherwise nothing happens.
   static void TestSection(Section& section, int32_t count);
 
   int32_t TestRepeatCount() const { return testRepeatCount; }

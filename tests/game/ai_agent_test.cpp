@@ -12,8 +12,8 @@
 #include "ai/nav_path.h"
 #include "arena/tile.h"
 #include "arena/zone.h"
+#include "base/core_behaviour.h"
 #include "characters/character.h"
-#include "core/core_behaviour.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
 

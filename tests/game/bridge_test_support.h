@@ -14,7 +14,7 @@
 #include "saved_data_test_support.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
-#include "toolkit/version_data.h"
+#include "toolkit/data/version_data.h"
 
 namespace tilerush::testing {
 

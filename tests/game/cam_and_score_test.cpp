@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "base/core_behaviour.h"
 #include "core/cam_controller.h"
-#include "core/core_behaviour.h"
 #include "core/core_currencies_controller.h"
 #include "core/score_controller.h"
 #include "platform/scene/scene.h"

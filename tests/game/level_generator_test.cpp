@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/core_def.h"
+#include "base/core_def.h"
+#include "base/random_pool.h"
 #include "core/random_extensions.h"
-#include "core/random_pool.h"
 #include "core/section.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"

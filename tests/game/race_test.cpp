@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_bot.h"
-#include "app/autoplay/race_scene.h"
+#include "app/race_scene.h"
 #include "characters/character.h"
 #include "characters/player.h"
 #include "core/core_controller.h"

@@ -15,7 +15,7 @@
 #include "app/saved_data.h"
 #include "platform/log/log.h"
 #include "saved_data_test_support.h"
-#include "toolkit/inventory/persitant_data_utils.h"
+#include "toolkit/inventory/persistent_data_files.h"
 
 namespace tilerush {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/android/desktop_android.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/screen.h"
-#include "toolkit/screen_autorotation.h"
+#include "toolkit/device/screen_autorotation.h"
 
 namespace toolkit {
 namespace {

@@ -10,13 +10,13 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/system_url.h"
-#include "toolkit/camera_utils.h"
-#include "toolkit/disable_animator.h"
-#include "toolkit/disable_on_start.h"
-#include "toolkit/freeze_rotation.h"
-#include "toolkit/place_between.h"
-#include "toolkit/rating_manager.h"
-#include "toolkit/sorting_layer.h"
+#include "toolkit/animation/disable_animator.h"
+#include "toolkit/behaviours/disable_on_start.h"
+#include "toolkit/behaviours/freeze_rotation.h"
+#include "toolkit/behaviours/place_between.h"
+#include "toolkit/behaviours/sorting_layer.h"
+#include "toolkit/camera/camera_utils.h"
+#include "toolkit/device/rating_manager.h"
 
 namespace toolkit {
 namespace {

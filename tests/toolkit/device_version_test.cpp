@@ -9,8 +9,8 @@
 #include "build_info.h"
 #include "platform/log/log.h"
 #include "platform/storage_test_folder.h"
-#include "toolkit/json_read.h"
-#include "toolkit/version_data.h"
+#include "toolkit/data/json_read.h"
+#include "toolkit/data/version_data.h"
 
 namespace toolkit {
 namespace {

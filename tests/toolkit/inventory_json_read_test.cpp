@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/json_read.h"
+#include "toolkit/data/json_read.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
+#include "toolkit/data/json_read.h"
 #include "toolkit/inventory/transaction_unit.h"
 #include "toolkit/inventory/tu_type_str_id.h"
-#include "toolkit/json_read.h"
 
 namespace {
 

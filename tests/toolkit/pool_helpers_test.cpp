@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pool_test_scene.h"
-#include "toolkit/components_utils.h"
+#include "toolkit/components/components_utils.h"
 #include "toolkit/pooling/delayed_destroy.h"
 #include "toolkit/pooling/prefab_spawner.h"
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "toolkit/animation_curve.h"
+#include "toolkit/animation/animation_curve.h"
 
 namespace toolkit {
 namespace {

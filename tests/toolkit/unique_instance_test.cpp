@@ -1,4 +1,4 @@
-#include "toolkit/unique_instance.h"
+#include "toolkit/components/unique_instance.h"
 
 #include <gtest/gtest.h>
 

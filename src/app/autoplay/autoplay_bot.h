@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/math/vector.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/random/random.h"

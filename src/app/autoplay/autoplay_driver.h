@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
 namespace tilerush {

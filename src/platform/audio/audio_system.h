@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/audio/audio_mix.h"
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/scene/scene.h"
 
 namespace engine {

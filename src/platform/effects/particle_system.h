@@ -25,6 +25,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace engine {
 namespace {

@@ -13,6 +13,7 @@
 
 #include <array>
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 #pragma once
-// Collider: the base of BoxCollider, CapsuleCollider and SphereCollider (colliders.h).
+// Collider: the base of BoxCollider, CapsuleCollider and SphereCollider (primitive_colliders.h).
 //
 //   IsTrigger(), SetTrigger(bool)   a trigger reports overlaps and blocks nothing
 //   Center(), SetCenter(v)          the shape's centre in the object's local frame

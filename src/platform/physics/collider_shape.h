@@ -15,6 +15,7 @@
 // Yaw is a turn about +y in radians, with the same sense as Quaternion::AngleAxis
 // about Vector3::Up(): a yaw of +pi/2 turns +z (forward) onto +x.
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // below it (no Box2D types leak through).
 //
 //   RigidBody                      a moving body (rigid_body.h)
-//   BoxCollider, CapsuleCollider,  shapes with a trigger flag (colliders.h); without a
+//   BoxCollider, CapsuleCollider,  shapes with a trigger flag (primitive_colliders.h); without a
 //   SphereCollider                 rigid body above them they are static
 //   LayerMask                      a set of layers (layer_matrix.h)
 //   Physics::OverlapSphereNonAlloc colliders reached by a sphere, into a fixed buffer
@@ -18,9 +18,9 @@
 #include <span>
 
 #include "platform/physics/collider.h"
-#include "platform/physics/colliders.h"
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigid_body.h"
 
 namespace engine::Physics {

@@ -19,6 +19,7 @@
 // A degenerate viewport (zero width or height) answers with an aspect of 1 rather than
 // dividing by zero.
 
+#include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/vector.h"
 #include "platform/render/render_registry.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/math/vector.h"
+#include "platform/math/color.h"
 
 namespace engine {
 

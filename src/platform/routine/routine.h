@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace engine {
 

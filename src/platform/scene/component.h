@@ -18,7 +18,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/lifecycle.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace engine {
 

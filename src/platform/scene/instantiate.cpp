@@ -5,7 +5,7 @@
 // components) and every component a reserved id; each original part records the
 // id of its copy. (2) Components are copied by their copy constructors; a Ref
 // copied inside a clone scope that points at a recorded part takes the copy's id
-// (see CloneScope in core/object.h), and each copy binds the id reserved for it.
+// (see CloneScope in core/object_registry.h), and each copy binds the id reserved for it.
 // (3) The records are cleared, the copy is linked under its parent and, when live
 // and active, goes through Awake and OnEnable like any new object.
 

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/scene/child_list.h"
 #include "platform/scene/component.h"

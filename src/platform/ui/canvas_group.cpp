@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/math/vector.h"
+#include "platform/math/mathf.h"
 #include "platform/scene/game_object.h"
 
 namespace engine {

@@ -15,6 +15,7 @@
 // object under an active screen-space canvas and no canvas group above lets touches
 // through (see ui_raycaster.h).
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
 

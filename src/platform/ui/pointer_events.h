@@ -3,7 +3,7 @@
 // UIEventSystem (ui_event_system.h). A component implements any of the handler
 // interfaces; the event goes to the nearest one on the hit object or its parents.
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/math/vector.h"
 
 namespace engine {

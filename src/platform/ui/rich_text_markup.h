@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math/vector.h"
+#include "platform/math/color.h"
 
 namespace engine {
 

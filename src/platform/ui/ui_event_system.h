@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/math/vector.h"
 #include "platform/ui/pointer_events.h"
 

@@ -16,7 +16,7 @@
 
 #include "toolkit/abtests/ab_cohort_provider.h"
 #include "toolkit/abtests/ab_defs.h"
-#include "toolkit/unique_instance.h"
+#include "toolkit/components/unique_instance.h"
 
 namespace toolkit {
 

@@ -3,7 +3,7 @@
 // and toggles that carry a ButtonClickSound play it through this controller.
 
 #include "toolkit/audio/sfx.h"
-#include "toolkit/unique_instance.h"
+#include "toolkit/components/unique_instance.h"
 
 namespace toolkit {
 

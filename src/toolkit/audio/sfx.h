@@ -13,7 +13,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace engine {
 class Scene;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/scene.h"
-#include "toolkit/components_utils.h"
+#include "toolkit/components/components_utils.h"
 
 namespace toolkit {
 

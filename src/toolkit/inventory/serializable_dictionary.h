@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/data/json_read.h"
 #include "toolkit/inventory/tu_type_str_id.h"
-#include "toolkit/json_read.h"
 
 namespace toolkit {
 

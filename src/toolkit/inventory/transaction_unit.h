@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/json_read.h"
+#include "toolkit/data/json_read.h"
 
 namespace toolkit {
 

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "toolkit/json_read.h"
+#include "toolkit/data/json_read.h"
 
 namespace toolkit {
 

@@ -5,7 +5,7 @@
 
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
-#include "toolkit/components_utils.h"
+#include "toolkit/components/components_utils.h"
 
 namespace toolkit {
 

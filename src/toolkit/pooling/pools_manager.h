@@ -32,12 +32,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/game_object.h"
+#include "toolkit/components/unique_instance.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/pooling/ring_queue.h"
-#include "toolkit/unique_instance.h"
 
 namespace toolkit {
 
@@ -121,6 +122,8 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
 
   /// The template's pool key.
   int32_t GetPrefabPoolId(const PooledObject& prefab) const;
+  /// Every pool, in creation order (for developer views).
+  const std::deque<Pool>& Pools() const { return pools; }
   /// The template's pool, created empty on first use.
   Pool& GetPoolFromPrefab(PooledObject& prefab);
   /// The pool with that key, or nullptr.

@@ -16,7 +16,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "toolkit/components_utils.h"
+#include "toolkit/components/components_utils.h"
 #include "toolkit/pooling/pooled_object_listener.h"
 #include "toolkit/pooling/pools_manager.h"
 

@@ -10,6 +10,7 @@
 //
 // Without a camera neither turns; UIBillboard then costs nothing per step.
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"

@@ -20,7 +20,7 @@
 #include "platform/core/event.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect_transform.h"
-#include "toolkit/animation_curve.h"
+#include "toolkit/animation/animation_curve.h"
 #include "toolkit/pooling/pooled_object_listener.h"
 
 namespace toolkit {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "platform/render/ui/glyph_atlas.h"
 #include "platform/ui/text.h"

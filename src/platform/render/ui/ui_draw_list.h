@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/math/vector.h"
 
 namespace engine {

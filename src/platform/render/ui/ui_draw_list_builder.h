@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/render/ui/text_layout.h"
 #include "platform/render/ui/ui_draw_list.h"

@@ -1,0 +1,124 @@
+#pragma once
+// The game's definitions: one CoreDef for the whole game and the records it holds.
+//
+//   CoreDef             character, player and AI rules, the palette, flow timings, coins,
+//                       the tile template and the progression (levels and sections)
+//   CharaDef            rules shared by every character (stun, special attack)
+//   PlayerDef, AiDef    the player's and the AI characters' templates and movement
+//   ColorChara          one palette entry: body material, highlight, owned-tile colour
+//   CoreCurrenciesDef   the coin multiplier
+//   MetaDef             the app controller's (empty) definitions asset
+//
+// The defaults below are what a new record holds; data/core/core_def.json sets the
+// designers' values (see src/content/). Templates are engine templates referenced by
+// handle: the content loader fills the ones it builds (tile, sections) and the
+// character content fills the player, AI and effect templates.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/progression_def.h"
+#include "platform/core/ref.h"
+#include "platform/physics/layer_matrix.h"
+#include "platform/render/material.h"
+#include "toolkit/animation/animation_curve.h"
+
+namespace toolkit {
+class FX;
+}
+
+namespace tilerush {
+
+class Player;
+class AI;
+class Tile;
+
+struct CharaDef {
+  bool canLoseTileIfBridgeComplete = false;
+  bool canOverthrow = false;
+  float stunDuration = 0.0f;
+  float timeInvuStun = 0.0f;
+  engine::Ref<toolkit::FX> prefabStunFX;
+  bool specialAttackActive = true;
+  float pointsPerSec = 0.1f;
+  float pointsPerTile = 0.1f;
+  float pointsMax = 1.0f;
+  float minRadius = 1.0f;
+  float maxRadius = 4.0f;
+  float growSpeed = 1.0f;
+  float pointsPerSecAttack = 0.5f;
+  float maxRadiusForceAttack = 4.0f;
+  float timeBetweenWaveWin = 2.0f;
+};
+
+struct PlayerDef {
+  engine::Ref<Player> prefabPlayer;
+  float maxMoveSpeed = 7.0f;
+  toolkit::AnimationCurve moveSpeedCurve;
+  bool blink = false;
+};
+
+struct AiDef {
+  engine::Ref<AI> prefabAI;
+  float maxMoveSpeed = 7.0f;
+  toolkit::AnimationCurve moveSpeedCurve;
+  float minRatioInputAI = 0.2f;
+  float minDistForMinRatioInputAI = 1.0f;
+  float maxRatioInputAI = 1.0f;
+  float maxDistForMaxRatioInputAI = 7.0f;
+  float minDistBestTile = 2.0f;
+  float minDistTargetTileDone = 0.3f;
+  float repathDelay = 0.0f;
+  float maxRandomPosTileTarget = 0.0f;
+  float distRaycastForward = 0.5f;
+};
+
+struct ColorChara {
+  engine::Material material;                          ///< the body; its colour is the character's base colour
+  engine::Color hightLight = engine::Color::Clear();  ///< what blinks alternate with
+  engine::Color SecondColor = engine::Color::Clear();  ///< owned tiles, waves, the player's arrow
+
+  bool operator==(const ColorChara&) const = default;
+};
+
+struct CoreCurrenciesDef {
+  int32_t currencyMultiplier = 0;
+};
+
+class CoreDef {
+ public:
+  bool forceStunAI = false;
+  CharaDef charaDef;
+  PlayerDef playerDef;
+  AiDef ai;
+  engine::Ref<Tile> prefabTile;
+  std::vector<ColorChara> listColorCharacter;
+  engine::LayerMask layersNavMesh;
+  float sectionEndingDuration = 0.5f;
+  float sectionTransitionDuration = 1.0f;
+  float maxReviveDuration = 5.0f;
+  CoreCurrenciesDef currencies;
+
+  /// The progression asset. Throws ConfigurationError when none was given.
+  const ProgressionDef& GetProgression() const;
+  ProgressionDef& GetProgression();
+  void SetProgression(std::shared_ptr<ProgressionDef> p) { progression = std::move(p); }
+  bool HasProgression() const { return progression != nullptr; }
+
+  /// The level definition that covers `index`: the entries of `levels` cover
+  /// consecutive runs of `levelCount` indices in list order; past the end the last
+  /// entry repeats, a negative index gets the first. Throws std::out_of_range for an
+  /// empty list and ConfigurationError without a progression.
+  const LevelDef& GetLevel(int64_t index) const;
+
+  bool showHumanHand = false;
+
+ private:
+  std::shared_ptr<ProgressionDef> progression;
+};
+
+/// The app controller's definitions asset: it holds nothing.
+struct MetaDef {};
+
+}  // namespace tilerush

@@ -1,0 +1,175 @@
+#include "toolkit/data/json_read.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace toolkit {
+
+namespace {
+
+std::string Join(std::string_view pointer, std::string_view reason) {
+  if (pointer.empty()) return std::string(reason);
+  return std::string(pointer) + ": " + std::string(reason);
+}
+
+/// nlohmann's messages start with "[json.exception.parse_error.101] "; the id means nothing to a reader.
+std::string WithoutExceptionId(const char* what) {
+  std::string_view text(what);
+  if (!text.empty() && text.front() == '[') {
+    const size_t close = text.find("] ");
+    if (close != std::string_view::npos) text.remove_prefix(close + 2);
+  }
+  return std::string(text);
+}
+
+/// Follows the parser through the document to catch members given twice and say where.
+class DuplicateMemberGuard {
+ public:
+  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, OrderedJson& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        CountElement();
+        frames_.push_back(Frame{event == Event::object_start, {}, 0, {}});
+        break;
+      case Event::key: {
+        Frame& frame = frames_.back();
+        std::string key = parsed.get<std::string>();
+        if (!frame.keys.insert(key).second) {
+          throw JsonError(PathOfParents() + "/" + EscapePointerToken(key),
+                          "member \"" + key + "\" is given twice");
+        }
+        frame.key = std::move(key);
+        break;
+      }
+      case Event::object_end:
+      case Event::array_end:
+        frames_.pop_back();
+        break;
+      case Event::value:
+        CountElement();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool object;
+    std::string key;  ///< member being read, for objects
+    size_t count;     ///< elements seen so far, for arrays
+    std::unordered_set<std::string> keys;
+  };
+
+  void CountElement() {
+    if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
+  }
+  /// The pointer of the innermost object, whose member is being read.
+  std::string PathOfParents() const {
+    std::string path;
+    for (size_t i = 0; i + 1 < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      path += "/" + (f.object ? EscapePointerToken(f.key) : std::to_string(f.count - 1));
+    }
+    return path;
+  }
+
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+JsonError::JsonError(std::string pointer, std::string reason)
+    : std::runtime_error(Join(pointer, reason)), pointer_(std::move(pointer)), reason_(std::move(reason)) {}
+
+JsonError JsonError::Within(std::string_view member) const {
+  return JsonError("/" + EscapePointerToken(member) + pointer_, reason_);
+}
+
+JsonError JsonError::Within(size_t index) const {
+  return JsonError("/" + std::to_string(index) + pointer_, reason_);
+}
+
+std::string EscapePointerToken(std::string_view token) {
+  std::string out;
+  out.reserve(token.size());
+  for (const char c : token) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string JsonTypeName(const OrderedJson& j) {
+  switch (j.type()) {
+    case OrderedJson::value_t::object:
+      return "object";
+    case OrderedJson::value_t::array:
+      return "array";
+    case OrderedJson::value_t::string:
+      return "string";
+    case OrderedJson::value_t::boolean:
+      return "boolean";
+    case OrderedJson::value_t::number_integer:
+    case OrderedJson::value_t::number_unsigned:
+      return "integer";
+    case OrderedJson::value_t::number_float:
+      return "number";
+    case OrderedJson::value_t::null:
+      return "null";
+    default:
+      return "unknown value";
+  }
+}
+
+OrderedJson ParseJsonStrict(std::string_view text) {
+  try {
+    return OrderedJson::parse(text.begin(), text.end(), DuplicateMemberGuard{});
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers too large for a double ("1e400").
+    throw JsonError("", "not valid JSON: " + WithoutExceptionId(e.what()));
+  }
+}
+
+void RequireObject(const OrderedJson& j) {
+  if (!j.is_object()) throw JsonError("", "expected an object, found " + JsonTypeName(j));
+}
+
+void RequireArray(const OrderedJson& j) {
+  if (!j.is_array()) throw JsonError("", "expected an array, found " + JsonTypeName(j));
+}
+
+void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known) {
+  for (const auto& [name, value] : object.items()) {
+    bool isKnown = false;
+    for (const std::string_view k : known) isKnown = isKnown || k == name;
+    if (!isKnown) throw JsonError("/" + EscapePointerToken(name), "unknown member \"" + name + "\"");
+  }
+}
+
+void ReadJson(const OrderedJson& j, bool& out) {
+  if (!j.is_boolean()) throw JsonError("", "expected a boolean, found " + JsonTypeName(j));
+  out = j.get<bool>();
+}
+
+void ReadJson(const OrderedJson& j, std::string& out) {
+  if (!j.is_string()) throw JsonError("", "expected a string, found " + JsonTypeName(j));
+  out = j.get<std::string>();
+}
+
+void ReadJson(const OrderedJson& j, float& out) {
+  if (!j.is_number()) throw JsonError("", "expected a number, found " + JsonTypeName(j));
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+    throw JsonError("", "number " + j.dump() + " is out of range");
+  }
+  out = static_cast<float>(v);
+}
+
+}  // namespace toolkit

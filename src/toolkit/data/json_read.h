@@ -1,0 +1,150 @@
+#pragma once
+// Checked reading of JSON documents: the save file, the A/B definitions, the
+// version file. Every fault names where it is (a JSON pointer) and what is wrong,
+// so a bad file gives "/inventory/keys/1/type: expected an integer, found string"
+// rather than a bare type error.
+//
+//   JsonError                  a fault at a JSON pointer; Within() prefixes the pointer
+//   ParseJsonStrict(text)      parses; a syntax error or a member given twice is a JsonError
+//   ReadJson(j, out)           bool, integers (range-checked), float, string, enums,
+//                              vectors; records add their own ReadJson found by ADL
+//   ReadMember(obj, name, out) reads one member when present, keeping `out` otherwise
+//   RequireObject / RequireArray
+//
+// Hand-written data files list their members once through ReadMembers (json_members.h),
+// which also refuses unknown (misspelt) members.
+//
+// Writing needs nothing of this: nlohmann's `ordered_json` and the records'
+// `to_json` keep member order, which is part of the file formats.
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace toolkit {
+
+using OrderedJson = nlohmann::ordered_json;
+
+/// A document that does not hold what its reader expects.
+class JsonError : public std::runtime_error {
+ public:
+  /// `pointer` is a JSON pointer ("" for the whole document), `reason` says what is wrong.
+  JsonError(std::string pointer, std::string reason);
+
+  const std::string& Pointer() const { return pointer_; }
+  const std::string& Reason() const { return reason_; }
+  /// The same fault seen from the enclosing object: "/<member>" goes in front.
+  JsonError Within(std::string_view member) const;
+  /// The same fault seen from the enclosing array: "/<index>" goes in front.
+  JsonError Within(size_t index) const;
+
+ private:
+  std::string pointer_;
+  std::string reason_;
+};
+
+/// A member name as a JSON pointer token ("~" -> "~0", "/" -> "~1").
+std::string EscapePointerToken(std::string_view token);
+/// "object", "array", "string", "integer", "number", "boolean" or "null".
+std::string JsonTypeName(const OrderedJson& j);
+
+/// Parses `text` as one JSON document. Syntax errors, numbers out of range and
+/// objects holding a member twice (which JSON readers disagree on) are JsonErrors.
+OrderedJson ParseJsonStrict(std::string_view text);
+
+void RequireObject(const OrderedJson& j);
+void RequireArray(const OrderedJson& j);
+/// Rejects members of `object` not named in `known`. Prefer ReadMembers (json_members.h),
+/// which names each member once; this serves readers that walk one object in several passes.
+void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known);
+
+void ReadJson(const OrderedJson& j, bool& out);
+void ReadJson(const OrderedJson& j, std::string& out);
+/// A finite number (integers are accepted and converted).
+void ReadJson(const OrderedJson& j, float& out);
+
+/// A JSON integer within the range of `T`; a fractional number is refused.
+template <std::integral T>
+requires(!std::same_as<T, bool>) void ReadJson(const OrderedJson& j, T& out) {
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+      throw JsonError("", "integer " + std::to_string(v) + " is out of range");
+    }
+    out = static_cast<T>(v);
+    return;
+  }
+  if (j.is_number_integer()) {
+    const auto v = j.get<int64_t>();
+    if constexpr (std::is_unsigned_v<T>) {
+      if (v < 0) throw JsonError("", "integer " + std::to_string(v) + " is out of range");
+      if (static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+        throw JsonError("", "integer " + std::to_string(v) + " is out of range");
+      }
+    } else {
+      if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+          v > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+        throw JsonError("", "integer " + std::to_string(v) + " is out of range");
+      }
+    }
+    out = static_cast<T>(v);
+    return;
+  }
+  throw JsonError("", "expected an integer, found " + JsonTypeName(j));
+}
+
+/// Enumerations are stored as their underlying integer; any value of that type is kept.
+template <class E>
+requires std::is_enum_v<E>
+void ReadJson(const OrderedJson& j, E& out) {
+  std::underlying_type_t<E> raw{};
+  ReadJson(j, raw);
+  out = static_cast<E>(raw);
+}
+
+/// Every element read in order; a fault names the element's index.
+template <class T>
+void ReadJson(const OrderedJson& j, std::vector<T>& out) {
+  RequireArray(j);
+  std::vector<T> read;
+  read.reserve(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    T element{};
+    try {
+      ReadJson(j[i], element);
+    } catch (const JsonError& e) {
+      throw e.Within(i);
+    }
+    read.push_back(std::move(element));
+  }
+  out = std::move(read);
+}
+
+/// Reads `object[name]` into `out` when the member exists; otherwise `out` keeps
+/// its value. Returns whether the member was there.
+template <class T>
+bool ReadMember(const OrderedJson& object, std::string_view name, T& out) {
+  const auto it = object.find(name);
+  if (it == object.end()) return false;
+  try {
+    ReadJson(*it, out);
+  } catch (const JsonError& e) {
+    throw e.Within(name);
+  }
+  return true;
+}
+
+/// Like ReadMember, but a missing member is a fault.
+template <class T>
+void ReadRequiredMember(const OrderedJson& object, std::string_view name, T& out) {
+  if (!ReadMember(object, name, out)) throw JsonError("", "member \"" + std::string(name) + "\" is missing");
+}
+
+}  // namespace toolkit
