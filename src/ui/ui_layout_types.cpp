@@ -129,7 +129,9 @@ void RegisterRaceScreens() {
   over.actions["Quit"] = ForComponent<UIGameOver>(&UIGameOver::Quit);
   RegisterLayoutComponent("UIGameOver", std::move(over));
 
-  RegisterLayoutComponent("UIHud", PlainType<UIHud>({}, nullptr));
+  RegisterLayoutComponent("UIHud", PlainType<UIHud>({"uiCoins"}, [](LayoutBuild& b, const Json& j, UIHud& h) {
+                            b.Ref(j, "uiCoins", h.uiCoins);
+                          }));
   RegisterLayoutComponent(
       "UILevelSectionsProgression",
       PlainType<UILevelSectionsProgression>({"startSection", "sectionPrefab", "sectionsCont", "pipSpacing"},
@@ -163,6 +165,7 @@ void RegisterScreenLayoutComponents() {
   RegisterMenus();
   RegisterMainMenuAndSettings();
   RegisterRaceScreens();
+  RegisterVictoryLayoutComponents();
 }
 
 }  // namespace tilerush

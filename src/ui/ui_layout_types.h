@@ -14,5 +14,8 @@
 namespace tilerush {
 
 void RegisterScreenLayoutComponents();
+/// UIVictory (CollectAndContinue, Continue), UIValueForGaugeMultiply (ButtonTapped),
+/// UIGaugeMultiply, UICoins, UIMoveToTarget, PooledObject (ui_victory_layout_types.cpp).
+void RegisterVictoryLayoutComponents();
 
 }  // namespace tilerush
