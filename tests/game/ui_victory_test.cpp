@@ -1,6 +1,7 @@
 // The victory screen in the whole game scene, built from the layout files: the
-// payment, the best mark, the multiplier offer with the fake ads, and tap storms,
-// everything through the screen's buttons.
+// payment, the best mark, the multiplier offer with the fake ads, and tap storms
+// (collect twice, collect during the video, revive during its video), everything
+// through the screens' buttons.
 
 #include "ui/ui_victory.h"
 
@@ -12,6 +13,8 @@
 #include "app/app_controller.h"
 #include "app/app_scene.h"
 #include "bridge/gorsel_adapter.h"
+#include "characters/character.h"
+#include "characters/player.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
 #include "platform/log/log.h"
@@ -203,6 +206,35 @@ TEST_F(FakeAdsVictoryTest, AVideoNotWatchedToItsEndPaysNothingAndTheCollectButto
   EXPECT_EQ(Coins(), 0);
   Tap("Collect");
   EXPECT_EQ(Coins(), 50);
+}
+
+TEST_F(FakeAdsVictoryTest, ReviveTappedAgainDuringItsVideoRevivesOnceAndTheSaveKeepsItsFigures) {
+  Start(true);
+  const std::string saved = ReadFile(kSaveFile);
+  game->App().Go();
+  Frames(1);
+  game->Core().CurrentPlayer()->character->LoseLevel();
+  ASSERT_EQ(std::string(game->Core().CurrentStateName()), "GS_GAME_OVER");
+  ASSERT_TRUE(game->FakeInterstitial()->IsOpen());
+  Frames(190);
+  Finish(game->FakeInterstitial());
+  engine::Transform* over = game->UIRoot()->GetTransform().Find("GameOver/GameOver/Revive/Button");
+  ASSERT_NE(over, nullptr);
+  engine::Button& revive = *over->GetGameObject().GetComponent<engine::Button>();
+  ASSERT_TRUE(over->GetGameObject().ActiveInHierarchy()) << "the revive offer, with a rewarded video ready";
+  int revives = 0;
+  game->Core().onRevive.Add([&] { ++revives; });
+  revive.Click();
+  revive.Click();
+  Frames(60);
+  revive.Click();  // during the video
+  ASSERT_TRUE(game->FakeRewardedVideo()->IsOpen());
+  Frames(250);
+  Finish(game->FakeRewardedVideo());
+  Frames(2);
+  EXPECT_EQ(revives, 1);
+  EXPECT_EQ(std::string(game->Core().CurrentStateName()), "GS_STARTED");
+  EXPECT_EQ(ReadFile(kSaveFile), saved) << "a revive changes nothing lasting";
 }
 
 }  // namespace
