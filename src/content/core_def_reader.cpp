@@ -139,11 +139,12 @@ CoreCurrenciesDef AsCurrencies(const Json& j) {
 ScoreDef AsScoreDef(const Json& j) {
   ScoreDef d;
   const auto points = IntInRange(0, 100000);
-  ReadMembers(j, {
-                     Optional("pointsPerTile", d.pointsPerTile, points),
-                     Optional("pointsPerStun", d.pointsPerStun, points),
-                     Optional("pointsByPlace", d.pointsByPlace, [&](const Json& a) { return AsList(a, points); }),
-                 });
+  ReadMembers(
+      j, {
+             Optional("pointsPerTile", d.pointsPerTile, points),
+             Optional("pointsPerStun", d.pointsPerStun, points),
+             Optional("pointsByPlace", d.pointsByPlace, [&](const Json& a) { return AsList(a, points); }),
+         });
   return d;
 }
 
