@@ -161,6 +161,7 @@ void RegisterScreenLayoutComponents() {
   RegisterMenus();
   RegisterMainMenuAndSettings();
   RegisterRaceScreens();
+  RegisterVictoryLayoutComponents();
 }
 
 }  // namespace tilerush::content

@@ -31,5 +31,8 @@ void ReadMenuFields(LayoutBuild& build, const Json& fields, toolkit::UIMenuBase&
 
 /// The game's screens and popups (layout_screens.cpp).
 void RegisterScreenLayoutComponents();
+/// UIVictory (CollectAndContinue, Continue), UIValueForGaugeMultiply (ButtonTapped),
+/// UIGaugeMultiply, UICoins, UIMoveToTarget, PooledObject (layout_victory.cpp).
+void RegisterVictoryLayoutComponents();
 
 }  // namespace tilerush::content
