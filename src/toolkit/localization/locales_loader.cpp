@@ -2,7 +2,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
-#include "toolkit/json_read.h"
+#include "toolkit/data/json_members.h"
 
 namespace toolkit {
 
@@ -10,38 +10,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string NonEmptyString(const OrderedJson& object, std::string_view name) {
-  std::string value;
-  ReadRequiredMember(object, name, value);
-  if (value.empty()) throw JsonError("/" + std::string(name), "it cannot be empty");
-  return value;
+/// A name that must say something.
+void ReadNonEmpty(const OrderedJson& j, std::string& out) {
+  ReadJson(j, out);
+  if (out.empty()) throw JsonError("", "it cannot be empty");
 }
 
-engine::SystemLanguage ReadLanguage(const OrderedJson& object) {
-  const std::string name = NonEmptyString(object, "language");
+engine::SystemLanguage ReadLanguage(const OrderedJson& j) {
+  std::string name;
+  ReadNonEmpty(j, name);
   const auto language = engine::SystemLanguageFromName(name);
   if (!language || *language == engine::SystemLanguage::Unknown) {
-    throw JsonError("/language",
-                    "unknown language \"" + name + "\" (languages are named in English, as French)");
+    throw JsonError("", "unknown language \"" + name + "\" (languages are named in English, as French)");
   }
   return *language;
 }
 
 NumberCulture ReadNumbers(const OrderedJson& j) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"groupSeparator", "decimalSeparator", "negativeSign", "percentPrefix",
-                           "percentSuffix", "minimumGroupingDigits"});
   NumberCulture c;
-  ReadMember(j, "groupSeparator", c.groupSeparator);
-  ReadMember(j, "decimalSeparator", c.decimalSeparator);
-  ReadMember(j, "negativeSign", c.negativeSign);
-  ReadMember(j, "percentPrefix", c.percentPrefix);
-  ReadMember(j, "percentSuffix", c.percentSuffix);
-  ReadMember(j, "minimumGroupingDigits", c.minimumGroupingDigits);
+  ReadMembers(j, {
+                     OptionalMember("groupSeparator", c.groupSeparator),
+                     JsonMember::Optional("decimalSeparator",
+                                          [&](const OrderedJson& v) { ReadNonEmpty(v, c.decimalSeparator); }),
+                     OptionalMember("negativeSign", c.negativeSign),
+                     OptionalMember("percentPrefix", c.percentPrefix),
+                     OptionalMember("percentSuffix", c.percentSuffix),
+                     OptionalMember("minimumGroupingDigits", c.minimumGroupingDigits),
+                 });
   if (c.minimumGroupingDigits < 1 || c.minimumGroupingDigits > 4) {
     throw JsonError("/minimumGroupingDigits", "it must lie between 1 and 4");
   }
-  if (c.decimalSeparator.empty()) throw JsonError("/decimalSeparator", "it cannot be empty");
   return c;
 }
 
@@ -65,10 +63,8 @@ bool PlainFileName(const std::string& name) {
 }
 
 std::vector<std::string> ReadList(const OrderedJson& j) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"locales"});
   std::vector<std::string> names;
-  ReadRequiredMember(j, "locales", names);
+  ReadMembers(j, {RequiredMember("locales", names)});
   for (size_t i = 0; i < names.size(); ++i) {
     if (!PlainFileName(names[i])) {
       throw JsonError("/locales/" + std::to_string(i),
@@ -84,16 +80,6 @@ std::string ReadFile(const fs::path& path) {
   return std::move(text).Value();
 }
 
-/// `read` on a member, with faults placed under it.
-template <class Read>
-auto Within(const OrderedJson& object, std::string_view name, Read read) -> decltype(read(object)) {
-  try {
-    return read(object.at(std::string(name)));
-  } catch (const JsonError& e) {
-    throw e.Within(name);
-  }
-}
-
 }  // namespace
 
 std::string LocaleFileFault::Text() const {
@@ -101,15 +87,16 @@ std::string LocaleFileFault::Text() const {
 }
 
 std::shared_ptr<LocaleDef> LocalesLoader::ParseLocale(std::string_view text, std::string_view fileName) {
-  const OrderedJson j = ParseJsonStrict(text);
-  RequireObject(j);
-  RejectUnknownMembers(j, {"language", "languageCode", "numbers", "keys"});
   auto locale = std::make_shared<LocaleDef>();
-  locale->language = ReadLanguage(j);
-  locale->languageCode = NonEmptyString(j, "languageCode");
-  if (j.contains("numbers")) locale->numbers = Within(j, "numbers", ReadNumbers);
-  if (!j.contains("keys")) throw JsonError("", "member \"keys\" is missing");
-  locale->keys = Within(j, "keys", ReadKeys);
+  ReadMembers(
+      ParseJsonStrict(text),
+      {
+          JsonMember::Required("language", [&](const OrderedJson& v) { locale->language = ReadLanguage(v); }),
+          JsonMember::Required("languageCode",
+                               [&](const OrderedJson& v) { ReadNonEmpty(v, locale->languageCode); }),
+          JsonMember::Optional("numbers", [&](const OrderedJson& v) { locale->numbers = ReadNumbers(v); }),
+          JsonMember::Required("keys", [&](const OrderedJson& v) { locale->keys = ReadKeys(v); }),
+      });
   locale->file = std::string(fileName);
   return locale;
 }

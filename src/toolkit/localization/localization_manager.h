@@ -27,9 +27,9 @@
 
 #include "platform/core/event.h"
 #include "platform/device/system_language.h"
+#include "toolkit/components/unique_instance.h"
 #include "toolkit/localization/composite_format.h"
 #include "toolkit/localization/locale_def.h"
-#include "toolkit/unique_instance.h"
 
 namespace toolkit {
 
