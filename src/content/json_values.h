@@ -68,6 +68,36 @@ inline toolkit::JsonMember Ignored(std::string_view name) {
 
 using toolkit::ReadMembers;
 
+// Readers that build an object in several passes (the screen layouts: a node's members
+// go to the components it names) read single members with these two.
+
+/// A required member; a fault inside it is reported at "/name/...".
+template <class Read>
+auto Member(const Json& object, std::string_view name, Read read) -> decltype(read(object)) {
+  toolkit::RequireObject(object);
+  const auto it = object.find(name);
+  if (it == object.end()) throw JsonError("", "member \"" + std::string(name) + "\" is missing");
+  try {
+    return read(*it);
+  } catch (const JsonError& e) {
+    throw e.Within(name);
+  }
+}
+
+/// An optional member: `out` is kept when it is absent (or null). True when it was read.
+template <class T, class Read>
+bool Optional(const Json& object, std::string_view name, T& out, Read read) {
+  toolkit::RequireObject(object);
+  const auto it = object.find(name);
+  if (it == object.end() || it->is_null()) return false;
+  try {
+    out = read(*it);
+  } catch (const JsonError& e) {
+    throw e.Within(name);
+  }
+  return true;
+}
+
 /// Every element of an array through `read(element, index)`; faults name the index.
 template <class Read>
 void ForEach(const Json& array, Read read) {

@@ -17,6 +17,7 @@
 #include "base/core_behaviour.h"
 #include "content/characters_builder.h"
 #include "content/game_data.h"
+#include "content/layout_loader.h"
 #include "content/locales_check.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
@@ -351,6 +352,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   }
   // The pools go first, so that their clones are taken down as pooled objects.
   scene.DestroyImmediate(pools);
+  ValidateLayouts(dataDir, report);
   return report.Ok() ? 0 : 1;
 }
 

@@ -17,6 +17,8 @@
 //     through the door into the next zone, without a detour
 //   - the win zone can be reached from the first spawn point
 //   - (a warning) every difficulty the levels draw has sections in the pool
+//   - every screen layout under layouts/ builds: known components, actions and
+//     references, anchors in place (layout_loader.h)
 //   - the locales load, and their translations agree with the default locale
 //     (locales_check.h)
 //

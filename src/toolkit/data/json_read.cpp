@@ -145,6 +145,14 @@ void RequireArray(const OrderedJson& j) {
   if (!j.is_array()) throw JsonError("", "expected an array, found " + JsonTypeName(j));
 }
 
+void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known) {
+  for (const auto& [name, value] : object.items()) {
+    bool isKnown = false;
+    for (const std::string_view k : known) isKnown = isKnown || k == name;
+    if (!isKnown) throw JsonError("/" + EscapePointerToken(name), "unknown member \"" + name + "\"");
+  }
+}
+
 void ReadJson(const OrderedJson& j, bool& out) {
   if (!j.is_boolean()) throw JsonError("", "expected a boolean, found " + JsonTypeName(j));
   out = j.get<bool>();

@@ -19,6 +19,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -60,6 +61,9 @@ OrderedJson ParseJsonStrict(std::string_view text);
 
 void RequireObject(const OrderedJson& j);
 void RequireArray(const OrderedJson& j);
+/// Rejects members of `object` not named in `known`. Prefer ReadMembers (json_members.h),
+/// which names each member once; this serves readers that walk one object in several passes.
+void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known);
 
 void ReadJson(const OrderedJson& j, bool& out);
 void ReadJson(const OrderedJson& j, std::string& out);
