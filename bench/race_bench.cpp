@@ -30,8 +30,8 @@
 #include <new>
 #include <vector>
 
-#include "app/autoplay/autoplay_bot.h"
-#include "app/race_scene.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/race_scene.h"
 #include "characters/character.h"
 #include "characters/player.h"
 #include "characters/special_attack.h"

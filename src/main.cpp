@@ -10,8 +10,6 @@
 #include <string>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/race_runner.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"
@@ -23,6 +21,8 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "scenes/app_scene.h"
+#include "scenes/race_runner.h"
 
 namespace {
 

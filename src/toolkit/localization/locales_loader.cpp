@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
 #include "toolkit/data/json_members.h"
+#include "toolkit/data/json_read.h"
 
 namespace toolkit {
 
@@ -10,15 +11,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A name that must say something.
-void ReadNonEmpty(const OrderedJson& j, std::string& out) {
-  ReadJson(j, out);
-  if (out.empty()) throw JsonError("", "it cannot be empty");
+/// A string member's value that may not be empty.
+std::string NonEmptyString(const OrderedJson& value) {
+  std::string text;
+  ReadJson(value, text);
+  if (text.empty()) throw JsonError("", "it cannot be empty");
+  return text;
 }
 
-engine::SystemLanguage ReadLanguage(const OrderedJson& j) {
-  std::string name;
-  ReadNonEmpty(j, name);
+engine::SystemLanguage ReadLanguage(const OrderedJson& value) {
+  const std::string name = NonEmptyString(value);
   const auto language = engine::SystemLanguageFromName(name);
   if (!language || *language == engine::SystemLanguage::Unknown) {
     throw JsonError("", "unknown language \"" + name + "\" (languages are named in English, as French)");
@@ -30,8 +32,7 @@ NumberCulture ReadNumbers(const OrderedJson& j) {
   NumberCulture c;
   ReadMembers(j, {
                      OptionalMember("groupSeparator", c.groupSeparator),
-                     JsonMember::Optional("decimalSeparator",
-                                          [&](const OrderedJson& v) { ReadNonEmpty(v, c.decimalSeparator); }),
+                     OptionalMember("decimalSeparator", c.decimalSeparator),
                      OptionalMember("negativeSign", c.negativeSign),
                      OptionalMember("percentPrefix", c.percentPrefix),
                      OptionalMember("percentSuffix", c.percentSuffix),
@@ -40,6 +41,7 @@ NumberCulture ReadNumbers(const OrderedJson& j) {
   if (c.minimumGroupingDigits < 1 || c.minimumGroupingDigits > 4) {
     throw JsonError("/minimumGroupingDigits", "it must lie between 1 and 4");
   }
+  if (c.decimalSeparator.empty()) throw JsonError("/decimalSeparator", "it cannot be empty");
   return c;
 }
 
@@ -80,6 +82,16 @@ std::string ReadFile(const fs::path& path) {
   return std::move(text).Value();
 }
 
+/// `read` on a member, with faults placed under it.
+template <class Read>
+auto Within(const OrderedJson& object, std::string_view name, Read read) -> decltype(read(object)) {
+  try {
+    return read(object.at(std::string(name)));
+  } catch (const JsonError& e) {
+    throw e.Within(name);
+  }
+}
+
 }  // namespace
 
 std::string LocaleFileFault::Text() const {
@@ -87,13 +99,14 @@ std::string LocaleFileFault::Text() const {
 }
 
 std::shared_ptr<LocaleDef> LocalesLoader::ParseLocale(std::string_view text, std::string_view fileName) {
+  const OrderedJson j = ParseJsonStrict(text);
   auto locale = std::make_shared<LocaleDef>();
   ReadMembers(
-      ParseJsonStrict(text),
+      j,
       {
           JsonMember::Required("language", [&](const OrderedJson& v) { locale->language = ReadLanguage(v); }),
           JsonMember::Required("languageCode",
-                               [&](const OrderedJson& v) { ReadNonEmpty(v, locale->languageCode); }),
+                               [&](const OrderedJson& v) { locale->languageCode = NonEmptyString(v); }),
           JsonMember::Optional("numbers", [&](const OrderedJson& v) { locale->numbers = ReadNumbers(v); }),
           JsonMember::Required("keys", [&](const OrderedJson& v) { locale->keys = ReadKeys(v); }),
       });

@@ -5,7 +5,7 @@
 
 #include "platform/scene/component.h"
 
-namespace tilerush {
+namespace toolkit {
 
 class UIInputBlocker : public engine::Component {
   ENGINE_COMPONENT(UIInputBlocker)
@@ -15,4 +15,4 @@ class UIInputBlocker : public engine::Component {
   UIInputBlocker(const UIInputBlocker& other) = default;
 };
 
-}  // namespace tilerush
+}  // namespace toolkit

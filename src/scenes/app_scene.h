@@ -24,9 +24,9 @@
 #include <memory>
 #include <string>
 
-#include "app/race_scene.h"
 #include "app/saved_data_controller.h"
 #include "platform/core/ref.h"
+#include "scenes/race_scene.h"
 
 namespace Varn {
 class MetaTessel;

@@ -1,4 +1,4 @@
-#include "app/autoplay/autoplay_driver.h"
+#include "scenes/autoplay/autoplay_driver.h"
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
