@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,7 +411,14 @@ TEST_F(RaceRunnerTest, TheSameSeedGivesTheSameReportAndTheRunnerKeepsItsOwnSave)
     EXPECT_EQ(level.levelIndex, expectedLevel);
     if (level.player == "won") ++expectedLevel;
   }
-  EXPECT_THAT(ReadFile(Options(1).saveFile), HasSubstr(R"("values":[)" + std::to_string(summary.won)));
+  // The level index, wherever the inventory lists it (a scored run keeps a best score too).
+  const nlohmann::json saved = nlohmann::json::parse(ReadFile(Options(1).saveFile));
+  const nlohmann::json& keys = saved.at("inventory").at("keys");
+  std::optional<int64_t> level;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].at("type") == static_cast<int>(SavedDataTUCategory::PLAYER_LEVEL))
+      level = saved.at("inventory").at("values").at(i).get<int64_t>();
+  EXPECT_EQ(level, summary.won);
   EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
 }
 

@@ -38,6 +38,7 @@ void AutoplayDriver::Press() {
   if (core == nullptr) return;
   switch (showing_) {
     case Screen::MainMenu:
+      if (playWhen && !playWhen()) return;
       // A restart may already have started the level.
       if (core->GameStateMachine.CurrentState() == &core->GS_WARMUP) {
         ++plays_;
