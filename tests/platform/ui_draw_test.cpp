@@ -192,7 +192,9 @@ TEST_F(UiDrawTest, AFilledImageDrawsItsFraction) {
       EXPECT_NEAR(lit.width, box.width * c.amount, 1.0f);
       EXPECT_EQ(lit.x == box.x, c.origin == 0) << "grows from its origin";
     }
-    if (c.method == FillMethod::Vertical) EXPECT_EQ(lit.y + lit.height, box.y + box.height) << "from the top";
+    if (c.method == FillMethod::Vertical) {
+      EXPECT_EQ(lit.y + lit.height, box.y + box.height) << "from the top";
+    }
     scene.DestroyImmediate(rect.GetGameObject());
   }
 }
