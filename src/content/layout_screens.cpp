@@ -22,7 +22,8 @@ LayoutComponentType MenuType(std::initializer_list<std::string_view> fields,
                              std::function<void(LayoutBuild&, const Json&, T&)> read) {
   LayoutComponentType type;
   const std::vector<std::string_view> known = MenuFields(fields);
-  type.read = [known, read](LayoutBuild& build, engine::GameObject& object, const Json& j) -> engine::Component& {
+  type.read = [known, read](LayoutBuild& build, engine::GameObject& object,
+                            const Json& j) -> engine::Component& {
     build.Fields(j, known);
     T& menu = object.AddComponent<T>();
     ReadMenuFields(build, j, menu);
@@ -40,7 +41,8 @@ LayoutComponentType PlainType(std::initializer_list<std::string_view> fields,
                               std::function<void(LayoutBuild&, const Json&, T&)> read) {
   LayoutComponentType type;
   const std::vector<std::string_view> known(fields);
-  type.read = [known, read](LayoutBuild& build, engine::GameObject& object, const Json& j) -> engine::Component& {
+  type.read = [known, read](LayoutBuild& build, engine::GameObject& object,
+                            const Json& j) -> engine::Component& {
     build.Fields(j, known);
     T& component = object.AddComponent<T>();
     if (read) read(build, j, component);
@@ -64,16 +66,15 @@ void RegisterMenus() {
   popup.actions["Cancel"] = ForComponent<UIConfirmPopup>(&UIConfirmPopup::Cancel);
   RegisterLayoutComponent("UIConfirmPopup", std::move(popup));
 
-  RegisterLayoutComponent(
-      "UIRootController",
-      PlainType<UIRootController>({"mainMenu", "coreGame", "gameOver", "victory", "hud"},
-                                  [](LayoutBuild& b, const Json& j, UIRootController& r) {
-                                    b.Ref(j, "mainMenu", r.mainMenu);
-                                    b.Ref(j, "coreGame", r.coreGame);
-                                    b.Ref(j, "gameOver", r.gameOver);
-                                    b.Ref(j, "victory", r.victory);
-                                    b.Ref(j, "hud", r.hud);
-                                  }));
+  RegisterLayoutComponent("UIRootController",
+                          PlainType<UIRootController>({"mainMenu", "coreGame", "gameOver", "victory", "hud"},
+                                                      [](LayoutBuild& b, const Json& j, UIRootController& r) {
+                                                        b.Ref(j, "mainMenu", r.mainMenu);
+                                                        b.Ref(j, "coreGame", r.coreGame);
+                                                        b.Ref(j, "gameOver", r.gameOver);
+                                                        b.Ref(j, "victory", r.victory);
+                                                        b.Ref(j, "hud", r.hud);
+                                                      }));
 }
 
 void RegisterMainMenuAndSettings() {
@@ -125,18 +126,19 @@ void RegisterRaceScreens() {
   RegisterLayoutComponent("UIGameOver", std::move(over));
 
   RegisterLayoutComponent("UIHud", PlainType<UIHud>({}, nullptr));
-  RegisterLayoutComponent("UILevelSectionsProgression",
-                          PlainType<UILevelSectionsProgression>(
-                              {"startSection", "sectionPrefab", "sectionsCont"},
-                              [](LayoutBuild& b, const Json& j, UILevelSectionsProgression& p) {
-                                b.Ref(j, "startSection", p.startSection);
-                                b.Ref(j, "sectionPrefab", p.sectionPrefab);
-                                b.Ref(j, "sectionsCont", p.sectionsCont);
-                              }));
+  RegisterLayoutComponent(
+      "UILevelSectionsProgression",
+      PlainType<UILevelSectionsProgression>({"startSection", "sectionPrefab", "sectionsCont"},
+                                            [](LayoutBuild& b, const Json& j, UILevelSectionsProgression& p) {
+                                              b.Ref(j, "startSection", p.startSection);
+                                              b.Ref(j, "sectionPrefab", p.sectionPrefab);
+                                              b.Ref(j, "sectionsCont", p.sectionsCont);
+                                            }));
   RegisterLayoutComponent(
       "UISection", PlainType<UISection>({"anim", "levelTxt", "levelCont", "completeMark", "currentMark"},
                                         [](LayoutBuild& b, const Json& j, UISection& s) {
-                                          if (!b.Ref(j, "anim", s.anim)) s.anim = s.GetComponent<engine::Animator>();
+                                          if (!b.Ref(j, "anim", s.anim))
+                                            s.anim = s.GetComponent<engine::Animator>();
                                           b.Ref(j, "levelTxt", s.levelTxt);
                                           b.Ref(j, "levelCont", s.levelCont);
                                           b.Ref(j, "completeMark", s.completeMark);

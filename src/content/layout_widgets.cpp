@@ -12,8 +12,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "toolkit/ui/ui_menu_transition.h"
 #include "toolkit/ui/ui_input_blocker.h"
+#include "toolkit/ui/ui_menu_transition.h"
 
 namespace tilerush::content {
 namespace {

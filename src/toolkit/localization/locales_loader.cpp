@@ -11,19 +11,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string NonEmptyString(const OrderedJson& object, std::string_view name) {
-  std::string value;
-  ReadRequiredMember(object, name, value);
-  if (value.empty()) throw JsonError("/" + std::string(name), "it cannot be empty");
-  return value;
+/// A string member's value that may not be empty.
+std::string NonEmptyString(const OrderedJson& value) {
+  std::string text;
+  ReadJson(value, text);
+  if (text.empty()) throw JsonError("", "it cannot be empty");
+  return text;
 }
 
-engine::SystemLanguage ReadLanguage(const OrderedJson& object) {
-  const std::string name = NonEmptyString(object, "language");
+engine::SystemLanguage ReadLanguage(const OrderedJson& value) {
+  const std::string name = NonEmptyString(value);
   const auto language = engine::SystemLanguageFromName(name);
   if (!language || *language == engine::SystemLanguage::Unknown) {
-    throw JsonError("/language",
-                    "unknown language \"" + name + "\" (languages are named in English, as French)");
+    throw JsonError("", "unknown language \"" + name + "\" (languages are named in English, as French)");
   }
   return *language;
 }
@@ -104,10 +104,9 @@ std::shared_ptr<LocaleDef> LocalesLoader::ParseLocale(std::string_view text, std
   ReadMembers(
       j,
       {
-          JsonMember::Required("language", [&](const OrderedJson&) { locale->language = ReadLanguage(j); }),
-          JsonMember::Required(
-              "languageCode",
-              [&](const OrderedJson&) { locale->languageCode = NonEmptyString(j, "languageCode"); }),
+          JsonMember::Required("language", [&](const OrderedJson& v) { locale->language = ReadLanguage(v); }),
+          JsonMember::Required("languageCode",
+                               [&](const OrderedJson& v) { locale->languageCode = NonEmptyString(v); }),
           JsonMember::Optional("numbers", [&](const OrderedJson& v) { locale->numbers = ReadNumbers(v); }),
           JsonMember::Required("keys", [&](const OrderedJson& v) { locale->keys = ReadKeys(v); }),
       });

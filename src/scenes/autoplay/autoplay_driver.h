@@ -4,6 +4,8 @@
 // screens would be:
 //
 //   main menu      (after onGameExited)    play: AppController::Go() on the next frame
+//                                          `playWhen` agrees (unset: the next; the
+//                                          window waits for a tap)
 //   victory        (after onLevelCleared)  on the next frame, the run's coins are paid
 //                                          through the coin counter (CoreController::
 //                                          WinCurrencies), then Quit(): the next level
@@ -33,10 +35,12 @@ class AutoplayDriver final : public engine::Component {
   /// Holds the game-over screen's retry until it answers true (the race runner lets
   /// the race end first). Unset: retry at once.
   std::function<bool()> retryWhen;
+  /// Holds the main menu's play until it answers true. Unset: play at once.
+  std::function<bool()> playWhen;
 
   AutoplayDriver() = default;
   AutoplayDriver(const AutoplayDriver& other)
-      : Component(other), app(other.app), retryWhen(other.retryWhen) {}
+      : Component(other), app(other.app), retryWhen(other.retryWhen), playWhen(other.playWhen) {}
 
   /// The screen the player is looking at, as far as the driver knows.
   Screen Showing() const { return showing_; }

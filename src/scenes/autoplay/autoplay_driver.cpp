@@ -1,4 +1,4 @@
-#include "app/autoplay/autoplay_driver.h"
+#include "scenes/autoplay/autoplay_driver.h"
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
@@ -38,6 +38,7 @@ void AutoplayDriver::Press() {
   if (core == nullptr) return;
   switch (showing_) {
     case Screen::MainMenu:
+      if (playWhen && !playWhen()) return;
       // A restart may already have started the level.
       if (core->GameStateMachine.CurrentState() == &core->GS_WARMUP) {
         ++plays_;

@@ -1,14 +1,17 @@
-#include "app/app_scene.h"
+#include "scenes/app_scene.h"
 
 #include "app/analytics_controller.h"
 #include "app/app_controller.h"
 #include "app/app_settings.h"
-#include "app/autoplay/autoplay_driver.h"
 #include "app/dev_views.h"
 #include "bridge/meta_tessel.h"
+#include "content/ads_settings.h"
+#include "content/fake_ads_builder.h"
 #include "content/game_data.h"
 #include "core/core_controller.h"
+#include "platform/log/log.h"
 #include "platform/scene/transform.h"
+#include "scenes/autoplay/autoplay_driver.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
@@ -48,6 +51,30 @@ toolkit::LocalizationManager& AppScene::Localization() const {
 AutoplayDriver* AppScene::Autoplay() const {
   return autoplay_.Get();
 }
+toolkit::AdsController* AppScene::Ads() const {
+  return ads_.Get();
+}
+toolkit::UIFakeVideoAd* AppScene::FakeInterstitial() const {
+  return fakeInterstitial_.Get();
+}
+toolkit::UIFakeVideoAd* AppScene::FakeRewardedVideo() const {
+  return fakeRewarded_.Get();
+}
+
+void AppScene::BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
+                        engine::Transform& parent, Varn::MetaTessel& bridge) {
+  content::Report report;
+  const content::AdsSettings settings = content::LoadAdsSettings(contentDir, report);
+  for (const content::ReportEntry& fault : report.Entries())
+    engine::Log::Error(fault.Text() + " (fake ads stay off unless asked for)");
+  if (!options.fakeAds.value_or(settings.fakeAds)) return;
+  const content::FakeAds fake = content::BuildFakeAds(Scene(), parent, settings);
+  bridge.adsEndpoint = fake.ads;
+  ads_ = fake.ads;
+  fakeInterstitial_ = fake.interstitial;
+  fakeRewarded_ = fake.rewarded;
+  engine::Log::Info("Fake ads on: interstitials and rewarded videos are the fake views");
+}
 
 void AppScene::BuildApp(const AppSceneOptions& options) {
   const std::filesystem::path contentDir =
@@ -78,6 +105,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   features.def = abTests.features;
   auto& bridge = scene.CreateGameObject("MetaTessel", &parent).AddComponent<Varn::MetaTessel>();
   bridge.cohortProvider = &cohorts;
+  BuildAds(options, contentDir, parent, bridge);
 
   auto& analytics = scene.CreateGameObject("Analytics", &parent).AddComponent<AnalyticsController>();
   analytics.coreGame = &Core();

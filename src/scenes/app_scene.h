@@ -9,6 +9,8 @@
 //     Cohorts (ToolkitABCohortProvider), Features (ABFeaturesController)
 //                                       from <content>/abtests
 //     MetaTessel                        the publisher SDK bridge
+//     Ads (AdsController, FakeAdsProvider) + AdsCanvas
+//                                       only with fake ads on: the bridge's ad endpoint
 //     Analytics (AnalyticsController)   level start and end of the core controller
 //     AppController                     the level loop and lasting progress
 //     DevViews                          the developer overlay's panels (when the run has it)
@@ -21,12 +23,14 @@
 // Throws ConfigurationError when the content cannot make a race, and
 // toolkit::ABTestsDataError naming the file when the A/B definitions are bad.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "app/race_scene.h"
 #include "app/saved_data_controller.h"
 #include "platform/core/ref.h"
+#include "scenes/race_scene.h"
 
 namespace Varn {
 class MetaTessel;
@@ -35,6 +39,8 @@ namespace toolkit {
 class ABFeaturesController;
 class LocalizationManager;
 class ToolkitABCohortProvider;
+class AdsController;
+class UIFakeVideoAd;
 }  // namespace toolkit
 
 namespace tilerush {
@@ -49,6 +55,8 @@ struct AppSceneOptions {
   std::string saveFile = SavedDataController::kDefaultDataPath;
   /// Adds the autoplay driver, which presses what the menus would.
   bool autoplay = false;
+  /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
+  std::optional<bool> fakeAds;
 };
 
 class AppScene {
@@ -69,9 +77,16 @@ class AppScene {
   toolkit::LocalizationManager& Localization() const;
   /// The autoplay driver, or nullptr without `autoplay`.
   AutoplayDriver* Autoplay() const;
+  /// The fake ad service, or nullptr with fake ads off.
+  toolkit::AdsController* Ads() const;
+  toolkit::UIFakeVideoAd* FakeInterstitial() const;
+  toolkit::UIFakeVideoAd* FakeRewardedVideo() const;
 
  private:
   void BuildApp(const AppSceneOptions& options);
+  /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
+  void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
+                engine::Transform& parent, Varn::MetaTessel& bridge);
 
   std::unique_ptr<RaceScene> race_;
   engine::Ref<AppController> app_;
@@ -82,6 +97,9 @@ class AppScene {
   engine::Ref<toolkit::ToolkitABCohortProvider> cohorts_;
   engine::Ref<toolkit::LocalizationManager> localization_;
   engine::Ref<AutoplayDriver> autoplay_;
+  engine::Ref<toolkit::AdsController> ads_;
+  engine::Ref<toolkit::UIFakeVideoAd> fakeInterstitial_;
+  engine::Ref<toolkit::UIFakeVideoAd> fakeRewarded_;
 };
 
 }  // namespace tilerush

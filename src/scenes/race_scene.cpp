@@ -1,4 +1,4 @@
-#include "app/race_scene.h"
+#include "scenes/race_scene.h"
 
 #include <sstream>
 
@@ -7,11 +7,14 @@
 #include "base/core_behaviour.h"
 #include "characters/character_layers.h"
 #include "characters/input_controller.h"
+#include "content/camera_reader.h"
 #include "content/characters_builder.h"
 #include "core/cam_controller.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "core/score_rules.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/scene/transform.h"
 #include "toolkit/pooling/pools_manager.h"
 #include "toolkit/vibration/vibration_manager.h"
@@ -75,6 +78,10 @@ void RaceScene::BuildCore(const RaceSceneOptions& options) {
   pools.poolsContainer = &poolsObject.GetTransform();
   engine::GameObject& dynamicCont = scene.CreateGameObject("DynamicCont", &parent);
   auto& cam = scene.CreateGameObject("CamRig", &parent).AddComponent<CamController>();
+  const std::filesystem::path dataDir = options.dataDir.empty() ? content::DefaultDataDir() : options.dataDir;
+  engine::Camera& view =
+      content::BuildCamera(scene, cam.GetTransform(), content::ReadCameraFile(dataDir, report_));
+  cam.cam = &view.GetGameObject();
   auto& score = scene.CreateGameObject("Score", &parent).AddComponent<ScoreController>();
   auto& ais = scene.CreateGameObject("AIManager", &parent).AddComponent<AIManager>();
   auto& core = scene.CreateGameObject("CoreController", &parent).AddComponent<CoreController>();
@@ -84,6 +91,9 @@ void RaceScene::BuildCore(const RaceSceneOptions& options) {
   core.aIManager = &ais;
   core.dynamicCont = &dynamicCont.GetTransform();
   core.randomSeed = options.coreSeed;
+  auto& rules = score.GetGameObject().AddComponent<ScoreRules>();
+  rules.core = &core;
+  rules.score = &score;
   auto& inputs = scene.CreateGameObject("InputController", &parent).AddComponent<InputController>();
   inputs.core = engine::Ref<engine::Component>(&core);
   root.SetActive(true);
