@@ -100,6 +100,13 @@ void BuildOverhead(engine::Scene& scene, engine::GameObject& root, const Charact
   image.preserveAspect = true;
   image.raycastTarget = false;
   toolkit::TextWrapper& title = Label(scene, canvas, "Title", {0.0f, o.fontSize * 1.05f}, 0.7f, o);
+  if (!desc.isPlayer) {
+    // Every character of a zone has the same need: the player's counter shows it once,
+    // the rivals show their count alone, centred, so neighbours do not overlap.
+    need.GetComponent<engine::Text>()->SetEnabled(false);
+    image.SetEnabled(false);
+    static_cast<engine::RectTransform&>(tiles.GetTransform()).SetAnchoredPosition({0.0f, 0.0f});
+  }
 
   chara.parentUI = &ui;
   chara.counterTile = &Counter(tiles, o);
