@@ -124,9 +124,16 @@ void ReadCanvasGroup(const Json& j, engine::GameObject& object) {
   Optional(j, "ignoreParentGroups", group.ignoreParentGroups, AsBool);
 }
 
+int AsFontSize(const Json& v) {
+  const int size = AsInt(v);
+  if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
+  return size;
+}
+
 void ReadImage(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"color", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise",
-                                    "fillAmount", "raycast", "preserveAspect"});
+  toolkit::RejectUnknownMembers(
+      j, {"color", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise", "fillAmount", "raycast",
+          "preserveAspect", "cornerRadius", "ring", "shadow", "shadowOffset", "shadowColor", "bottomEdge"});
   static constexpr std::array<std::pair<const char*, engine::ImageType>, 4> kTypes{{
       {"simple", engine::ImageType::Simple},
       {"sliced", engine::ImageType::Sliced},
@@ -155,10 +162,18 @@ void ReadImage(const Json& j, engine::GameObject& object) {
   if (Optional(j, "fillAmount", fill, Ratio("fillAmount"))) image.SetFillAmount(fill);
   Optional(j, "raycast", image.raycastTarget, AsBool);
   Optional(j, "preserveAspect", image.preserveAspect, AsBool);
+  // How the drawing shapes it: rounded corners, a ring, a soft shadow, a button's thick bottom.
+  Optional(j, "cornerRadius", image.cornerRadius, NonNegative("cornerRadius"));
+  Optional(j, "ring", image.ringThickness, NonNegative("ring"));
+  Optional(j, "shadow", image.shadowSize, NonNegative("shadow"));
+  Optional(j, "shadowOffset", image.shadowOffset, AsVector2);
+  Optional(j, "shadowColor", image.shadowColor, AsColor);
+  Optional(j, "bottomEdge", image.bottomEdge, NonNegative("bottomEdge"));
 }
 
 void ReadText(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"key", "text", "size", "color", "align", "style", "rich", "raycast"});
+  toolkit::RejectUnknownMembers(j, {"key", "text", "size", "color", "align", "style", "rich", "raycast",
+                                    "outline", "outlineColor", "wrap", "bestFit", "minSize", "lineSpacing"});
   static constexpr std::array<std::pair<const char*, engine::TextAnchor>, 9> kAligns{{
       {"upperLeft", engine::TextAnchor::UpperLeft},
       {"upperCenter", engine::TextAnchor::UpperCenter},
@@ -182,15 +197,20 @@ void ReadText(const Json& j, engine::GameObject& object) {
                                   : object.AddComponent<engine::Text>();
   label.raycastTarget = false;
   label.alignment = engine::TextAnchor::MiddleCenter;
-  Optional(j, "size", label.fontSize, [](const Json& v) {
-    const int size = AsInt(v);
-    if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
-    return size;
-  });
+  Optional(j, "size", label.fontSize, AsFontSize);
   Optional(j, "color", label.color, AsColor);
   Optional(j, "align", label.alignment, [](const Json& v) { return AsNamed(v, kAligns); });
   Optional(j, "style", label.fontStyle, [](const Json& v) { return AsNamed(v, kStyles); });
   Optional(j, "raycast", label.raycastTarget, AsBool);
+  // How it fits its rect and reads over the arena.
+  Optional(j, "outline", label.outlineWidth, NonNegative("outline"));
+  Optional(j, "outlineColor", label.outlineColor, AsColor);
+  bool wrap = true;
+  if (Optional(j, "wrap", wrap, AsBool))
+    label.horizontalOverflow = wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
+  Optional(j, "bestFit", label.resizeTextForBestFit, AsBool);
+  Optional(j, "minSize", label.resizeTextMinSize, AsFontSize);
+  Optional(j, "lineSpacing", label.lineSpacing, Positive("lineSpacing"));
   std::string key, text;
   Optional(j, "key", key, AsString);
   Optional(j, "text", text, AsString);
