@@ -4,6 +4,7 @@
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "app/autoplay/autoplay_driver.h"
+#include "base/configuration_error.h"
 #include "bridge/meta_tessel.h"
 #include "content/game_data.h"
 #include "core/core_controller.h"
@@ -17,6 +18,15 @@ namespace tilerush {
 namespace {
 
 constexpr const char* kABTestsFolder = "abtests";
+
+/// The A/B definitions; a bad file is a set-up fault of the game like any other.
+toolkit::ABTestsDefs LoadABTests(const std::filesystem::path& folder) {
+  try {
+    return toolkit::ABTestsLoader::LoadFolder(folder);
+  } catch (const toolkit::ABTestsDataError& e) {
+    throw ConfigurationError(e.what());
+  }
+}
 
 }  // namespace
 
@@ -46,7 +56,7 @@ AutoplayDriver* AppScene::Autoplay() const {
 void AppScene::BuildApp(const AppSceneOptions& options) {
   const std::filesystem::path contentDir =
       options.race.dataDir.empty() ? content::DefaultDataDir() : options.race.dataDir;
-  const toolkit::ABTestsDefs abTests = toolkit::ABTestsLoader::LoadFolder(contentDir / kABTestsFolder);
+  const toolkit::ABTestsDefs abTests = LoadABTests(contentDir / kABTestsFolder);
 
   engine::Scene& scene = Scene();
   engine::GameObject& root = scene.CreateGameObject("App");

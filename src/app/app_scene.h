@@ -16,8 +16,8 @@
 // frame's start-up then runs AppController::Quit(), which prepares the level the
 // saved data names behind the (not yet drawn) main menu.
 //
-// Throws ConfigurationError when the content cannot make a race, and
-// toolkit::ABTestsDataError naming the file when the A/B definitions are bad.
+// Throws ConfigurationError when the content cannot make a race or the A/B
+// definitions are bad (naming the file, the JSON pointer and the reason).
 
 #include <memory>
 #include <string>

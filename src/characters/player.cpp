@@ -10,14 +10,6 @@
 
 namespace tilerush {
 
-Player::Player(const Player& other)
-    : CoreBehaviour(other),
-      toolkit::IInputsListener(other),
-      character(other.character),
-      walker(other.walker),
-      joystick(other.joystick),
-      arrow(other.arrow) {}
-
 void Player::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
   curZone = &startZone;
   Walker* w = walker.Get();

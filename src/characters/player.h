@@ -32,7 +32,22 @@ class Walker;
 class WinZone;
 class Zone;
 
-class Player : public CoreBehaviour, public toolkit::IInputsListener {
+/// A player's run-time state: a clone starts as a player not yet created.
+class PlayerState : public CoreBehaviour {
+ protected:
+  PlayerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  PlayerState(const PlayerState& other) : CoreBehaviour(other) {}
+
+ public:
+  engine::Ref<Zone> curZone;
+  engine::Vector3 posWin;
+
+ protected:
+  bool arrowNeedActive_ = false;
+};
+
+class Player : public PlayerState, public toolkit::IInputsListener {
   ENGINE_COMPONENT(Player)
 
  public:
@@ -40,8 +55,8 @@ class Player : public CoreBehaviour, public toolkit::IInputsListener {
   static constexpr float kWinArrivalDistance = 0.5f;
 
   Player() = default;
-  /// Copies the editor-set values; a clone starts as a player not yet created.
-  Player(const Player& other);
+  /// Clones the editor-set fields; the run-time state starts fresh (PlayerState).
+  Player(const Player& other) = default;
 
   // Editor-set.
   engine::Ref<Character> character;
@@ -51,9 +66,6 @@ class Player : public CoreBehaviour, public toolkit::IInputsListener {
 
   engine::Event<> onGameOver;
   engine::Event<> onVictory;
-
-  engine::Ref<Zone> curZone;
-  engine::Vector3 posWin;
 
   bool ArrowNeedActive() const { return arrowNeedActive_; }
 
@@ -76,8 +88,6 @@ class Player : public CoreBehaviour, public toolkit::IInputsListener {
   void ShowArrow(bool show) const;
   void RefreshProcess();
   bool WalkingToWin() const;
-
-  bool arrowNeedActive_ = false;
 };
 
 }  // namespace tilerush

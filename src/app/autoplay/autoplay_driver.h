@@ -22,12 +22,28 @@ namespace tilerush {
 
 class AppController;
 
-class AutoplayDriver final : public engine::Component {
-  ENGINE_COMPONENT(AutoplayDriver)
+/// The driver's run-time state: a clone starts before any screen and play.
+class AutoplayDriverState : public engine::Component {
+ protected:
+  AutoplayDriverState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  AutoplayDriverState(const AutoplayDriverState& other) : engine::Component(other) {}
 
  public:
   enum class Screen : uint8_t { None, MainMenu, Victory, GameOver };
 
+ protected:
+  Screen showing_ = Screen::None;
+  int64_t shownAt_ = 0;  ///< the frame the screen was shown in
+  int64_t plays_ = 0;
+  int64_t victories_ = 0;
+  int64_t retries_ = 0;
+};
+
+class AutoplayDriver final : public AutoplayDriverState {
+  ENGINE_COMPONENT(AutoplayDriver)
+
+ public:
   /// Editor-set: the app controller whose loop it plays.
   engine::Ref<AppController> app;
   /// Holds the game-over screen's retry until it answers true (the race runner lets
@@ -35,8 +51,8 @@ class AutoplayDriver final : public engine::Component {
   std::function<bool()> retryWhen;
 
   AutoplayDriver() = default;
-  AutoplayDriver(const AutoplayDriver& other)
-      : Component(other), app(other.app), retryWhen(other.retryWhen) {}
+  /// Clones the editor-set fields; the run-time state starts fresh (AutoplayDriverState).
+  AutoplayDriver(const AutoplayDriver& other) = default;
 
   /// The screen the player is looking at, as far as the driver knows.
   Screen Showing() const { return showing_; }
@@ -50,12 +66,6 @@ class AutoplayDriver final : public engine::Component {
 
  private:
   void Press();
-
-  Screen showing_ = Screen::None;
-  int64_t shownAt_ = 0;  ///< the frame the screen was shown in
-  int64_t plays_ = 0;
-  int64_t victories_ = 0;
-  int64_t retries_ = 0;
 };
 
 }  // namespace tilerush
