@@ -8,19 +8,24 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/race_runner.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"
 #include "content/validator.h"
 #include "core/core_controller.h"
+#include "platform/device/system_language.h"
+#include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "scenes/app_scene.h"
+#include "scenes/race_runner.h"
+#include "scenes/window_game.h"
 
 namespace {
 
@@ -37,7 +42,38 @@ struct Options {
   std::string report;
   bool validateData = false;
   std::string contentDir;
+  std::string lang;
+  bool dev = false;
+  bool fakeAds = false;
+  // The window (see scenes/window_game.h).
+  std::string window;
+  bool fullscreen = false;
+  std::string screenshot;
 };
+
+std::filesystem::path ContentDir(const Options& options);
+
+/// "WxH" as two sizes of at least 1; throws CLI::ValidationError otherwise.
+std::pair<int, int> WindowSize(const std::string& text) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 1 ||
+      h < 1 || w > 16384 || h > 16384)
+    throw CLI::ValidationError("--window", "expects WIDTHxHEIGHT, e.g. 540x960, got \"" + text + "\"");
+  return {w, h};
+}
+
+int RunWindow(const Options& options) {
+  tilerush::WindowGameOptions window;
+  window.contentDir = options.contentDir.empty() ? std::filesystem::path() : ContentDir(options);
+  window.seed = options.seed;
+  if (!options.window.empty()) std::tie(window.width, window.height) = WindowSize(options.window);
+  window.fullscreen = options.fullscreen;
+  window.autoplay = options.autoplay;
+  window.screenshot = options.screenshot;
+  window.frames = options.frames;
+  return tilerush::RunWindowGame(window);
+}
 
 /// The folder of the game's content: --content-dir, else the default one.
 std::filesystem::path ContentDir(const Options& options) {
@@ -61,7 +97,7 @@ int RunValidateData(const Options& options) {
   return result == 0 && report.Ok() ? 0 : 1;
 }
 
-/// Plays levels with the autoplay bot and reports them (see app/race_runner.h).
+/// Plays levels with the autoplay bot and reports them (see scenes/race_runner.h).
 int RunRace(const Options& options) {
   tilerush::RaceRunnerOptions race;
   race.levels = options.levels;
@@ -93,6 +129,7 @@ int RunHeadless(const Options& options) {
   tilerush::AppSceneOptions appOptions;
   appOptions.race.dataDir = ContentDir(options);
   appOptions.race.coreSeed = options.seed;
+  if (options.fakeAds) appOptions.fakeAds = true;
   tilerush::AppScene game(appOptions);
   engine::HeadlessHost::Options hostOptions;
   hostOptions.frameTime = options.frameTime;
@@ -135,7 +172,28 @@ int main(int argc, char** argv) {
   app.add_flag("--validate-data", options.validateData,
                "Check the game's content, print what is wrong and exit")
       ->excludes(autoplay);
+  app.add_option("--lang", options.lang,
+                 "Play in this language instead of the device's (an ISO code: fr, de, pt_BR...)")
+      ->check(CLI::Validator(
+          [](const std::string& code) {
+            return engine::SystemLanguageFromCode(code) == engine::SystemLanguage::Unknown
+                       ? "\"" + code +
+                             "\" is not a language code this game knows (try en, fr, de, es, pt, ru, tr)"
+                       : std::string();
+          },
+          "CODE"));
+  app.add_flag("--dev", options.dev,
+               "Show the developer overlay (always on in development builds; F1 hides it)");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
+  // Ads: the desktop has no ad network; the fake views stand in for it when asked.
+  app.add_flag(
+      "--fake-ads", options.fakeAds,
+      "Serve interstitials and rewarded videos from placeholder views (else as data/ads/ads.json says)");
+  // The window: the default mode.
+  app.add_option("--window", options.window, "Window size in points, WIDTHxHEIGHT (default 540x960)");
+  app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  app.add_option("--screenshot", options.screenshot,
+                 "Render offscreen, write the last of --frames frames to this PNG and exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -145,17 +203,18 @@ int main(int argc, char** argv) {
   try {
     engine::Log::SetEchoInfo(options.verbose);
     if (options.validateData) return RunValidateData(options);
+    if (options.dev) engine::devtools::DevOverlay::Request(true);
+    if (!options.lang.empty())
+      engine::SetDeviceLanguageOverride(engine::SystemLanguageFromCode(options.lang));
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {
       std::fprintf(stderr, "tilerush: %s; progress will not be saved this run\n", log.Error().c_str());
     }
     if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
-    if (!options.headless) {
-      std::fprintf(stderr,
-                   "tilerush: only the headless mode is available yet; running headless (pass --headless to "
-                   "skip this notice).\n");
-    }
+    const bool windowed =
+        !options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
+    if (windowed) return RunWindow(options);
     if (options.autoplay) return RunRace(options);
     return RunHeadless(options);
   } catch (const std::exception& e) {

@@ -36,6 +36,9 @@ class MetaTessel final : public MetaTesselState, public ITessel {
  public:
   /// Editor-set: the cohort provider, the same one the feature controller reads.
   engine::Ref<toolkit::ToolkitABCohortProvider> cohortProvider;
+  /// Editor-set, optional: the ad service that serves interstitials and rewarded videos
+  /// (see GorselAdapter::SetAdsEndpoint). Empty: this build's answers, no ad shown.
+  engine::Ref<toolkit::AdsController> adsEndpoint;
 
   MetaTessel() = default;
   /// Clones the editor-set fields; the run-time state starts fresh (MetaTesselState).

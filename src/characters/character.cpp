@@ -88,6 +88,7 @@ void Character::ForceGoNextZone() {
 bool Character::IsWinningTile(Tile& tile, bool specialAttackHit) {
   if (!tile.CharaSetTile(this, specialAttackHit)) return false;
   WinTile(specialAttackHit);
+  onTileClaimed.Invoke(tile);
   return true;
 }
 

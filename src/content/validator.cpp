@@ -15,8 +15,10 @@
 #include "arena/win_zone.h"
 #include "arena/zone.h"
 #include "base/core_behaviour.h"
+#include "content/ads_settings.h"
 #include "content/characters_builder.h"
 #include "content/game_data.h"
+#include "content/layout_loader.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/primitive_colliders.h"
@@ -328,6 +330,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   if (data.coreDef == nullptr) return 1;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
+  LoadAdsSettings(dataDir, report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");
   root.AddComponent<CoreDefProvider>(data.coreDef);
@@ -349,6 +352,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   }
   // The pools go first, so that their clones are taken down as pooled objects.
   scene.DestroyImmediate(pools);
+  ValidateLayouts(dataDir, report);
   return report.Ok() ? 0 : 1;
 }
 

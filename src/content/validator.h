@@ -17,6 +17,8 @@
 //     through the door into the next zone, without a detour
 //   - the win zone can be reached from the first spawn point
 //   - (a warning) every difficulty the levels draw has sections in the pool
+//   - every screen layout under layouts/ builds: known components, actions and
+//     references, anchors in place (layout_loader.h)
 //
 // Each fault is named by file, JSON pointer and reason. Returns 0 when nothing is
 // wrong, 1 otherwise (warnings do not count).

@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/data/json_members.h"
 #include "toolkit/data/json_read.h"
 
 namespace toolkit {
@@ -49,51 +50,43 @@ void ReadJson(const OrderedJson& j, CohortName& name) {
   ReadNonEmptyName(j, name.value);
 }
 
+JsonMember NameMember(std::string_view member, std::string& out) {
+  return JsonMember::Required(member, [&out](const OrderedJson& v) { ReadNonEmptyName(v, out); });
+}
+
 void ReadJson(const OrderedJson& j, CohortsFile& file) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"cohortPercentageChance", "cohorts"});
-  ReadRequiredMember(j, "cohortPercentageChance", file.def.cohortPercentageChance);
+  std::vector<CohortName> names;
+  ReadMembers(j, {
+                     RequiredMember("cohortPercentageChance", file.def.cohortPercentageChance),
+                     RequiredMember("cohorts", names),
+                 });
   const float chance = file.def.cohortPercentageChance;
   if (!(chance >= 0.0f && chance <= 1.0f)) {
     throw JsonError("/cohortPercentageChance", "the chance must lie between 0 and 1");
   }
-  std::vector<CohortName> names;
-  ReadRequiredMember(j, "cohorts", names);
   for (CohortName& n : names) file.def.cohorts.push_back(std::move(n.value));
 }
 
 void ReadJson(const OrderedJson& j, ModifierEntry& entry) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"cohort", "onModifier"});
-  if (!j.contains("cohort")) throw JsonError("", "member \"cohort\" is missing");
-  try {
-    ReadNonEmptyName(j.at("cohort"), entry.value.cohort);
-  } catch (const JsonError& e) {
-    throw e.Within("cohort");
-  }
-  ReadMember(j, "onModifier", entry.value.onModifier);
+  ReadMembers(j, {
+                     NameMember("cohort", entry.value.cohort),
+                     OptionalMember("onModifier", entry.value.onModifier),
+                 });
 }
 
 void ReadJson(const OrderedJson& j, FeatureEntry& entry) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"id", "defaultOn", "modifierCohort"});
-  if (!j.contains("id")) throw JsonError("", "member \"id\" is missing");
-  try {
-    ReadNonEmptyName(j.at("id"), entry.value.id);
-  } catch (const JsonError& e) {
-    throw e.Within("id");
-  }
-  ReadMember(j, "defaultOn", entry.value.defaultOn);
   std::vector<ModifierEntry> modifiers;
-  ReadMember(j, "modifierCohort", modifiers);
+  ReadMembers(j, {
+                     NameMember("id", entry.value.id),
+                     OptionalMember("defaultOn", entry.value.defaultOn),
+                     OptionalMember("modifierCohort", modifiers),
+                 });
   for (ModifierEntry& m : modifiers) entry.value.modifierCohort.push_back(std::move(m.value));
 }
 
 void ReadJson(const OrderedJson& j, FeaturesFile& file) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"features"});
   std::vector<FeatureEntry> entries;
-  ReadRequiredMember(j, "features", entries);
+  ReadMembers(j, {RequiredMember("features", entries)});
   for (FeatureEntry& e : entries) file.def.features.push_back(std::move(e.value));
 }
 

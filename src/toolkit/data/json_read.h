@@ -9,7 +9,10 @@
 //   ReadJson(j, out)           bool, integers (range-checked), float, string, enums,
 //                              vectors; records add their own ReadJson found by ADL
 //   ReadMember(obj, name, out) reads one member when present, keeping `out` otherwise
-//   RequireObject / RequireArray, RejectUnknownMembers (for hand-written data files)
+//   RequireObject / RequireArray
+//
+// Hand-written data files list their members once through ReadMembers (json_members.h),
+// which also refuses unknown (misspelt) members.
 //
 // Writing needs nothing of this: nlohmann's `ordered_json` and the records'
 // `to_json` keep member order, which is part of the file formats.
@@ -58,8 +61,8 @@ OrderedJson ParseJsonStrict(std::string_view text);
 
 void RequireObject(const OrderedJson& j);
 void RequireArray(const OrderedJson& j);
-/// Rejects members of `object` not named in `known` (a misspelt field of a
-/// hand-written file would otherwise be ignored without a word).
+/// Rejects members of `object` not named in `known`. Prefer ReadMembers (json_members.h),
+/// which names each member once; this serves readers that walk one object in several passes.
 void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known);
 
 void ReadJson(const OrderedJson& j, bool& out);
