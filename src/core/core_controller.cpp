@@ -13,6 +13,7 @@
 #include "core/cam_controller.h"
 #include "core/score_controller.h"
 #include "core/section.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
@@ -192,7 +193,6 @@ void CoreController::CreatePlayerAndAI() {
   if (startZone == nullptr) throw ConfigurationError("CoreController: the first section has no start zone");
   const size_t spawnCount = section.listSpawn.size();
   std::vector<ColorChara> colors = coreDef.listColorCharacter;
-  const engine::Ref<CoreController> self(this);
 
   // The player: spawn point 0 (only the position is taken; the rotation stays the template's).
   size_t drawn = DrawColorIndex(colors.size());
@@ -204,17 +204,11 @@ void CoreController::CreatePlayerAndAI() {
   currentPlayer_ = &player;
   player.GetTransform().SetPosition(ConfiguredAt(section.listSpawn, 0, kSpawns)->Position());
   player.Init(*startZone, 0, playerColor);
-  player.onVictory.Add([self] {
-    if (self) self->Win();
-  });
-  player.onGameOver.Add([self] {
-    if (self) self->GameOver();
-  });
+  player.onVictory.Add(engine::WhileAlive<&CoreController::Win>(this));
+  player.onGameOver.Add(engine::WhileAlive<&CoreController::GameOver>(this));
   Character& playerChara = *player.character;
   characters.emplace_back(playerChara);
-  playerChara.onWin.Add([self](Character& c, WinZone& w) {
-    if (self) self->CharacterWin(c, w);
-  });
+  playerChara.onWin.Add(engine::WhileAlive<&CoreController::CharacterWin>(this));
 
   const AI* aiPrefab = coreDef.ai.prefabAI.Get();
   for (size_t k = 1; k < spawnCount; ++k) {
@@ -228,9 +222,7 @@ void CoreController::CreatePlayerAndAI() {
     if (AIManager* manager = aIManager.Get()) manager->AddAI(ai);
     Character& aiChara = *ai.character;
     characters.emplace_back(aiChara);
-    aiChara.onWin.Add([self](Character& c, WinZone& w) {
-      if (self) self->CharacterWin(c, w);
-    });
+    aiChara.onWin.Add(engine::WhileAlive<&CoreController::CharacterWin>(this));
   }
   charactersScratch_.reserve(characters.size());
   if (AIManager* manager = aIManager.Get()) {

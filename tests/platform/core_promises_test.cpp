@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/core/while_alive.h"
 #include "platform/host/headless_host.h"
 #include "platform/math/quaternion.h"
 #include "platform/scene/scene.h"
@@ -66,6 +68,31 @@ TEST(EventPromiseTest, ClearDuringADispatchStopsTheRestAndAddedListenersWaitForT
   EXPECT_EQ(seen, (std::vector<std::string>{"a"}));
   e.Invoke();
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "late"}));
+}
+
+class Listener : public Component {
+  ENGINE_COMPONENT(Listener)
+
+ public:
+  std::vector<int> heard;
+  void Hear(int v) { heard.push_back(v); }
+};
+
+TEST(EventPromiseTest, AWhileAliveListenerReachesItsObjectOnlyWhileItLives) {
+  Scene scene;
+  GameObject& go = scene.CreateGameObject("L");
+  Listener& l = go.AddComponent<Listener>();
+  Event<int> e;
+  e.Add(WhileAlive<&Listener::Hear>(&l));
+  e.Add(WhileAlive(&l, [](Listener& self, int v) { self.Hear(-v); }));
+  e.Invoke(3);
+  EXPECT_EQ(l.heard, (std::vector<int>{3, -3}));
+  scene.DestroyImmediate(go);
+  e.Invoke(4);  // must not reach the destroyed listener
+  EXPECT_EQ(e.ListenerCount(), 2u);
+  // Kept in place by the event: small and trivially copyable, so adding it allocates nothing.
+  using Made = decltype(WhileAlive<&Listener::Hear>(static_cast<Listener*>(nullptr)));
+  static_assert(std::is_trivially_copyable_v<Made> && sizeof(Made) <= 16);
 }
 
 // ---- Process lists changed during a walk ------------------------------------------------
