@@ -5,9 +5,11 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build pkg-config g++ git clang-format
-  libsdl2-dev libbox2d-dev librecast-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev libepoxy-dev
+  libsdl2-dev libbox2d-dev librecast-dev nlohmann-json3-dev libfmt-dev libcli11-dev libstb-dev
+  libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth fonts-dejavu-core
+  libepoxy-dev libfreetype-dev libharfbuzz-dev fonts-comfortaa fonts-droid-fallback
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -12,20 +13,33 @@
 #include <utility>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/race_runner.h"
-#include "app/window_game.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"
 #include "content/validator.h"
 #include "core/core_controller.h"
+#include "platform/device/system_language.h"
+#include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "scenes/app_scene.h"
+#include "scenes/race_runner.h"
+#include "scenes/window_game.h"
 
 namespace {
+
+/// Floating flags check this before their range: CLI::Range lets NaN through, since
+/// every comparison with NaN is false.
+const CLI::Validator kFinite(
+    [](const std::string& text) {
+      double v = 0;
+      return CLI::detail::lexical_cast(text, v) && std::isfinite(v)
+                 ? std::string()
+                 : "must be a finite number, found " + text;
+    },
+    "FINITE");
 
 struct Options {
   bool headless = false;
@@ -40,7 +54,10 @@ struct Options {
   std::string report;
   bool validateData = false;
   std::string contentDir;
-  // The window (see app/window_game.h).
+  std::string lang;
+  bool dev = false;
+  bool fakeAds = false;
+  // The window (see scenes/window_game.h).
   std::string window;
   bool fullscreen = false;
   std::string screenshot;
@@ -92,7 +109,7 @@ int RunValidateData(const Options& options) {
   return result == 0 && report.Ok() ? 0 : 1;
 }
 
-/// Plays levels with the autoplay bot and reports them (see app/race_runner.h).
+/// Plays levels with the autoplay bot and reports them (see scenes/race_runner.h).
 int RunRace(const Options& options) {
   tilerush::RaceRunnerOptions race;
   race.levels = options.levels;
@@ -124,6 +141,7 @@ int RunHeadless(const Options& options) {
   tilerush::AppSceneOptions appOptions;
   appOptions.race.dataDir = ContentDir(options);
   appOptions.race.coreSeed = options.seed;
+  if (options.fakeAds) appOptions.fakeAds = true;
   tilerush::AppScene game(appOptions);
   engine::HeadlessHost::Options hostOptions;
   hostOptions.frameTime = options.frameTime;
@@ -151,6 +169,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "Seed of the global random source (default: from the clock)")
       ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
   app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
+      ->check(kFinite)
       ->check(CLI::Range(0.001, 1.0));
   app.add_flag("--paced", options.paced, "Pace headless frames to real time");
   app.add_option("--content-dir", options.contentDir,
@@ -166,7 +185,23 @@ int main(int argc, char** argv) {
   app.add_flag("--validate-data", options.validateData,
                "Check the game's content, print what is wrong and exit")
       ->excludes(autoplay);
+  app.add_option("--lang", options.lang,
+                 "Play in this language instead of the device's (an ISO code: fr, de, pt_BR...)")
+      ->check(CLI::Validator(
+          [](const std::string& code) {
+            return engine::SystemLanguageFromCode(code) == engine::SystemLanguage::Unknown
+                       ? "\"" + code +
+                             "\" is not a language code this game knows (try en, fr, de, es, pt, ru, tr)"
+                       : std::string();
+          },
+          "CODE"));
+  app.add_flag("--dev", options.dev,
+               "Show the developer overlay (always on in development builds; F1 hides it)");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
+  // Ads: the desktop has no ad network; the fake views stand in for it when asked.
+  app.add_flag(
+      "--fake-ads", options.fakeAds,
+      "Serve interstitials and rewarded videos from placeholder views (else as data/ads/ads.json says)");
   // The window: the default mode.
   app.add_option("--window", options.window, "Window size in points, WIDTHxHEIGHT (default 540x960)");
   app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
@@ -181,6 +216,9 @@ int main(int argc, char** argv) {
   try {
     engine::Log::SetEchoInfo(options.verbose);
     if (options.validateData) return RunValidateData(options);
+    if (options.dev) engine::devtools::DevOverlay::Request(true);
+    if (!options.lang.empty())
+      engine::SetDeviceLanguageOverride(engine::SystemLanguageFromCode(options.lang));
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {

@@ -85,7 +85,8 @@ toolkit::AnimationCurve AsCurve(const Json& j) {
 float InRange(float v, float lo, float hi, std::string_view what) {
   if (!(v >= lo && v <= hi)) {
     std::ostringstream m;
-    m << what << " must lie in [" << lo << ", " << hi << "], found " << v;
+    if (!what.empty()) m << what << " ";
+    m << "must lie in [" << lo << ", " << hi << "], found " << v;
     throw JsonError("", m.str());
   }
   return v;

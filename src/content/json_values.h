@@ -4,8 +4,10 @@
 // toolkit::JsonError naming where it is (a JSON pointer) and what is wrong.
 //
 //   LoadJsonFile(path)               the parsed document (syntax errors, duplicate members)
-//   Member(obj, name, read)          a required member read by `read`
-//   Optional(obj, name, out, read)   a member read when present, `out` kept otherwise
+//   ReadMembers(obj, {...})          every member an object may hold, each named once:
+//     Required(name, out, read)      a member that must be there, read by `read` into `out`
+//     Optional(name, out, read)      a member read when present, `out` kept otherwise
+//     Ignored(name)                  allowed, never read ("comment")
 //   AsVector3 / AsColor / AsCurve / AsFloat / AsInt / AsBool / AsString
 //   LayerTable                       named physics layers ("Ground" -> 8), numbers also accepted
 //
@@ -18,10 +20,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "toolkit/animation/animation_curve.h"
+#include "toolkit/data/json_members.h"
 #include "toolkit/data/json_read.h"
 
 namespace tilerush::content {
@@ -41,7 +46,31 @@ engine::Vector3 AsVector3(const Json& j);
 engine::Color AsColor(const Json& j);
 toolkit::AnimationCurve AsCurve(const Json& j);
 
-/// A required member; a fault inside it is reported at "/name/...".
+/// A member of a data file read by `read` into `out` (see toolkit::ReadMembers): `out` is
+/// kept when the member is absent or null.
+template <class T, class Read>
+toolkit::JsonMember Optional(std::string_view name, T& out, Read read) {
+  return toolkit::JsonMember::Optional(name, [&out, read](const Json& v) {
+    if (!v.is_null()) out = read(v);
+  });
+}
+
+/// A member of a data file that must be there, read by `read` into `out`.
+template <class T, class Read>
+toolkit::JsonMember Required(std::string_view name, T& out, Read read) {
+  return toolkit::JsonMember::Required(name, [&out, read](const Json& v) { out = read(v); });
+}
+
+/// A member the designers may write for themselves ("comment").
+inline toolkit::JsonMember Ignored(std::string_view name) {
+  return toolkit::JsonMember::Ignored(name);
+}
+
+using toolkit::ReadMembers;
+
+/// One member of an object whose members several readers share (a layout node, read
+/// by the node and by each of its components): a required member, a fault inside it
+/// reported at "/name/...". An object read whole lists its members once in ReadMembers.
 template <class Read>
 auto Member(const Json& object, std::string_view name, Read read) -> decltype(read(object)) {
   toolkit::RequireObject(object);
@@ -54,7 +83,7 @@ auto Member(const Json& object, std::string_view name, Read read) -> decltype(re
   }
 }
 
-/// An optional member: `out` is kept when it is absent (or null).
+/// Like Member, for an optional one: `out` is kept when it is absent (or null).
 template <class T, class Read>
 bool Optional(const Json& object, std::string_view name, T& out, Read read) {
   toolkit::RequireObject(object);
@@ -81,18 +110,38 @@ void ForEach(const Json& array, Read read) {
   }
 }
 
-/// A value that must lie in [lo, hi].
-float InRange(float v, float lo, float hi, std::string_view what);
+/// Every element of an array read by `read`; with `needOne` an empty array is a fault saying so.
+template <class Read>
+auto AsList(const Json& array, Read read, std::string_view needOne = {}) {
+  std::vector<std::decay_t<decltype(read(array))>> out;
+  ForEach(array, [&](const Json& e, size_t) { out.push_back(read(e)); });
+  if (out.empty() && !needOne.empty()) throw JsonError("", std::string(needOne));
+  return out;
+}
 
-/// Readers of bounded numbers, for Optional(): `what` names the member in the error.
-inline auto NonNegative(std::string_view what) {
+/// A value that must lie in [lo, hi]; `what` may name it in the message (the pointer
+/// already names the member, so it is usually left empty).
+float InRange(float v, float lo, float hi, std::string_view what = {});
+
+/// Readers of bounded numbers, for Optional() and Required().
+inline auto NonNegative(std::string_view what = {}) {
   return [what](const Json& j) { return InRange(AsFloat(j), 0.0f, 1e6f, what); };
 }
-inline auto Positive(std::string_view what) {
+inline auto Positive(std::string_view what = {}) {
   return [what](const Json& j) { return InRange(AsFloat(j), 1e-4f, 1e6f, what); };
 }
-inline auto Ratio(std::string_view what) {
+inline auto Ratio(std::string_view what = {}) {
   return [what](const Json& j) { return InRange(AsFloat(j), 0.0f, 1.0f, what); };
+}
+/// An integer in [lo, hi] (every count that sizes work or memory has a ceiling).
+inline auto IntInRange(int32_t lo, int32_t hi) {
+  return [lo, hi](const Json& j) {
+    const int32_t v = AsInt(j);
+    if (v < lo || v > hi)
+      throw JsonError("", "must lie in [" + std::to_string(lo) + ", " + std::to_string(hi) + "], found " +
+                              std::to_string(v));
+    return v;
+  };
 }
 
 class LayerTable {

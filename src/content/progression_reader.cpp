@@ -3,6 +3,12 @@
 namespace tilerush::content {
 namespace {
 
+/// Far more sections than a level can be played with; building one costs a section each.
+constexpr int32_t kMaxSectionsPerLevel = 50;
+/// Ceilings that keep sums of counts and weights far from overflowing.
+constexpr int32_t kMaxLevelCount = 1000000;
+constexpr int32_t kMaxWeight = 1000000;
+
 struct Reader {
   const SectionResolver& resolve;
 
@@ -14,60 +20,74 @@ struct Reader {
   }
 
   std::vector<engine::Ref<Section>> Sections(const Json& a) const {
-    std::vector<engine::Ref<Section>> out;
-    ForEach(a, [&](const Json& s, size_t) { out.push_back(SectionNamed(s)); });
-    return out;
+    return AsList(a, [&](const Json& s) { return SectionNamed(s); });
   }
 };
 
+DifficultyPoolElem AsPoolElem(const Json& e) {
+  DifficultyPoolElem elem;
+  ReadMembers(e, {
+                     Required("element", elem.element, AsInt),
+                     Optional("weight", elem.weight, IntInRange(0, kMaxWeight)),
+                 });
+  return elem;
+}
+
 std::vector<DifficultyPoolElem> AsPool(const Json& a) {
-  std::vector<DifficultyPoolElem> pool;
-  ForEach(a, [&](const Json& e, size_t) {
-    toolkit::RejectUnknownMembers(e, {"element", "weight"});
-    DifficultyPoolElem elem;
-    elem.element = Member(e, "element", AsInt);
-    Optional(e, "weight", elem.weight, AsInt);
-    pool.push_back(elem);
-  });
-  return pool;
+  return AsList(a, AsPoolElem);
+}
+
+std::vector<std::string> AsStrings(const Json& a) {
+  return AsList(a, AsString);
 }
 
 LevelDef AsLevel(const Json& j, const Reader& reader) {
-  toolkit::RejectUnknownMembers(
-      j, {"levelCount", "sectionCount", "randomDiffPool", "randomDiffPoolAlt", "forcedSections", "comment"});
   LevelDef level;
-  level.levelCount = Member(j, "levelCount", AsInt);
-  if (level.levelCount < 0) throw JsonError("/levelCount", "must be 0 or more");
-  level.sectionCount = Member(j, "sectionCount", AsInt);
-  if (level.sectionCount < 1) throw JsonError("/sectionCount", "a level needs at least one section");
-  Optional(j, "randomDiffPool", level.randomDiffPool, AsPool);
-  Optional(j, "randomDiffPoolAlt", level.randomDiffPoolAlt, AsPool);
-  Optional(j, "forcedSections", level.forcedSections, [&](const Json& a) { return reader.Sections(a); });
+  const auto sections = [&](const Json& a) { return reader.Sections(a); };
+  ReadMembers(j, {
+                     Required("levelCount", level.levelCount, IntInRange(0, kMaxLevelCount)),
+                     Required("sectionCount", level.sectionCount, IntInRange(1, kMaxSectionsPerLevel)),
+                     Optional("randomDiffPool", level.randomDiffPool, AsPool),
+                     Optional("randomDiffPoolAlt", level.randomDiffPoolAlt, AsPool),
+                     Optional("forcedSections", level.forcedSections, sections),
+                     Ignored("comment"),
+                 });
   if (level.forcedSections.empty() && level.randomDiffPool.empty())
     throw JsonError("/randomDiffPool", "a level without forced sections needs a difficulty pool");
   return level;
 }
 
+std::vector<LevelDef> AsLevels(const Json& a, const Reader& reader) {
+  return AsList(
+      a, [&](const Json& l) { return AsLevel(l, reader); },
+      "the progression needs at least one level definition");
+}
+
 }  // namespace
 
 ProgressionDef ReadProgression(const Json& j, const SectionResolver& resolve, const SectionDirLister& list) {
-  toolkit::RequireObject(j);
-  toolkit::RejectUnknownMembers(j, {"replaySameLevelsAfterGameOver", "removePreviousSectionsForNextGame",
-                                    "levels", "initialSection", "finalSection", "sections", "sectionDirs"});
   const Reader reader{resolve};
   ProgressionDef p;
-  Optional(j, "replaySameLevelsAfterGameOver", p.replaySameLevelsAfterGameOver, AsBool);
-  Optional(j, "removePreviousSectionsForNextGame", p.removePreviousSectionsForNextGame, AsBool);
-  Optional(j, "sectionDirs", p.sectionDirs, [](const Json& a) {
-    std::vector<std::string> dirs;
-    ForEach(a, [&](const Json& d, size_t) { dirs.push_back(AsString(d)); });
-    return dirs;
-  });
-  Optional(j, "initialSection", p.initialSection, [&](const Json& s) { return reader.SectionNamed(s); });
-  Optional(j, "finalSection", p.finalSection, [&](const Json& s) { return reader.SectionNamed(s); });
-  if (!Optional(j, "sections", p.sections, [&](const Json& a) { return reader.Sections(a); })) {
-    for (size_t i = 0; i < p.sectionDirs.size(); ++i) {
-      for (const std::string& name : list(p.sectionDirs[i])) {
+  const auto section = [&](const Json& s) { return reader.SectionNamed(s); };
+  bool sectionsListed = false;
+  // The fixed first and last sections come before the pool, which leaves them out.
+  ReadMembers(j,
+              {
+                  Optional("replaySameLevelsAfterGameOver", p.replaySameLevelsAfterGameOver, AsBool),
+                  Optional("removePreviousSectionsForNextGame", p.removePreviousSectionsForNextGame, AsBool),
+                  Optional("sectionDirs", p.sectionDirs, AsStrings),
+                  Optional("initialSection", p.initialSection, section),
+                  Optional("finalSection", p.finalSection, section),
+                  Optional("sections", p.sections,
+                           [&](const Json& a) {
+                             sectionsListed = true;
+                             return reader.Sections(a);
+                           }),
+                  Required("levels", p.levels, [&](const Json& a) { return AsLevels(a, reader); }),
+              });
+  if (!sectionsListed) {
+    for (const std::string& dir : p.sectionDirs) {
+      for (const std::string& name : list(dir)) {
         engine::Ref<Section> s = resolve(name);
         // A file with faults has been reported already; it just stays out of the pool.
         if (s && s != p.initialSection && s != p.finalSection) p.sections.push_back(s);
@@ -75,12 +95,6 @@ ProgressionDef ReadProgression(const Json& j, const SectionResolver& resolve, co
     }
   }
   if (p.sections.empty()) throw JsonError("/sections", "the section pool is empty");
-  p.levels = Member(j, "levels", [&](const Json& a) {
-    std::vector<LevelDef> levels;
-    ForEach(a, [&](const Json& l, size_t) { levels.push_back(AsLevel(l, reader)); });
-    if (levels.empty()) throw JsonError("", "the progression needs at least one level definition");
-    return levels;
-  });
   return p;
 }
 

@@ -38,138 +38,140 @@ int AsNonNegativeInt(const Json& j) {
 
 BoxDesc ReadBox(const Json& j, const ArenaContext& ctx, const engine::Color& color, int layer,
                 bool collider) {
-  toolkit::RejectUnknownMembers(
-      j, {"name", "position", "size", "rotation", "color", "layer", "collider", "visible"});
   BoxDesc box;
   box.color = color;
   box.layer = layer;
   box.collider = collider;
-  Optional(j, "name", box.name, AsString);
-  box.position = Member(j, "position", AsPoint);
-  box.size = Member(j, "size", AsSize);
-  Optional(j, "rotation", box.yawDegrees, AsFloat);
-  Optional(j, "color", box.color, AsColor);
-  Optional(j, "layer", box.layer, [&](const Json& v) { return ctx.layers.Read(v); });
-  Optional(j, "collider", box.collider, AsBool);
-  Optional(j, "visible", box.visible, AsBool);
+  ReadMembers(j, {
+                     Optional("name", box.name, AsString),
+                     Required("position", box.position, AsPoint),
+                     Required("size", box.size, AsSize),
+                     Optional("rotation", box.yawDegrees, AsFloat),
+                     Optional("color", box.color, AsColor),
+                     Optional("layer", box.layer, [&](const Json& v) { return ctx.layers.Read(v); }),
+                     Optional("collider", box.collider, AsBool),
+                     Optional("visible", box.visible, AsBool),
+                 });
   return box;
 }
 
-std::vector<BoxDesc> ReadBoxes(const Json& object, std::string_view name, const ArenaContext& ctx,
-                               const engine::Color& color, int layer, bool collider) {
-  std::vector<BoxDesc> boxes;
-  const auto it = object.find(name);
-  if (it == object.end()) return boxes;
-  try {
-    ForEach(*it, [&](const Json& b, size_t) { boxes.push_back(ReadBox(b, ctx, color, layer, collider)); });
-  } catch (const JsonError& e) {
-    throw e.Within(name);
-  }
-  return boxes;
+/// A member listing boxes that take the given look unless they say otherwise.
+toolkit::JsonMember Boxes(std::string_view name, std::vector<BoxDesc>& out, const ArenaContext& ctx,
+                          const engine::Color& color, int layer, bool collider) {
+  return Optional(name, out, [&ctx, color, layer, collider](const Json& a) {
+    return AsList(a, [&](const Json& b) { return ReadBox(b, ctx, color, layer, collider); });
+  });
 }
 
 ColliderDesc AsCollider(const Json& j) {
-  toolkit::RejectUnknownMembers(j, {"center", "size"});
-  return {Member(j, "center", AsPoint), Member(j, "size", AsSize)};
+  ColliderDesc c;
+  ReadMembers(j, {
+                     Required("center", c.center, AsPoint),
+                     Required("size", c.size, AsSize),
+                 });
+  return c;
 }
 
 GridDesc AsGrid(const Json& j, const ArenaContext& ctx) {
-  toolkit::RejectUnknownMembers(j, {"position", "xCount", "zCount", "spacing", "sizeTile", "endLevel"});
   GridDesc g;
   g.sizeTile = ctx.tile.size;
-  g.position = Member(j, "position", AsPoint);
-  g.xCount = Member(j, "xCount", AsPositiveInt);
-  g.zCount = Member(j, "zCount", AsPositiveInt);
-  Optional(j, "spacing", g.spacing,
-           [](const Json& v) { return InRange(AsFloat(v), 0.1f, 100.0f, "spacing"); });
-  Optional(j, "sizeTile", g.sizeTile, AsSize);
-  Optional(j, "endLevel", g.endLevel, AsBool);
+  ReadMembers(
+      j, {
+             Required("position", g.position, AsPoint),
+             Required("xCount", g.xCount, AsPositiveInt),
+             Required("zCount", g.zCount, AsPositiveInt),
+             Optional("spacing", g.spacing, [](const Json& v) { return InRange(AsFloat(v), 0.1f, 100.0f); }),
+             Optional("sizeTile", g.sizeTile, AsSize),
+             Optional("endLevel", g.endLevel, AsBool),
+         });
   if (static_cast<int64_t>(g.xCount) * g.zCount > 10000)
     throw JsonError("", "a grid holds at most 10000 tiles");
   return g;
 }
 
+std::vector<engine::Vector3> AsBridgeTiles(const Json& a) {
+  return AsList(a, AsPoint, "a bridge needs at least one tile");
+}
+
 BridgeDesc AsBridge(const Json& j, const ArenaContext& ctx) {
-  toolkit::RejectUnknownMembers(j, {"tiles", "size", "color", "useInGameplay", "zone"});
   BridgeDesc b;
   b.size = ctx.tile.size;
   b.color = ctx.tile.color;
-  b.tiles = Member(j, "tiles", [](const Json& a) {
-    std::vector<engine::Vector3> tiles;
-    ForEach(a, [&](const Json& t, size_t) { tiles.push_back(AsPoint(t)); });
-    if (tiles.empty()) throw JsonError("", "a bridge needs at least one tile");
-    return tiles;
-  });
-  Optional(j, "size", b.size, AsSize);
-  Optional(j, "color", b.color, AsColor);
-  Optional(j, "useInGameplay", b.useInGameplay, AsBool);
-  int zone = 0;
-  if (Optional(j, "zone", zone, AsInt)) b.zone = zone;
+  ReadMembers(j, {
+                     Required("tiles", b.tiles, AsBridgeTiles),
+                     Optional("size", b.size, AsSize),
+                     Optional("color", b.color, AsColor),
+                     Optional("useInGameplay", b.useInGameplay, AsBool),
+                     Optional("zone", b.zone, AsInt),
+                 });
   return b;
 }
 
 DoorDesc AsDoor(const Json& j, const ArenaContext& ctx) {
-  toolkit::RejectUnknownMembers(
-      j, {"position", "rotation", "approach", "trigger", "barrier", "blocker", "reset", "bridge", "parts",
-          "walls", "floors", "hiddenForNav", "shownForNav"});
   const ArenaStyle& s = ctx.style;
   DoorDesc d;
-  d.position = Member(j, "position", AsPoint);
-  Optional(j, "rotation", d.yawDegrees, AsFloat);
-  d.approach = Member(j, "approach", AsPoint);
-  d.trigger = Member(j, "trigger", AsCollider);
-  d.barrier = Member(j, "barrier", AsCollider);
-  d.blocker = Member(j, "blocker", AsCollider);
-  d.reset = Member(j, "reset", AsCollider);
-  d.bridge = Member(j, "bridge", [&](const Json& b) { return AsBridge(b, ctx); });
-  d.parts = ReadBoxes(j, "parts", ctx, s.doorColor, 0, false);
+  ReadMembers(j, {
+                     Required("position", d.position, AsPoint),
+                     Optional("rotation", d.yawDegrees, AsFloat),
+                     Required("approach", d.approach, AsPoint),
+                     Required("trigger", d.trigger, AsCollider),
+                     Required("barrier", d.barrier, AsCollider),
+                     Required("blocker", d.blocker, AsCollider),
+                     Required("reset", d.reset, AsCollider),
+                     Required("bridge", d.bridge, [&](const Json& b) { return AsBridge(b, ctx); }),
+                     Boxes("parts", d.parts, ctx, s.doorColor, 0, false),
+                     Boxes("walls", d.walls, ctx, s.wallColor, s.wallLayer, true),
+                     Boxes("floors", d.floors, ctx, s.floorColor, s.floorLayer, true),
+                     Boxes("hiddenForNav", d.hiddenForNav, ctx, s.decorColor, 0, true),
+                     Boxes("shownForNav", d.shownForNav, ctx, s.floorColor, s.floorLayer, true),
+                 });
   if (d.parts.empty()) throw JsonError("/parts", "a door needs at least one visible part");
-  d.walls = ReadBoxes(j, "walls", ctx, s.wallColor, s.wallLayer, true);
-  d.floors = ReadBoxes(j, "floors", ctx, s.floorColor, s.floorLayer, true);
-  d.hiddenForNav = ReadBoxes(j, "hiddenForNav", ctx, s.decorColor, 0, true);
-  d.shownForNav = ReadBoxes(j, "shownForNav", ctx, s.floorColor, s.floorLayer, true);
   return d;
 }
 
+/// Each element of the list, read by `read`, remembers where it stands in the file.
+template <class T, class Read>
+std::vector<T> AsPlacedList(const Json& a, std::string_view list, Read read) {
+  std::vector<T> out;
+  ForEach(a, [&](const Json& e, size_t i) {
+    out.push_back(read(e));
+    out.back().pointer = "/" + std::string(list) + "/" + std::to_string(i);
+  });
+  return out;
+}
+
 ZoneDesc AsZone(const Json& j, const ArenaContext& ctx) {
-  toolkit::RejectUnknownMembers(j, {"id", "nbrTileNeed", "position", "grids", "doors", "nextZone", "winZone",
-                                    "floors", "walls", "decor", "hiddenForNav"});
   const ArenaStyle& s = ctx.style;
   ZoneDesc z;
-  z.id = Member(j, "id", AsInt);
-  z.nbrTileNeed = Member(j, "nbrTileNeed", AsNonNegativeInt);
-  Optional(j, "position", z.position, AsPoint);
-  if (const auto it = j.find("grids"); it != j.end()) {
-    try {
-      ForEach(*it, [&](const Json& g, size_t) { z.grids.push_back(AsGrid(g, ctx)); });
-    } catch (const JsonError& e) {
-      throw e.Within("grids");
-    }
-  }
-  if (const auto it = j.find("doors"); it != j.end()) {
-    try {
-      ForEach(*it, [&](const Json& d, size_t i) {
-        z.doors.push_back(AsDoor(d, ctx));
-        z.doors.back().pointer = "/doors/" + std::to_string(i);
-      });
-    } catch (const JsonError& e) {
-      throw e.Within("doors");
-    }
-  }
-  int next = 0;
-  if (Optional(j, "nextZone", next, AsInt)) z.nextZone = next;
-  engine::Vector3 win;
-  if (Optional(j, "winZone", win, AsPoint)) z.winZone = win;
-  z.floors = ReadBoxes(j, "floors", ctx, s.floorColor, s.floorLayer, true);
-  z.walls = ReadBoxes(j, "walls", ctx, s.wallColor, s.wallLayer, true);
-  z.decor = ReadBoxes(j, "decor", ctx, s.decorColor, 0, false);
-  z.hiddenForNav = ReadBoxes(j, "hiddenForNav", ctx, s.decorColor, s.wallLayer, true);
+  const auto grids = [&](const Json& a) { return AsList(a, [&](const Json& g) { return AsGrid(g, ctx); }); };
+  const auto doors = [&](const Json& a) {
+    return AsPlacedList<DoorDesc>(a, "doors", [&](const Json& d) { return AsDoor(d, ctx); });
+  };
+  ReadMembers(j, {
+                     Required("id", z.id, AsInt),
+                     Required("nbrTileNeed", z.nbrTileNeed, AsNonNegativeInt),
+                     Optional("position", z.position, AsPoint),
+                     Optional("grids", z.grids, grids),
+                     Optional("doors", z.doors, doors),
+                     Optional("nextZone", z.nextZone, AsInt),
+                     Optional("winZone", z.winZone, AsPoint),
+                     Boxes("floors", z.floors, ctx, s.floorColor, s.floorLayer, true),
+                     Boxes("walls", z.walls, ctx, s.wallColor, s.wallLayer, true),
+                     Boxes("decor", z.decor, ctx, s.decorColor, 0, false),
+                     Boxes("hiddenForNav", z.hiddenForNav, ctx, s.decorColor, s.wallLayer, true),
+                 });
   if (!z.doors.empty() && !z.nextZone) throw JsonError("/nextZone", "a zone with doors needs a next zone");
   if (z.doors.empty() && z.nextZone)
     throw JsonError("/doors", "a zone with a next zone needs doors to reach it");
   if (!z.doors.empty() && z.nbrTileNeed < 1)
     throw JsonError("/nbrTileNeed", "a zone with doors needs at least 1 tile");
   return z;
+}
+
+std::vector<engine::Vector3> AsSpawnPoints(const Json& a) {
+  const auto points = AsList(a, AsPoint, "a section needs at least one spawn point");
+  if (points.size() > 20) throw JsonError("", "at most 20 spawn points (one physics layer each from 12 up)");
+  return points;
 }
 
 void CheckZoneLinks(const SectionDesc& section) {
@@ -196,34 +198,25 @@ void CheckZoneLinks(const SectionDesc& section) {
 
 SectionDesc ReadSection(const Json& j, const std::string& name, const std::string& file,
                         const ArenaContext& ctx) {
-  toolkit::RequireObject(j);
-  toolkit::RejectUnknownMembers(
-      j, {"difficulty", "testRepeatCount", "spawnPoints", "floors", "walls", "decor", "zones", "comment"});
   const ArenaStyle& s = ctx.style;
   SectionDesc section;
   section.name = name;
   section.file = file;
-  section.difficulty = Member(j, "difficulty", AsInt);
-  Optional(j, "testRepeatCount", section.testRepeatCount, AsInt);
-  section.spawnPoints = Member(j, "spawnPoints", [](const Json& a) {
-    std::vector<engine::Vector3> points;
-    ForEach(a, [&](const Json& p, size_t) { points.push_back(AsPoint(p)); });
-    if (points.empty()) throw JsonError("", "a section needs at least one spawn point");
-    if (points.size() > 20)
-      throw JsonError("", "at most 20 spawn points (one physics layer each from 12 up)");
-    return points;
-  });
-  section.floors = ReadBoxes(j, "floors", ctx, s.floorColor, s.floorLayer, true);
-  section.walls = ReadBoxes(j, "walls", ctx, s.wallColor, s.wallLayer, true);
-  section.decor = ReadBoxes(j, "decor", ctx, s.decorColor, 0, false);
-  Member(j, "zones", [&](const Json& a) {
-    ForEach(a, [&](const Json& z, size_t i) {
-      section.zones.push_back(AsZone(z, ctx));
-      section.zones.back().pointer = "/zones/" + std::to_string(i);
-    });
-    if (section.zones.empty()) throw JsonError("", "a section needs at least one zone");
-    return 0;
-  });
+  const auto zones = [&](const Json& a) {
+    auto out = AsPlacedList<ZoneDesc>(a, "zones", [&](const Json& z) { return AsZone(z, ctx); });
+    if (out.empty()) throw JsonError("", "a section needs at least one zone");
+    return out;
+  };
+  ReadMembers(j, {
+                     Required("difficulty", section.difficulty, AsInt),
+                     Optional("testRepeatCount", section.testRepeatCount, IntInRange(1, 1000)),
+                     Required("spawnPoints", section.spawnPoints, AsSpawnPoints),
+                     Boxes("floors", section.floors, ctx, s.floorColor, s.floorLayer, true),
+                     Boxes("walls", section.walls, ctx, s.wallColor, s.wallLayer, true),
+                     Boxes("decor", section.decor, ctx, s.decorColor, 0, false),
+                     Required("zones", section.zones, zones),
+                     Ignored("comment"),
+                 });
   CheckZoneLinks(section);
   int64_t tiles = 0;
   for (const ZoneDesc& z : section.zones)

@@ -15,11 +15,14 @@
 #include "arena/win_zone.h"
 #include "arena/zone.h"
 #include "base/core_behaviour.h"
+#include "content/ads_settings.h"
 #include "content/characters_builder.h"
 #include "content/game_data.h"
+#include "content/layout_loader.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/primitive_colliders.h"
+#include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/pooling/pools_manager.h"
 
 namespace tilerush::content {
@@ -297,8 +300,23 @@ void SectionCheck::Live(Section& instance) {
          "the win zone cannot be reached from the first spawn point");
 }
 
-/// Difficulties the levels draw that no section of the pool has: the generator then
-/// falls back on any section, with a warning at every draw.
+/// The A/B files, read as the game reads them at start-up (where a fault stops it).
+void ValidateABTests(const std::filesystem::path& dataDir, Report& report) {
+  const auto shown = [&](std::string_view file) {
+    return std::filesystem::path(file).lexically_relative(dataDir).generic_string();
+  };
+  try {
+    toolkit::ABTestsLoader::LoadFolder(
+        dataDir / kABTestsDir, [&](std::string_view file, std::string_view pointer, std::string_view reason) {
+          report.Warning(shown(file), std::string(pointer), std::string(reason));
+        });
+  } catch (const toolkit::ABTestsDataError& e) {
+    report.Fault(shown(e.File()), e.Pointer(), e.Reason());
+  }
+}
+
+}  // namespace
+
 void CheckProgression(const ProgressionDef& progression, Report& report) {
   std::set<int32_t> difficulties;
   for (const auto& s : progression.sections)
@@ -317,9 +335,8 @@ void CheckProgression(const ProgressionDef& progression, Report& report) {
   }
 }
 
-}  // namespace
-
 int ValidateData(const std::filesystem::path& dataDir, Report& report) {
+  ValidateABTests(dataDir, report);
   engine::Scene scene;
   engine::GameObject& pools = scene.CreateGameObject("Pools");
   pools.AddComponent<toolkit::PoolsManager>();
@@ -328,6 +345,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   if (data.coreDef == nullptr) return 1;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
+  LoadAdsSettings(dataDir, report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");
   root.AddComponent<CoreDefProvider>(data.coreDef);
@@ -349,6 +367,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   }
   // The pools go first, so that their clones are taken down as pooled objects.
   scene.DestroyImmediate(pools);
+  ValidateLayouts(dataDir, report);
   return report.Ok() ? 0 : 1;
 }
 

@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_scene.h"
-#include "app/window_game.h"
 #include "arena/tile.h"
 #include "arena/zone.h"
 #include "characters/character.h"
@@ -22,6 +20,8 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/scene/transform.h"
 #include "saved_data_test_support.h"
+#include "scenes/app_scene.h"
+#include "scenes/window_game.h"
 
 namespace tilerush {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/text.h"
-#include "toolkit/ui/localized_format.h"
+#include "toolkit/localization/localization_manager.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 
 namespace toolkit {
@@ -110,30 +110,37 @@ TEST_F(CounterTest, FormatsPlainLocalisedOrComposite) {
     bool localized;
     const char* shown;
   } cases[] = {
-      {"", false, "-42"},
-      {"{0} pts", false, "-42 pts"},
-      {"score_format", true, "Score: -42"},
+      {"", false, "-4200"},
+      {"{0} pts", false, "-4200 pts"},
+      {"score_format", true, "Score: -4\u202F200"},  // the locale's own separators
       {"missing_key", true, "#missing_key#"},
-      {"{0:N0}", false, "-42"},  // not a format {fmt} knows: digits, and a warning
+      {"{0:N0}", false, "-4\u202F200"},
+      {"{1} pts", false, "-4200"},  // does not fit one number: digits, and a warning
   };
-  SetLocalizedTextLookup([](std::string_view key) {
-    return key == "score_format" ? std::string("Score: {0}") : "#" + std::string(key) + "#";
-  });
+  engine::GameObject& lang = scene.CreateGameObject("Localization");
+  lang.SetActive(false);
+  auto& manager = lang.AddComponent<LocalizationManager>();
+  manager.autoSetLang = false;
+  lang.SetActive(true);
+  auto french = std::make_shared<LocaleDef>();
+  french->keys["score_format"] = "Score: {0:N0}";
+  french->numbers.groupSeparator = "\u202F";
+  manager.TestLocale(french);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
     counter->strFormat = c.format;
     counter->localized = c.localized;
-    counter->Init(-42);
+    counter->Init(-4200);
     EXPECT_EQ(label->text, c.shown);
   }
   counter->Init(-41);  // the same bad format again is not reported again
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
 
-  SetLocalizedTextLookup(nullptr);
+  manager.TestLocale(nullptr);
   counter->strFormat = "score_format";
   counter->localized = true;
   counter->Init(1);
-  EXPECT_EQ(label->text, "#####") << "no locale yet";
+  EXPECT_EQ(label->text, "#####") << "no locale";
 }
 
 TEST_F(CounterTest, WithoutTextItStillTracksItsValues) {

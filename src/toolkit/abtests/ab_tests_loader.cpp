@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/storage/storage.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/data/json_members.h"
 #include "toolkit/data/json_read.h"
 
 namespace toolkit {
@@ -19,7 +20,13 @@ std::string Place(std::string_view file, std::string_view pointer) {
   return std::string(file) + ": " + (pointer.empty() ? std::string("(document)") : std::string(pointer));
 }
 
-void Warn(std::string_view file, std::string_view pointer, std::string_view reason) {
+/// To `sink`, or to the log when there is none.
+void Warn(const ABTestsWarningSink& sink, std::string_view file, std::string_view pointer,
+          std::string_view reason) {
+  if (sink) {
+    sink(file, pointer, reason);
+    return;
+  }
   engine::Log::Warning(Place(file, pointer) + ": " + std::string(reason));
 }
 
@@ -49,51 +56,43 @@ void ReadJson(const OrderedJson& j, CohortName& name) {
   ReadNonEmptyName(j, name.value);
 }
 
+JsonMember NameMember(std::string_view member, std::string& out) {
+  return JsonMember::Required(member, [&out](const OrderedJson& v) { ReadNonEmptyName(v, out); });
+}
+
 void ReadJson(const OrderedJson& j, CohortsFile& file) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"cohortPercentageChance", "cohorts"});
-  ReadRequiredMember(j, "cohortPercentageChance", file.def.cohortPercentageChance);
+  std::vector<CohortName> names;
+  ReadMembers(j, {
+                     RequiredMember("cohortPercentageChance", file.def.cohortPercentageChance),
+                     RequiredMember("cohorts", names),
+                 });
   const float chance = file.def.cohortPercentageChance;
   if (!(chance >= 0.0f && chance <= 1.0f)) {
     throw JsonError("/cohortPercentageChance", "the chance must lie between 0 and 1");
   }
-  std::vector<CohortName> names;
-  ReadRequiredMember(j, "cohorts", names);
   for (CohortName& n : names) file.def.cohorts.push_back(std::move(n.value));
 }
 
 void ReadJson(const OrderedJson& j, ModifierEntry& entry) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"cohort", "onModifier"});
-  if (!j.contains("cohort")) throw JsonError("", "member \"cohort\" is missing");
-  try {
-    ReadNonEmptyName(j.at("cohort"), entry.value.cohort);
-  } catch (const JsonError& e) {
-    throw e.Within("cohort");
-  }
-  ReadMember(j, "onModifier", entry.value.onModifier);
+  ReadMembers(j, {
+                     NameMember("cohort", entry.value.cohort),
+                     OptionalMember("onModifier", entry.value.onModifier),
+                 });
 }
 
 void ReadJson(const OrderedJson& j, FeatureEntry& entry) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"id", "defaultOn", "modifierCohort"});
-  if (!j.contains("id")) throw JsonError("", "member \"id\" is missing");
-  try {
-    ReadNonEmptyName(j.at("id"), entry.value.id);
-  } catch (const JsonError& e) {
-    throw e.Within("id");
-  }
-  ReadMember(j, "defaultOn", entry.value.defaultOn);
   std::vector<ModifierEntry> modifiers;
-  ReadMember(j, "modifierCohort", modifiers);
+  ReadMembers(j, {
+                     NameMember("id", entry.value.id),
+                     OptionalMember("defaultOn", entry.value.defaultOn),
+                     OptionalMember("modifierCohort", modifiers),
+                 });
   for (ModifierEntry& m : modifiers) entry.value.modifierCohort.push_back(std::move(m.value));
 }
 
 void ReadJson(const OrderedJson& j, FeaturesFile& file) {
-  RequireObject(j);
-  RejectUnknownMembers(j, {"features"});
   std::vector<FeatureEntry> entries;
-  ReadRequiredMember(j, "features", entries);
+  ReadMembers(j, {RequiredMember("features", entries)});
   for (FeatureEntry& e : entries) file.def.features.push_back(std::move(e.value));
 }
 
@@ -104,33 +103,36 @@ File ParseFile(std::string_view text, std::string_view fileName) {
     ReadJson(ParseJsonStrict(text), file);
     return file;
   } catch (const JsonError& e) {
-    throw ABTestsDataError(Place(fileName, e.Pointer()) + ": " + e.Reason());
+    throw ABTestsDataError(std::string(fileName), e.Pointer(), e.Reason(),
+                           Place(fileName, e.Pointer()) + ": " + e.Reason());
   }
 }
 
 std::string ReadFileText(const fs::path& file) {
   auto text = engine::Storage::ReadText(file);
-  if (!text) throw ABTestsDataError(file.string() + ": " + text.Error());
+  if (!text) throw ABTestsDataError(file.string(), "", text.Error(), file.string() + ": " + text.Error());
   return std::move(text).Value();
 }
 
-void WarnAboutCohorts(const ABCohortsDef& def, std::string_view fileName) {
+void WarnAboutCohorts(const ABCohortsDef& def, std::string_view fileName, const ABTestsWarningSink& warn) {
   std::set<std::string> seen{std::string(ToolkitABCohortProvider::ControlCohortName)};
   for (size_t i = 0; i < def.cohorts.size(); ++i) {
     if (!seen.insert(def.cohorts[i]).second) {
-      Warn(fileName, "/cohorts/" + std::to_string(i), "cohort \"" + def.cohorts[i] + "\" is listed twice");
+      Warn(warn, fileName, "/cohorts/" + std::to_string(i),
+           "cohort \"" + def.cohorts[i] + "\" is listed twice");
     }
   }
   // Each candidate, "Control" included, adds the chance; candidates past a sum of 1 are never drawn.
   const double total =
       static_cast<double>(def.cohortPercentageChance) * static_cast<double>(def.cohorts.size() + 1);
   if (total > 1.0 + 1e-6) {
-    Warn(fileName, "/cohortPercentageChance",
+    Warn(warn, fileName, "/cohortPercentageChance",
          "the chances add up to " + std::to_string(total) + ": cohorts past a sum of 1 are never drawn");
   }
 }
 
-void WarnAboutFeatures(const ABFeaturesDef& def, const ABCohortsDef* cohorts, std::string_view fileName) {
+void WarnAboutFeatures(const ABFeaturesDef& def, const ABCohortsDef* cohorts, std::string_view fileName,
+                       const ABTestsWarningSink& warn) {
   std::unordered_set<std::string> ids;
   std::unordered_set<std::string> known;
   if (cohorts != nullptr) {
@@ -140,11 +142,11 @@ void WarnAboutFeatures(const ABFeaturesDef& def, const ABCohortsDef* cohorts, st
     const ABFeature& f = def.features[i];
     const std::string at = "/features/" + std::to_string(i);
     if (!ids.insert(f.id).second)
-      Warn(fileName, at + "/id", "feature \"" + f.id + "\" is defined twice; the first one is used");
+      Warn(warn, fileName, at + "/id", "feature \"" + f.id + "\" is defined twice; the first one is used");
     for (size_t m = 0; m < f.modifierCohort.size() && cohorts != nullptr; ++m) {
       const std::string& c = f.modifierCohort[m].cohort;
       if (!known.contains(c)) {
-        Warn(fileName, at + "/modifierCohort/" + std::to_string(m) + "/cohort",
+        Warn(warn, fileName, at + "/modifierCohort/" + std::to_string(m) + "/cohort",
              "cohort \"" + c + "\" is not one of the cohorts of " + std::string(ABTestsLoader::kCohortsFile));
       }
     }
@@ -159,13 +161,13 @@ fs::path ABTestsLoader::DefaultFolder() {
 
 ABCohortsDef ABTestsLoader::ParseCohorts(std::string_view text, std::string_view fileName) {
   ABCohortsDef def = ParseFile<CohortsFile>(text, fileName).def;
-  WarnAboutCohorts(def, fileName);
+  WarnAboutCohorts(def, fileName, {});
   return def;
 }
 
 ABFeaturesDef ABTestsLoader::ParseFeatures(std::string_view text, std::string_view fileName) {
   ABFeaturesDef def = ParseFile<FeaturesFile>(text, fileName).def;
-  WarnAboutFeatures(def, nullptr, fileName);
+  WarnAboutFeatures(def, nullptr, fileName, {});
   return def;
 }
 
@@ -177,12 +179,14 @@ ABFeaturesDef ABTestsLoader::LoadFeatures(const fs::path& file) {
   return ParseFeatures(ReadFileText(file), file.string());
 }
 
-ABTestsDefs ABTestsLoader::LoadFolder(const fs::path& folder) {
+ABTestsDefs ABTestsLoader::LoadFolder(const fs::path& folder, const ABTestsWarningSink& warn) {
   ABTestsDefs defs;
-  defs.cohorts = LoadCohorts(folder / kCohortsFile);
+  const fs::path cohortsFile = folder / kCohortsFile;
+  defs.cohorts = ParseFile<CohortsFile>(ReadFileText(cohortsFile), cohortsFile.string()).def;
+  WarnAboutCohorts(defs.cohorts, cohortsFile.string(), warn);
   const fs::path featuresFile = folder / kFeaturesFile;
   defs.features = ParseFile<FeaturesFile>(ReadFileText(featuresFile), featuresFile.string()).def;
-  WarnAboutFeatures(defs.features, &defs.cohorts, featuresFile.string());
+  WarnAboutFeatures(defs.features, &defs.cohorts, featuresFile.string(), warn);
   return defs;
 }
 

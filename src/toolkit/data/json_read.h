@@ -9,7 +9,11 @@
 //   ReadJson(j, out)           bool, integers (range-checked), float, string, enums,
 //                              vectors; records add their own ReadJson found by ADL
 //   ReadMember(obj, name, out) reads one member when present, keeping `out` otherwise
-//   RequireObject / RequireArray, RejectUnknownMembers (for hand-written data files)
+//   RequireObject / RequireArray
+//   RejectUnknownMembers       for an object whose members several readers share
+//
+// Hand-written data files list their members once through ReadMembers (json_members.h),
+// which also refuses unknown (misspelt) members.
 //
 // Writing needs nothing of this: nlohmann's `ordered_json` and the records'
 // `to_json` keep member order, which is part of the file formats.
@@ -19,6 +23,7 @@
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,15 +57,20 @@ std::string EscapePointerToken(std::string_view token);
 /// "object", "array", "string", "integer", "number", "boolean" or "null".
 std::string JsonTypeName(const OrderedJson& j);
 
-/// Parses `text` as one JSON document. Syntax errors, numbers out of range and
-/// objects holding a member twice (which JSON readers disagree on) are JsonErrors.
+/// Parses `text` as one JSON document. Syntax errors, numbers out of range, objects
+/// holding a member twice (which JSON readers disagree on), a NUL byte anywhere and
+/// nesting deeper than engine::kMaxJsonDepth (platform/storage/json_limits.h) are JsonErrors.
 OrderedJson ParseJsonStrict(std::string_view text);
 
 void RequireObject(const OrderedJson& j);
 void RequireArray(const OrderedJson& j);
-/// Rejects members of `object` not named in `known` (a misspelt field of a
-/// hand-written file would otherwise be ignored without a word).
-void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known);
+/// Rejects members of `object` not named in `known`. Only for an object whose members
+/// are read by several readers (a layout node and its components); an object read
+/// whole names its members once through ReadMembers instead.
+void RejectUnknownMembers(const OrderedJson& object, std::span<const std::string_view> known);
+inline void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known) {
+  RejectUnknownMembers(object, std::span<const std::string_view>(known.begin(), known.size()));
+}
 
 void ReadJson(const OrderedJson& j, bool& out);
 void ReadJson(const OrderedJson& j, std::string& out);

@@ -122,6 +122,8 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
 
   /// The template's pool key.
   int32_t GetPrefabPoolId(const PooledObject& prefab) const;
+  /// Every pool, in creation order (for developer views).
+  const std::deque<Pool>& Pools() const { return pools; }
   /// The template's pool, created empty on first use.
   Pool& GetPoolFromPrefab(PooledObject& prefab);
   /// The pool with that key, or nullptr.

@@ -1,25 +1,22 @@
 #include "toolkit/ui/localized_format.h"
 
-#include <utility>
+#include "toolkit/localization/localization_manager.h"
+#include "toolkit/localization/localization_utils.h"
 
 namespace toolkit {
-namespace {
-
-LocalizedTextLookup& Lookup() {
-  static LocalizedTextLookup lookup;
-  return lookup;
-}
-
-}  // namespace
-
-void SetLocalizedTextLookup(LocalizedTextLookup lookup) {
-  Lookup() = std::move(lookup);
-}
 
 std::string LookupLocalizedText(std::string_view key) {
-  if (key.empty()) return {};
-  const LocalizedTextLookup& lookup = Lookup();
-  return lookup ? lookup(key) : std::string("#####");
+  const LocalizationManager* manager = LocalizationManager::Instance();
+  return LocalizationUtils::Localize(manager ? manager->CurrentLocale() : nullptr, key);
+}
+
+const NumberCulture& CurrentNumberCulture() {
+  const LocalizationManager* manager = LocalizationManager::Instance();
+  return manager ? manager->CurrentCulture() : NumberCulture::Invariant();
+}
+
+std::string FormatLocalizedValue(std::string_view format, const FormatArg& value) {
+  return CompositeFormat(format, std::span<const FormatArg>(&value, 1), CurrentNumberCulture());
 }
 
 }  // namespace toolkit

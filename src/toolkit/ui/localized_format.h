@@ -1,21 +1,23 @@
 #pragma once
-// Where localised widgets get their format strings: a lookup from a text key to the
-// current locale's translation, installed by the localisation service when it
-// starts. Until one is installed there is no current locale, and every key reads
-// "#####", as any lookup without a locale does.
+// How localised widgets (the animated counters) write a value: the format is their
+// own text or, when localised, the translation of a key in the LocalizationManager's
+// current locale; the value goes in as argument {0}, by composite formatting in that
+// locale's culture (group and decimal separators).
+//
+//   LookupLocalizedText(key)        LocalizationUtils::Localize in the current locale:
+//                                   "" for an empty key, "#####" without a manager or locale
+//   CurrentNumberCulture()          the current locale's culture, or the invariant one
+//   FormatLocalizedValue(format, v) `format` filled with v; throws FormatError when it does not fit
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "toolkit/localization/composite_format.h"
+
 namespace toolkit {
 
-using LocalizedTextLookup = std::function<std::string(std::string_view key)>;
-
-/// Installs the lookup (an empty function removes it).
-void SetLocalizedTextLookup(LocalizedTextLookup lookup);
-/// The translation of `key` in the current locale: "" for an empty key, "#####"
-/// without a lookup.
 std::string LookupLocalizedText(std::string_view key);
+const NumberCulture& CurrentNumberCulture();
+std::string FormatLocalizedValue(std::string_view format, const FormatArg& value);
 
 }  // namespace toolkit

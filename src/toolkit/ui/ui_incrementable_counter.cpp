@@ -1,7 +1,5 @@
 #include "toolkit/ui/ui_incrementable_counter.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <limits>
 
@@ -73,8 +71,8 @@ std::string UIIncrementableCounter::Format(int64_t value) const {
   if (strFormat.empty()) return std::to_string(value);
   const std::string format = localized ? LookupLocalizedText(strFormat) : strFormat;
   try {
-    return fmt::format(fmt::runtime(format), value);
-  } catch (const fmt::format_error& e) {
+    return FormatLocalizedValue(format, value);
+  } catch (const FormatError& e) {
     if (reportedFormat_ != format) {
       reportedFormat_ = format;
       engine::Log::Warning("Counter format \"" + format + "\" does not fit a number (" + e.what() +

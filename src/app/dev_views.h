@@ -1,0 +1,48 @@
+#pragma once
+// DevViews: the game's panels of the developer overlay (platform/devtools), made
+// only when the run has the overlay (development builds, --dev):
+//
+//   Frame   frame time (last frames plotted), frames per second, clocks, time scale,
+//           components in the frame and physics lists
+//   Pools   each pool's template, free and used clones
+//   Race    the core controller's state, level, section and every character's tiles
+//   Lang    the language buttons (LocalizationManager::DrawDebug)
+//
+// The panels go with the component.
+
+#include <array>
+#include <vector>
+
+#include "platform/devtools/dev_panels.h"
+#include "platform/scene/component.h"
+
+namespace tilerush {
+
+class CoreController;
+
+class DevViews : public engine::Component {
+  ENGINE_COMPONENT(DevViews)
+
+ public:
+  engine::Ref<CoreController> coreGame;
+
+  DevViews() = default;
+  /// A clone makes its own panels when it awakes.
+  DevViews(const DevViews& other) : engine::Component(other), coreGame(other.coreGame) {}
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void DrawFrame() const;
+  void DrawPools() const;
+  void DrawRace() const;
+
+  static constexpr size_t kFrames = 120;
+  std::array<float, kFrames> frameMs_{};
+  size_t nextFrame_ = 0;
+  std::vector<engine::devtools::ScopedDevPanel> panels_;
+};
+
+}  // namespace tilerush

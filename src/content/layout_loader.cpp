@@ -1,0 +1,331 @@
+#include "content/layout_loader.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "content/layout_registry.h"
+#include "content/layout_widgets.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/toggle.h"
+#include "toolkit/ui/ui_input_blocker.h"
+
+namespace tilerush::content {
+namespace {
+
+/// Includes deeper than this are a loop (or a layout nobody could read).
+constexpr int kMaxIncludeDepth = 8;
+
+struct PendingNode {
+  engine::GameObject* object;
+  const Json* node;
+  std::string pointer;
+};
+
+class LayoutFileBuilder {
+ public:
+  LayoutFileBuilder(engine::Scene& scene, const std::filesystem::path& dataDir, std::string file,
+                    Report& report, int depth, std::set<std::string>* included)
+      : scene_(scene),
+        dataDir_(dataDir),
+        report_(report),
+        depth_(depth),
+        included_(included),
+        build_(scene, std::move(file), report) {}
+
+  engine::GameObject* Build(const Json& document, engine::Transform* parent);
+
+ private:
+  engine::GameObject* BuildNode(const Json& node, engine::Transform* parent, std::string pointer,
+                                bool isTemplate);
+  void ReadMembers(const Json& node, engine::GameObject& object, const std::string& pointer);
+  void Include(const Json& node, engine::GameObject& object, const std::string& pointer);
+  void ReadComponents(const PendingNode& pending);
+  void BindWidgets(const PendingNode& pending);
+  /// Runs `read`, reporting a JsonError at `pointer` + its own pointer.
+  template <class F>
+  bool Try(const std::string& pointer, F&& read);
+
+  engine::Scene& scene_;
+  const std::filesystem::path& dataDir_;
+  Report& report_;
+  int depth_;
+  std::set<std::string>* included_;  ///< the files reached through includes, when asked
+  LayoutBuild build_;
+  std::vector<PendingNode> nodes_;
+};
+
+template <class F>
+bool LayoutFileBuilder::Try(const std::string& pointer, F&& read) {
+  try {
+    read();
+    return true;
+  } catch (const JsonError& e) {
+    report_.Fault(build_.File(), pointer + e.Pointer(), e.Reason());
+  } catch (const std::exception& e) {
+    report_.Fault(build_.File(), pointer, e.what());
+  }
+  return false;
+}
+
+const std::initializer_list<std::string_view> kNodeMembers = {
+    "name",     "active",     "anchor",      "anchorMin",  "anchorMax", "pivot",  "position", "size",
+    "scale",    "canvas",     "canvasGroup", "image",      "text",      "button", "toggle",   "inputField",
+    "animator", "transition", "blocker",     "components", "children",  "include"};
+
+engine::GameObject* LayoutFileBuilder::Build(const Json& document, engine::Transform* parent) {
+  if (!document.is_object()) {
+    report_.Fault(build_.File(), "", "a layout is an object (its root node)");
+    return nullptr;
+  }
+  if (const auto it = document.find("templates"); it != document.end()) {
+    Try("/templates", [&] {
+      ForEach(*it, [&](const Json& node, size_t i) {
+        if (engine::GameObject* t = BuildNode(node, nullptr, "/templates/" + std::to_string(i), true))
+          build_.AddTemplate(*t);
+      });
+    });
+  }
+  engine::GameObject* root = BuildNode(document, parent, "", false);
+  if (root == nullptr) return nullptr;
+  build_.SetRoot(root);
+  for (const PendingNode& pending : nodes_) {
+    build_.SetPointer(pending.pointer);
+    ReadWidgetReferences(build_, *pending.node, *pending.object);
+  }
+  for (const PendingNode& pending : nodes_) ReadComponents(pending);
+  for (const PendingNode& pending : nodes_) BindWidgets(pending);
+  return root;
+}
+
+engine::GameObject* LayoutFileBuilder::BuildNode(const Json& node, engine::Transform* parent,
+                                                 std::string pointer, bool isTemplate) {
+  std::string name;
+  if (!Try(pointer, [&] {
+        toolkit::RequireObject(node);
+        name = Member(node, "name", AsString);
+        if (name.empty() || name.find('/') != std::string::npos || name.front() == '@')
+          throw JsonError("/name", "a name is not empty and holds no '/' nor a leading '@'");
+      }))
+    return nullptr;
+  auto rect = std::make_unique<engine::RectTransform>();
+  engine::GameObject& object = isTemplate && parent == nullptr ? scene_.CreateTemplate(name, std::move(rect))
+                               : parent != nullptr ? scene_.CreateChild(name, *parent, std::move(rect))
+                                                   : scene_.CreateGameObject(name, nullptr, std::move(rect));
+  // Inactive while it is built: nothing awakes before its references are set.
+  object.SetActive(false);
+  ReadMembers(node, object, pointer);
+  if (const auto it = node.find("children"); it != node.end()) {
+    Try(pointer + "/children", [&] {
+      ForEach(*it, [&](const Json& child, size_t i) {
+        BuildNode(child, &object.GetTransform(), pointer + "/children/" + std::to_string(i), isTemplate);
+      });
+    });
+  }
+  Include(node, object, pointer);
+  // The root stays inactive for the caller; the others take their own flag.
+  bool active = true;
+  Try(pointer, [&] { Optional(node, "active", active, AsBool); });
+  if (parent != nullptr) object.SetActive(active);
+  nodes_.push_back({&object, &node, pointer});
+  return &object;
+}
+
+void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object,
+                                    const std::string& pointer) {
+  Try(pointer, [&] { toolkit::RejectUnknownMembers(node, kNodeMembers); });
+  Try(pointer, [&] { ReadRectLayout(node, static_cast<engine::RectTransform&>(object.GetTransform())); });
+  const auto widget = [&](const char* member, void (*read)(const Json&, engine::GameObject&)) {
+    if (const auto it = node.find(member); it != node.end())
+      Try(pointer + "/" + member, [&] { read(*it, object); });
+  };
+  widget("canvas", ReadCanvas);
+  widget("canvasGroup", ReadCanvasGroup);
+  widget("image", ReadImage);
+  widget("text", ReadText);
+  widget("animator", ReadAnimator);
+  widget("transition", ReadTransition);
+  widget("button", ReadButton);
+  widget("toggle", ReadToggle);
+  widget("inputField", ReadInputField);
+  bool blocker = false;
+  Try(pointer, [&] { Optional(node, "blocker", blocker, AsBool); });
+  if (blocker) object.AddComponent<toolkit::UIInputBlocker>();
+}
+
+void LayoutFileBuilder::Include(const Json& node, engine::GameObject& object, const std::string& pointer) {
+  const auto it = node.find("include");
+  if (it == node.end()) return;
+  std::string file;
+  if (!Try(pointer + "/include", [&] { file = AsString(*it); })) return;
+  if (depth_ >= kMaxIncludeDepth) {
+    report_.Fault(build_.File(), pointer + "/include", "layouts include each other too deeply (a loop?)");
+    return;
+  }
+  Json document;
+  const std::filesystem::path path = dataDir_ / kLayoutsDir / file;
+  const std::string name = std::string(kLayoutsDir) + "/" + file;
+  try {
+    document = LoadJsonFile(path);
+  } catch (const JsonError& e) {
+    report_.Fault(name, e.Pointer(), e.Reason());
+    return;
+  }
+  if (included_ != nullptr) included_->insert(file);
+  LayoutFileBuilder included(scene_, dataDir_, name, report_, depth_ + 1, included_);
+  if (engine::GameObject* root = included.Build(document, &object.GetTransform())) {
+    bool active = true;
+    try {
+      Optional(document, "active", active, AsBool);
+    } catch (const JsonError&) {
+    }
+    root->SetActive(active);
+  }
+}
+
+void LayoutFileBuilder::ReadComponents(const PendingNode& pending) {
+  const auto it = pending.node->find("components");
+  if (it == pending.node->end()) return;
+  const std::string base = pending.pointer + "/components";
+  if (!Try(base, [&] { toolkit::RequireArray(*it); })) return;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const Json& fields = (*it)[i];
+    const std::string at = base + "/" + std::to_string(i);
+    std::string type;
+    if (!Try(at, [&] { type = Member(fields, "type", AsString); })) continue;
+    const LayoutComponentType* registered = FindLayoutComponent(type);
+    if (registered == nullptr || !registered->read) {
+      report_.Fault(build_.File(), at + "/type", "unknown component type \"" + type + "\"");
+      continue;
+    }
+    build_.SetPointer(at);
+    Try(at, [&] { registered->read(build_, *pending.object, fields); });
+  }
+}
+
+void LayoutFileBuilder::BindWidgets(const PendingNode& pending) {
+  for (const char* member : {"button", "toggle"}) {
+    const auto it = pending.node->find(member);
+    if (it == pending.node->end() || !it->is_object()) continue;
+    build_.SetPointer(pending.pointer + "/" + member);
+    BindWidgetAction(build_, *it, *pending.object, std::string_view(member) == "toggle");
+  }
+}
+
+/// The first component on `object` or above it (up to the layout's root) whose type
+/// has the operation `action`.
+engine::Component* FindOperation(engine::GameObject& object, const std::string& action, bool toggle,
+                                 bool climb, LayoutAction* button, LayoutToggleAction* onToggle) {
+  for (engine::GameObject* at = &object; at != nullptr; at = climb ? at->ParentObject() : nullptr) {
+    for (size_t i = 0; i < at->ComponentCount(); ++i) {
+      engine::Component& c = at->ComponentAt(i);
+      const LayoutComponentType* type = FindLayoutComponent(c.TypeName());
+      if (type == nullptr) continue;
+      if (toggle) {
+        if (const auto f = type->toggleActions.find(action); f != type->toggleActions.end()) {
+          *onToggle = f->second;
+          return &c;
+        }
+      } else if (const auto f = type->actions.find(action); f != type->actions.end()) {
+        *button = f->second;
+        return &c;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BindWidgetAction(LayoutBuild& build, const Json& widget, engine::GameObject& object, bool toggle) {
+  const auto it = widget.find("action");
+  if (it == widget.end()) return;
+  if (!it->is_string()) {
+    build.Fault("action", "expected an operation name, found " + toolkit::JsonTypeName(*it));
+    return;
+  }
+  const std::string action = it->get<std::string>();
+  engine::GameObject* from = &object;
+  const bool explicitTarget = widget.contains("target");
+  if (explicitTarget && (from = build.Object(widget, "target")) == nullptr) return;
+  LayoutAction onClick;
+  LayoutToggleAction onToggle;
+  engine::Component* target = FindOperation(*from, action, toggle, !explicitTarget, &onClick, &onToggle);
+  if (target == nullptr) {
+    build.Fault("action", std::string("no component ") +
+                              (explicitTarget ? "on the target" : "on or above it") + " has the " +
+                              (toggle ? "toggle " : "") + "operation \"" + action + "\"");
+    return;
+  }
+  const engine::Ref<engine::Component> ref(target);
+  if (toggle) {
+    object.GetComponent<engine::Toggle>()->onValueChanged.Add([ref, onToggle](bool on) {
+      if (engine::Component* c = ref.Get()) onToggle(*c, on);
+    });
+  } else if (auto* button = object.GetComponent<engine::Button>()) {
+    button->onClick.Add([ref, onClick] {
+      if (engine::Component* c = ref.Get()) onClick(*c);
+    });
+  }
+}
+
+engine::GameObject* BuildLayoutDocument(engine::Scene& scene, const std::filesystem::path& dataDir,
+                                        const Json& document, const std::string& file,
+                                        engine::Transform* parent, Report& report) {
+  LayoutFileBuilder builder(scene, dataDir, file, report, 0, nullptr);
+  return builder.Build(document, parent);
+}
+
+namespace {
+
+engine::GameObject* BuildFile(engine::Scene& scene, const std::filesystem::path& dataDir,
+                              const std::string& file, engine::Transform* parent, Report& report,
+                              std::set<std::string>* included) {
+  const std::string name = std::string(kLayoutsDir) + "/" + file;
+  Json document;
+  try {
+    document = LoadJsonFile(dataDir / kLayoutsDir / file);
+  } catch (const JsonError& e) {
+    report.Fault(name, e.Pointer(), e.Reason());
+    return nullptr;
+  }
+  LayoutFileBuilder builder(scene, dataDir, name, report, 0, included);
+  return builder.Build(document, parent);
+}
+
+}  // namespace
+
+engine::GameObject* BuildLayout(engine::Scene& scene, const std::filesystem::path& dataDir,
+                                const std::string& file, engine::Transform* parent, Report& report) {
+  return BuildFile(scene, dataDir, file, parent, report, nullptr);
+}
+
+bool ValidateLayouts(const std::filesystem::path& dataDir, Report& report) {
+  const size_t before = report.FaultCount();
+  const std::filesystem::path dir = dataDir / kLayoutsDir;
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir, error)) {
+    // A content folder without screens has none to check (tools and tests of sections).
+    return true;
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  // The root first: the files it includes are checked there, in the place the game
+  // builds them, and not a second time on their own.
+  std::stable_partition(files.begin(), files.end(), [](const std::string& f) { return f == kUIRootLayout; });
+  std::set<std::string> included;
+  for (const std::string& file : files) {
+    if (included.count(file)) continue;
+    engine::Scene scene;
+    BuildFile(scene, dataDir, file, nullptr, report, &included);
+  }
+  return report.FaultCount() == before;
+}
+
+}  // namespace tilerush::content

@@ -1,0 +1,58 @@
+#include "ui/ui_core_game.h"
+
+#include "app/app_controller.h"
+#include "core/core_controller.h"
+#include "core/score_controller.h"
+#include "platform/scene/scene.h"
+#include "ui/publisher.h"
+
+namespace tilerush {
+
+void UICoreGame::OnSetup() {
+  AppController* app = appController.Get();
+  CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr;
+  if (ScoreController* scores = core != nullptr ? core->scoreController.Get() : nullptr) {
+    const engine::Ref<UICoreGame> self(this);
+    scores->onScore.Add([self](int32_t, engine::Transform*, ScoreController::ScoreType) {
+      if (UICoreGame* screen = self.Get()) screen->OnScore();
+    });
+  }
+  if (UILevelSectionsProgression* pips = sectionsProgression.Get()) pips->Setup(app);
+}
+
+void UICoreGame::Show() {
+  UIMenu::Show();
+  AppController* app = appController.Get();
+  if (toolkit::UIIncrementableCounter* l = level.Get(); l != nullptr && app != nullptr)
+    l->SetTargetValue(app->GetPlayerLevel() + 1);
+  if (toolkit::UIIncrementableCounter* s = score.Get()) s->Init(0);
+  if (UILevelSectionsProgression* pips = sectionsProgression.Get()) pips->InitSections();
+}
+
+void UICoreGame::OnScore() {
+  AppController* app = appController.Get();
+  CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr;
+  const ScoreController* scores = core != nullptr ? core->scoreController.Get() : nullptr;
+  if (toolkit::UIIncrementableCounter* s = score.Get(); s != nullptr && scores != nullptr)
+    s->SetTargetValue(scores->Score());
+}
+
+void UICoreGame::TryQuit() {
+  UIConfirmPopup* popup = quitConfirmPopup.Get();
+  // The popup already asks: a second tap changes nothing.
+  if (popup == nullptr || popup->IsShown()) return;
+  engine::Scene& scene = Scene();
+  scene.Time().SetTimeScale(0.0f);
+  const engine::Ref<AppController> app = appController;
+  engine::Scene* where = &scene;
+  popup->Show(
+      [where, app] {
+        where->Time().SetTimeScale(1.0f);
+        Publisher::ShowInterstitial([app] {
+          if (AppController* a = app.Get()) a->Quit();
+        });
+      },
+      [where] { where->Time().SetTimeScale(1.0f); });
+}
+
+}  // namespace tilerush

@@ -1,0 +1,102 @@
+#include "ui/ui_game_over.h"
+
+#include "app/app_controller.h"
+#include "core/core_controller.h"
+#include "platform/scene/game_object.h"
+#include "platform/time/time.h"
+#include "ui/publisher.h"
+
+namespace tilerush {
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& ref, bool active) {
+  if (engine::GameObject* go = ref.Get()) go->SetActive(active);
+}
+
+CoreController* CoreOf(const engine::Ref<AppController>& app) {
+  AppController* a = app.Get();
+  return a != nullptr ? a->coreGame.Get() : nullptr;
+}
+
+}  // namespace
+
+void UIGameOver::Show() {
+  UIMenu::Show();
+  if (const CoreController* core = CoreOf(appController); core != nullptr && core->def != nullptr)
+    duration = core->def->maxReviveDuration;
+  SetActive(retryCont, false);
+  SetActive(respawnCont, false);
+  SetProcess(engine::Process::Update, false);
+  const uint32_t showing = ++showing_;
+  const engine::Ref<UIGameOver> self(this);
+  Publisher::ShowInterstitial([self, showing] {
+    if (UIGameOver* screen = self.Get(); screen != nullptr && screen->showing_ == showing)
+      screen->ShowRespawn();
+  });
+}
+
+void UIGameOver::Hide() {
+  ++showing_;
+  SetProcess(engine::Process::Update, false);
+  UIMenu::Hide();
+}
+
+void UIGameOver::ShowRespawn() {
+  showTime = static_cast<float>(Time().RealTime());
+  const CoreController* core = CoreOf(appController);
+  const bool offer = core != nullptr && core->CanRevive() && Publisher::IsRewardedVideoAvailable();
+  SetActive(retryCont, !offer);
+  SetActive(respawnCont, offer);
+  if (toolkit::UIIncrementableGauge* gauge = respawnGauge.Get()) gauge->QuickResetToLevel(0, 1.0f);
+  SetProcess(engine::Process::Update, offer);
+}
+
+void UIGameOver::Update() {
+  const engine::GameObject* offer = respawnCont.Get();
+  if (offer == nullptr || !offer->ActiveSelf()) {
+    SetProcess(engine::Process::Update, false);
+    return;
+  }
+  const float r = 1.0f - (static_cast<float>(Time().RealTime()) - showTime) / duration;
+  if (r <= 0.0f) {
+    ShowRetry();
+    return;
+  }
+  if (toolkit::UIIncrementableGauge* gauge = respawnGauge.Get()) gauge->SetTargetValue(r, 0);
+}
+
+void UIGameOver::Revive() {
+  if (videoPlaying_) return;
+  videoPlaying_ = true;
+  const engine::Ref<UIGameOver> self(this);
+  Publisher::ShowRewardedVideo(
+      [self](bool seen) {
+        UIGameOver* screen = self.Get();
+        if (screen == nullptr) return;
+        screen->videoPlaying_ = false;
+        CoreController* core = CoreOf(screen->appController);
+        // Only a race still lost is revived: not one the player already left.
+        if (!seen || core == nullptr || core->GameStateMachine.CurrentState() != &core->GS_GAME_OVER) return;
+        core->Revive();
+      },
+      "Revive");
+}
+
+void UIGameOver::NoThanks() {
+  ShowRetry();
+}
+
+void UIGameOver::ShowRetry() {
+  SetActive(respawnCont, false);
+  SetActive(retryCont, true);
+  SetProcess(engine::Process::Update, false);
+}
+
+void UIGameOver::Quit() {
+  AppController* app = appController.Get();
+  // Once per showing: a second tap would rebuild the level again.
+  if (app == nullptr || !IsShown()) return;
+  app->Quit();
+}
+
+}  // namespace tilerush

@@ -1,0 +1,57 @@
+#include "ui/ui_level_sections_progression.h"
+
+#include "app/app_controller.h"
+#include "core/core_controller.h"
+#include "platform/scene/scene.h"
+
+namespace tilerush {
+
+void UILevelSectionsProgression::Setup(AppController* app) {
+  appController = app;
+  CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr;
+  if (core == nullptr) return;
+  const engine::Ref<UILevelSectionsProgression> self(this);
+  core->onSectionCompleted.Add([self] {
+    if (UILevelSectionsProgression* p = self.Get()) p->RefreshSections(true);
+  });
+  core->onSectionChanged.Add([self] {
+    if (UILevelSectionsProgression* p = self.Get()) p->RefreshSections(false);
+  });
+}
+
+void UILevelSectionsProgression::InitSections() {
+  AppController* app = appController.Get();
+  const CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr;
+  const int64_t level = app != nullptr ? app->GetPlayerLevel() : 0;
+  if (UISection* start = startSection.Get()) {
+    start->SetLevel(level + 1);
+    start->Refresh(false, true);
+  }
+  sections.clear();
+  engine::Transform* cont = sectionsCont.Get();
+  if (cont == nullptr) return;
+  for (int i = cont->ChildCount() - 1; i >= 0; --i) Scene().Destroy(cont->GetChild(i)->GetGameObject());
+  const UISection* prefab = sectionPrefab.Get();
+  const size_t count = core != nullptr ? core->CurrentLevelPrefabs().size() : 0;
+  if (prefab == nullptr) return;
+  for (size_t i = 0; i < count; ++i) {
+    UISection& pip = Scene().Instantiate(*prefab, cont);
+    pip.GetGameObject().SetActive(true);
+    if (i + 1 == count) pip.SetLevel(level + 2);
+    sections.emplace_back(&pip);
+  }
+  RefreshSections(false);
+}
+
+void UILevelSectionsProgression::RefreshSections(bool currentComplete) {
+  AppController* app = appController.Get();
+  const CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr;
+  const int32_t c = core != nullptr ? core->CurrentSectionIndex() : 0;
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (UISection* pip = sections[i].Get()) {
+      const int32_t index = static_cast<int32_t>(i);
+      pip->Refresh(index == c, index < c || (index == c && currentComplete));
+    }
+}
+
+}  // namespace tilerush

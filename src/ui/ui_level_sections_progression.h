@@ -1,0 +1,46 @@
+#pragma once
+// UILevelSectionsProgression: the row of pips showing the sections of the current
+// level on the race screen: the start pip (this level's number, complete), one pip
+// per section, the last carrying the next level's number.
+//
+//   Setup(app)           listens to the core controller: a completed section
+//                        refreshes with the current one complete, a changed one
+//                        without
+//   InitSections()       rebuilds the row (at every race-screen Show)
+//   RefreshSections(cc)  pip i: current = (i == c), complete = (i < c) or (i == c and cc),
+//                        with c the core controller's CurrentSectionIndex
+
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "ui/ui_section.h"
+
+namespace tilerush {
+
+class AppController;
+
+class UILevelSectionsProgression : public engine::Component {
+  ENGINE_COMPONENT(UILevelSectionsProgression)
+
+ public:
+  engine::Ref<UISection> startSection;
+  /// A template of one pip (object template or an inactive object of the layout).
+  engine::Ref<UISection> sectionPrefab;
+  engine::Ref<engine::Transform> sectionsCont;
+  std::vector<engine::Ref<UISection>> sections;
+  engine::Ref<AppController> appController;
+
+  UILevelSectionsProgression() = default;
+  UILevelSectionsProgression(const UILevelSectionsProgression& other)
+      : Component(other),
+        startSection(other.startSection),
+        sectionPrefab(other.sectionPrefab),
+        sectionsCont(other.sectionsCont),
+        appController(other.appController) {}
+
+  void Setup(AppController* app);
+  void InitSections();
+  void RefreshSections(bool currentComplete);
+};
+
+}  // namespace tilerush

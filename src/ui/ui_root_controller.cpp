@@ -1,0 +1,55 @@
+#include "ui/ui_root_controller.h"
+
+#include <vector>
+
+#include "app/app_controller.h"
+#include "core/core_controller.h"
+#include "platform/log/log.h"
+#include "toolkit/ui/ui_menus_controller.h"
+
+namespace tilerush {
+
+void UIRootController::Awake() {
+  std::vector<UIMenu*> menus;
+  GetGameObject().GetComponentsInChildren(menus, true);
+  for (UIMenu* menu : menus) menu->Setup(appController.Get());
+  if (UIHud* h = hud.Get()) h->Setup(appController.Get());
+  AddListeners();
+}
+
+void UIRootController::Start() {
+  if (UIMainMenu* menu = mainMenu.Get()) menu->Show();
+}
+
+void UIRootController::Switch(toolkit::UIMenuBase* screen) {
+  if (screen != nullptr) screen->Show();
+  if (auto* menus = GetComponent<toolkit::UIMenusController>())
+    menus->HideAllExcept(screen);
+  else
+    engine::Log::Error("UIRootController has no UIMenusController beside it", this);
+}
+
+void UIRootController::AddListeners() {
+  AppController* app = appController.Get();
+  if (app == nullptr) {
+    engine::Log::Error("UIRootController has no app controller: the screens will not follow the game", this);
+    return;
+  }
+  const engine::Ref<UIRootController> self(this);
+  const auto on = [self](auto pick) {
+    return [self, pick] {
+      if (UIRootController* root = self.Get()) root->Switch(pick(*root));
+    };
+  };
+  app->onGameExited.Add(on([](UIRootController& r) -> toolkit::UIMenuBase* { return r.mainMenu.Get(); }));
+  CoreController* core = app->coreGame.Get();
+  if (core != nullptr) {
+    core->onGameStarted.Add(on([](UIRootController& r) -> toolkit::UIMenuBase* { return r.coreGame.Get(); }));
+    core->onGameOver.Add(on([](UIRootController& r) -> toolkit::UIMenuBase* { return r.gameOver.Get(); }));
+  }
+  app->onLevelCleared.Add(on([](UIRootController& r) -> toolkit::UIMenuBase* { return r.victory.Get(); }));
+  if (core != nullptr)
+    core->onRevive.Add(on([](UIRootController& r) -> toolkit::UIMenuBase* { return r.coreGame.Get(); }));
+}
+
+}  // namespace tilerush
