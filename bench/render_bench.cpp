@@ -22,9 +22,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/autoplay/autoplay_bot.h"
-#include "app/race_scene.h"
-#include "app/window_game.h"
 #include "characters/character.h"
 #include "characters/player.h"
 #include "characters/special_attack.h"
@@ -38,6 +35,9 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/scene/transform.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/race_scene.h"
+#include "scenes/window_game.h"
 #include "support/allocation_counter.h"
 #include "toolkit/vibration/vibration_manager.h"
 
@@ -155,11 +155,18 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
   state.counters["draw_calls"] = renderer.Stats().drawCalls;
   state.counters["tiles"] = renderer.Stats().keptInstances;
-  state.counters["rebuilds_per_frame"] = frames > 0 ? static_cast<double>(renderer.Stats().rebuilds) / static_cast<double>(frames) : 0.0;
+  state.counters["rebuilds_per_frame"] =
+      frames > 0 ? static_cast<double>(renderer.Stats().rebuilds) / static_cast<double>(frames) : 0.0;
   state.counters["instances"] = renderer.Stats().instances;
-  state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["allocs_per_frame"] =
+      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
-BENCHMARK(BM_RenderRaceFrame)->ArgName("tiles")->Arg(600)->Arg(20000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RenderRaceFrame)
+    ->ArgName("tiles")
+    ->Arg(600)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // The CPU side alone (what any GPU would cost the same): gathering the instances.
 void BM_GatherRaceFrame(benchmark::State& state) {
@@ -194,7 +201,12 @@ void BM_GatherRaceFrame(benchmark::State& state) {
   std::sort(times.begin(), times.end());
   state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
 }
-BENCHMARK(BM_GatherRaceFrame)->ArgName("tiles")->Arg(600)->Arg(20000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GatherRaceFrame)
+    ->ArgName("tiles")
+    ->Arg(600)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 void BM_RaceFrameRate(benchmark::State& state) {
   DrawnRace drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -217,7 +229,11 @@ void BM_RaceFrameRate(benchmark::State& state) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   state.counters["fps"] = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
 }
-BENCHMARK(BM_RaceFrameRate)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RaceFrameRate)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -192,7 +192,9 @@ TEST_F(UiDrawTest, AFilledImageDrawsItsFraction) {
       EXPECT_NEAR(lit.width, box.width * c.amount, 1.0f);
       EXPECT_EQ(lit.x == box.x, c.origin == 0) << "grows from its origin";
     }
-    if (c.method == FillMethod::Vertical) EXPECT_EQ(lit.y + lit.height, box.y + box.height) << "from the top";
+    if (c.method == FillMethod::Vertical) {
+      EXPECT_EQ(lit.y + lit.height, box.y + box.height) << "from the top";
+    }
     scene.DestroyImmediate(rect.GetGameObject());
   }
 }
@@ -257,6 +259,22 @@ TEST_F(UiDrawTest, AWorldSpaceCanvasIsDrawnWhereTheCameraSeesIt) {
   EXPECT_NEAR(lit.Center().x, expected.x, 1.0f);
   EXPECT_NEAR(lit.Center().y, expected.y, 1.0f);
   EXPECT_EQ(pass.DrawCalls(), 1);
+}
+
+TEST_F(UiDrawTest, RichTextColoursAndEmboldensItsRuns) {
+  RectTransform& rect = Element({0, 0}, {600, 200});
+  RichText& label = rect.GetGameObject().AddComponent<RichText>();
+  label.text = "<color=#ff0000>A</color>B<b>C</b>";
+  label.fontSize = 80;
+  Render("rich");
+  std::vector<UiVertex> glyphs;
+  for (const UiVertex& v : pass.LastDrawList().Vertices())
+    if (v.mode == static_cast<float>(UiDrawMode::Glyph)) glyphs.push_back(v);
+  ASSERT_EQ(glyphs.size(), 12u);
+  EXPECT_EQ(glyphs[0].color, UiDrawList::Pack({1, 0, 0, 1}));
+  EXPECT_EQ(glyphs[4].color, UiDrawList::Pack(Color::White()));
+  EXPECT_EQ(glyphs[4].a0, glyphs[0].a0);
+  EXPECT_LT(glyphs[8].a0, glyphs[4].a0) << "bold takes a lower threshold of the distance field";
 }
 
 }  // namespace

@@ -85,6 +85,16 @@ TEST_F(TextLayoutTest, DigitsAreTabularAndLinesBreakWhereTheyMay) {
   EXPECT_EQ(Lines(Lay("one two three", 60, {200, 300}, false)), 3);
   EXPECT_EQ(Lines(Lay("one\ntwo", 60, {1000, 300}, false)), 2);
   EXPECT_EQ(Lines(Lay("日本語のテキスト", 60, {250, 300}, false)), 2) << "CJK breaks between characters";
+  // French keeps "?" with its word: a narrow no-break space is no place to break.
+  const float both = Lay("Oui. Vraiment", 60, {1000, 300}, false).Extent().x;
+  const TextLayout& french = Lay("Oui. Vraiment\u202f?", 60, {both + 5.0f, 300}, false);
+  ASSERT_EQ(Lines(french), 2);
+  const std::vector<LaidGlyph>& g = french.Glyphs();
+  EXPECT_NEAR(g.back().y0, g[4].y0, 30.0f) << "the question mark stays on the line of its word";
+  // Best fit shrinks a long word before cutting it.
+  const TextLayout& shrunk = Lay("Unbreakable", 80, {200, 200}, true);
+  EXPECT_EQ(Lines(shrunk), 1);
+  EXPECT_LT(shrunk.Scale(), 1.0f);
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheRect) {

@@ -132,7 +132,8 @@ void FrameGather::Grow(uint8_t kind, size_t index, const RenderInstance& instanc
   // The unit meshes fit in [-0.5, 0.5] across and [-1, 1] up their y axis; a motion
   // lifts and turns a little beyond.
   for (int axis = 0; axis < 3; ++axis) {
-    const float extent = 0.5f * std::fabs(m[axis]) + std::fabs(m[4 + axis]) + 0.5f * std::fabs(m[8 + axis]) + 0.5f;
+    const float extent =
+        0.5f * std::fabs(m[axis]) + std::fabs(m[4 + axis]) + 0.5f * std::fabs(m[8 + axis]) + 0.5f;
     const float centre = m[12 + axis];
     (&box.min.x)[axis] = std::min((&box.min.x)[axis], centre - extent);
     (&box.max.x)[axis] = std::max((&box.max.x)[axis], centre + extent);

@@ -49,8 +49,9 @@ void InstancedMesh::PointInstances(size_t first) const {
   const size_t base = first * sizeof(RenderInstance);
   const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
   for (int column = 0; column < 4; ++column)
-    glVertexAttribPointer(static_cast<GLuint>(2 + column), 4, GL_FLOAT, GL_FALSE, stride,
-                          at(offsetof(RenderInstance, model) + static_cast<size_t>(column) * 4 * sizeof(float)));
+    glVertexAttribPointer(
+        static_cast<GLuint>(2 + column), 4, GL_FLOAT, GL_FALSE, stride,
+        at(offsetof(RenderInstance, model) + static_cast<size_t>(column) * 4 * sizeof(float)));
   glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(RenderInstance, color)));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(RenderInstance, params)));
 }
