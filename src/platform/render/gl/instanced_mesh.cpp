@@ -5,7 +5,9 @@
 namespace engine::gl {
 
 InstancedMesh::~InstancedMesh() {
-  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+  // Never created (no GL context came up): there is nothing to give back, and no GL to call.
+  if (vao_ == 0) return;
+  glDeleteVertexArrays(1, &vao_);
   const GLuint buffers[3] = {vertices_, indices_, instances_};
   glDeleteBuffers(3, buffers);
 }
