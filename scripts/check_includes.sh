@@ -4,10 +4,11 @@
 # Allowed direction, from the top down; a folder may include its own headers and
 # those of any folder on a lower line, never those of a higher one:
 #
-#   app ui                         the app shell (scenes, level loop, saves, autoplay) and
-#                                  the screens over it, which drive the app controller: one
-#                                  tier, only their .cpp files cross
-#   content                        data files -> templates
+#   scenes                         what the program assembles: the app scene, the race scene,
+#                                  the race runner, the autoplay bot and driver
+#   content                        data files -> templates (screens included)
+#   ui                             the game's screens and popups
+#   app                            the app shell: level loop, saves, settings, analytics
 #   core                           the race's spine: core controller, sections, level generator
 #   ai                             the AI characters
 #   arena characters               the race world: one tier, they know each other, but only
@@ -31,8 +32,10 @@ TIERS=(
   "arena characters"
   "ai"
   "core"
+  "app"
+  "ui"
   "content"
-  "app ui"
+  "scenes"
 )
 
 declare -A rank

@@ -10,8 +10,6 @@
 #include <string>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/race_runner.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"
@@ -23,7 +21,8 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
-#include "ui/ui_layout_types.h"
+#include "scenes/app_scene.h"
+#include "scenes/race_runner.h"
 
 namespace {
 
@@ -60,7 +59,6 @@ std::filesystem::path ContentDir(const Options& options) {
 int RunValidateData(const Options& options) {
   const std::filesystem::path dir = ContentDir(options);
   tilerush::content::Report report;
-  tilerush::RegisterScreenLayoutComponents();
   const int result = tilerush::content::ValidateData(dir, report);
   report.Print(std::cout);
   std::printf("%s: %zu faults, %zu warnings\n", dir.generic_string().c_str(), report.FaultCount(),

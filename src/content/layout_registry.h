@@ -30,9 +30,9 @@
 // References are paths of object names from the layout's root ("Top/Level"; "" is
 // the root itself; inside a template, from the template's root) or, with a leading
 // "@", a template of the file ("@SectionPip").
-// The toolkit's types are registered at the first look-up (layout_types.h); the
-// game's screens by RegisterScreenLayoutComponents (ui/ui_layout_types.h), which the
-// app scene and --validate-data call before any layout is built.
+// Built-in types (the toolkit's widgets and the game's screens) are registered at
+// the first look-up (RegisterBuiltinLayoutComponents in layout_types.cpp lists who
+// registers what).
 
 #include <functional>
 #include <initializer_list>

@@ -101,12 +101,14 @@ void RegisterMenus() {
 
 }  // namespace
 
-/// The toolkit's widgets and menus; the game's screens come from ui/ui_layout_types.h.
+/// Every type the game's layouts may name. The screens of another room register
+/// theirs with one line here.
 void RegisterBuiltinLayoutComponents() {
   RegisterTextWrapper();
   RegisterCounter();
   RegisterGauge();
   RegisterMenus();
+  RegisterScreenLayoutComponents();
 }
 
 }  // namespace tilerush::content

@@ -8,8 +8,15 @@
 //                            animator (the one a "transition" adds)
 //
 // Built-in types (registered at the first look-up): TextWrapper,
-// UIIncrementableCounter, UIIncrementableGauge, UIMenuBase, UIMenusController. The
-// game's screens register theirs from above (ui/ui_layout_types.h).
+// UIIncrementableCounter, UIIncrementableGauge, UIMenuBase, UIMenusController, and
+// the game's screens (layout_screens.cpp):
+//
+//   UIMenu, UIConfirmPopup (Confirm, Cancel), UIRootController
+//   UIMainMenu (StartGame, OpenSettings), UISettings (ShowGdpr; toggles ToggleVibrate,
+//   ToggleAudio), UICoreGame (TryQuit), UIGameOver (Revive, NoThanks, Quit), UIHud,
+//   UILevelSectionsProgression, UISection, UIDisplayOnTouch
+//
+// Every menu type also has the operations Show and Hide.
 
 #include <string_view>
 #include <vector>
@@ -21,5 +28,12 @@ namespace tilerush::content {
 
 std::vector<std::string_view> MenuFields(std::initializer_list<std::string_view> more = {});
 void ReadMenuFields(LayoutBuild& build, const Json& fields, toolkit::UIMenuBase& menu);
+
+/// The game's screens and popups (layout_screens.cpp).
+void RegisterScreenLayoutComponents();
+/// UIVictory (CollectAndContinue, Continue), UIValueForGaugeMultiply (ButtonTapped),
+/// UIGaugeMultiply, UICoins, UIMoveToTarget, PooledObject (layout_victory.cpp); called by
+/// RegisterScreenLayoutComponents.
+void RegisterVictoryLayoutComponents();
 
 }  // namespace tilerush::content

@@ -16,6 +16,7 @@
 // phase decides the multiplier. Disabling the component stops it. It is in the
 // physics-step list only while started.
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"

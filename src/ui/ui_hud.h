@@ -18,7 +18,7 @@ class UIHud : public engine::Component {
   UIHud() = default;
   UIHud(const UIHud& other) = default;
 
-  /// uiCoins.Setup(app).
+  /// uiCoins.Setup(app), when the HUD has a coin display.
   void Setup(AppController* app);
 };
 

@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_scene.h"
-#include "app/autoplay/autoplay_bot.h"
-#include "app/autoplay/autoplay_driver.h"
-#include "app/race_runner.h"
 #include "bridge/gorsel_adapter.h"
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
@@ -27,6 +23,10 @@
 #include "platform/physics/physics_system.h"
 #include "platform/storage/player_prefs.h"
 #include "saved_data_test_support.h"
+#include "scenes/app_scene.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/race_runner.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"

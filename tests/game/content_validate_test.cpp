@@ -14,7 +14,6 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
-#include "ui/ui_layout_types.h"
 
 using namespace tilerush;
 
@@ -28,7 +27,6 @@ std::string Printed(const content::Report& report) {
 }
 
 TEST(ContentValidateTest, StarterDataIsValid) {
-  RegisterScreenLayoutComponents();
   content::Report report;
   const int result = content::ValidateData(content::DefaultDataDir(), report);
   EXPECT_EQ(result, 0) << Printed(report);

@@ -1,13 +1,10 @@
-#include "app/race_runner.h"
+#include "scenes/race_runner.h"
 
 #include <fmt/format.h>
 
 #include <memory>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/autoplay/autoplay_driver.h"
-#include "app/race_scene.h"
 #include "arena/zone.h"
 #include "base/configuration_error.h"
 #include "characters/character.h"
@@ -15,6 +12,9 @@
 #include "core/section.h"
 #include "platform/host/headless_host.h"
 #include "platform/random/random.h"
+#include "scenes/app_scene.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/race_scene.h"
 #include "toolkit/inventory/persistent_data_files.h"
 
 namespace tilerush {

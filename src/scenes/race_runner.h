@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay/autoplay_bot.h"
+#include "scenes/autoplay/autoplay_bot.h"
 
 namespace tilerush {
 

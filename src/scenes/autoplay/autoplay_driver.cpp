@@ -1,10 +1,12 @@
-#include "app/autoplay/autoplay_driver.h"
+#include "scenes/autoplay/autoplay_driver.h"
 
 #include "app/app_controller.h"
-#include "app/autoplay/screen_tapper.h"
 #include "core/core_controller.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "scenes/autoplay/screen_tapper.h"
+#include "toolkit/ads/ui_fake_video_ad.h"
 #include "ui/ui_root_controller.h"
 
 namespace tilerush {
@@ -25,6 +27,10 @@ void AutoplayDriver::Awake() {
     return;
   }
   tapper_ = std::make_unique<ScreenTapper>(Scene());
+  // The fake ad views (fake ads on) are built with the app, before the driver wakes.
+  std::vector<toolkit::UIFakeVideoAd*> views;
+  Scene().FindObjectsOfType(views, true);
+  adViews_.assign(views.begin(), views.end());
   const engine::Ref<AutoplayDriver> self(this);
   auto on = [self](Screen screen) {
     return [self, screen] {
@@ -66,6 +72,7 @@ void AutoplayDriver::Press() {
     PressWithoutScreens();
     return;
   }
+  if (WatchAd()) return;
   switch (showing_) {
     case Screen::MainMenu:
       TapMainMenu(*root);
@@ -79,6 +86,18 @@ void AutoplayDriver::Press() {
     case Screen::None:
       break;
   }
+}
+
+bool AutoplayDriver::WatchAd() {
+  for (const engine::Ref<toolkit::UIFakeVideoAd>& ref : adViews_) {
+    toolkit::UIFakeVideoAd* view = ref.Get();
+    if (view == nullptr || !view->GetGameObject().ActiveInHierarchy()) continue;
+    // Watched to the end: the finish control shows once the ad has run its time.
+    engine::GameObject* finish = view->finishButton.Get();
+    if (ScreenTapper::CanTap(finish) && tapper_->Tap(*finish)) ++taps_;
+    return true;
+  }
+  return false;
 }
 
 bool AutoplayDriver::TapAt(engine::GameObject& screen, const char* path) {

@@ -1,4 +1,4 @@
-#include "app/autoplay/screen_tapper.h"
+#include "scenes/autoplay/screen_tapper.h"
 
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"

@@ -33,9 +33,9 @@
 #include <optional>
 #include <string>
 
-#include "app/race_scene.h"
 #include "app/saved_data_controller.h"
 #include "platform/core/ref.h"
+#include "scenes/race_scene.h"
 
 namespace Varn {
 class MetaTessel;
@@ -60,10 +60,10 @@ struct AppSceneOptions {
   std::string saveFile = SavedDataController::kDefaultDataPath;
   /// Adds the autoplay driver, which taps the screens' buttons.
   bool autoplay = false;
-  /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
-  std::optional<bool> fakeAds;
   /// Builds the screens from the content's layouts (when it has them).
   bool screens = true;
+  /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
+  std::optional<bool> fakeAds;
 };
 
 class AppScene {
@@ -84,19 +84,19 @@ class AppScene {
   toolkit::LocalizationManager& Localization() const;
   /// The autoplay driver, or nullptr without `autoplay`.
   AutoplayDriver* Autoplay() const;
+  /// The root of the screens, or nullptr when none were built.
+  engine::GameObject* UIRoot() const { return uiRoot_.Get(); }
   /// The fake ad service, or nullptr with fake ads off.
   toolkit::AdsController* Ads() const;
   toolkit::UIFakeVideoAd* FakeInterstitial() const;
   toolkit::UIFakeVideoAd* FakeRewardedVideo() const;
-  /// The root of the screens, or nullptr when none were built.
-  engine::GameObject* UIRoot() const { return uiRoot_.Get(); }
 
  private:
   void BuildApp(const AppSceneOptions& options);
+  void BuildScreens(const std::filesystem::path& contentDir);
   /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
   void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
                 engine::Transform& parent, Varn::MetaTessel& bridge);
-  void BuildScreens(const std::filesystem::path& contentDir);
 
   std::unique_ptr<RaceScene> race_;
   engine::Ref<AppController> app_;
@@ -107,10 +107,10 @@ class AppScene {
   engine::Ref<toolkit::ToolkitABCohortProvider> cohorts_;
   engine::Ref<toolkit::LocalizationManager> localization_;
   engine::Ref<AutoplayDriver> autoplay_;
+  engine::Ref<engine::GameObject> uiRoot_;
   engine::Ref<toolkit::AdsController> ads_;
   engine::Ref<toolkit::UIFakeVideoAd> fakeInterstitial_;
   engine::Ref<toolkit::UIFakeVideoAd> fakeRewarded_;
-  engine::Ref<engine::GameObject> uiRoot_;
 };
 
 }  // namespace tilerush

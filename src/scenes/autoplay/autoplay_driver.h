@@ -13,9 +13,10 @@
 //                                        the coin counter and the app quits to the menu,
 //                                        as the screen would
 //
-// Button paths are those of data/layouts. Without screens (a content folder with no
-// layouts) the driver presses through the app controller what the buttons would.
-// A tap that finds its button covered or missing is retried on the next frame.
+// While a fake ad view plays (fake ads on), nothing else is tapped; its finish
+// control is, once it shows. Button paths are those of data/layouts. Without screens (a content folder with
+// no layouts) the driver presses through the app controller what the buttons would. A tap that finds its
+// button covered or missing is retried on the next frame.
 //
 // What it saw is counted per level (Tally, cleared by ResetTally): coins paid, the
 // revive offered and taken.
@@ -23,12 +24,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
 namespace engine {
 class GameObject;
+}
+namespace toolkit {
+class UIFakeVideoAd;
 }
 
 namespace tilerush {
@@ -84,6 +89,8 @@ class AutoplayDriver final : public engine::Component {
   void TapMainMenu(const UIRootController& root);
   void TapGameOver(const UIRootController& root);
   void TapVictory(const UIRootController& root);
+  /// While a fake ad plays: its finish control once it shows. Answers whether an ad plays.
+  bool WatchAd();
   /// Taps the button at `path` under `screen`; answers whether it was pressed.
   bool TapAt(engine::GameObject& screen, const char* path);
 
@@ -97,6 +104,7 @@ class AutoplayDriver final : public engine::Component {
   bool reviveTapped_ = false;
   Tally tally_;
   std::unique_ptr<ScreenTapper> tapper_;
+  std::vector<engine::Ref<toolkit::UIFakeVideoAd>> adViews_;
 };
 
 }  // namespace tilerush

@@ -1,8 +1,6 @@
 // The game's screens as layout component types: their fields (references by object
 // path) and the operations their buttons and toggles are bound to by name.
 
-#include "ui/ui_layout_types.h"
-
 #include "content/layout_types.h"
 #include "ui/ui_confirm_popup.h"
 #include "ui/ui_core_game.h"
@@ -15,10 +13,8 @@
 #include "ui/ui_section.h"
 #include "ui/ui_settings.h"
 
-namespace tilerush {
+namespace tilerush::content {
 namespace {
-
-using namespace content;
 
 /// A menu type: its reader after the menu's own fields, and Show / Hide as actions.
 template <class T>
@@ -168,4 +164,4 @@ void RegisterScreenLayoutComponents() {
   RegisterVictoryLayoutComponents();
 }
 
-}  // namespace tilerush
+}  // namespace tilerush::content

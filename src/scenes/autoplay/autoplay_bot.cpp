@@ -1,4 +1,4 @@
-#include "app/autoplay/autoplay_bot.h"
+#include "scenes/autoplay/autoplay_bot.h"
 
 #include <limits>
 

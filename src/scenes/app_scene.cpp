@@ -1,9 +1,8 @@
-#include "app/app_scene.h"
+#include "scenes/app_scene.h"
 
 #include "app/analytics_controller.h"
 #include "app/app_controller.h"
 #include "app/app_settings.h"
-#include "app/autoplay/autoplay_driver.h"
 #include "app/dev_views.h"
 #include "bridge/meta_tessel.h"
 #include "content/ads_settings.h"
@@ -13,13 +12,13 @@
 #include "core/core_controller.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
+#include "scenes/autoplay/autoplay_driver.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
 #include "toolkit/localization/locales_loader.h"
 #include "toolkit/localization/localization_manager.h"
 #include "ui/ui_display_on_touch.h"
-#include "ui/ui_layout_types.h"
 #include "ui/ui_root_controller.h"
 
 namespace tilerush {
@@ -138,7 +137,6 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
 void AppScene::BuildScreens(const std::filesystem::path& contentDir) {
   std::error_code error;
   if (!std::filesystem::exists(contentDir / content::kLayoutsDir / content::kUIRootLayout, error)) return;
-  RegisterScreenLayoutComponents();
   content::Report report;
   engine::GameObject* ui = content::BuildLayout(Scene(), contentDir, content::kUIRootLayout, nullptr, report);
   for (const content::ReportEntry& entry : report.Entries())

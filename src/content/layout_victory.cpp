@@ -6,14 +6,11 @@
 #include "toolkit/ui/ui_move_to_target.h"
 #include "ui/ui_coins.h"
 #include "ui/ui_gauge_multiply.h"
-#include "ui/ui_layout_types.h"
 #include "ui/ui_value_for_gauge_multiply.h"
 #include "ui/ui_victory.h"
 
-namespace tilerush {
+namespace tilerush::content {
 namespace {
-
-using namespace content;
 
 /// A component type whose reader checks `fields` and then reads into a new T.
 template <class T>
@@ -120,4 +117,4 @@ void RegisterVictoryLayoutComponents() {
   RegisterCoins();
 }
 
-}  // namespace tilerush
+}  // namespace tilerush::content

@@ -1,4 +1,4 @@
-#include "app/race_scene.h"
+#include "scenes/race_scene.h"
 
 #include <sstream>
 
