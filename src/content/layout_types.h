@@ -35,5 +35,8 @@ void RegisterScreenLayoutComponents();
 /// UIGaugeMultiply, UICoins, UIMoveToTarget, PooledObject (layout_victory.cpp); called by
 /// RegisterScreenLayoutComponents.
 void RegisterVictoryLayoutComponents();
+/// AdsController, FakeAdsProvider, UIFakeVideoAd (Finish, Skip) (layout_ads.cpp); called by
+/// RegisterScreenLayoutComponents.
+void RegisterAdsLayoutComponents();
 
 }  // namespace tilerush::content
