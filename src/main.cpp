@@ -73,6 +73,7 @@ int RunRace(const Options& options) {
   race.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
   race.frameTime = options.frameTime;
   race.dataDir = ContentDir(options);
+  if (options.fakeAds) race.fakeAds = true;
   tilerush::RaceRunner runner(race);
   const auto began = std::chrono::steady_clock::now();
   const bool toStdout = options.report.empty();

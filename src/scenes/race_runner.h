@@ -23,6 +23,12 @@
 //   eliminated  [{id, zone, time}] who was left behind at a zone's last door, when
 //   losers      ids put out by another character's win
 //   duration    game seconds from the start to the winner (or to the time limit)
+//   frames      frames of the race
+//   score       the run's score          coinsPaid   coins the victory screen paid
+//   reviveOffered, reviveTaken           the game-over screen's offer and the bot's answer
+//   multiplier  the victory multiplier the bot stopped the needle on (0: none)
+// The bot plays the screens through their buttons (AutoplayDriver); a level's report
+// is handed on once its screens have led back to the menu.
 // and the one-line summary. Only game time is reported: the same seed and the same
 // data give the same report.
 
@@ -30,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +53,8 @@ struct RaceRunnerOptions {
   double frameTime = 1.0 / 60.0;   ///< game seconds per frame
   double maxLevelSeconds = 600.0;  ///< a race still open after this is stopped
   std::filesystem::path dataDir;   ///< empty: the default data folder
+  /// Fake ads on (true) or off (false); unset: as the content's ads settings say.
+  std::optional<bool> fakeAds;
   AutoplaySettings bot;
 };
 
@@ -65,6 +74,11 @@ struct LevelReport {
   std::vector<int32_t> losers;
   double duration = 0.0;
   int64_t frames = 0;
+  int64_t score = 0;      ///< the run's score at the end of the race
+  int64_t coinsPaid = 0;  ///< what the victory screen paid
+  bool reviveOffered = false;
+  bool reviveTaken = false;
+  int64_t multiplier = 0;  ///< the victory multiplier the coins were paid with (0: none)
 };
 
 struct RaceSummary {
