@@ -30,8 +30,6 @@
 #include <new>
 #include <vector>
 
-#include "app/autoplay/autoplay_bot.h"
-#include "app/race_scene.h"
 #include "characters/character.h"
 #include "characters/player.h"
 #include "characters/special_attack.h"
@@ -40,6 +38,8 @@
 #include "platform/android/desktop_android.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/race_scene.h"
 #include "support/allocation_counter.h"
 #include "toolkit/vibration/vibration_manager.h"
 

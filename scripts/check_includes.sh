@@ -4,15 +4,18 @@
 # Allowed direction, from the top down; a folder may include its own headers and
 # those of any folder on a lower line, never those of a higher one:
 #
-#   app                            the app shell: scenes, level loop, saves, autoplay
-#   content                        data files -> templates
+#   scenes                         what the program assembles: the app scene, the race scene,
+#                                  the race runner, the autoplay bot and driver
+#   content                        data files -> templates (screens included)
+#   ui                             the game's screens and popups
+#   app                            the app shell: level loop, saves, settings, analytics
 #   core                           the race's spine: core controller, sections, level generator
 #   ai                             the AI characters
 #   arena characters               the race world: one tier, they know each other, but only
 #                                  their .cpp files cross; their headers name the other's
 #                                  types by forward declaration
-#   base ui bridge                 gameplay base (CoreBehaviour, definitions, ConfigurationError),
-#                                  UI helpers, the SDK bridge
+#   base bridge                    gameplay base (CoreBehaviour, definitions, ConfigurationError),
+#                                  the SDK bridge
 #   toolkit                        the reusable game library
 #   platform                       the engine layer
 #
@@ -25,12 +28,14 @@ cd "${1:-$(dirname "$0")/../src}"
 TIERS=(
   "platform"
   "toolkit"
-  "base ui bridge"
+  "base bridge"
   "arena characters"
   "ai"
   "core"
-  "content"
   "app"
+  "ui"
+  "content"
+  "scenes"
 )
 
 declare -A rank

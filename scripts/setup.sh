@@ -9,6 +9,7 @@ PACKAGES=(
   libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth fonts-dejavu-core
+  libepoxy-dev libfreetype-dev libharfbuzz-dev fonts-comfortaa fonts-droid-fallback
 )
 
 missing=()

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/app_controller.h"
-#include "app/app_scene.h"
-#include "app/race_runner.h"
 #include "build_info.h"
 #include "content/game_data.h"
 #include "content/report.h"
@@ -24,6 +24,9 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "scenes/app_scene.h"
+#include "scenes/race_runner.h"
+#include "scenes/window_game.h"
 
 namespace {
 
@@ -53,7 +56,36 @@ struct Options {
   std::string contentDir;
   std::string lang;
   bool dev = false;
+  bool fakeAds = false;
+  // The window (see scenes/window_game.h).
+  std::string window;
+  bool fullscreen = false;
+  std::string screenshot;
 };
+
+std::filesystem::path ContentDir(const Options& options);
+
+/// "WxH" as two sizes of at least 1; throws CLI::ValidationError otherwise.
+std::pair<int, int> WindowSize(const std::string& text) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 1 ||
+      h < 1 || w > 16384 || h > 16384)
+    throw CLI::ValidationError("--window", "expects WIDTHxHEIGHT, e.g. 540x960, got \"" + text + "\"");
+  return {w, h};
+}
+
+int RunWindow(const Options& options) {
+  tilerush::WindowGameOptions window;
+  window.contentDir = options.contentDir.empty() ? std::filesystem::path() : ContentDir(options);
+  window.seed = options.seed;
+  if (!options.window.empty()) std::tie(window.width, window.height) = WindowSize(options.window);
+  window.fullscreen = options.fullscreen;
+  window.autoplay = options.autoplay;
+  window.screenshot = options.screenshot;
+  window.frames = options.frames;
+  return tilerush::RunWindowGame(window);
+}
 
 /// The folder of the game's content: --content-dir, else the default one.
 std::filesystem::path ContentDir(const Options& options) {
@@ -77,7 +109,7 @@ int RunValidateData(const Options& options) {
   return result == 0 && report.Ok() ? 0 : 1;
 }
 
-/// Plays levels with the autoplay bot and reports them (see app/race_runner.h).
+/// Plays levels with the autoplay bot and reports them (see scenes/race_runner.h).
 int RunRace(const Options& options) {
   tilerush::RaceRunnerOptions race;
   race.levels = options.levels;
@@ -109,6 +141,7 @@ int RunHeadless(const Options& options) {
   tilerush::AppSceneOptions appOptions;
   appOptions.race.dataDir = ContentDir(options);
   appOptions.race.coreSeed = options.seed;
+  if (options.fakeAds) appOptions.fakeAds = true;
   tilerush::AppScene game(appOptions);
   engine::HeadlessHost::Options hostOptions;
   hostOptions.frameTime = options.frameTime;
@@ -165,6 +198,15 @@ int main(int argc, char** argv) {
   app.add_flag("--dev", options.dev,
                "Show the developer overlay (always on in development builds; F1 hides it)");
   app.add_flag("-v,--verbose", options.verbose, "Echo information log entries on stderr");
+  // Ads: the desktop has no ad network; the fake views stand in for it when asked.
+  app.add_flag(
+      "--fake-ads", options.fakeAds,
+      "Serve interstitials and rewarded videos from placeholder views (else as data/ads/ads.json says)");
+  // The window: the default mode.
+  app.add_option("--window", options.window, "Window size in points, WIDTHxHEIGHT (default 540x960)");
+  app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  app.add_option("--screenshot", options.screenshot,
+                 "Render offscreen, write the last of --frames frames to this PNG and exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -183,11 +225,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tilerush: %s; progress will not be saved this run\n", log.Error().c_str());
     }
     if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
-    if (!options.headless) {
-      std::fprintf(stderr,
-                   "tilerush: only the headless mode is available yet; running headless (pass --headless to "
-                   "skip this notice).\n");
-    }
+    const bool windowed =
+        !options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
+    if (windowed) return RunWindow(options);
     if (options.autoplay) return RunRace(options);
     return RunHeadless(options);
   } catch (const std::exception& e) {

@@ -123,7 +123,10 @@ void Door::ActiveDoor(Character& chara) {
   isUse_ = true;
   if (ResetColliderLayer* reset = resetColliderLayer.Get()) reset->SetChara(chara);
   for (size_t i = 0; i < colliderChara.size(); ++i) SetColliderLayer(i, CharacterLayer(chara.idChara()));
-  if (Zone* zone = curZone.Get()) zone->DoorIsPass(*this);
+  if (Zone* zone = curZone.Get()) {
+    zone->DoorIsPass(*this);
+    chara.onDoorPassed.Invoke(zone->DoorsUsed() - 1);
+  }
   // Leaving the old zone closes this door again: "CloseDoor", barrier back on layer 0.
   chara.SetNextZone();
 }

@@ -56,6 +56,8 @@ class Zone : public CoreBehaviour {
   void CharaHaveEnoughTile(bool active, Character& chara);
   void CharaPassOnNextZone(Character& chara);
   void DoorIsPass(Door& door);
+  /// Doors gone through since the zone was set up.
+  int32_t DoorsUsed() const { return static_cast<int32_t>(doors.size()) - nbrDoorActive; }
   Door* GetBestDoor(const Character& chara) const;
 
  private:

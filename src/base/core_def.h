@@ -7,6 +7,7 @@
 //   PlayerDef, AiDef    the player's and the AI characters' templates and movement
 //   ColorChara          one palette entry: body material, highlight, owned-tile colour
 //   CoreCurrenciesDef   the coin multiplier
+//   ScoreDef            the points of a run
 //   MetaDef             the app controller's (empty) definitions asset
 //
 // The defaults below are what a new record holds; data/core/core_def.json sets the
@@ -86,6 +87,15 @@ struct CoreCurrenciesDef {
   int32_t currencyMultiplier = 0;
 };
 
+/// What the player's run scores (ScoreRules); every rule at 0 scores nothing.
+struct ScoreDef {
+  int32_t pointsPerTile = 0;  ///< each tile the player takes from the floor or a rival
+  int32_t pointsPerStun = 0;  ///< each rival the player stuns, by contact or wave
+  /// Going through a zone's door as the 1st, 2nd ... character (the last zone's door
+  /// is the finish); places past the list score nothing.
+  std::vector<int32_t> pointsByPlace;
+};
+
 class CoreDef {
  public:
   bool forceStunAI = false;
@@ -99,6 +109,7 @@ class CoreDef {
   float sectionTransitionDuration = 1.0f;
   float maxReviveDuration = 5.0f;
   CoreCurrenciesDef currencies;
+  ScoreDef score;
 
   /// The progression asset. Throws ConfigurationError when none was given.
   const ProgressionDef& GetProgression() const;

@@ -9,6 +9,9 @@ namespace Varn {
 
 namespace {
 
+constexpr std::string_view kRewarded = "rewarded";
+constexpr std::string_view kInterstitial = "interstitial";
+
 std::string ReadStoredCohort() {
   return engine::PlayerPrefs::GetString(GorselAdapter::CURRENT_COHORT_SAVE_KEY);
 }
@@ -50,13 +53,37 @@ void GorselAdapter::SetPlayerCohort(const std::optional<std::string>& cohortName
   if (auto* provider = Provider("set the player's cohort")) provider->SetPlayerCohort(cohortName);
 }
 
-void GorselAdapter::ShowRewardedVideo(std::function<void(bool)> callback, std::string_view /*rewardedType*/) {
-  MetaTessel::LogError("ShowRewardedVideo is not supported");
-  if (callback) callback(true);
+bool GorselAdapter::IsRewardedVideoAvailable() {
+  const toolkit::AdsController* ads = adsEndpoint.Get();
+  return ads != nullptr && ads->RewardedVideoReady();
+}
+
+void GorselAdapter::ShowRewardedVideo(std::function<void(bool)> callback, std::string_view rewardedType) {
+  toolkit::AdsController* ads = adsEndpoint.Get();
+  if (ads == nullptr) {
+    MetaTessel::LogError("ShowRewardedVideo is not supported");
+    if (callback) callback(true);
+    return;
+  }
+  engine::Sdk::Ads().AdRequested(kRewarded, rewardedType);
+  ads->ShowRewardedAd(
+      [callback = std::move(callback), placement = std::string(rewardedType)](toolkit::AdResult r) {
+        engine::Sdk::Ads().AdResult(kRewarded, placement, toolkit::AdResultName(r));
+        if (callback) callback(r == toolkit::AdResult::Finished);
+      });
 }
 
 void GorselAdapter::ShowInterstitial(std::function<void()> onComplete) {
-  if (onComplete) onComplete();
+  toolkit::AdsController* ads = adsEndpoint.Get();
+  if (ads == nullptr) {
+    if (onComplete) onComplete();
+    return;
+  }
+  engine::Sdk::Ads().AdRequested(kInterstitial, {});
+  ads->ShowVideoAd([onComplete = std::move(onComplete)](toolkit::AdResult r) {
+    engine::Sdk::Ads().AdResult(kInterstitial, {}, toolkit::AdResultName(r));
+    if (onComplete) onComplete();
+  });
 }
 
 void GorselAdapter::OnGameStarted(std::string_view levelNumber) {

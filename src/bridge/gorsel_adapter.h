@@ -1,14 +1,22 @@
 #pragma once
 // GorselAdapter: ITessel on top of the publisher's SDK. Level events go to the
 // publisher SDK, cohort questions to the toolkit's cohort provider (stored in the
-// player preferences under CURRENT_COHORT_SAVE_KEY). This build shows no ads and
-// asks no consent: every ad and consent request gets its answer at once.
+// player preferences under CURRENT_COHORT_SAVE_KEY). This build asks no consent and,
+// by default, shows no ads: every ad and consent request gets its answer at once.
+//
+// With an ad endpoint (SetAdsEndpoint: the toolkit's ad service, e.g. over the fake
+// ad views on a desktop), interstitials and rewarded videos are that service's: a
+// rewarded video is available when the service has one ready, its callback hears
+// true only for a video watched to its end, and an interstitial completes when it
+// closes, whatever its result (then later than the request). Every such request and
+// its result go to the ads record (engine::Sdk::Ads()).
 
 #include <string_view>
 
 #include "bridge/i_tessel.h"
 #include "platform/core/ref.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/ads/ads_controller.h"
 
 namespace Varn {
 
@@ -22,11 +30,14 @@ class GorselAdapter final : public ITessel {
   std::vector<std::string> GetAbTests() override;
   std::string GetPlayerCohort() override;
   void SetPlayerCohort(const std::optional<std::string>& cohortName) override;
-  /// Never: this build has no ad network.
-  bool IsRewardedVideoAvailable() override { return false; }
-  /// Logs that it is unsupported and grants the reward.
+  /// Ads served by `ads` from now on; an empty handle returns to the default answers.
+  void SetAdsEndpoint(engine::Ref<toolkit::AdsController> ads) { adsEndpoint = ads; }
+
+  /// Without an ad endpoint never: this build has no ad network.
+  bool IsRewardedVideoAvailable() override;
+  /// Without an ad endpoint: logs that it is unsupported and grants the reward.
   void ShowRewardedVideo(std::function<void(bool)> callback, std::string_view rewardedType = {}) override;
-  /// Completes at once.
+  /// Without an ad endpoint: completes at once.
   void ShowInterstitial(std::function<void()> onComplete) override;
   void OnGameStarted(std::string_view levelNumber) override;
   void OnGameFinished(bool levelComplete, float score, std::string_view levelNumber) override;
@@ -43,6 +54,7 @@ class GorselAdapter final : public ITessel {
   toolkit::ToolkitABCohortProvider* Provider(std::string_view operation) const;
 
   engine::Ref<toolkit::ToolkitABCohortProvider> cohortProvider;
+  engine::Ref<toolkit::AdsController> adsEndpoint;
 };
 
 }  // namespace Varn

@@ -29,6 +29,7 @@ void MetaTessel::Awake() {
     instance = engine::Ref<MetaTessel>(this);
   }
   source = std::make_shared<GorselAdapter>(cohortProvider);
+  source->SetAdsEndpoint(adsEndpoint);
   ReportBuildVersion();
 }
 
@@ -43,7 +44,10 @@ void MetaTessel::ReportBuildVersion() const {
 }
 
 GorselAdapter& MetaTessel::Source() {
-  if (!source) source = std::make_shared<GorselAdapter>(cohortProvider);
+  if (!source) {
+    source = std::make_shared<GorselAdapter>(cohortProvider);
+    source->SetAdsEndpoint(adsEndpoint);
+  }
   return *source;
 }
 

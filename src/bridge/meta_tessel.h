@@ -27,9 +27,13 @@ class MetaTessel final : public engine::Component, public ITessel {
  public:
   /// Editor-set: the cohort provider, the same one the feature controller reads.
   engine::Ref<toolkit::ToolkitABCohortProvider> cohortProvider;
+  /// Editor-set, optional: the ad service that serves interstitials and rewarded videos
+  /// (see GorselAdapter::SetAdsEndpoint). Empty: this build's answers, no ad shown.
+  engine::Ref<toolkit::AdsController> adsEndpoint;
 
   MetaTessel() = default;
-  MetaTessel(const MetaTessel& other) : Component(other), cohortProvider(other.cohortProvider) {}
+  MetaTessel(const MetaTessel& other)
+      : Component(other), cohortProvider(other.cohortProvider), adsEndpoint(other.adsEndpoint) {}
 
   /// The registered instance, or null when the scene has none.
   static MetaTessel* Instance() { return instance.Get(); }

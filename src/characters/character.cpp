@@ -103,6 +103,7 @@ void Character::ForceGoNextZone() {
 bool Character::IsWinningTile(Tile& tile, bool specialAttackHit) {
   if (!tile.CharaSetTile(this, specialAttackHit)) return false;
   WinTile(specialAttackHit);
+  onTileClaimed.Invoke(tile);
   return true;
 }
 

@@ -19,7 +19,8 @@
 //                                       then every CharaDef.timeBetweenWaveWin seconds
 //
 // Callbacks: onWin(character, winZone), onLose(), changeNbrTile(count),
-// onHaveEnough(enough). Animator triggers, on the walker's animator: "Die", "Win",
+// onHaveEnough(enough); for the score: onTileClaimed(tile), onStunRival(rival),
+// onDoorPassed(place). Animator triggers, on the walker's animator: "Die", "Win",
 // "LevelUp", "Stun", "NoStun".
 //
 // Contact handling runs on OnTriggerEnter: with CharaDef.canOverthrow the character
@@ -110,6 +111,12 @@ class Character : public CoreBehaviour {
   engine::Event<> onLose;
   engine::Event<int32_t> changeNbrTile;
   engine::Event<bool> onHaveEnough;
+  /// A tile changed hands to this character.
+  engine::Event<Tile&> onTileClaimed;
+  /// This character stunned `rival` (by contact or by its wave).
+  engine::Event<Character&> onStunRival;
+  /// This character went through a door of its zone as the `place`-th (0 first).
+  engine::Event<int32_t> onDoorPassed;
 
   engine::Ref<Walker> walker;
   float timeInvu = 0.0f;  ///< seconds left during which contact cannot stun

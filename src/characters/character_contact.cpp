@@ -38,6 +38,7 @@ void Character::StunCharacter(Character& stunBy) {
   if (isPlayer_ || stunBy.isPlayer_)
     toolkit::VibrationManager::Vibrate(toolkit::VibrationManager::VibrationType::MEDIUM);
   StartRoutine(StunRoutine());
+  stunBy.onStunRival.Invoke(*this);
 }
 
 engine::Routine Character::StunRoutine() {

@@ -2,7 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/log/log.h"
-#include "ui/ui_utils.h"
+#include "toolkit/ui/ui_utils.h"
 
 namespace tilerush {
 
@@ -26,7 +26,8 @@ void InputController::Update() {
   const engine::TouchPhase phase = touch != nullptr ? touch->phase : engine::TouchPhase::Canceled;
 
   // The phase is tested first so that the UI is only hit-tested when a touch begins.
-  if (touch != nullptr && phase == engine::TouchPhase::Began && !UIUtils::IsInputBlocked(Scene(), p)) {
+  if (touch != nullptr && phase == engine::TouchPhase::Began &&
+      !toolkit::UIUtils::IsInputBlocked(Scene(), p)) {
     if (toolkit::IInputsListener* listener = Listener()) listener->InputDown(p);
     downValid_ = true;
     return;

@@ -135,6 +135,24 @@ CoreCurrenciesDef AsCurrencies(const Json& j) {
   return def;
 }
 
+/// Whole points, kept small enough that a long run cannot overflow the score.
+int32_t AsPoints(const Json& j) {
+  const int32_t points = AsInt(j);
+  if (points < 0 || points > 100000) throw JsonError("", "points must lie in [0, 100000]");
+  return points;
+}
+
+ScoreDef AsScoreDef(const Json& j) {
+  ScoreDef d;
+  ReadMembers(
+      j, {
+             Optional("pointsPerTile", d.pointsPerTile, AsPoints),
+             Optional("pointsPerStun", d.pointsPerStun, AsPoints),
+             Optional("pointsByPlace", d.pointsByPlace, [](const Json& a) { return AsList(a, AsPoints); }),
+         });
+  return d;
+}
+
 }  // namespace
 
 CoreDefData ReadCoreDef(const Json& j) {
@@ -159,6 +177,7 @@ CoreDefData ReadCoreDef(const Json& j) {
                      Optional("maxReviveDuration", d.maxReviveDuration, NonNegative()),
                      Optional("currencies", d.currencies, AsCurrencies),
                      Optional("showHumanHand", d.showHumanHand, AsBool),
+                     Optional("score", d.score, AsScoreDef),
                  });
   return data;
 }

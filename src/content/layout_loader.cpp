@@ -11,7 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
-#include "ui/ui_input_blocker.h"
+#include "toolkit/ui/ui_input_blocker.h"
 
 namespace tilerush::content {
 namespace {
@@ -153,7 +153,7 @@ void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object
   widget("inputField", ReadInputField);
   bool blocker = false;
   Try(pointer, [&] { Optional(node, "blocker", blocker, AsBool); });
-  if (blocker) object.AddComponent<UIInputBlocker>();
+  if (blocker) object.AddComponent<toolkit::UIInputBlocker>();
 }
 
 void LayoutFileBuilder::Include(const Json& node, engine::GameObject& object, const std::string& pointer) {

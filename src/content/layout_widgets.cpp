@@ -13,8 +13,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "toolkit/ui/ui_input_blocker.h"
 #include "toolkit/ui/ui_menu_transition.h"
-#include "ui/ui_input_blocker.h"
 
 namespace tilerush::content {
 namespace {

@@ -15,6 +15,7 @@
 #include "arena/win_zone.h"
 #include "arena/zone.h"
 #include "base/core_behaviour.h"
+#include "content/ads_settings.h"
 #include "content/characters_builder.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
@@ -344,6 +345,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   if (data.coreDef == nullptr) return 1;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
+  LoadAdsSettings(dataDir, report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");
   root.AddComponent<CoreDefProvider>(data.coreDef);

@@ -30,7 +30,8 @@ void UIGameOver::Show() {
   const uint32_t showing = ++showing_;
   const engine::Ref<UIGameOver> self(this);
   Publisher::ShowInterstitial([self, showing] {
-    if (UIGameOver* screen = self.Get(); screen != nullptr && screen->showing_ == showing) screen->ShowRespawn();
+    if (UIGameOver* screen = self.Get(); screen != nullptr && screen->showing_ == showing)
+      screen->ShowRespawn();
   });
 }
 

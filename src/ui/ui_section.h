@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "platform/animation/animator.h"
-#include "toolkit/ui/text_wrapper.h"
 #include "platform/scene/component.h"
+#include "toolkit/ui/text_wrapper.h"
 
 namespace tilerush {
 

@@ -8,13 +8,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/app_scene.h"
-#include "app/autoplay/autoplay_bot.h"
-#include "app/autoplay/autoplay_driver.h"
-#include "app/race_runner.h"
 #include "bridge/gorsel_adapter.h"
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
@@ -25,6 +23,10 @@
 #include "platform/physics/physics_system.h"
 #include "platform/storage/player_prefs.h"
 #include "saved_data_test_support.h"
+#include "scenes/app_scene.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/race_runner.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
@@ -409,7 +411,14 @@ TEST_F(RaceRunnerTest, TheSameSeedGivesTheSameReportAndTheRunnerKeepsItsOwnSave)
     EXPECT_EQ(level.levelIndex, expectedLevel);
     if (level.player == "won") ++expectedLevel;
   }
-  EXPECT_THAT(ReadFile(Options(1).saveFile), HasSubstr(R"("values":[)" + std::to_string(summary.won)));
+  // The level index, wherever the inventory lists it (a scored run keeps a best score too).
+  const nlohmann::json saved = nlohmann::json::parse(ReadFile(Options(1).saveFile));
+  const nlohmann::json& keys = saved.at("inventory").at("keys");
+  std::optional<int64_t> level;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].at("type") == static_cast<int>(SavedDataTUCategory::PLAYER_LEVEL))
+      level = saved.at("inventory").at("values").at(i).get<int64_t>();
+  EXPECT_EQ(level, summary.won);
   EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/race_scene.h"
+#include "scenes/race_scene.h"
 #include "content/game_data.h"
 #include "content/json_values.h"
 #include "content/validator.h"

@@ -14,8 +14,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "ui/ui_input_blocker.h"
-#include "ui/ui_utils.h"
+#include "toolkit/ui/ui_input_blocker.h"
+#include "toolkit/ui/ui_utils.h"
 
 namespace tilerush::testing {
 namespace {
@@ -119,12 +119,12 @@ TEST_F(PlayerInputTest, ATouchBeginningOnAButtonOrBlockerIsIgnoredForItsWholeLif
   fakeCore->started = true;
   player->Go();
   AddUI<engine::Button>({100, 100}, {100, 100});
-  AddUI<UIInputBlocker>({100, 900}, {100, 100});
+  AddUI<toolkit::UIInputBlocker>({100, 900}, {100, 100});
   AddUI<engine::Image>({900, 900}, {100, 100});
-  EXPECT_TRUE(UIUtils::IsInputBlocked(scene, {100, 100}));
-  EXPECT_TRUE(UIUtils::IsInputBlocked(scene, {120, 880}));
-  EXPECT_FALSE(UIUtils::IsInputBlocked(scene, {900, 900})) << "a plain image does not block";
-  EXPECT_FALSE(UIUtils::IsInputBlocked(scene, {500, 500}));
+  EXPECT_TRUE(toolkit::UIUtils::IsInputBlocked(scene, {100, 100}));
+  EXPECT_TRUE(toolkit::UIUtils::IsInputBlocked(scene, {120, 880}));
+  EXPECT_FALSE(toolkit::UIUtils::IsInputBlocked(scene, {900, 900})) << "a plain image does not block";
+  EXPECT_FALSE(toolkit::UIUtils::IsInputBlocked(scene, {500, 500}));
 
   for (const engine::Vector2 start : {engine::Vector2(100, 100), engine::Vector2(100, 900)}) {
     input->TouchDown(0, start);

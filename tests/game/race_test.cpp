@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "app/autoplay/autoplay_bot.h"
-#include "app/race_scene.h"
 #include "characters/character.h"
 #include "characters/player.h"
 #include "core/core_controller.h"
 #include "core/section.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/race_scene.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace tilerush {

@@ -32,6 +32,7 @@ expect_fault arena/a.h '#include "characters/character.h"' "header including cha
 expect_fault ai/a.cpp '#include <SDL.h>' "only the platform layer"
 expect_fault toolkit/a.cpp '  #  include "content/report.h"' "toolkit/a.cpp includes content/"
 expect_pass arena/a.cpp '#include "characters/character.h"'
-expect_pass app/a.cpp '#include "content/report.h"'
+expect_pass scenes/a.cpp '#include "content/report.h"'
+expect_fault app/a.cpp '#include "ui/ui_menu.h"' "app/a.cpp includes ui/"
 expect_pass platform/a.cpp '#include <SDL.h>'
 echo "check_includes: all cases behave"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 
 namespace engine {

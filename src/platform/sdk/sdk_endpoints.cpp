@@ -11,6 +11,7 @@ struct Endpoints {
   std::shared_ptr<PublisherSdk> publisher = recorder;
   std::shared_ptr<AnalyticsSdk> analytics = recorder;
   std::shared_ptr<SocialSdk> social = recorder;
+  std::shared_ptr<AdsSdk> ads = recorder;
 };
 
 Endpoints& Current() {
@@ -42,6 +43,10 @@ SocialSdk& Sdk::Social() {
   return *Current().social;
 }
 
+AdsSdk& Sdk::Ads() {
+  return *Current().ads;
+}
+
 void Sdk::SetPublisher(std::shared_ptr<PublisherSdk> sdk) {
   Current().publisher = sdk ? std::move(sdk) : std::shared_ptr<PublisherSdk>(Current().recorder);
 }
@@ -50,6 +55,10 @@ void Sdk::SetAnalytics(std::shared_ptr<AnalyticsSdk> sdk) {
 }
 void Sdk::SetSocial(std::shared_ptr<SocialSdk> sdk) {
   Current().social = sdk ? std::move(sdk) : std::shared_ptr<SocialSdk>(Current().recorder);
+}
+
+void Sdk::SetAds(std::shared_ptr<AdsSdk> sdk) {
+  Current().ads = sdk ? std::move(sdk) : std::shared_ptr<AdsSdk>(Current().recorder);
 }
 
 }  // namespace engine

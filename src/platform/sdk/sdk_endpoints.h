@@ -4,6 +4,8 @@
 //   PublisherSdk   GameStarted(level), GameFinished(complete, score, level)
 //   AnalyticsSdk   ConfigureBuild(version), ProgressionEvent(status, name, score)
 //   SocialSdk      Initialize()
+//   AdsSdk         AdRequested(kind, placement), AdResult(kind, placement, result):
+//                  the record of ads served on the desktop (the fake ad views)
 //   Sdk            where the calls go: the recording back-end (sdk_recorder.h)
 //                  unless a real SDK, or a test's fake, is installed
 //
@@ -49,16 +51,27 @@ class SocialSdk {
   virtual void Initialize() = 0;
 };
 
+class AdsSdk {
+ public:
+  virtual ~AdsSdk() = default;
+  /// An ad was asked for: `kind` "interstitial" or "rewarded", `placement` the reward's name.
+  virtual void AdRequested(std::string_view kind, std::string_view placement) = 0;
+  /// How it ended: "Finished", "Skipped" or "Failed".
+  virtual void AdResult(std::string_view kind, std::string_view placement, std::string_view result) = 0;
+};
+
 class Sdk {
  public:
   static PublisherSdk& Publisher();
   static AnalyticsSdk& Analytics();
   static SocialSdk& Social();
+  static AdsSdk& Ads();
 
   /// Installs a back-end; null returns to the recording one.
   static void SetPublisher(std::shared_ptr<PublisherSdk> sdk);
   static void SetAnalytics(std::shared_ptr<AnalyticsSdk> sdk);
   static void SetSocial(std::shared_ptr<SocialSdk> sdk);
+  static void SetAds(std::shared_ptr<AdsSdk> sdk);
 };
 
 }  // namespace engine

@@ -77,6 +77,14 @@ void SdkRecorder::ProgressionEvent(ProgressionStatus status, std::string_view pr
   Record("analytics", "ProgressionEvent", fields);
 }
 
+void SdkRecorder::AdRequested(std::string_view kind, std::string_view placement) {
+  Record("ads", "AdRequested", {{"kind", kind}, {"placement", placement}});
+}
+
+void SdkRecorder::AdResult(std::string_view kind, std::string_view placement, std::string_view result) {
+  Record("ads", "AdResult", {{"kind", kind}, {"placement", placement}, {"result", result}});
+}
+
 void SdkRecorder::Initialize() {
   Record("social", "Initialize", nlohmann::ordered_json::object());
 }

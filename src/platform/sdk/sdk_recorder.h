@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class SdkRecorder final : public PublisherSdk, public AnalyticsSdk, public SocialSdk {
+class SdkRecorder final : public PublisherSdk, public AnalyticsSdk, public SocialSdk, public AdsSdk {
  public:
   static constexpr const char* kFileName = "sdk_events.jsonl";
   static constexpr uint64_t kMaxFileSize = uint64_t{1} << 20;
@@ -30,6 +30,8 @@ class SdkRecorder final : public PublisherSdk, public AnalyticsSdk, public Socia
   void ProgressionEvent(ProgressionStatus status, std::string_view progression,
                         std::optional<int32_t> score) override;
   void Initialize() override;
+  void AdRequested(std::string_view kind, std::string_view placement) override;
+  void AdResult(std::string_view kind, std::string_view placement, std::string_view result) override;
 
   /// Appends one event: `fields` (an object) follows "time", "sdk" and "call".
   void Record(std::string_view sdk, std::string_view call, const nlohmann::ordered_json& fields);

@@ -6,6 +6,16 @@
 //   fillMethod, fillOrigin, fillClockwise   how a filled image grows
 //   FillAmount()           0..1, the share drawn by a filled image
 //   FilledRect()           for horizontal and vertical fills, the drawn part of the rect
+//   cornerRadius           rounded corners, design units (half the short side or more:
+//                          a pill or a circle); sprites ignore it
+//   ringThickness          above 0, only a band this thick inside the edge is drawn (a
+//                          round countdown gauge is a filled circle ring)
+//   shadowSize, shadowOffset, shadowColor   a soft shadow under the image (0: none)
+//   bottomEdge             a darker band of this height under the image, as the thick
+//                          bottom of a button (0: none); a pressed button's face covers it
+//
+// A sprite is the picture data/sprites/<sprite>.png; a sprite whose picture is missing
+// or damaged is reported once, naming the file, and draws nothing.
 //
 // Fill origins, by method: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
 // Radial90 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; Radial180 and
@@ -31,6 +41,12 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  float cornerRadius = 0.0f;
+  float ringThickness = 0.0f;
+  float shadowSize = 0.0f;
+  Vector2 shadowOffset{0.0f, -10.0f};
+  Color shadowColor{0.0f, 0.0f, 0.0f, 0.22f};
+  float bottomEdge = 0.0f;
 
   Image() = default;
   Image(const Image& other) = default;

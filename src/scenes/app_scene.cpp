@@ -1,0 +1,128 @@
+#include "scenes/app_scene.h"
+
+#include "app/analytics_controller.h"
+#include "app/app_controller.h"
+#include "app/app_settings.h"
+#include "app/dev_views.h"
+#include "bridge/meta_tessel.h"
+#include "content/ads_settings.h"
+#include "content/fake_ads_builder.h"
+#include "content/game_data.h"
+#include "core/core_controller.h"
+#include "platform/log/log.h"
+#include "platform/scene/transform.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "toolkit/abtests/ab_features_controller.h"
+#include "toolkit/abtests/ab_tests_loader.h"
+#include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/localization/locales_loader.h"
+#include "toolkit/localization/localization_manager.h"
+
+namespace tilerush {
+
+namespace {}  // namespace
+
+AppScene::AppScene(const AppSceneOptions& options) : race_(std::make_unique<RaceScene>(options.race)) {
+  BuildApp(options);
+}
+
+AppController& AppScene::App() const {
+  return *app_;
+}
+AppSettings& AppScene::Settings() const {
+  return *settings_;
+}
+Varn::MetaTessel& AppScene::Bridge() const {
+  return *bridge_;
+}
+toolkit::ABFeaturesController& AppScene::Features() const {
+  return *features_;
+}
+toolkit::ToolkitABCohortProvider& AppScene::Cohorts() const {
+  return *cohorts_;
+}
+toolkit::LocalizationManager& AppScene::Localization() const {
+  return *localization_;
+}
+AutoplayDriver* AppScene::Autoplay() const {
+  return autoplay_.Get();
+}
+toolkit::AdsController* AppScene::Ads() const {
+  return ads_.Get();
+}
+toolkit::UIFakeVideoAd* AppScene::FakeInterstitial() const {
+  return fakeInterstitial_.Get();
+}
+toolkit::UIFakeVideoAd* AppScene::FakeRewardedVideo() const {
+  return fakeRewarded_.Get();
+}
+
+void AppScene::BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
+                        engine::Transform& parent, Varn::MetaTessel& bridge) {
+  content::Report report;
+  const content::AdsSettings settings = content::LoadAdsSettings(contentDir, report);
+  for (const content::ReportEntry& fault : report.Entries())
+    engine::Log::Error(fault.Text() + " (fake ads stay off unless asked for)");
+  if (!options.fakeAds.value_or(settings.fakeAds)) return;
+  const content::FakeAds fake = content::BuildFakeAds(Scene(), parent, settings);
+  bridge.adsEndpoint = fake.ads;
+  ads_ = fake.ads;
+  fakeInterstitial_ = fake.interstitial;
+  fakeRewarded_ = fake.rewarded;
+  engine::Log::Info("Fake ads on: interstitials and rewarded videos are the fake views");
+}
+
+void AppScene::BuildApp(const AppSceneOptions& options) {
+  const std::filesystem::path contentDir =
+      options.race.dataDir.empty() ? content::DefaultDataDir() : options.race.dataDir;
+  const toolkit::ABTestsDefs abTests = toolkit::ABTestsLoader::LoadFolder(contentDir / content::kABTestsDir);
+
+  engine::Scene& scene = Scene();
+  engine::GameObject& root = scene.CreateGameObject("App");
+  root.SetActive(false);
+  engine::Transform& parent = root.GetTransform();
+
+  auto& savedData = scene.CreateGameObject("SavedData", &parent).AddComponent<SavedDataController>();
+  savedData.dataPath = options.saveFile;
+  auto& settings = scene.CreateGameObject("Settings", &parent).AddComponent<AppSettings>();
+  settings.savedDataController = &savedData;
+
+  // A bad locale file costs that language only (logged); the device's language is asked at creation.
+  auto& localization =
+      scene.CreateGameObject("Localization", &parent).AddComponent<toolkit::LocalizationManager>();
+  localization.localesList =
+      toolkit::LocalesLoader::LoadFolderLogged(contentDir / toolkit::LocalesLoader::kFolder);
+  localization.autoSetLang = true;
+
+  auto& cohorts = scene.CreateGameObject("Cohorts", &parent).AddComponent<toolkit::ToolkitABCohortProvider>();
+  cohorts.cohortsDef = abTests.cohorts;
+  auto& features = scene.CreateGameObject("Features", &parent).AddComponent<toolkit::ABFeaturesController>();
+  features.cohortProvider = engine::Ref<toolkit::IABCohortProvider>(&cohorts);
+  features.def = abTests.features;
+  auto& bridge = scene.CreateGameObject("MetaTessel", &parent).AddComponent<Varn::MetaTessel>();
+  bridge.cohortProvider = &cohorts;
+  BuildAds(options, contentDir, parent, bridge);
+
+  auto& analytics = scene.CreateGameObject("Analytics", &parent).AddComponent<AnalyticsController>();
+  analytics.coreGame = &Core();
+  auto& app = scene.CreateGameObject("AppController", &parent).AddComponent<AppController>();
+  app.coreGame = &Core();
+  app.savedDataController = &savedData;
+  scene.CreateGameObject("DevViews", &parent).AddComponent<DevViews>().coreGame = &Core();
+  if (options.autoplay) {
+    auto& driver = scene.CreateGameObject("Autoplay", &parent).AddComponent<AutoplayDriver>();
+    driver.app = &app;
+    autoplay_ = &driver;
+  }
+  root.SetActive(true);
+
+  app_ = &app;
+  savedData_ = &savedData;
+  settings_ = &settings;
+  bridge_ = &bridge;
+  features_ = &features;
+  cohorts_ = &cohorts;
+  localization_ = &localization;
+}
+
+}  // namespace tilerush

@@ -1,0 +1,105 @@
+#pragma once
+// AppScene: the whole game scene, as the app starts it. The race part (core
+// controller, pools, characters' templates, input) is a RaceScene; around it:
+//
+//   App
+//     SavedData (SavedDataController)   the save file in the data folder
+//     Settings (AppSettings)            loads the save file, applies the settings
+//     Localization (LocalizationManager) the locales of <content>/locales, in the device's language
+//     Cohorts (ToolkitABCohortProvider), Features (ABFeaturesController)
+//                                       from <content>/abtests
+//     MetaTessel                        the publisher SDK bridge
+//     Ads (AdsController, FakeAdsProvider) + AdsCanvas
+//                                       only with fake ads on: the bridge's ad endpoint
+//     Analytics (AnalyticsController)   level start and end of the core controller
+//     AppController                     the level loop and lasting progress
+//     DevViews                          the developer overlay's panels (when the run has it)
+//     Autoplay (AutoplayDriver)         only with `autoplay`: stands in for the menus
+//
+// Everything is wired before anything awakes, as a scene file would be; the first
+// frame's start-up then runs AppController::Quit(), which prepares the level the
+// saved data names behind the (not yet drawn) main menu.
+//
+// Throws ConfigurationError when the content cannot make a race, and
+// toolkit::ABTestsDataError naming the file when the A/B definitions are bad.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/saved_data_controller.h"
+#include "platform/core/ref.h"
+#include "scenes/race_scene.h"
+
+namespace Varn {
+class MetaTessel;
+}
+namespace toolkit {
+class ABFeaturesController;
+class LocalizationManager;
+class ToolkitABCohortProvider;
+class AdsController;
+class UIFakeVideoAd;
+}  // namespace toolkit
+
+namespace tilerush {
+
+class AppController;
+class AppSettings;
+class AutoplayDriver;
+
+struct AppSceneOptions {
+  RaceSceneOptions race;
+  /// The save file's name inside the data folder.
+  std::string saveFile = SavedDataController::kDefaultDataPath;
+  /// Adds the autoplay driver, which presses what the menus would.
+  bool autoplay = false;
+  /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
+  std::optional<bool> fakeAds;
+};
+
+class AppScene {
+ public:
+  explicit AppScene(const AppSceneOptions& options);
+  AppScene(const AppScene&) = delete;
+  AppScene& operator=(const AppScene&) = delete;
+
+  RaceScene& Race() { return *race_; }
+  engine::Scene& Scene() { return race_->Scene(); }
+  CoreController& Core() const { return race_->Core(); }
+  AppController& App() const;
+  SavedDataController& SavedData() const { return *savedData_; }
+  AppSettings& Settings() const;
+  Varn::MetaTessel& Bridge() const;
+  toolkit::ABFeaturesController& Features() const;
+  toolkit::ToolkitABCohortProvider& Cohorts() const;
+  toolkit::LocalizationManager& Localization() const;
+  /// The autoplay driver, or nullptr without `autoplay`.
+  AutoplayDriver* Autoplay() const;
+  /// The fake ad service, or nullptr with fake ads off.
+  toolkit::AdsController* Ads() const;
+  toolkit::UIFakeVideoAd* FakeInterstitial() const;
+  toolkit::UIFakeVideoAd* FakeRewardedVideo() const;
+
+ private:
+  void BuildApp(const AppSceneOptions& options);
+  /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
+  void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
+                engine::Transform& parent, Varn::MetaTessel& bridge);
+
+  std::unique_ptr<RaceScene> race_;
+  engine::Ref<AppController> app_;
+  engine::Ref<SavedDataController> savedData_;
+  engine::Ref<AppSettings> settings_;
+  engine::Ref<Varn::MetaTessel> bridge_;
+  engine::Ref<toolkit::ABFeaturesController> features_;
+  engine::Ref<toolkit::ToolkitABCohortProvider> cohorts_;
+  engine::Ref<toolkit::LocalizationManager> localization_;
+  engine::Ref<AutoplayDriver> autoplay_;
+  engine::Ref<toolkit::AdsController> ads_;
+  engine::Ref<toolkit::UIFakeVideoAd> fakeInterstitial_;
+  engine::Ref<toolkit::UIFakeVideoAd> fakeRewarded_;
+};
+
+}  // namespace tilerush

@@ -1,0 +1,221 @@
+#include "scenes/race_runner.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "app/app_controller.h"
+#include "arena/zone.h"
+#include "base/configuration_error.h"
+#include "characters/character.h"
+#include "core/core_controller.h"
+#include "core/section.h"
+#include "platform/host/headless_host.h"
+#include "platform/random/random.h"
+#include "scenes/app_scene.h"
+#include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/race_scene.h"
+#include "toolkit/inventory/persistent_data_files.h"
+
+namespace tilerush {
+
+namespace {
+
+/// The bot's generator is seeded apart from the others, so that its draws do not
+/// follow the AI's.
+constexpr uint32_t kBotSeedSalt = 0x5bd1e995u;
+/// Frames the main menu may take to start a level before the run gives up.
+constexpr int64_t kMaxMenuFrames = 600;
+
+/// What the level's listeners write into; it outlives every character.
+struct LevelWatch {
+  LevelReport* report = nullptr;
+  double start = 0.0;
+  const engine::Scene* scene = nullptr;
+  const CoreController* core = nullptr;
+  bool warmedUp = false;
+  bool started = false;
+  bool won = false;
+  bool over = false;
+};
+
+bool SomeoneWon(const CoreController& core) {
+  for (const engine::Ref<Character>& ref : core.Characters())
+    if (const Character* c = ref.Get(); c != nullptr && c->isWin()) return true;
+  return false;
+}
+
+int32_t WinnerOf(const CoreController& core) {
+  for (const engine::Ref<Character>& ref : core.Characters())
+    if (const Character* c = ref.Get(); c != nullptr && c->isWin()) return c->idChara();
+  return -1;
+}
+
+void WatchCharacters(CoreController& core, const std::shared_ptr<LevelWatch>& watch) {
+  for (const engine::Ref<Character>& ref : core.Characters()) {
+    Character* chara = ref.Get();
+    if (chara == nullptr) continue;
+    const engine::Ref<Character> self(chara);
+    chara->onLose.Add([watch, self] {
+      const Character* c = self.Get();
+      if (watch->report == nullptr || c == nullptr) return;
+      if (SomeoneWon(*watch->core)) {
+        watch->report->losers.push_back(c->idChara());
+        return;
+      }
+      const Zone* zone = c->curZone.Get();
+      watch->report->eliminated.push_back({c->idChara(), zone != nullptr ? zone->idZone : -1,
+                                           watch->scene->Time().GameTime() - watch->start});
+    });
+  }
+}
+
+void ListenToTheLevel(CoreController& core, const std::shared_ptr<LevelWatch>& watch) {
+  core.onWarmup.Add([watch] {
+    watch->warmedUp = true;
+    watch->started = watch->won = watch->over = false;
+  });
+  core.onGameStarted.Add([watch] {
+    watch->started = true;
+    watch->start = watch->scene->Time().GameTime();
+  });
+  core.onGameWon.Add([watch] { watch->won = true; });
+  core.onGameOver.Add([watch] { watch->over = true; });
+}
+
+/// The level as it stands behind the main menu.
+void OpenReport(LevelReport& report, const CoreController& core, const RaceScene& race) {
+  report.levelIndex = core.CurrentLevelIdx();
+  report.seed = core.CurrentSeed();
+  for (const engine::Ref<Section>& section : core.CurrentLevelPrefabs())
+    report.sections.push_back(section ? race.SectionName(*section) : std::string());
+}
+
+/// Fresh progress at `startLevel`, before the first frame prepares that level.
+void StartProgressAt(SavedDataController& store, int64_t startLevel) {
+  if (startLevel == 0) return;
+  store.SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, startLevel);
+  store.SaveData();
+}
+
+}  // namespace
+
+RaceRunner::RaceRunner(RaceRunnerOptions options) : options_(std::move(options)) {}
+
+std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelReport&)>& onLevel) {
+  summary_ = {};
+  engine::GlobalRandom::Seed(options_.seed);
+  toolkit::PersitantDataUtils::RemoveData(options_.saveFile);
+  AppSceneOptions sceneOptions;
+  sceneOptions.race.dataDir = options_.dataDir;
+  sceneOptions.race.coreSeed = options_.seed;
+  sceneOptions.saveFile = options_.saveFile;
+  sceneOptions.autoplay = true;
+  AppScene game(sceneOptions);
+  engine::Scene& scene = game.Scene();
+  CoreController& core = game.Core();
+  AppController& app = game.App();
+  StartProgressAt(game.SavedData(), options_.startLevel);
+
+  engine::HeadlessHost::Options hostOptions;
+  hostOptions.frameTime = options_.frameTime;
+  engine::HeadlessHost host(scene, hostOptions);
+  AutoplayBot bot(scene, core, options_.seed ^ kBotSeedSalt, options_.bot);
+  host.beforeFrame = [&bot] { bot.Tick(); };
+
+  auto watch = std::make_shared<LevelWatch>();
+  watch->scene = &scene;
+  watch->core = &core;
+  ListenToTheLevel(core, watch);
+  // The game-over screen's retry waits until the race is told.
+  game.Autoplay()->retryWhen = [watch] { return watch->report == nullptr; };
+
+  std::vector<LevelReport> reports;
+  for (int64_t i = 0; i < options_.levels; ++i) {
+    // The first frame's start-up, or the last level's screen, prepares the level.
+    while (!watch->warmedUp) host.Step();
+    LevelReport& report = reports.emplace_back();
+    OpenReport(report, core, game.Race());
+    watch->report = &report;
+    WatchCharacters(core, watch);
+    for (int64_t frame = 0; !watch->started; ++frame) {
+      if (frame == kMaxMenuFrames) throw ConfigurationError("the autoplay driver did not start the level");
+      host.Step();
+    }
+
+    double elapsed = 0.0;
+    while (!watch->won && !(watch->over && SomeoneWon(core)) && elapsed < options_.maxLevelSeconds) {
+      host.Step();
+      ++report.frames;
+      elapsed = scene.Time().GameTime() - watch->start;
+    }
+    watch->report = nullptr;
+    watch->warmedUp = false;
+    report.winner = WinnerOf(core);
+    report.duration = elapsed;
+    report.player = watch->won ? "won" : watch->over ? "lost" : "timeout";
+    const bool open = !watch->won && !watch->over;
+    if (open) app.Quit();  // as the in-game quit confirmation leaves a level
+
+    ++summary_.played;
+    summary_.won += watch->won ? 1 : 0;
+    summary_.lost += watch->over && !watch->won ? 1 : 0;
+    summary_.timeouts += open ? 1 : 0;
+    summary_.gameSeconds += report.duration;
+    summary_.frames += report.frames;
+    summary_.nextLevel = app.GetPlayerLevel();  // a win was saved; a loss replays the same index
+    if (onLevel) onLevel(report);
+  }
+  // The listeners hold the watch; the characters and the core go with the scene.
+  return reports;
+}
+
+nlohmann::ordered_json RaceRunner::ToJson(const LevelReport& report) {
+  nlohmann::ordered_json eliminated = nlohmann::ordered_json::array();
+  for (const Elimination& e : report.eliminated)
+    eliminated.push_back({{"id", e.idChara}, {"zone", e.zone}, {"time", e.time}});
+  nlohmann::ordered_json j;
+  j["level"] = report.levelIndex;
+  j["seed"] = report.seed;
+  j["sections"] = report.sections;
+  j["winner"] = report.winner;
+  j["player"] = report.player;
+  j["eliminated"] = std::move(eliminated);
+  j["losers"] = report.losers;
+  j["duration"] = report.duration;
+  j["frames"] = report.frames;
+  return j;
+}
+
+nlohmann::ordered_json RaceRunner::ToJson(const RaceSummary& summary) {
+  nlohmann::ordered_json j;
+  j["played"] = summary.played;
+  j["won"] = summary.won;
+  j["lost"] = summary.lost;
+  j["timeouts"] = summary.timeouts;
+  j["nextLevel"] = summary.nextLevel;
+  j["gameSeconds"] = summary.gameSeconds;
+  j["frames"] = summary.frames;
+  return j;
+}
+
+nlohmann::ordered_json RaceRunner::ReportJson(uint32_t seed, const std::vector<LevelReport>& levels,
+                                              const RaceSummary& summary) {
+  nlohmann::ordered_json j;
+  j["seed"] = seed;
+  j["levels"] = nlohmann::ordered_json::array();
+  for (const LevelReport& level : levels) j["levels"].push_back(ToJson(level));
+  j["summary"] = ToJson(summary);
+  return j;
+}
+
+std::string RaceRunner::SummaryLine(const RaceSummary& summary, double wallSeconds) {
+  std::string line = fmt::format(
+      "played {} levels: won {}, lost {}, timeouts {}; next level {}; {:.1f} game s", summary.played,
+      summary.won, summary.lost, summary.timeouts, summary.nextLevel, summary.gameSeconds);
+  if (wallSeconds > 0.0)
+    line += fmt::format(" in {:.3f} s ({:.0f}x real time)", wallSeconds, summary.gameSeconds / wallSeconds);
+  return line;
+}
+
+}  // namespace tilerush

@@ -1,0 +1,105 @@
+#pragma once
+// RaceRunner: plays levels in a row headless, through the whole app, and reports
+// each one.
+//
+// The loop is the app controller's (AppScene, AppController): the level index comes
+// from the saved data; the level is warmed up behind the main menu, the autoplay
+// driver presses play, the autoplay bot plays the player through the touch input
+// until the player has won or lost; a win is counted and saved, the run's coins are
+// paid as the victory screen pays them and the next index follows; a loss replays
+// the same index (rebuilt from the same seed when the progression says so) through
+// the game-over screen's retry. After the player's defeat the race goes on behind
+// the game-over screen until a winner is known, so that the report tells the whole
+// race; a race still open at the time limit is left as the in-game quit leaves it.
+//
+// The runner keeps its progress in a save file of its own (`saveFile`, in the data
+// folder), started afresh at `startLevel` by every run, so the player's own save is
+// never touched and the same seed gives the same report.
+//
+// Report, per level (JSON, members in this order):
+//   level       the level index          seed      the level's seed
+//   sections    the section names        winner    the winner's id (-1: none in time)
+//   player      "won", "lost" or "timeout"
+//   eliminated  [{id, zone, time}] who was left behind at a zone's last door, when
+//   losers      ids put out by another character's win
+//   duration    game seconds from the start to the winner (or to the time limit)
+// and the one-line summary. Only game time is reported: the same seed and the same
+// data give the same report.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "scenes/autoplay/autoplay_bot.h"
+
+namespace tilerush {
+
+struct RaceRunnerOptions {
+  int64_t levels = 1;      ///< levels played (attempts, replays included)
+  uint32_t seed = 0;       ///< seeds the global source, the core controller and the bot
+  int64_t startLevel = 0;  ///< the first level index
+  /// The runner's save file in the data folder, replaced at the start of each run.
+  std::string saveFile = "autoplay_saved_data.json";
+  double frameTime = 1.0 / 60.0;   ///< game seconds per frame
+  double maxLevelSeconds = 600.0;  ///< a race still open after this is stopped
+  std::filesystem::path dataDir;   ///< empty: the default data folder
+  AutoplaySettings bot;
+};
+
+struct Elimination {
+  int32_t idChara = -1;
+  int32_t zone = -1;  ///< idZone of the zone it was left behind in
+  double time = 0.0;  ///< game seconds since the start of the race
+};
+
+struct LevelReport {
+  int64_t levelIndex = 0;
+  int32_t seed = 0;
+  std::vector<std::string> sections;
+  int32_t winner = -1;
+  std::string player;  ///< "won", "lost", "timeout"
+  std::vector<Elimination> eliminated;
+  std::vector<int32_t> losers;
+  double duration = 0.0;
+  int64_t frames = 0;
+};
+
+struct RaceSummary {
+  int64_t played = 0;
+  int64_t won = 0;
+  int64_t lost = 0;
+  int64_t timeouts = 0;
+  int64_t nextLevel = 0;  ///< the level index the next attempt would play (the saved one)
+  double gameSeconds = 0.0;
+  int64_t frames = 0;
+};
+
+class RaceRunner {
+ public:
+  explicit RaceRunner(RaceRunnerOptions options);
+
+  /// Plays the levels; `onLevel` hears each report as soon as its level ends.
+  /// Throws ConfigurationError when the data cannot make a race.
+  std::vector<LevelReport> Run(const std::function<void(const LevelReport&)>& onLevel = {});
+
+  const RaceSummary& Summary() const { return summary_; }
+  const RaceRunnerOptions& Options() const { return options_; }
+
+  static nlohmann::ordered_json ToJson(const LevelReport& report);
+  static nlohmann::ordered_json ToJson(const RaceSummary& summary);
+  /// The whole report: seed, levels and summary.
+  static nlohmann::ordered_json ReportJson(uint32_t seed, const std::vector<LevelReport>& levels,
+                                           const RaceSummary& summary);
+  /// "played 10 levels: won 6, lost 4, timeouts 0; next level 6; 512.3 game s" and,
+  /// given the wall time, the speed-up over real time.
+  static std::string SummaryLine(const RaceSummary& summary, double wallSeconds = -1.0);
+
+ private:
+  RaceRunnerOptions options_;
+  RaceSummary summary_;
+};
+
+}  // namespace tilerush

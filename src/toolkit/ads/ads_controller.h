@@ -1,0 +1,44 @@
+#pragma once
+// AdsController: the toolkit's ad facade in front of one IAdsProvider.
+//
+//   ShowVideoAd(cb)        an interstitial; Failed at once when there is no provider
+//                          (error "No video provider defined") or it is not ready
+//                          ("Interstitial ad provider not ready")
+//   ShowRewardedAd(cb)     a rewarded video; the same with "Rewarded ad provider not ready"
+//   RewardedVideoReady(), BannerReady()   the provider's answers; false without one
+//   ShowBanner()           only when the provider has a banner ready
+//   HideBanner()           always reaches the provider
+//
+// Each request logs its name first ("ShowVideoAd", "ShowRewardedAd", "ShowBanner",
+// "HideBanner"). A provider whose component was destroyed counts as missing. The
+// facade keeps no state beyond its provider.
+
+#include "platform/scene/component.h"
+#include "toolkit/ads/ad_result.h"
+#include "toolkit/ads/i_ads_provider.h"
+
+namespace toolkit {
+
+class AdsController final : public engine::Component {
+  ENGINE_COMPONENT(AdsController)
+
+ public:
+  /// Editor-set; may be missing.
+  engine::Ref<IAdsProvider> provider;
+
+  AdsController() = default;
+  AdsController(const AdsController& other) = default;
+
+  void ShowVideoAd(AdCallback callback);
+  void ShowRewardedAd(AdCallback callback);
+  bool RewardedVideoReady() const;
+  bool BannerReady() const;
+  void ShowBanner();
+  void HideBanner();
+
+ private:
+  /// The provider, or null after the error entry for a missing one.
+  IAdsProvider* Provider() const;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,60 @@
+#pragma once
+// UIFakeVideoAd: a full-screen stand-in for a video ad, so that the ad flows can be
+// played without a network. Inactive until shown.
+//
+//   Show(cb)    activates the view, keeps `cb`, starts the gauge from 0 on the real
+//               clock (the game's time scale does not slow it)
+//   Finish()    cb(Finished), then the view closes; bound to `finishButton`, which
+//               is shown only once `duration` real seconds have passed
+//   Skip()      with `canSkip`: cb(Skipped), then the view closes; otherwise nothing
+//
+// Showing it again while it is open restarts the gauge and replaces the callback
+// (the first request then never hears back). Finish and Skip on a closed view do
+// nothing, so a tap storm on its controls answers one request once. The view is in
+// the per-frame list only while it is open.
+
+#include "platform/scene/component.h"
+#include "platform/ui/image.h"
+#include "toolkit/ads/ad_result.h"
+
+namespace toolkit {
+
+class UIFakeVideoAd final : public engine::Component {
+  ENGINE_COMPONENT(UIFakeVideoAd)
+
+ public:
+  // Editor-set.
+  float duration = 5.0f;
+  bool canSkip = false;
+  engine::Ref<engine::Image> gaugeImage;
+  engine::Ref<engine::GameObject> finishButton;
+
+  UIFakeVideoAd() = default;
+  UIFakeVideoAd(const UIFakeVideoAd& other)
+      : Component(other),
+        duration(other.duration),
+        canSkip(other.canSkip),
+        gaugeImage(other.gaugeImage),
+        finishButton(other.finishButton) {}
+
+  void Show(AdCallback callback);
+  void Finish();
+  void Skip();
+
+  /// Real-clock seconds when the view was last shown.
+  double StartTime() const { return startTime_; }
+  /// Share of `duration` elapsed since Show (may pass 1).
+  float Progress() const;
+  bool IsOpen() const;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void Close(AdResult result);
+
+  AdCallback callback;
+  double startTime_ = 0.0;
+};
+
+}  // namespace toolkit
