@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "scenes/race_scene.h"
 #include "content/game_data.h"
 #include "content/json_values.h"
 #include "content/validator.h"
@@ -16,6 +15,7 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
+#include "scenes/race_scene.h"
 
 using namespace tilerush;
 
