@@ -3,6 +3,7 @@
 #include "arena/blink_color.h"
 #include "arena/zone.h"
 #include "characters/character.h"
+#include "platform/physics/collider.h"
 #include "platform/time/time.h"
 
 namespace tilerush {
@@ -72,6 +73,9 @@ void Tile::SetColor(const engine::Color& color) {
 }
 
 void Tile::Awake() {
+  std::vector<engine::Collider*> colliders;
+  GetGameObject().GetComponentsInChildren(colliders, true);
+  for (engine::Collider* c : colliders) c->SetOwner(this);
   // Flips are recorded by the animator: its room is made now, not on the first flip in play.
   if (engine::Animator* a = animator.Get()) a->ReserveRecord();
 }

@@ -186,7 +186,7 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   for (int i = 0; i < count; ++i) {
     engine::Collider* collider = results[static_cast<size_t>(i)];
     if (collider == nullptr || settledColliders_.Contains(collider->Id())) continue;
-    Tile* tile = collider->GetComponentInParent<Tile>();
+    Tile* tile = engine::OwnerOf<Tile>(*collider);
     if (tile == nullptr || !(tile->useInGameplay || force_)) {
       settledColliders_.Insert(collider->Id());  // never a tile this launch can take
       continue;
@@ -205,7 +205,7 @@ void SpecialAttack::StunCharacters(const engine::Vector3& centre, float radius) 
       engine::Physics::OverlapSphereNonAlloc(Scene(), centre, radius, std::span(resultsChara), CharaMask);
   for (int i = 0; i < count; ++i) {
     engine::Collider* collider = resultsChara[static_cast<size_t>(i)];
-    Character* c = collider != nullptr ? collider->GetComponentInParent<Character>() : nullptr;
+    Character* c = collider != nullptr ? engine::OwnerOf<Character>(*collider) : nullptr;
     // A character stunned right now is not remembered: a later step may stun it again.
     if (c == nullptr || c == owner || c->isStun() || alreadyHitChara_.Contains(c->Id())) continue;
     if (owner != nullptr) c->StunCharacter(*owner);

@@ -81,8 +81,8 @@ const char* SkillColor(size_t index) {
 }  // namespace
 
 const std::vector<BalanceReport::Range>& BalanceReport::Ranges() {
-  static const std::vector<Range> ranges{{0, 4},   {5, 9},     {10, 19},   {20, 30},
-                                         {31, 59}, {60, 99},   {100, 199}, {200, -1}};
+  static const std::vector<Range> ranges{{0, 4},   {5, 9},   {10, 19},   {20, 30},
+                                         {31, 59}, {60, 99}, {100, 199}, {200, -1}};
   return ranges;
 }
 
@@ -109,6 +109,8 @@ std::vector<LevelReport> BalanceReport::Run(const BalanceOptions& options) {
 
 BalanceTable BalanceReport::Compute(const std::vector<LevelReport>& levels) {
   BalanceTable table;
+  Accumulator everyone;
+  for (const LevelReport& r : levels) everyone.Add(r);
   for (const std::string& skill : SkillsOf(levels)) {
     std::vector<Accumulator> ranges(Ranges().size());
     std::map<std::string, Accumulator> sections;
@@ -123,11 +125,13 @@ BalanceTable BalanceReport::Compute(const std::vector<LevelReport>& levels) {
       sections[r.sections.empty() ? std::string("?") : r.sections.front()].Add(r);
     }
     for (size_t i = 0; i < Ranges().size(); ++i)
-      if (!ranges[i].durations.empty()) table.byLevels.push_back(ranges[i].Row(skill, RangeName(Ranges()[i])));
+      if (!ranges[i].durations.empty())
+        table.byLevels.push_back(ranges[i].Row(skill, RangeName(Ranges()[i])));
     for (auto& [name, acc] : sections) table.bySection.push_back(acc.Row(skill, name));
     table.overall.push_back(all.Row(skill, "all levels"));
     if (!late.durations.empty()) table.overall.push_back(late.Row(skill, "levels 31+"));
   }
+  if (!everyone.durations.empty()) table.overall.push_back(everyone.Row("all", "all levels"));
   return table;
 }
 
@@ -163,8 +167,8 @@ void BalanceReport::WriteSvg(const std::vector<LevelReport>& levels, const std::
   for (int64_t b = 0; b < buckets; b += tickEvery)
     svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">{}</text>\n", x(double(b)),
                        kTop + plotH + 18, b * kChartBucket);
-  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">level</text>\n", kLeft + plotW / 2,
-                     kH - 8);
+  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\">level</text>\n",
+                     kLeft + plotW / 2, kH - 8);
 
   const std::vector<std::string> skills = SkillsOf(levels);
   for (size_t s = 0; s < skills.size(); ++s) {
@@ -179,8 +183,8 @@ void BalanceReport::WriteSvg(const std::vector<LevelReport>& levels, const std::
     for (size_t b = 0; b < played.size(); ++b)
       if (played[b] > 0)
         points += fmt::format("{:.1f},{:.1f} ", x(double(b)), y(double(won[b]) / double(played[b])));
-    svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n", SkillColor(s),
-                       points);
+    svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n",
+                       SkillColor(s), points);
     const double ly = kTop + 20.0 * static_cast<double>(s) + 10;
     svg += fmt::format(
         "<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"{3}\" stroke-width=\"3\"/>"
