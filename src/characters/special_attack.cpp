@@ -12,37 +12,6 @@
 
 namespace tilerush {
 
-namespace {
-// Enough for the tiles one wave reaches in a large zone; grows only beyond that.
-constexpr size_t kHitSetCapacity = 1024;
-constexpr size_t kHitCharaCapacity = 32;
-}  // namespace
-
-SpecialAttack::SpecialAttack()
-    : results(kMaxQueryResults, nullptr),
-      resultsChara(kMaxQueryResults, nullptr),
-      alreadyHit_(kHitSetCapacity),
-      alreadyHitChara_(kHitCharaCapacity) {
-  pending_.reserve(kHitSetCapacity);
-}
-
-SpecialAttack::SpecialAttack(const SpecialAttack& other)
-    : CoreBehaviour(other),
-      waveFx(other.waveFx),
-      makeAttackFx(other.makeAttackFx),
-      waveContainer(other.waveContainer),
-      TileMask(other.TileMask),
-      CharaMask(other.CharaMask),
-      minRadius(other.minRadius),
-      maxRadius(other.maxRadius),
-      growSpeed(other.growSpeed),
-      results(kMaxQueryResults, nullptr),
-      resultsChara(kMaxQueryResults, nullptr),
-      alreadyHit_(kHitSetCapacity),
-      alreadyHitChara_(kHitCharaCapacity) {
-  pending_.reserve(kHitSetCapacity);
-}
-
 void SpecialAttack::Start() {
   const CharaDef& def = CoreDef().charaDef;
   minRadius = def.minRadius;
@@ -186,7 +155,8 @@ void SpecialAttack::BuildPending(const Zone& zone) {
     Tile* tile = ref.Get();
     if (tile == nullptr || !(tile->useInGameplay || force_) || alreadyHit_.Contains(tile->Id())) continue;
     const engine::Collider* collider = tile->MainCollider();
-    if (collider == nullptr || !collider->IsInWorld() || !TileMask.Contains(collider->GetGameObject().Layer()))
+    if (collider == nullptr || !collider->IsInWorld() ||
+        !TileMask.Contains(collider->GetGameObject().Layer()))
       continue;
     pending_.push_back({tile, collider->WorldShape()});
   }

@@ -165,20 +165,15 @@ CoreCurrenciesDef AsCurrencies(const Json& j) {
   return def;
 }
 
-/// Whole points, kept small enough that a long run cannot overflow the score.
-int32_t AsPoints(const Json& j) {
-  const int32_t points = AsInt(j);
-  if (points < 0 || points > 100000) throw JsonError("", "points must lie in [0, 100000]");
-  return points;
-}
-
+// Whole points, small enough that a long run cannot overflow the score.
 ScoreDef AsScoreDef(const Json& j) {
   ScoreDef d;
+  const auto points = IntInRange(0, 100000);
   ReadMembers(
       j, {
-             Optional("pointsPerTile", d.pointsPerTile, AsPoints),
-             Optional("pointsPerStun", d.pointsPerStun, AsPoints),
-             Optional("pointsByPlace", d.pointsByPlace, [](const Json& a) { return AsList(a, AsPoints); }),
+             Optional("pointsPerTile", d.pointsPerTile, points),
+             Optional("pointsPerStun", d.pointsPerStun, points),
+             Optional("pointsByPlace", d.pointsByPlace, [&](const Json& a) { return AsList(a, points); }),
          });
   return d;
 }

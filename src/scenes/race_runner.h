@@ -70,9 +70,9 @@ struct LevelReport {
   std::vector<int32_t> losers;
   double duration = 0.0;
   int64_t frames = 0;
-  std::string skill;      ///< the bot's skill
-  int32_t stuns = 0;      ///< stuns started on any character during the race
-  int32_t aiStep = -1;    ///< the AI's difficulty step (-1: the base AI rules)
+  std::string skill;    ///< the bot's skill
+  int32_t stuns = 0;    ///< stuns started on any character during the race
+  int32_t aiStep = -1;  ///< the AI's difficulty step (-1: the base AI rules)
 };
 
 struct RaceSummary {

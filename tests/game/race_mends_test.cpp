@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "scenes/race_scene.h"
 #include "arena/door.h"
 #include "arena/win_zone.h"
 #include "arena/zone.h"
@@ -20,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
+#include "scenes/race_scene.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace tilerush {
