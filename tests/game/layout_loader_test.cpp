@@ -56,6 +56,9 @@ TEST(LayoutLoader, BuildsTheHierarchyWithWidgetsComponentsAndBoundButtons) {
   EXPECT_EQ(rect.AnchorMin(), (engine::Vector2{1, 1}));
   EXPECT_EQ(rect.AnchoredPosition(), (engine::Vector2{-40, -40}));
   EXPECT_EQ(close->GetComponent<engine::Image>()->sprite, "round");
+  EXPECT_EQ(static_cast<engine::RectTransform&>(menuObject->GetTransform()).SizeDelta(),
+            (engine::Vector2{0, 0}))
+      << "a stretched node without a size fills its parent";
   EXPECT_EQ(close->GetComponent<engine::Image>()->cornerRadius, 40.0f);
   EXPECT_EQ(close->GetComponent<engine::Image>()->bottomEdge, 12.0f);
   engine::GameObject* score = Child(*menuObject, "Score");
