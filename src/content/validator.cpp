@@ -19,6 +19,7 @@
 #include "content/characters_builder.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
+#include "content/locales_check.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/primitive_colliders.h"
@@ -352,6 +353,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   if (data.coreDef == nullptr) return 1;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
+  CheckLocales(dataDir, report);
   LoadAdsSettings(dataDir, report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");

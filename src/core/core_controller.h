@@ -130,6 +130,8 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
 
   /// Name of the current state ("GS_STARTED" ...), "none" before the first warm-up.
   const char* CurrentStateName() const;
+  /// The definitions in use (the debug panel lists the progression's sections).
+  const tilerush::CoreDef& Definitions() const { return Def(); }
 
   void Awake() override;
   void Update() override;

@@ -86,6 +86,7 @@ class BrokenSectionTest : public ::testing::Test {
     const fs::path source = content::DefaultDataDir();
     fs::copy_file(source / "core/core_def.json", dir / "core/core_def.json");
     fs::copy(source / "abtests", dir / "abtests");
+    fs::copy(source / "locales", dir / "locales");
     Write("core/progression.json",
           R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 1,
               "randomDiffPool": [{"element": 0}]}]})");
