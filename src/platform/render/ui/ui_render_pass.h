@@ -17,7 +17,8 @@
 // The frame is built on the CPU (UiDrawListBuilder) and submitted as one vertex
 // stream in one draw call: every image, shadow and glyph shares one shader and two
 // textures. Draw turns depth testing and face culling off and blending on, and puts
-// them back as it found them. Once running, a frame allocates nothing.
+// them and the blend function back as it found them; the viewport stays the one it
+// drew in, and no vertex array is left bound. Once running, a frame allocates nothing.
 
 #include <filesystem>
 #include <memory>
