@@ -108,6 +108,7 @@ void RegisterBuiltinLayoutComponents() {
   RegisterGauge();
   RegisterMenus();
   RegisterScreenLayoutComponents();
+  RegisterDebugLayoutComponents();
 }
 
 }  // namespace tilerush::content

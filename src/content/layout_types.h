@@ -24,5 +24,7 @@ void ReadMenuFields(LayoutBuild& build, const Json& fields, toolkit::UIMenuBase&
 
 /// The game's screens and popups (layout_screens.cpp).
 void RegisterScreenLayoutComponents();
+/// The testers' debug panel: UIDebugToggle, UIDebug, UIHoldButton (layout_debug.cpp).
+void RegisterDebugLayoutComponents();
 
 }  // namespace tilerush::content
