@@ -17,6 +17,7 @@
 //     through the door into the next zone, without a detour
 //   - the win zone can be reached from the first spawn point
 //   - (a warning) every difficulty the levels draw has sections in the pool
+//   - the A/B files under abtests/ load, with the loader's warnings (ab_tests_loader.h)
 //   - every screen layout under layouts/ builds: known components, actions and
 //     references, anchors in place (layout_loader.h)
 //   - the locales load, and their translations agree with the default locale
@@ -27,10 +28,15 @@
 
 #include <filesystem>
 
+#include "base/progression_def.h"
 #include "content/report.h"
 
 namespace tilerush::content {
 
 int ValidateData(const std::filesystem::path& dataDir, Report& report);
+
+/// Warns of difficulties the levels draw that no section of the pool has: the
+/// generator then falls back on any section, with a warning at every draw.
+void CheckProgression(const ProgressionDef& progression, Report& report);
 
 }  // namespace tilerush::content

@@ -29,6 +29,9 @@ class UILevelSectionsProgression : public engine::Component {
   engine::Ref<engine::Transform> sectionsCont;
   std::vector<engine::Ref<UISection>> sections;
   engine::Ref<AppController> appController;
+  /// Horizontal distance between two pips made by InitSections (0: where the template
+  /// stands); the row is centred on the container.
+  float pipSpacing = 0.0f;
 
   UILevelSectionsProgression() = default;
   UILevelSectionsProgression(const UILevelSectionsProgression& other)
@@ -36,7 +39,8 @@ class UILevelSectionsProgression : public engine::Component {
         startSection(other.startSection),
         sectionPrefab(other.sectionPrefab),
         sectionsCont(other.sectionsCont),
-        appController(other.appController) {}
+        appController(other.appController),
+        pipSpacing(other.pipSpacing) {}
 
   void Setup(AppController* app);
   void InitSections();

@@ -45,7 +45,7 @@ TEST(LocalesOnScreen, TheScreensShowEveryLanguageWithoutMarkers) {
 
   content::Report report;
   std::vector<engine::GameObject*> roots;
-  for (const char* file : {content::kUIRootLayout, "debug.json"}) {
+  for (const char* file : {content::kUIRootLayout}) {  // it includes every screen and the debug panel
     if (engine::GameObject* root =
             content::BuildLayout(scene, content::DefaultDataDir(), file, nullptr, report)) {
       roots.push_back(root);

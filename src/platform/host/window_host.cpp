@@ -135,7 +135,8 @@ bool WindowHost::OpenWindow(std::string& error) {
     return false;
   }
   // The developer overlay stays out of hidden windows, whose frames are screenshots.
-  if (!options_.hidden && devtools::DevOverlay::Wanted()) devtools::DevOverlay::Init(sdl_->window, sdl_->context);
+  if (!options_.hidden && devtools::DevOverlay::Wanted())
+    devtools::DevOverlay::Init(sdl_->window, sdl_->context);
   SDL_StartTextInput();
   UpdateLayout();
   lastTicks_ = SDL_GetPerformanceCounter();
