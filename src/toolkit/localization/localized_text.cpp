@@ -8,7 +8,7 @@
 namespace toolkit {
 
 void LocalizedText::Awake() {
-  text = GetComponent<TextWrapper>();
+  if (!text) text = GetComponent<TextWrapper>();
 }
 
 void LocalizedText::Start() {
