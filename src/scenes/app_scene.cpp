@@ -4,6 +4,7 @@
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "app/dev_views.h"
+#include "base/configuration_error.h"
 #include "bridge/meta_tessel.h"
 #include "content/ads_settings.h"
 #include "content/fake_ads_builder.h"
@@ -23,7 +24,18 @@
 
 namespace tilerush {
 
-namespace {}  // namespace
+namespace {
+
+/// The A/B definitions; a bad file is a set-up fault of the game like any other.
+toolkit::ABTestsDefs LoadABTests(const std::filesystem::path& folder) {
+  try {
+    return toolkit::ABTestsLoader::LoadFolder(folder);
+  } catch (const toolkit::ABTestsDataError& e) {
+    throw ConfigurationError(e.what());
+  }
+}
+
+}  // namespace
 
 AppScene::AppScene(const AppSceneOptions& options) : race_(std::make_unique<RaceScene>(options.race)) {
   BuildApp(options);
@@ -78,7 +90,7 @@ void AppScene::BuildAds(const AppSceneOptions& options, const std::filesystem::p
 void AppScene::BuildApp(const AppSceneOptions& options) {
   const std::filesystem::path contentDir =
       options.race.dataDir.empty() ? content::DefaultDataDir() : options.race.dataDir;
-  const toolkit::ABTestsDefs abTests = toolkit::ABTestsLoader::LoadFolder(contentDir / content::kABTestsDir);
+  const toolkit::ABTestsDefs abTests = LoadABTests(contentDir / content::kABTestsDir);
 
   engine::Scene& scene = Scene();
   engine::GameObject& root = scene.CreateGameObject("App");

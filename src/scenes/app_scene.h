@@ -25,8 +25,8 @@
 // fault and costs only what it names; a content folder without layouts runs
 // without screens (the autoplay driver then presses what they would).
 //
-// Throws ConfigurationError when the content cannot make a race, and
-// toolkit::ABTestsDataError naming the file when the A/B definitions are bad.
+// Throws ConfigurationError when the content cannot make a race or the A/B
+// definitions are bad (naming the file, the JSON pointer and the reason).
 
 #include <filesystem>
 #include <memory>
