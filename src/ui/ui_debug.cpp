@@ -7,6 +7,7 @@
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
 #include "core/section.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -138,32 +139,31 @@ void UIDebug::ShowList() {
 
 void UIDebug::OpenLevels() {
   ShowList();
-  const engine::Ref<UIDebug> self(this);
-  AddSearchResult(
-      [self] {
-        UIDebug* d = self.Get();
-        AppController* a = d ? d->App() : nullptr;
-        if (!a) return;
-        if (CoreController* core = a->coreGame.Get()) core->debugForcedLevel.clear();
-        a->Quit();
-      },
-      kDefaultLevels);
+  AddSearchResult(engine::WhileAlive(this,
+                                     [](UIDebug& d) {
+                                       AppController* a = d.App();
+                                       if (!a) return;
+                                       if (CoreController* core = a->coreGame.Get())
+                                         core->debugForcedLevel.clear();
+                                       a->Quit();
+                                     }),
+                  kDefaultLevels);
   AppController* a = App();
   CoreController* core = a ? a->coreGame.Get() : nullptr;
   if (!core || !core->Definitions().HasProgression()) return;
   for (const engine::Ref<Section>& ref : core->Definitions().GetProgression().sections) {
     const Section* section = ref.Get();
     if (!section) continue;
-    AddSearchResult(
-        [self, ref] {
-          UIDebug* d = self.Get();
-          AppController* controller = d ? d->App() : nullptr;
-          CoreController* c = controller ? controller->coreGame.Get() : nullptr;
-          if (!c || !ref) return;
-          c->debugForcedLevel = {ref};
-          controller->Quit();
-        },
-        section->GetGameObject().Name());
+    AddSearchResult(engine::WhileAlive(this,
+                                       [ref](UIDebug& d) {
+                                         AppController* controller = d.App();
+                                         CoreController* c =
+                                             controller ? controller->coreGame.Get() : nullptr;
+                                         if (!c || !ref) return;
+                                         c->debugForcedLevel = {ref};
+                                         controller->Quit();
+                                       }),
+                    section->GetGameObject().Name());
   }
 }
 
@@ -174,11 +174,8 @@ void UIDebug::ChangeCohort(const std::optional<std::string>& cohort) {
 
 void UIDebug::OpenAbCohorts() {
   ShowList();
-  const engine::Ref<UIDebug> self(this);
-  auto change = [self](std::optional<std::string> cohort) {
-    return [self, cohort] {
-      if (UIDebug* d = self.Get()) d->ChangeCohort(cohort);
-    };
+  auto change = [this](std::optional<std::string> cohort) {
+    return engine::WhileAlive(this, [cohort](UIDebug& d) { d.ChangeCohort(cohort); });
   };
   AddSearchResult(change(std::nullopt), kNoCohort);
   std::set<std::string> listed;
