@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/log/log.h"
 #include "platform/render/ui/font_set.h"
 #include "platform/render/ui/glyph_atlas.h"
+#include "platform/render/ui/sprite_atlas.h"
 #include "platform/render/ui/text_layout.h"
 #include "platform/ui/rect_transform.h"
 
@@ -137,6 +140,40 @@ TEST(FontSetTest, AMissingOrDamagedFontFileIsNamed) {
   EXPECT_FALSE(set.Load({UiFonts::MainFontPath(), damaged}, error));
   EXPECT_NE(error.find(damaged), std::string::npos) << error;
   EXPECT_EQ(set.FaceCount(), 0);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(FontSetTest, TheMainFontIsTheSettingThenTheEnvironmentThenTheShippedOne) {
+  const std::string found = UiFonts::MainFontPath();
+  EXPECT_TRUE(std::filesystem::is_regular_file(found)) << found;
+  setenv(UiFonts::kFontVariable, "/fonts/from-env.ttf", 1);
+  EXPECT_EQ(UiFonts::MainFontPath(), "/fonts/from-env.ttf");
+  UiFonts::SetMainFontPath("/fonts/from-setting.ttf");
+  EXPECT_EQ(UiFonts::MainFontPath(), "/fonts/from-setting.ttf");
+  UiFonts::SetMainFontPath("");
+  unsetenv(UiFonts::kFontVariable);
+  EXPECT_EQ(UiFonts::MainFontPath(), found);
+}
+
+TEST(SpriteAtlasTest, PicturesLoadOnceAndABadOneIsNamedAndDrawsNothing) {
+  const auto folder = std::filesystem::temp_directory_path() / "tilerush_sprite_test";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::filesystem::path(TILERUSH_SOURCE_DATA_DIR) / "sprites" / "icon_enough.png",
+                             folder / "good.png", std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "damaged.png") << "\x89PNG but not really";
+  SpriteAtlas atlas(folder, 256);
+  LogCapture log;
+  const AtlasSprite* good = atlas.Find("good");
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->width, 96);
+  EXPECT_TRUE(atlas.Dirty());
+  EXPECT_EQ(atlas.Find("good"), good);
+  EXPECT_EQ(atlas.Find("damaged"), nullptr);
+  EXPECT_EQ(atlas.Find("missing"), nullptr);
+  EXPECT_EQ(atlas.Find("missing"), nullptr);
+  ASSERT_EQ(log.Count(LogLevel::Error), 2u) << "each bad picture is reported once";
+  EXPECT_NE(log.Entries()[0].message.find((folder / "damaged.png").string()), std::string::npos);
+  EXPECT_NE(log.Entries()[1].message.find((folder / "missing.png").string()), std::string::npos);
   std::filesystem::remove_all(folder);
 }
 
