@@ -60,11 +60,11 @@ struct AppSceneOptions {
   std::string saveFile = SavedDataController::kDefaultDataPath;
   /// Adds the autoplay driver, which taps the screens' buttons.
   bool autoplay = false;
+  /// Builds the screens from the content's layouts (when it has them).
+  bool screens = true;
   /// Sound: the mixer, listener and AudioManager the settings switch, the click
   /// sound and the race's sounds (GameAudio). The host adds the audio system.
   bool sound = false;
-  /// Builds the screens from the content's layouts (when it has them).
-  bool screens = true;
   /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
   std::optional<bool> fakeAds;
 };
@@ -96,11 +96,11 @@ class AppScene {
 
  private:
   void BuildApp(const AppSceneOptions& options);
-  void BuildSound(const std::filesystem::path& contentDir, engine::Transform& parent, AppSettings& settings);
   void BuildScreens(const std::filesystem::path& contentDir);
+  void BuildSound(const std::filesystem::path& contentDir, engine::Transform& parent, AppSettings& settings);
   /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
   void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
-                engine::Transform& parent, Varn::MetaTessel& bridge);
+                Varn::MetaTessel& bridge);
 
   std::unique_ptr<RaceScene> race_;
   engine::Ref<AppController> app_;
