@@ -40,7 +40,9 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def) {
   // A tile taken turns half over with a small hop; the owner's wave flips it fully.
   style.motions = {{"Flip", 0.34f, 0.5f, 0.32f, 0.14f},
                    {"FlipSpecial", 0.45f, 1.0f, 0.45f, 0.16f},
-                   {"UnFlip", 0.3f, 0.5f, 0.2f, 0.08f}};
+                   {"UnFlip", 0.3f, 0.5f, 0.2f, 0.08f},
+                   // A door pulses once as it opens for its owner.
+                   {"OpenDoor", 0.45f, 0.0f, 0.08f, 0.14f}};
   style.spriteShapes = {{"wave_dotted", engine::SpriteShape::DottedRing},
                         {"wave_ring", engine::SpriteShape::Ring},
                         {"door_arrow", engine::SpriteShape::Arrow}};

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/animation/animator.h"
 #include "platform/host/viewport_layout.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -145,6 +146,33 @@ TEST_F(RenderPixelTest, ManyTilesStillCostOneDrawCall) {
   // Nothing changed: nothing is written again.
   Draw(*host);
   EXPECT_EQ(host->Renderer().Stats().rewrittenInstances, 0);
+}
+
+TEST_F(RenderPixelTest, AnAnimatorTriggerPlaysItsMotionForItsDurationOnly) {
+  Animator& animator = tileRenderer->GetGameObject().AddComponent<Animator>();
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  RenderStyle style;
+  style.motions = {{"Flip", 0.25f, 0.5f, 0.5f, 0.1f}};
+  host->Renderer().SetStyle(style);
+  Draw(*host);
+  const Color resting = At(*host, {0.0f, 0.1f, 0.0f});
+  animator.SetTrigger("Flip");
+  // Halfway: lifted and half turned, the tile's top no longer shows where it rests.
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(host->Frame());
+  EXPECT_EQ(host->Renderer().Stats().rewrittenInstances, 1);
+  host->CaptureNextFrame();
+  ASSERT_TRUE(host->Frame());
+  EXPECT_FALSE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 0.05f));
+  // Over: written once more where it rests, then left alone.
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(host->Frame());
+  Draw(*host);
+  EXPECT_EQ(host->Renderer().Stats().rewrittenInstances, 0);
+  EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
+  // A trigger the style does not name moves nothing.
+  animator.SetTrigger("Other");
+  Draw(*host);
+  EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
 }
 
 TEST_F(RenderPixelTest, ATinyWindowDrawsAndThePictureComesBack) {
