@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_system.h"
 
@@ -271,6 +273,38 @@ TEST(WindowHostTest, NoDisplayIsOneClearLineAndNoWindow) {
   else
     setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WindowHostTest, TypedTextReachesTheFocusedFieldAndEscapeIsTheBackKey) {
+  Scene scene;
+  Input& input = scene.AddSystem<Input>();
+  GameObject& root = scene.CreateGameObject("Canvas", nullptr, std::make_unique<RectTransform>());
+  root.AddComponent<Canvas>();
+  InputField& field = scene.CreateGameObject("Field", &root.GetTransform(), std::make_unique<RectTransform>())
+                          .AddComponent<InputField>();
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(field.ActivateInputField());
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof(text.text.text), "%s", "Ab1");
+  SDL_PushEvent(&text);
+  for (SDL_Keycode key : {SDLK_BACKSPACE, SDLK_ESCAPE}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+  }
+  ASSERT_TRUE(host->Frame());
+  EXPECT_EQ(field.Text(), "Ab");
+  EXPECT_TRUE(input.GetKeyDown(Key::Escape));
 }
 
 }  // namespace
