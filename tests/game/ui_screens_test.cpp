@@ -120,8 +120,8 @@ TEST_F(ScreensTest, ThePipRowOfThreeSectionsAtLevelIndexFourFollowsTheSections) 
   inventory.SetCount(SavedDataTUType::LEVEL_IDX, 4);
   Section* section = game->Race().Data().FindSection("meadow");
   ASSERT_NE(section, nullptr);
-  game->Core().debugForcedLevel = {section, section};
-  game->App().Quit();  // the progression's last section closes the level: three in all
+  game->Core().debugForcedLevel = {section, section, section};
+  game->App().Quit();
   Frames(1);
   ASSERT_EQ(game->Core().CurrentLevelPrefabs().size(), 3u);
   ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/app_controller.h"
-#include "scenes/app_scene.h"
 #include "bridge/gorsel_adapter.h"
 #include "characters/character.h"
 #include "characters/player.h"
@@ -21,6 +20,7 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "saved_data_test_support.h"
+#include "scenes/app_scene.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
 #include "toolkit/vibration/vibration_manager.h"
 #include "ui/ui_gauge_multiply.h"
