@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,12 +14,15 @@
 #include "bridge/gorsel_adapter.h"
 #include "characters/character.h"
 #include "characters/player.h"
+#include "content/game_data.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/scene/transform.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "saved_data_test_support.h"
 #include "scenes/app_scene.h"
@@ -234,6 +239,69 @@ TEST_F(ScreensTest, ALossRevivedThroughItsVideoGoesBackToTheRace) {
   EXPECT_TRUE(Root().coreGame->IsShown());
   EXPECT_FALSE(Root().gameOver->IsShown());
   EXPECT_FALSE(game->Core().CanRevive());
+}
+
+TEST_F(ScreensTest, SettingsTogglesWriteTheSaveAndThePrivacyButtonStaysHiddenWhereItDoesNotApply) {
+  Start();
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/SettingsButton"));
+  const std::string panel = "MainMenu/MainMenu/Settings/Settings/Panel/";
+  const auto on = [&](const char* toggle) {
+    return Find(panel + toggle + "/Switch/On")->GetComponent<engine::Image>()->Enabled();
+  };
+  EXPECT_TRUE(on("Vibration")) << "the saved setting: vibrations on";
+  EXPECT_FALSE(on("Sound")) << "the saved setting: audio off";
+  EXPECT_FALSE(Shows(panel + "Privacy")) << "this build's bridge says the regulation does not apply";
+
+  ASSERT_TRUE(Tap(panel + "Vibration/Switch"));
+  ASSERT_TRUE(Tap(panel + "Sound/Switch"));
+  EXPECT_FALSE(on("Vibration"));
+  EXPECT_TRUE(on("Sound"));
+  EXPECT_EQ(ReadFile(kSaveFile),
+            R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":true})");
+  PressBack();
+  Frames(30);
+  EXPECT_FALSE(Shows("MainMenu/MainMenu/Settings/Settings"));
+  EXPECT_TRUE(Root().mainMenu->IsShown()) << "back closed the popup only";
+}
+
+class BrokenLayoutTest : public ScreensTest {
+ protected:
+  BrokenLayoutTest() {
+    // The starter content, with a race screen naming an operation nobody has.
+    std::filesystem::copy(content::DefaultDataDir(), folder.Path() / "content",
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path race = folder.Path() / "content/layouts/race.json";
+    std::ifstream in(race);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text.replace(text.find("\"TryQuit\""), 9, "\"TryQiut\"");
+    std::ofstream(race, std::ios::trunc) << text;
+  }
+};
+
+TEST_F(BrokenLayoutTest, AnUnknownActionIsOneClearErrorAndTheRestOfTheScreensStillWork) {
+  engine::LogCapture log;
+  AppSceneOptions options;
+  options.race.dataDir = folder.Path() / "content";
+  options.race.coreSeed = 7;
+  game = std::make_unique<AppScene>(options);
+  tapper = std::make_unique<ScreenTapper>(game->Scene());
+  Frames(1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "The screens' layout is faulty: layouts/race.json#/children/3/button/action: no "
+                           "component on or above it has the operation \"TryQiut\""))
+      << [&] {
+           std::string all;
+           for (const auto& e : log.Entries())
+             if (e.level == engine::LogLevel::Error) all += e.message + "\n";
+           return all;
+         }();
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
+  Frames(1);
+  EXPECT_EQ(State(), "GS_STARTED");
+  EXPECT_TRUE(Root().coreGame->IsShown());
+  EXPECT_TRUE(Tap("Race/Race/Quit")) << "the button is there";
+  EXPECT_EQ(TimeScale(), 1.0f) << "and does nothing";
 }
 
 }  // namespace
