@@ -143,6 +143,9 @@ void ReadRectLayout(const Json& node, engine::RectTransform& rect) {
   rect.SetAnchors(min, max);
   rect.SetPivot(pivot);
   engine::Vector2 size = rect.SizeDelta(), position{}, scale{1, 1};
+  // Unsized, a stretched axis fills its parent exactly.
+  if (min.x != max.x) size.x = 0.0f;
+  if (min.y != max.y) size.y = 0.0f;
   Optional(node, "size", size, AsVector2);
   Optional(node, "position", position, AsVector2);
   Optional(node, "scale", scale, AsVector2);
