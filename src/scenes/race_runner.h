@@ -27,11 +27,11 @@
 //   score       the run's score          coinsPaid   coins the victory screen paid
 //   reviveOffered, reviveTaken           the game-over screen's offer and the bot's answer
 //   multiplier  the victory multiplier the bot stopped the needle on (0: none)
-// The bot plays the screens through their buttons (AutoplayDriver); a level's report
-// is handed on once its screens have led back to the menu.
-//   frames      frames of the race       skill     the bot's skill
+//   skill       the bot's skill
 //   stuns       stuns during the race    aiStep    the AI's difficulty step (-1: base rules)
-// and the one-line summary. Only game time is reported: the same seed and the same
+// and the one-line summary. The bot plays the screens through their buttons
+// (AutoplayDriver); a level's report is handed on once its screens have led back to
+// the menu. Only game time is reported: the same seed and the same
 // data give the same report.
 
 #include <cstdint>
