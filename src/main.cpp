@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/app_controller.h"
 #include "build_info.h"
@@ -22,9 +25,22 @@
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
 #include "scenes/app_scene.h"
+#include "scenes/balance_report.h"
 #include "scenes/race_runner.h"
+#include "scenes/window_game.h"
 
 namespace {
+
+/// Floating flags check this before their range: CLI::Range lets NaN through, since
+/// every comparison with NaN is false.
+const CLI::Validator kFinite(
+    [](const std::string& text) {
+      double v = 0;
+      return CLI::detail::lexical_cast(text, v) && std::isfinite(v)
+                 ? std::string()
+                 : "must be a finite number, found " + text;
+    },
+    "FINITE");
 
 struct Options {
   bool headless = false;
@@ -42,7 +58,40 @@ struct Options {
   std::string lang;
   bool dev = false;
   bool fakeAds = false;
+  // The window (see scenes/window_game.h).
+  std::string window;
+  bool fullscreen = false;
+  std::string screenshot;
+  // The race as a game: the bot's skill and the balance report.
+  std::string skill = "casual";
+  bool balance = false;
+  int seeds = 3;
+  std::string chart = "balance.svg";
 };
+
+std::filesystem::path ContentDir(const Options& options);
+
+/// "WxH" as two sizes of at least 1; throws CLI::ValidationError otherwise.
+std::pair<int, int> WindowSize(const std::string& text) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 1 ||
+      h < 1 || w > 16384 || h > 16384)
+    throw CLI::ValidationError("--window", "expects WIDTHxHEIGHT, e.g. 540x960, got \"" + text + "\"");
+  return {w, h};
+}
+
+int RunWindow(const Options& options) {
+  tilerush::WindowGameOptions window;
+  window.contentDir = options.contentDir.empty() ? std::filesystem::path() : ContentDir(options);
+  window.seed = options.seed;
+  if (!options.window.empty()) std::tie(window.width, window.height) = WindowSize(options.window);
+  window.fullscreen = options.fullscreen;
+  window.autoplay = options.autoplay;
+  window.screenshot = options.screenshot;
+  window.frames = options.frames;
+  return tilerush::RunWindowGame(window);
+}
 
 /// The folder of the game's content: --content-dir, else the default one.
 std::filesystem::path ContentDir(const Options& options) {
@@ -66,7 +115,7 @@ int RunValidateData(const Options& options) {
   return result == 0 && report.Ok() ? 0 : 1;
 }
 
-/// Plays levels with the autoplay bot and reports them (see app/race_runner.h).
+/// Plays levels with the autoplay bot and reports them (see scenes/race_runner.h).
 int RunRace(const Options& options) {
   tilerush::RaceRunnerOptions race;
   race.levels = options.levels;
@@ -74,6 +123,7 @@ int RunRace(const Options& options) {
   race.frameTime = options.frameTime;
   race.dataDir = ContentDir(options);
   if (options.fakeAds) race.fakeAds = true;
+  race.bot = *tilerush::AutoplaySettings::ForSkill(options.skill);  // checked by the flag
   tilerush::RaceRunner runner(race);
   const auto began = std::chrono::steady_clock::now();
   const bool toStdout = options.report.empty();
@@ -91,6 +141,42 @@ int RunRace(const Options& options) {
   }
   std::printf("%s\n", tilerush::RaceRunner::SummaryLine(runner.Summary(), wall).c_str());
   return 0;
+}
+
+/// Plays every skill over the levels and prints the balance table (see scenes/balance_report.h).
+int RunBalance(const Options& options) {
+  tilerush::BalanceOptions balance;
+  balance.levels = options.levels;
+  balance.seeds = options.seeds;
+  balance.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 1u;
+  balance.dataDir = ContentDir(options);
+  const auto began = std::chrono::steady_clock::now();
+  const std::vector<tilerush::LevelReport> levels = tilerush::BalanceReport::Run(balance);
+  tilerush::BalanceReport::Print(tilerush::BalanceReport::Compute(levels), std::cout);
+  tilerush::BalanceReport::WriteSvg(levels, options.chart);
+  std::printf("%zu races in %.1f s; chart: %s\n", levels.size(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+              options.chart.c_str());
+  return 0;
+}
+
+/// The bot's skill and the balance report's flags.
+void AddRaceFlags(CLI::App& app, Options& options, CLI::Option* autoplay, CLI::Option* levels) {
+  app.add_option("--skill", options.skill, "With --autoplay: the bot's skill (novice, casual, expert)")
+      ->check(CLI::IsMember(tilerush::AutoplaySettings::SkillNames()))
+      ->needs(autoplay);
+  CLI::Option* balance = app.add_flag("--balance", options.balance,
+                                      "Play --levels levels with every skill and --seeds seeds, print the "
+                                      "balance table and write the chart")
+                             ->excludes(autoplay);
+  app.add_option("--seeds", options.seeds, "With --balance: seeds per skill")
+      ->check(CLI::Range(1, 1000))
+      ->needs(balance);
+  app.add_option("--chart", options.chart, "With --balance: the chart's file (SVG)")->needs(balance);
+  app.callback([&options, levels] {
+    if (levels->count() > 0 && !options.autoplay && !options.balance)
+      throw CLI::ValidationError("--levels", "needs --autoplay or --balance");
+  });
 }
 
 /// The whole app without a window: the save file is loaded (or written fresh) and
@@ -127,6 +213,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "Seed of the global random source (default: from the clock)")
       ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
   app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
+      ->check(kFinite)
       ->check(CLI::Range(0.001, 1.0));
   app.add_flag("--paced", options.paced, "Pace headless frames to real time");
   app.add_option("--content-dir", options.contentDir,
@@ -134,9 +221,10 @@ int main(int argc, char** argv) {
       ->envname("TILERUSH_CONTENT_DIR");
   CLI::Option* autoplay = app.add_flag("--autoplay", options.autoplay,
                                        "Headless: the bot plays the player through the touch input");
-  app.add_option("--levels", options.levels, "Levels to play with --autoplay")
-      ->check(CLI::Range(int64_t{1}, int64_t{1} << 30))
-      ->needs(autoplay);
+  CLI::Option* levels =
+      app.add_option("--levels", options.levels, "Levels to play with --autoplay or --balance")
+          ->check(CLI::Range(int64_t{1}, int64_t{1} << 30));
+  AddRaceFlags(app, options, autoplay, levels);
   app.add_option("--report", options.report, "With --autoplay: write the JSON report to this file")
       ->needs(autoplay);
   app.add_flag("--validate-data", options.validateData,
@@ -159,6 +247,11 @@ int main(int argc, char** argv) {
   app.add_flag(
       "--fake-ads", options.fakeAds,
       "Serve interstitials and rewarded videos from placeholder views (else as data/ads/ads.json says)");
+  // The window: the default mode.
+  app.add_option("--window", options.window, "Window size in points, WIDTHxHEIGHT (default 540x960)");
+  app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  app.add_option("--screenshot", options.screenshot,
+                 "Render offscreen, write the last of --frames frames to this PNG and exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -177,12 +270,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tilerush: %s; progress will not be saved this run\n", log.Error().c_str());
     }
     if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
-    if (!options.headless) {
-      std::fprintf(stderr,
-                   "tilerush: only the headless mode is available yet; running headless (pass --headless to "
-                   "skip this notice).\n");
-    }
+    const bool windowed =
+        !options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
+    if (windowed) return RunWindow(options);
     if (options.autoplay) return RunRace(options);
+    if (options.balance) return RunBalance(options);
     return RunHeadless(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tilerush: %s\n", e.what());

@@ -55,10 +55,11 @@ void SetParticles(engine::ParticleSystem& p, const ParticlesDesc& desc) {
 
 /// An overhead label wrapped for the game code: white bold digits with a dark rim.
 toolkit::TextWrapper& Label(engine::Scene& scene, engine::Transform& canvas, const char* name,
-                            engine::Vector2 position, engine::Vector2 size, const OverheadDesc& desc) {
+                            engine::Vector2 position, float scale, const OverheadDesc& desc) {
+  const engine::Vector2 size{150.0f * scale, desc.fontSize * 1.3f * scale};
   engine::GameObject& go = UIChild(scene, canvas, name, position, size);
   auto& text = go.AddComponent<engine::Text>();
-  text.fontSize = desc.fontSize;
+  text.fontSize = static_cast<int>(desc.fontSize * scale + 0.5f);
   text.alignment = engine::TextAnchor::MiddleCenter;
   text.fontStyle = engine::FontStyle::Bold;
   text.outlineWidth = desc.outlineWidth;
@@ -90,16 +91,22 @@ void BuildOverhead(engine::Scene& scene, engine::GameObject& root, const Charact
   ui.AddComponent<toolkit::FacingCamera>();
   engine::Transform& canvas = ui.GetTransform();
 
-  // The tile count, then the icon and the zone's need beside it, smaller.
-  const engine::Vector2 count{150.0f, o.fontSize * 1.3f};
-  toolkit::TextWrapper& tiles = Label(scene, canvas, "CounterTile", {-70.0f, 0.0f}, count, o);
-  toolkit::TextWrapper& need = Label(scene, canvas, "CounterMaxTile", {100.0f, 0.0f}, count * 0.7f, o);
-  engine::GameObject& icon = UIChild(scene, canvas, "Icon", {25.0f, 0.0f}, {40.0f, 40.0f});
+  // The tile count first and largest; the icon and the zone's need beside it, smaller.
+  toolkit::TextWrapper& tiles = Label(scene, canvas, "CounterTile", {-60.0f, 0.0f}, 1.0f, o);
+  toolkit::TextWrapper& need = Label(scene, canvas, "CounterMaxTile", {95.0f, -6.0f}, 0.6f, o);
+  engine::GameObject& icon = UIChild(scene, canvas, "Icon", {35.0f, -6.0f}, {36.0f, 36.0f});
   auto& image = icon.AddComponent<engine::Image>();
   image.sprite = o.notEnough;
   image.preserveAspect = true;
   image.raycastTarget = false;
-  toolkit::TextWrapper& title = Label(scene, canvas, "Title", {0.0f, o.fontSize * 1.1f}, count * 0.7f, o);
+  toolkit::TextWrapper& title = Label(scene, canvas, "Title", {0.0f, o.fontSize * 1.05f}, 0.7f, o);
+  if (!desc.isPlayer) {
+    // Every character of a zone has the same need: the player's counter shows it once,
+    // the rivals show their count alone, centred, so neighbours do not overlap.
+    need.GetComponent<engine::Text>()->SetEnabled(false);
+    image.SetEnabled(false);
+    static_cast<engine::RectTransform&>(tiles.GetTransform()).SetAnchoredPosition({0.0f, 0.0f});
+  }
 
   chara.parentUI = &ui;
   chara.counterTile = &Counter(tiles, o);

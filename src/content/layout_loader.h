@@ -12,16 +12,20 @@
 //                   "right-stretch", "center-stretch"; or [x, y] (min = max)
 //   "anchorMin", "anchorMax", "pivot"   [x, y] in 0..1, min <= max on each axis
 //   "position"      anchored position [x, y] (pixels of the 1080 x 1920 design canvas)
-//   "size"          size delta [w, h]
+//   "size"          size delta [w, h]; unsized, a stretched axis fills its parent (0)
 //   "scale"         [x, y]
 //   "canvas"        { "sortingOrder", "overrideSorting", "referenceResolution": [w, h], "match" }
 //   "canvasGroup"   { "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups" }
 //   "image"         { "color", "sprite", "type": simple|sliced|tiled|filled,
 //                     "fillMethod": horizontal|vertical|radial90|radial180|radial360,
-//                     "fillOrigin", "fillClockwise", "fillAmount", "raycast", "preserveAspect" }
+//                     "fillOrigin", "fillClockwise", "fillAmount", "raycast", "preserveAspect",
+//                     "cornerRadius", "ring" (thickness), "shadow" (size), "shadowOffset",
+//                     "shadowColor", "bottomEdge" (see platform/ui/image.h) }
 //   "text"          { "key" (a localisation key), "text" (its English default), "size",
 //                     "color", "align": upperLeft ... lowerRight, "style": normal|bold|
-//                     italic|boldAndItalic, "rich", "raycast" (default false) }
+//                     italic|boldAndItalic, "rich", "raycast" (default false), "outline"
+//                     (width), "outlineColor", "wrap" (default true), "bestFit" (default
+//                     true), "minSize", "lineSpacing" (see platform/ui/text.h) }
 //   "button"        { "action", "target", "interactable" }
 //   "toggle"        { "action", "target", "on", "graphic" (path), "interactable" }
 //   "inputField"    { "contentType": standard|integer|decimal|alphanumeric|password,

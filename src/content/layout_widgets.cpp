@@ -93,6 +93,15 @@ void ReadTextLook(const Json& j, L& label) {
     Optional(j, "lineSpacing", label.lineSpacing, Positive("lineSpacing"));
   if constexpr (requires { label.resizeTextForBestFit; })
     Optional(j, "bestFit", label.resizeTextForBestFit, AsBool);
+  if constexpr (requires { label.resizeTextMinSize; })
+    Optional(j, "minSize", label.resizeTextMinSize, [](const Json& v) {
+      const int size = AsInt(v);
+      if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
+      return size;
+    });
+  bool wrap = true;
+  if (Optional(j, "wrap", wrap, AsBool))
+    label.horizontalOverflow = wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
 }
 
 template <class B>
@@ -134,6 +143,9 @@ void ReadRectLayout(const Json& node, engine::RectTransform& rect) {
   rect.SetAnchors(min, max);
   rect.SetPivot(pivot);
   engine::Vector2 size = rect.SizeDelta(), position{}, scale{1, 1};
+  // Unsized, a stretched axis fills its parent exactly.
+  if (min.x != max.x) size.x = 0.0f;
+  if (min.y != max.y) size.y = 0.0f;
   Optional(node, "size", size, AsVector2);
   Optional(node, "position", position, AsVector2);
   Optional(node, "scale", scale, AsVector2);
@@ -158,6 +170,12 @@ void ReadCanvasGroup(const Json& j, engine::GameObject& object) {
   Optional(j, "interactable", group.interactable, AsBool);
   Optional(j, "blocksRaycasts", group.blocksRaycasts, AsBool);
   Optional(j, "ignoreParentGroups", group.ignoreParentGroups, AsBool);
+}
+
+int AsFontSize(const Json& v) {
+  const int size = AsInt(v);
+  if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
+  return size;
 }
 
 void ReadImage(const Json& j, engine::GameObject& object) {
@@ -198,7 +216,7 @@ void ReadImage(const Json& j, engine::GameObject& object) {
 
 void ReadText(const Json& j, engine::GameObject& object) {
   toolkit::RejectUnknownMembers(j, {"key", "text", "size", "color", "align", "style", "rich", "raycast",
-                                    "outline", "outlineColor", "lineSpacing", "bestFit"});
+                                    "outline", "outlineColor", "lineSpacing", "bestFit", "wrap", "minSize"});
   static constexpr std::array<std::pair<const char*, engine::TextAnchor>, 9> kAligns{{
       {"upperLeft", engine::TextAnchor::UpperLeft},
       {"upperCenter", engine::TextAnchor::UpperCenter},
@@ -222,11 +240,7 @@ void ReadText(const Json& j, engine::GameObject& object) {
                                   : object.AddComponent<engine::Text>();
   label.raycastTarget = false;
   label.alignment = engine::TextAnchor::MiddleCenter;
-  Optional(j, "size", label.fontSize, [](const Json& v) {
-    const int size = AsInt(v);
-    if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
-    return size;
-  });
+  Optional(j, "size", label.fontSize, AsFontSize);
   Optional(j, "color", label.color, AsColor);
   Optional(j, "align", label.alignment, [](const Json& v) { return AsNamed(v, kAligns); });
   Optional(j, "style", label.fontStyle, [](const Json& v) { return AsNamed(v, kStyles); });

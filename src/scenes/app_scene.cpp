@@ -23,11 +23,7 @@
 
 namespace tilerush {
 
-namespace {
-
-constexpr const char* kABTestsFolder = "abtests";
-
-}  // namespace
+namespace {}  // namespace
 
 AppScene::AppScene(const AppSceneOptions& options) : race_(std::make_unique<RaceScene>(options.race)) {
   BuildApp(options);
@@ -86,7 +82,7 @@ void AppScene::BuildAds(const AppSceneOptions& options, const std::filesystem::p
 void AppScene::BuildApp(const AppSceneOptions& options) {
   const std::filesystem::path contentDir =
       options.race.dataDir.empty() ? content::DefaultDataDir() : options.race.dataDir;
-  const toolkit::ABTestsDefs abTests = toolkit::ABTestsLoader::LoadFolder(contentDir / kABTestsFolder);
+  const toolkit::ABTestsDefs abTests = toolkit::ABTestsLoader::LoadFolder(contentDir / content::kABTestsDir);
 
   engine::Scene& scene = Scene();
   engine::GameObject& root = scene.CreateGameObject("App");

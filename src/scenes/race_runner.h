@@ -29,6 +29,8 @@
 //   multiplier  the victory multiplier the bot stopped the needle on (0: none)
 // The bot plays the screens through their buttons (AutoplayDriver); a level's report
 // is handed on once its screens have led back to the menu.
+//   frames      frames of the race       skill     the bot's skill
+//   stuns       stuns during the race    aiStep    the AI's difficulty step (-1: base rules)
 // and the one-line summary. Only game time is reported: the same seed and the same
 // data give the same report.
 
@@ -56,6 +58,9 @@ struct RaceRunnerOptions {
   /// Fake ads on (true) or off (false); unset: as the content's ads settings say.
   std::optional<bool> fakeAds;
   AutoplaySettings bot;
+  /// Every attempt plays the next level index, lost ones too (the balance report
+  /// plays each level once); otherwise a loss replays the same index, as in the game.
+  bool advanceAfterLoss = false;
 };
 
 struct Elimination {
@@ -79,6 +84,9 @@ struct LevelReport {
   bool reviveOffered = false;
   bool reviveTaken = false;
   int64_t multiplier = 0;  ///< the victory multiplier the coins were paid with (0: none)
+  std::string skill;    ///< the bot's skill
+  int32_t stuns = 0;    ///< stuns started on any character during the race
+  int32_t aiStep = -1;  ///< the AI's difficulty step (-1: the base AI rules)
 };
 
 struct RaceSummary {

@@ -7,6 +7,7 @@
 //     Pools (PoolsManager)        tiles and effects
 //     DynamicCont                 the level's sections and characters
 //     CamRig (CamController)      follows the player
+//       Camera (engine::Camera)   the view, from <data>/camera/camera.json
 //     Score (ScoreController)
 //     AIManager
 //     CoreController              with its references set

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 namespace {
@@ -98,7 +100,11 @@ void Animator::SetTrigger(std::string_view name) {
   ++p->setCount;
   pending_[static_cast<size_t>(p - parameters_.data())] = 1;
   lastTrigger_ = p->name;
+  lastTriggerTime_ = Scene().Time().GameTime();
   Remember(*p);
+  // A drawer that keeps what it drew replays the renderers of this object.
+  if (RenderRegistry::AnyTracking())
+    if (RenderRegistry* registry = RenderRegistry::Find(Scene())) registry->MarkChanged(GetTransform());
 }
 
 void Animator::ResetTrigger(std::string_view name) {

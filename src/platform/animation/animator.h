@@ -90,6 +90,9 @@ class Animator : public Component {
   std::vector<std::string> RecordedTriggers() const;
   /// The name of the last trigger fired, empty if none.
   const std::string& LastTrigger() const { return lastTrigger_; }
+  /// The game time when the last trigger was fired (negative: never). Drawing plays
+  /// a trigger's motion from then.
+  double LastTriggerTime() const { return lastTriggerTime_; }
   /// Forgets the record and the counters; parameters and values stay.
   void ClearRecord();
   /// Makes room for a full record now, so that later sets allocate nothing (for
@@ -108,6 +111,7 @@ class Animator : public Component {
   std::vector<AnimatorRecordEntry> record_;  ///< a ring once it holds kRecordCapacity entries
   size_t recordNext_ = 0;                    ///< the oldest entry once the ring is full
   std::string lastTrigger_;
+  double lastTriggerTime_ = -1.0e9;
 };
 
 }  // namespace engine

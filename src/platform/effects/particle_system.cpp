@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/render_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/time/time.h"
@@ -50,10 +51,12 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+  RenderRegistry::Of(Scene()).Add(*this);
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+  RenderRegistry::Of(Scene()).Remove(*this);
   // Back in a pool or hidden: nothing of the old play may show when it comes back.
   sim_.particles.clear();
   sim_.playing = false;

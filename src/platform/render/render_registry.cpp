@@ -1,7 +1,9 @@
 #include "platform/render/render_registry.h"
 
+#include "platform/effects/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 
@@ -22,6 +24,7 @@ void AddTo(std::vector<T*>& list, T& item, RegistrySlot& slot) {
 
 void RenderRegistry::Add(Renderer& renderer) {
   AddTo(renderers_, renderer, renderer.slot_);
+  if (tracking_) Watch(renderer, true);
   ++version_;
 }
 
@@ -34,7 +37,72 @@ void RenderRegistry::Remove(Renderer& renderer) {
   last->slot_.index = i;
   renderers_.pop_back();
   renderer.slot_.index = -1;
+  Watch(renderer, false);
+  Unqueue(renderer);
   ++version_;
+}
+
+void RenderRegistry::Add(ParticleSystem& system) {
+  for (const ParticleSystem* p : particles_)
+    if (p == &system) return;
+  particles_.push_back(&system);
+}
+
+void RenderRegistry::Remove(ParticleSystem& system) {
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    if (particles_[i] != &system) continue;
+    particles_[i] = particles_.back();
+    particles_.pop_back();
+    return;
+  }
+}
+
+void RenderRegistry::Watch(Renderer& renderer, bool watch) {
+  if (renderer.slot_.watching == watch) return;
+  renderer.slot_.watching = watch;
+  renderer.GetGameObject().WatchTransform(watch);
+}
+
+void RenderRegistry::SetTrackChanges(bool track) {
+  if (tracking_ == track) return;
+  tracking_ = track;
+  trackingCount_ += track ? 1 : -1;
+  for (Renderer* r : renderers_) Watch(*r, track);
+  if (!track)
+    while (!changed_.empty()) Unqueue(*changed_.back());
+}
+
+void RenderRegistry::MarkChanged(Renderer& renderer) {
+  if (!tracking_ || renderer.slot_.index < 0 || renderer.slot_.changedIndex >= 0) return;
+  renderer.slot_.changedIndex = static_cast<int32_t>(changed_.size());
+  changed_.push_back(&renderer);
+}
+
+void RenderRegistry::MarkChanged(const Transform& transform) {
+  if (!tracking_) return;
+  const auto markObject = [this](const GameObject& go) {
+    for (size_t i = 0; i < go.ComponentCount(); ++i)
+      if (auto* r = dynamic_cast<Renderer*>(&go.ComponentAt(i))) MarkChanged(*r);
+  };
+  markObject(transform.GetGameObject());
+  for (int i = 0; i < transform.ChildCount(); ++i) markObject(transform.GetChild(i)->GetGameObject());
+}
+
+void RenderRegistry::Unqueue(Renderer& renderer) {
+  const int32_t i = renderer.slot_.changedIndex;
+  if (i < 0 || static_cast<size_t>(i) >= changed_.size() || changed_[static_cast<size_t>(i)] != &renderer)
+    return;
+  Renderer* last = changed_.back();
+  changed_[static_cast<size_t>(i)] = last;
+  last->slot_.changedIndex = i;
+  changed_.pop_back();
+  renderer.slot_.changedIndex = -1;
+}
+
+void RenderRegistry::TakeChanged(std::vector<Renderer*>& out) {
+  out.clear();
+  out.swap(changed_);
+  for (Renderer* r : out) r->slot_.changedIndex = -1;
 }
 
 void RenderRegistry::Add(Camera& camera) {

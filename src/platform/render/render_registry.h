@@ -8,6 +8,16 @@
 //   Cameras()                   the enabled cameras, in the order they were enabled
 //   Version()                   moves on whenever either list changes, so a drawer can
 //                               keep sorted or grouped copies until it moves
+//   ParticleSystems()           the enabled particle systems (drawn as sprites)
+//
+// Change tracking, for a drawer that keeps what it drew between frames (off until
+// one asks, so headless runs pay nothing):
+//   SetTrackChanges(true)       from now on, a renderer whose material colour,
+//                               material or world pose (moved by game code) changes,
+//                               or whose object or parent fires an animator trigger,
+//                               is queued once
+//   TakeChanged(out)            hands the queue over (swapping buffers: no allocation
+//                               once both have grown)
 //
 // A renderer or camera joins in OnEnable and leaves in OnDisable; both are O(1).
 // Main thread only.
@@ -21,10 +31,18 @@ namespace engine {
 
 class Renderer;
 class Camera;
+class ParticleSystem;
+class Transform;
 
 class RenderRegistry : public SceneSystem {
  public:
+  RenderRegistry() {
+    particles_.reserve(64);
+    changed_.reserve(256);
+  }
   static RenderRegistry& Of(Scene& scene);
+  /// The scene's registry, or nullptr when nothing made one yet.
+  static RenderRegistry* Find(const Scene& scene) { return scene.GetSystem<RenderRegistry>(); }
 
   const std::vector<Renderer*>& Renderers() const { return renderers_; }
   const std::vector<Camera*>& Cameras() const { return cameras_; }
@@ -34,16 +52,45 @@ class RenderRegistry : public SceneSystem {
   void Remove(Renderer& renderer);
   void Add(Camera& camera);
   void Remove(Camera& camera);
+  const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
+  void Add(ParticleSystem& system);
+  void Remove(ParticleSystem& system);
+
+  void SetTrackChanges(bool track);
+  bool TracksChanges() const { return tracking_; }
+  /// Whether any registry of any scene tracks changes (a cheap test before a look-up).
+  static bool AnyTracking() { return trackingCount_ > 0; }
+  /// Queues `renderer` (once until taken) when tracking.
+  void MarkChanged(Renderer& renderer);
+  /// Queues the renderers on `transform`'s object and on its direct children.
+  void MarkChanged(const Transform& transform);
+  /// Replaces `out` with the queued renderers and empties the queue.
+  void TakeChanged(std::vector<Renderer*>& out);
 
  private:
+  void Watch(Renderer& renderer, bool watch);
+  void Unqueue(Renderer& renderer);
+
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<Renderer*> changed_;
+  bool tracking_ = false;
+  static inline int trackingCount_ = 0;
+
+ public:
+  ~RenderRegistry() override {
+    if (tracking_) --trackingCount_;
+  }
   uint64_t version_ = 0;
 };
 
 /// A registry slot that a clone never inherits: copies start unregistered.
 struct RegistrySlot {
   int32_t index = -1;
+  int32_t changedIndex = -1;  ///< place in the change queue, -1: not queued
+  bool watching = false;      ///< the renderer's object reports its moves
+  int32_t drawKey = -1;       ///< kept for the drawer (Renderer::DrawKey)
   RegistrySlot() = default;
   RegistrySlot(const RegistrySlot&) {}
   RegistrySlot& operator=(const RegistrySlot&) { return *this; }

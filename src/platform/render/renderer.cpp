@@ -8,6 +8,26 @@ void Renderer::OnEnable() {
 void Renderer::OnDisable() {
   RenderRegistry::Of(Scene()).Remove(*this);
 }
+void Renderer::OnTransformChanged() {
+  Changed();
+}
+
+void Renderer::Changed() {
+  // Only a registered renderer can be queued, and only when a drawer tracks changes.
+  if (slot_.index < 0 || !RenderRegistry::AnyTracking()) return;
+  if (RenderRegistry* registry = RenderRegistry::Find(Scene())) registry->MarkChanged(*this);
+}
+
+void Renderer::SetMaterial(const Material& material) {
+  material_ = material;
+  Changed();
+}
+
+void Renderer::SetMaterialColor(const Color& color) {
+  if (material_.color == color) return;
+  material_.color = color;
+  Changed();
+}
 
 void SkinnedMeshRenderer::SetMaterials(std::vector<Material> materials) {
   materials_ = std::move(materials);

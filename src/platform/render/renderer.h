@@ -13,6 +13,7 @@
 // While enabled on an active object, a renderer is listed in its scene's RenderRegistry
 // (render_registry.h): drawing walks that list and never searches the scene.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,10 @@ class Renderer : public Component {
  public:
   const Material& GetMaterial() const { return material_; }
   /// Takes a copy of `material` (the renderer's own instance).
-  virtual void SetMaterial(const Material& material) { material_ = material; }
+  virtual void SetMaterial(const Material& material);
   const Color& MaterialColor() const { return material_.color; }
   /// Changes the colour of this renderer's own material only.
-  virtual void SetMaterialColor(const Color& color) { material_.color = color; }
+  virtual void SetMaterialColor(const Color& color);
 
   /// The named layer this renderer is sorted in, then its order inside the layer.
   std::string sortingLayerName = "Default";
@@ -40,6 +41,12 @@ class Renderer : public Component {
 
   void OnEnable() final;
   void OnDisable() final;
+  void OnTransformChanged() override;
+
+  /// A number the scene's drawer keeps on the renderer (its place in the drawer's
+  /// lists); -1 until one sets it. Not copied to clones.
+  int32_t DrawKey() const { return slot_.drawKey; }
+  void SetDrawKey(int32_t key) { slot_.drawKey = key; }
 
  protected:
   Renderer() = default;
@@ -47,6 +54,8 @@ class Renderer : public Component {
 
  private:
   friend class RenderRegistry;
+  void Changed();
+
   Material material_;
   RegistrySlot slot_;
 };

@@ -24,7 +24,8 @@ AutoplayDriver::AutoplayDriver(const AutoplayDriver& other)
       retryWhen(other.retryWhen),
       reviveWhenOffered(other.reviveWhenOffered),
       multiplyWhenOffered(other.multiplyWhenOffered),
-      multiplierAim(other.multiplierAim) {}
+      multiplierAim(other.multiplierAim),
+      playWhen(other.playWhen) {}
 
 void AutoplayDriver::Awake() {
   AppController* controller = app.Get();
@@ -132,6 +133,7 @@ void AutoplayDriver::TapMainMenu(const UIRootController& root) {
     showing_ = Screen::None;
     return;
   }
+  if (playWhen && !playWhen()) return;
   if (!menu->IsShown() || !TapAt(menu->GetGameObject(), "Play")) return;
   if (core->GameStateMachine.CurrentState() != &core->GS_WARMUP) {
     ++plays_;
@@ -166,7 +168,7 @@ void AutoplayDriver::TapGameOver(const UIRootController& root) {
 }
 
 void AutoplayDriver::TapVictory(const UIRootController& root) {
-  auto* screen = dynamic_cast<UIVictory*>(root.victory.Get());
+  UIVictory* screen = root.victory.Get();
   if (screen == nullptr) {
     PressWithoutScreens();
     return;
@@ -203,6 +205,7 @@ void AutoplayDriver::PressWithoutScreens() {
   if (core == nullptr) return;
   switch (showing_) {
     case Screen::MainMenu:
+      if (playWhen && !playWhen()) return;
       // A restart may already have started the level.
       if (core->GameStateMachine.CurrentState() == &core->GS_WARMUP) {
         ++plays_;

@@ -75,6 +75,9 @@ class AutoplayDriver final : public engine::Component {
   bool multiplyWhenOffered = true;
   /// The multiplier the bot waits for under the needle.
   int64_t multiplierAim = 3;
+  /// Holds the main menu's play until it answers true (the window waits for a tap).
+  /// Unset: play at once.
+  std::function<bool()> playWhen;
 
   AutoplayDriver();
   ~AutoplayDriver() override;

@@ -1,0 +1,38 @@
+#include "platform/host/viewport_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ViewportRect ViewportLayout::Letterbox(int drawableWidth, int drawableHeight, float aspect) {
+  const int w = std::max(drawableWidth, 1);
+  const int h = std::max(drawableHeight, 1);
+  const float a = aspect > 0.0f && std::isfinite(aspect) ? aspect : kDesignAspect;
+  ViewportRect rect;
+  if (static_cast<float>(w) > static_cast<float>(h) * a) {
+    // Wider than the design: bars left and right.
+    rect.height = h;
+    rect.width = std::clamp(static_cast<int>(std::lround(static_cast<float>(h) * a)), 1, w);
+  } else {
+    rect.width = w;
+    rect.height = std::clamp(static_cast<int>(std::lround(static_cast<float>(w) / a)), 1, h);
+  }
+  rect.x = (w - rect.width) / 2;
+  rect.y = (h - rect.height) / 2;
+  return rect;
+}
+
+Vector2 ViewportLayout::ToViewport(Vector2 windowPoint, int windowWidth, int windowHeight, int drawableWidth,
+                                   int drawableHeight, const ViewportRect& viewport) {
+  const float sx =
+      static_cast<float>(std::max(drawableWidth, 1)) / static_cast<float>(std::max(windowWidth, 1));
+  const float sy =
+      static_cast<float>(std::max(drawableHeight, 1)) / static_cast<float>(std::max(windowHeight, 1));
+  const float px = windowPoint.x * sx;
+  // Drawable rows counted from the bottom.
+  const float py = static_cast<float>(std::max(drawableHeight, 1)) - windowPoint.y * sy;
+  return {px - static_cast<float>(viewport.x), py - static_cast<float>(viewport.y)};
+}
+
+}  // namespace engine

@@ -1,0 +1,390 @@
+#include "platform/host/window_host.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/devtools/dev_overlay.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui_event_system.h"
+
+namespace engine {
+
+struct WindowHost::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoInited = false;
+};
+
+namespace {
+
+constexpr int64_t kMouseFinger = 0;
+
+Key KeyOf(SDL_Keycode code, SDL_Scancode scan) {
+  if (scan == SDL_SCANCODE_AC_BACK || code == SDLK_ESCAPE) return Key::Escape;
+  if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>('a' + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>('0' + (code - SDLK_0));
+  if (code >= SDLK_F1 && code <= SDLK_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+  switch (code) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Unknown;
+  }
+}
+
+/// The focused input fields of the scene (typing is rare: a search is fine).
+template <class F>
+void ForFocusedFields(Scene& scene, F&& f) {
+  std::vector<InputField*> fields;
+  scene.FindObjectsOfType(fields);
+  for (InputField* field : fields)
+    if (field->IsFocused()) f(*field);
+}
+
+}  // namespace
+
+WindowHost::WindowHost(Scene& scene, const Options& options)
+    : scene_(scene),
+      options_(options),
+      sdl_(std::make_unique<Sdl>()),
+      renderer_(std::make_unique<SceneRenderer>()),
+      ui_(std::make_unique<UIEventSystem>(scene)) {
+  fingers_.reserve(10);
+}
+
+std::unique_ptr<WindowHost> WindowHost::Open(Scene& scene, const Options& options, std::string& error) {
+  std::unique_ptr<WindowHost> host(new WindowHost(scene, options));
+  if (!host->OpenWindow(error)) return nullptr;
+  return host;
+}
+
+bool WindowHost::OpenWindow(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display available (") + SDL_GetError() +
+            "); run with --headless to play without a window";
+    return false;
+  }
+  sdl_->videoInited = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
+  const int w = std::max(options_.width, 1);
+  const int h = std::max(options_.height, 1);
+  sdl_->window =
+      SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (sdl_->window == nullptr) {
+    // Some drivers refuse multisampling: try once more without it.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    sdl_->window =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  }
+  if (sdl_->window == nullptr) {
+    error =
+        std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without one";
+    return false;
+  }
+  sdl_->context = SDL_GL_CreateContext(sdl_->window);
+  if (sdl_->context == nullptr) {
+    error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() +
+            "); run with --headless to play without a window";
+    return false;
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + "; run with --headless to play without a window";
+    return false;
+  }
+  vsynced_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+  std::string rendererError;
+  if (!renderer_->Init(rendererError)) {
+    error = "the renderer cannot start: " + rendererError;
+    return false;
+  }
+  // The developer overlay stays out of hidden windows, whose frames are screenshots.
+  if (!options_.hidden && devtools::DevOverlay::Wanted())
+    devtools::DevOverlay::Init(sdl_->window, sdl_->context);
+  SDL_StartTextInput();
+  UpdateLayout();
+  lastTicks_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+WindowHost::~WindowHost() {
+  devtools::DevOverlay::Shutdown();
+  renderer_.reset();  // its GL objects go while the context lives
+  if (sdl_->context != nullptr) SDL_GL_DeleteContext(sdl_->context);
+  if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
+  if (sdl_->videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowHost::UpdateLayout() {
+  SDL_GetWindowSize(sdl_->window, &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(sdl_->window, &drawableWidth_, &drawableHeight_);
+  const ViewportRect viewport = ViewportLayout::Letterbox(drawableWidth_, drawableHeight_);
+  if (viewport == viewport_ && viewport_.width > 1) return;
+  viewport_ = viewport;
+  if (Input* input = scene_.GetSystem<Input>()) input->SetScreenSize(viewport_.width, viewport_.height);
+  Canvas::SetScreenSize({static_cast<float>(viewport_.width), static_cast<float>(viewport_.height)});
+}
+
+Vector2 WindowHost::MouseToViewport(int x, int y) const {
+  return ViewportLayout::ToViewport({static_cast<float>(x), static_cast<float>(y)}, windowWidth_,
+                                    windowHeight_, drawableWidth_, drawableHeight_, viewport_);
+}
+
+Vector2 WindowHost::ViewportToWindow(Vector2 p) const {
+  const float sx =
+      static_cast<float>(std::max(windowWidth_, 1)) / static_cast<float>(std::max(drawableWidth_, 1));
+  const float sy =
+      static_cast<float>(std::max(windowHeight_, 1)) / static_cast<float>(std::max(drawableHeight_, 1));
+  const float px = p.x + static_cast<float>(viewport_.x);
+  const float py = static_cast<float>(drawableHeight_) - (p.y + static_cast<float>(viewport_.y));
+  return {px * sx, py * sy};
+}
+
+void WindowHost::SetWindowSize(int width, int height) {
+  SDL_SetWindowSize(sdl_->window, std::max(width, 1), std::max(height, 1));
+}
+
+int WindowHost::FingerId(int64_t sdlFinger) {
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == sdlFinger) return static_cast<int>(i) + 1;
+  // Reuse a free slot so ids stay small.
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == -1) {
+      fingers_[i] = sdlFinger;
+      return static_cast<int>(i) + 1;
+    }
+  fingers_.push_back(sdlFinger);
+  return static_cast<int>(fingers_.size());
+}
+
+void WindowHost::ReleaseFinger(int64_t sdlFinger) {
+  for (int64_t& f : fingers_)
+    if (f == sdlFinger) f = -1;
+}
+
+void WindowHost::TypeText(const char* text) {
+  ForFocusedFields(scene_, [text](InputField& field) { field.TypeText(text); });
+}
+
+void WindowHost::HandleEvent(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  if (devtools::DevOverlay::ProcessEvent(e)) return;  // a press or typing on a developer panel
+  Input* input = scene_.GetSystem<Input>();
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimized_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!focused_) scene_.SendApplicationFocus(true);
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (focused_) scene_.SendApplicationFocus(false);
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        default:
+          break;
+      }
+      UpdateLayout();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || mouseDown_) break;
+      mouseDown_ = true;
+      if (input) input->TouchDown(kMouseFinger, MouseToViewport(e.button.x, e.button.y));
+      ui_->PointerDown(kMouseFinger, MouseToViewport(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (!mouseDown_ || e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (input) input->TouchMove(kMouseFinger, MouseToViewport(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      mouseDown_ = false;
+      if (input) input->TouchUp(kMouseFinger, MouseToViewport(e.button.x, e.button.y));
+      ui_->PointerUp(kMouseFinger, MouseToViewport(e.button.x, e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const int x = static_cast<int>(e.tfinger.x * static_cast<float>(windowWidth_));
+      const int y = static_cast<int>(e.tfinger.y * static_cast<float>(windowHeight_));
+      const Vector2 at = MouseToViewport(x, y);
+      const int id = FingerId(static_cast<int64_t>(e.tfinger.fingerId));
+      if (e.type == SDL_FINGERDOWN) {
+        if (input) input->TouchDown(id, at);
+        ui_->PointerDown(id, at);
+      } else if (e.type == SDL_FINGERMOTION) {
+        if (input) input->TouchMove(id, at);
+      } else {
+        if (input) input->TouchUp(id, at);
+        ui_->PointerUp(id, at);
+        ReleaseFinger(static_cast<int64_t>(e.tfinger.fingerId));
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      if (e.key.repeat != 0) {
+        if (e.key.keysym.sym == SDLK_BACKSPACE)
+          ForFocusedFields(scene_, [](InputField& f) { f.Backspace(); });
+        break;
+      }
+      const Key key = KeyOf(e.key.keysym.sym, e.key.keysym.scancode);
+      if (key == Key::Backspace) ForFocusedFields(scene_, [](InputField& f) { f.Backspace(); });
+      if (key == Key::Enter) ForFocusedFields(scene_, [](InputField& f) { f.Submit(); });
+      if (input && key != Key::Unknown) input->KeyDown(key);
+      break;
+    }
+    case SDL_KEYUP: {
+      const Key key = KeyOf(e.key.keysym.sym, e.key.keysym.scancode);
+      if (input && key != Key::Unknown) input->KeyUp(key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      TypeText(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) HandleEvent(&e);
+}
+
+bool WindowHost::Frame() {
+  PollEvents();
+  if (closed_) return false;
+  if (Paused()) {
+    // Nothing runs while away; wait for the window to come back without spinning.
+    SDL_WaitEventTimeout(nullptr, 100);
+    lastTicks_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+  UpdateLayout();
+  if (beforeFrame) beforeFrame();
+  const uint64_t now = SDL_GetPerformanceCounter();
+  double delta = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastTicks_ = now;
+  if (options_.fixedFrameTime > 0.0) delta = options_.fixedFrameTime;
+  scene_.RunFrame(delta);
+  Draw();
+  Present();
+  return !closed_;
+}
+
+void WindowHost::Draw() {
+  renderer_->Render(scene_, viewport_.x, viewport_.y, viewport_.width, viewport_.height, drawableWidth_,
+                    drawableHeight_);
+  lastDrawCalls_ = renderer_->Stats().drawCalls;
+  if (uiPass) uiPass(scene_, viewport_);
+  if (capturePending_) Capture();
+  devtools::DevOverlay::Frame();  // after the capture: screenshots show the game alone
+}
+
+void WindowHost::Present() {
+  SDL_GL_SwapWindow(sdl_->window);
+  // Without vsync (a driver that refuses it, an offscreen window) pace to the
+  // target frame rate so a visible window does not burn a core; fixed-time runs
+  // (screenshots, tests) go as fast as they can.
+  const int fps = scene_.Time().TargetFrameRate();
+  if (vsynced_ || options_.fixedFrameTime > 0.0 || options_.hidden || fps <= 0) return;
+  const double budget = 1.0 / static_cast<double>(fps);
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+  if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+}
+
+int64_t WindowHost::Run(int64_t frames, const std::function<bool()>& stop) {
+  int64_t ran = 0;
+  while (frames < 0 || ran < frames) {
+    if (!Frame()) break;
+    ++ran;
+    if (stop && stop()) break;
+  }
+  return ran;
+}
+
+void WindowHost::Capture() {
+  capturePending_ = false;
+  const int w = drawableWidth_, h = drawableHeight_;
+  std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  captured_.resize(rows.size());
+  const size_t stride = static_cast<size_t>(w) * 4u;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(rows.data() + static_cast<size_t>(h - 1 - y) * stride, stride,
+                captured_.data() + static_cast<size_t>(y) * stride);
+  // The picture is opaque whatever alpha the passes left.
+  for (size_t i = 3; i < captured_.size(); i += 4) captured_[i] = 255;
+  capturedWidth_ = w;
+  capturedHeight_ = h;
+}
+
+Color WindowHost::CapturedPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= capturedWidth_ || y >= capturedHeight_) return Color(0, 0, 0, 0);
+  const size_t row = static_cast<size_t>(capturedHeight_ - 1 - y);
+  const uint8_t* p =
+      captured_.data() + (row * static_cast<size_t>(capturedWidth_) + static_cast<size_t>(x)) * 4u;
+  return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+}
+
+std::string WindowHost::SaveScreenshot(const std::filesystem::path& file) const {
+  if (captured_.empty()) return "no frame was captured for " + file.generic_string();
+  if (stbi_write_png(file.string().c_str(), capturedWidth_, capturedHeight_, 4, captured_.data(),
+                     capturedWidth_ * 4) == 0)
+    return "cannot write the screenshot " + file.generic_string();
+  return {};
+}
+
+}  // namespace engine

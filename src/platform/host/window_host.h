@@ -1,0 +1,144 @@
+#pragma once
+// WindowHost: drives a scene in an SDL window with an OpenGL 3.3 core context.
+//
+//   WindowHost::Open(scene, options, error)   the window and its GL context, or
+//                                             nullptr and one line saying what is
+//                                             missing (no display, no GL 3.3)
+//   Frame()                                   one display frame: events, the
+//                                             frame's fixed steps and update, the
+//                                             3D pass, the UI pass, the swap
+//   Run(frames, stop)                         frames until the window closes
+//   Quit()                                    the quit notification (saves)
+//   CaptureNextFrame(), Captured()            the pixels of a frame, read before
+//   SaveScreenshot(file)                      its swap (RGBA, top row first)
+//
+// The portrait design canvas is letterboxed into the drawable (see
+// viewport_layout.h); engine::Input, engine::Canvas and every pointer position
+// use viewport pixels, origin bottom-left, so what is drawn is what is touched.
+//
+// Input: the left mouse button is finger 0; touch-screen fingers are touches of
+// their own (ids from 1); Esc and the phone's back key are Key::Escape; typed text
+// goes to the focused input field. Presses also reach the UI event system
+// (Ui()), which hands clicks to buttons and toggles.
+//
+// Time: the simulation keeps the scene's fixed step; each display frame advances
+// by the wall clock (or by `fixedFrameTime`, for screenshots and tests that must
+// repeat) and is drawn once, vsynced where the driver allows. Minimised or
+// unfocused, nothing runs (no steps, no sound mixed) until the window is back,
+// and the clock does not count the pause.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/viewport_layout.h"
+#include "platform/math/color.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+
+class SceneRenderer;
+class UIEventSystem;
+
+class WindowHost {
+ public:
+  struct Options {
+    int width = 540;  ///< window size in points
+    int height = 960;
+    bool fullscreen = false;
+    bool hidden = false;  ///< no visible window (screenshots; SDL_VIDEODRIVER=offscreen works too)
+    bool vsync = true;
+    /// > 0: every display frame advances the scene by this many seconds instead of
+    /// the wall clock, so that a run repeats exactly.
+    double fixedFrameTime = 0.0;
+    std::string title = "Tilerush";
+  };
+
+  /// Opens the window. On failure returns nullptr and sets `error` to one line.
+  static std::unique_ptr<WindowHost> Open(Scene& scene, const Options& options, std::string& error);
+  ~WindowHost();
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  /// One display frame. Returns false once the window was closed.
+  bool Frame();
+  /// Runs frames until the window closes, `frames` have run (negative: no limit) or
+  /// `stop` answers true (checked after each frame). Returns the number run.
+  int64_t Run(int64_t frames = -1, const std::function<bool()>& stop = {});
+  /// Sends the quit notification to every live component.
+  void Quit() { scene_.SendApplicationQuit(); }
+
+  /// Called before each frame's update, after the window's events (tests, bots).
+  std::function<void()> beforeFrame;
+  /// Called after the 3D pass with the viewport (drawable pixels, GL convention):
+  /// the UI pass. Unset: no UI is drawn.
+  std::function<void(const Scene&, const ViewportRect&)> uiPass;
+
+  Scene& GetScene() { return scene_; }
+  SceneRenderer& Renderer() { return *renderer_; }
+  UIEventSystem& Ui() { return *ui_; }
+  const ViewportRect& Viewport() const { return viewport_; }
+  int DrawableWidth() const { return drawableWidth_; }
+  int DrawableHeight() const { return drawableHeight_; }
+  bool Paused() const { return minimized_ || !focused_; }
+  bool Closed() const { return closed_; }
+  /// What the last frame drew in its 3D and UI passes.
+  int LastDrawCalls() const { return lastDrawCalls_; }
+
+  /// Resizes the window (points); the viewport follows at the next frame.
+  void SetWindowSize(int width, int height);
+  /// Window points of a viewport point (origin bottom-left): where a mouse event
+  /// must be to reach it. For tests that inject events.
+  Vector2 ViewportToWindow(Vector2 viewportPoint) const;
+
+  /// Keeps the drawable's pixels of the next frame drawn (read before its swap).
+  void CaptureNextFrame() { capturePending_ = true; }
+  /// The pixels of the last captured frame, RGBA, top row first; empty before one.
+  const std::vector<uint8_t>& Captured() const { return captured_; }
+  int CapturedWidth() const { return capturedWidth_; }
+  int CapturedHeight() const { return capturedHeight_; }
+  /// The colour of a captured pixel, (0, 0) the bottom-left corner of the drawable.
+  Color CapturedPixel(int x, int y) const;
+  /// Writes the last captured frame as a PNG. Returns an empty string or what failed.
+  std::string SaveScreenshot(const std::filesystem::path& file) const;
+
+ private:
+  struct Sdl;
+  WindowHost(Scene& scene, const Options& options);
+  bool OpenWindow(std::string& error);
+  void PollEvents();
+  void HandleEvent(const void* event);
+  void UpdateLayout();
+  void Draw();
+  void Present();
+  void Capture();
+  Vector2 MouseToViewport(int x, int y) const;
+  int FingerId(int64_t sdlFinger);
+  void ReleaseFinger(int64_t sdlFinger);
+  void TypeText(const char* text);
+
+  Scene& scene_;
+  Options options_;
+  std::unique_ptr<Sdl> sdl_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<UIEventSystem> ui_;
+  ViewportRect viewport_;
+  int windowWidth_ = 1, windowHeight_ = 1;
+  int drawableWidth_ = 1, drawableHeight_ = 1;
+  bool mouseDown_ = false;
+  bool minimized_ = false;
+  bool focused_ = true;
+  bool closed_ = false;
+  bool vsynced_ = false;
+  int lastDrawCalls_ = 0;
+  uint64_t lastTicks_ = 0;
+  bool capturePending_ = false;
+  std::vector<uint8_t> captured_;
+  int capturedWidth_ = 0, capturedHeight_ = 0;
+  std::vector<int64_t> fingers_;  ///< SDL finger ids; touch id = index + 1 (0 is the mouse)
+};
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+#include "platform/render/frame_gather.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/animation/animator.h"
+#include "platform/effects/particle_system.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_registry.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Animator* AnimatorNear(const Renderer& r) {
+  if (auto* a = r.GetGameObject().GetComponent<Animator>()) return a;
+  const Transform* parent = r.GetTransform().Parent();
+  return parent != nullptr ? parent->GetGameObject().GetComponent<Animator>() : nullptr;
+}
+
+/// Whether a rigid body (on the object or above it) moves it: such meshes are drawn anew each frame.
+bool RidesOnBody(const Renderer& r) {
+  for (const Transform* t = &r.GetTransform(); t != nullptr; t = t->Parent())
+    if (t->GetGameObject().GetComponent<RigidBody>() != nullptr) return true;
+  return false;
+}
+
+Matrix4x4 Zero() {
+  return Matrix4x4{};
+}
+
+float SpriteShapeOf(const SpriteRenderer& sprite, const RenderStyle& style) {
+  for (const SpriteShapeName& s : style.spriteShapes)
+    if (s.sprite == sprite.sprite) return static_cast<float>(s.shape);
+  return static_cast<float>(SpriteShape::Solid);
+}
+
+}  // namespace
+
+const TriggerMotion* FrameGather::MotionOf(const Animator* animator, double now,
+                                           const RenderStyle& style) const {
+  if (animator == nullptr || now - animator->LastTriggerTime() < 0.0) return nullptr;
+  const std::string& trigger = animator->LastTrigger();
+  for (const TriggerMotion& m : style.motions)
+    if (m.trigger == trigger && now - animator->LastTriggerTime() < m.duration) return &m;
+  return nullptr;
+}
+
+void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle& style, Output& out,
+                            bool& stillMoving) {
+  const Renderer& r = *item.renderer;
+  Matrix4x4 model = r.GetTransform().LocalToWorldMatrix();
+  const Color& colour = r.MaterialColor();
+  stillMoving = false;
+  if (colour.a <= 0.0f) model = Zero();
+  if (const TriggerMotion* m = MotionOf(item.animator, now, style)) {
+    const float t =
+        std::clamp(static_cast<float>((now - item.animator->LastTriggerTime()) / m->duration), 0.0f, 1.0f);
+    // Fast out, soft landing; the bounce widens the tile as it lands.
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+    const float lift = m->lift * std::sin(kPi * t);
+    const float widen = 1.0f + m->bounce * std::sin(kPi * std::clamp(t * 1.6f - 0.6f, 0.0f, 1.0f));
+    model = Matrix4x4::Translate({0.0f, lift, 0.0f}) * model *
+            Matrix4x4::Rotate(Quaternion::AngleAxis(360.0f * m->turns * eased, Vector3::Right())) *
+            Matrix4x4::Scale({widen, 1.0f, widen});
+    stillMoving = true;
+  }
+  out.kept[item.kind][item.index].Set(model, colour);
+  out.keptDirtyBegin[item.kind] = std::min<size_t>(out.keptDirtyBegin[item.kind], item.index);
+  out.keptDirtyEnd[item.kind] = std::max<size_t>(out.keptDirtyEnd[item.kind], item.index + 1);
+  ++rewritten_;
+}
+
+void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
+  RenderRegistry& registry = RenderRegistry::Of(scene);
+  version_ = registry.Version();
+  kept_.clear();
+  animating_.clear();
+  movingMeshes_.clear();
+  sprites_.clear();
+  oldFigures_.swap(figures_);
+  figures_.clear();
+  for (auto& list : out.kept) list.clear();
+  const double now = scene.Time().GameTime();
+  for (Renderer* r : registry.Renderers()) {
+    r->SetDrawKey(-1);
+    if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
+      if (RidesOnBody(*mesh)) {
+        movingMeshes_.push_back(mesh);
+        continue;
+      }
+      const auto kind = static_cast<uint8_t>(mesh->mesh);
+      KeptItem item{mesh, AnimatorNear(*mesh), static_cast<uint32_t>(out.kept[kind].size()), kind};
+      out.kept[kind].emplace_back();
+      r->SetDrawKey(static_cast<int32_t>(kept_.size()));
+      kept_.push_back(item);
+    } else if (dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr) {
+      Figure figure{r, AnimatorNear(*r), r->GetTransform().Position()};
+      for (const Figure& old : oldFigures_)
+        if (old.renderer == r) figure = old;
+      figures_.push_back(figure);
+    } else if (dynamic_cast<SpriteRenderer*>(r) != nullptr) {
+      sprites_.push_back({r, r->sortingOrder});
+    }
+  }
+  // Flat things in sorting order; equal orders keep a stable, pointer-free order by place.
+  std::sort(sprites_.begin(), sprites_.end(),
+            [](const Sprite& a, const Sprite& b) { return a.order < b.order; });
+  for (KeptItem& item : kept_) {
+    bool moving = false;
+    WriteKept(item, now, style, out, moving);
+    if (moving) animating_.push_back(static_cast<uint32_t>(&item - kept_.data()));
+  }
+  out.keptReset = true;
+  for (int k = 0; k < kMeshKinds; ++k) {
+    out.keptDirtyBegin[k] = 0;
+    out.keptDirtyEnd[k] = out.kept[k].size();
+  }
+}
+
+void FrameGather::Gather(Scene& scene, const Camera& camera, const RenderStyle& style, Output& out) {
+  RenderRegistry& registry = RenderRegistry::Of(scene);
+  rewritten_ = 0;
+  if (!registry.TracksChanges()) {
+    registry.SetTrackChanges(true);
+    version_ = ~uint64_t{0};
+  }
+  const double now = scene.Time().GameTime();
+  out.keptReset = false;
+  for (int k = 0; k < kMeshKinds; ++k) {
+    out.keptDirtyBegin[k] = SIZE_MAX;
+    out.keptDirtyEnd[k] = 0;
+  }
+  registry.TakeChanged(changed_);
+  if (version_ != registry.Version()) {
+    Rebuild(scene, style, out);
+  } else {
+    for (Renderer* r : changed_) {
+      const int32_t key = r->DrawKey();
+      if (key < 0 || static_cast<size_t>(key) >= kept_.size() ||
+          kept_[static_cast<size_t>(key)].renderer != r)
+        continue;
+      bool moving = false;
+      WriteKept(kept_[static_cast<size_t>(key)], now, style, out, moving);
+      if (moving &&
+          std::find(animating_.begin(), animating_.end(), static_cast<uint32_t>(key)) == animating_.end())
+        animating_.push_back(static_cast<uint32_t>(key));
+    }
+    for (size_t i = 0; i < animating_.size();) {
+      bool moving = false;
+      WriteKept(kept_[animating_[i]], now, style, out, moving);
+      if (moving) {
+        ++i;
+      } else {
+        animating_[i] = animating_.back();
+        animating_.pop_back();
+      }
+    }
+  }
+  for (auto& list : out.moving) list.clear();
+  out.flat.clear();
+  for (Renderer* r : movingMeshes_) {
+    const auto kind = static_cast<size_t>(static_cast<MeshRenderer*>(r)->mesh);
+    if (r->MaterialColor().a <= 0.0f) continue;
+    out.moving[kind].emplace_back().Set(r->GetTransform().LocalToWorldMatrix(), r->MaterialColor());
+  }
+  GatherFigures(now, scene.Time().DeltaTime(), camera, style, out);
+  GatherSprites(style, out);
+  GatherParticles(registry.ParticleSystems(), camera, out);
+}
+
+void FrameGather::GatherFigures(double now, float dt, const Camera& camera, const RenderStyle& style,
+                                Output& out) {
+  auto& spheres = out.moving[static_cast<size_t>(PrimitiveMesh::Sphere)];
+  auto& cylinders = out.moving[static_cast<size_t>(PrimitiveMesh::Cylinder)];
+  for (Figure& f : figures_) {
+    const Transform& t = f.renderer->GetTransform();
+    const Color colour = f.renderer->MaterialColor();
+    const Vector3 position = t.Position();
+    Vector3 step = position - f.lastPosition;
+    step.y = 0.0f;
+    const float distance = step.Magnitude() < 2.0f ? step.Magnitude() : 0.0f;  // a jump is no run
+    f.lastPosition = position;
+    if (dt > 0.0f) f.speed += (distance / dt - f.speed) * std::min(1.0f, dt * 12.0f);
+    f.phase += distance * style.bobFrequency;
+    if (colour.a <= 0.0f) continue;
+
+    const Vector3 scale = t.LossyScale();
+    const float w = std::fabs(scale.x), h = std::fabs(scale.y);
+    const float run = std::clamp(f.speed / std::max(style.runSpeed, 0.01f), 0.0f, 1.0f);
+    const float bob = style.bobHeight * run * std::fabs(std::sin(kPi * f.phase));
+    float squash = 1.0f;
+    bool stunned = false;
+    if (f.animator != nullptr && !style.stunTrigger.empty() &&
+        f.animator->LastTrigger() == style.stunTrigger) {
+      const float since = static_cast<float>(now - f.animator->LastTriggerTime());
+      if (since >= 0.0f && since < style.stunDuration) {
+        stunned = true;
+        const float envelope = std::sin(kPi * std::min(since / 0.25f, 1.0f) * 0.5f);  // squash at once, hold
+        squash = 1.0f - 0.25f * envelope;
+      }
+    }
+    const float widen = 1.0f + (1.0f - squash) * 0.9f;
+    const Quaternion yaw = t.Rotation();
+    const Vector3 right = yaw * Vector3::Right(), forward = yaw * Vector3::Forward(), up = Vector3::Up();
+    const Vector3 feet = position - up * (h * 0.5f) + up * bob;
+    const float rim = style.rimDarkening;
+    const float bw = w * widen;
+    const auto at = [&](float y) { return feet + up * (y * squash); };
+    const auto sphere = [&](const Vector3& centre, float diameter, const Color& c, float rimAmount) {
+      spheres.emplace_back().Set(Matrix4x4::TRS(centre, yaw, {diameter, diameter * squash, diameter}), c,
+                                 rimAmount);
+    };
+    const float bodyTop = h * 0.7f;
+    sphere(at(w * 0.5f), bw, colour, rim);
+    sphere(at(bodyTop - w * 0.5f), bw, colour, rim);
+    const float cylinderHeight = std::max(bodyTop - w, 0.0f);
+    cylinders.emplace_back().Set(
+        Matrix4x4::TRS(at(w * 0.5f + cylinderHeight * 0.5f), yaw, {bw, cylinderHeight * 0.5f * squash, bw}),
+        colour, rim);
+    const float head = w * 0.8f;
+    const Vector3 headCentre = at(h - head * 0.5f);
+    const Color headColour(std::min(colour.r * 1.08f + 0.04f, 1.0f), std::min(colour.g * 1.08f + 0.04f, 1.0f),
+                           std::min(colour.b * 1.08f + 0.04f, 1.0f), colour.a);
+    sphere(headCentre, head * widen, headColour, rim);
+    const Color eye(0.08f, 0.08f, 0.1f, 1.0f);
+    for (float side : {-1.0f, 1.0f})
+      sphere(headCentre + forward * (head * 0.4f) + right * (side * head * 0.2f) + up * (head * 0.08f),
+             head * 0.2f, eye, 0.0f);
+    if (stunned) {
+      for (int i = 0; i < 3; ++i) {
+        const float a = static_cast<float>(now) * 5.0f + static_cast<float>(i) * 2.0f * kPi / 3.0f;
+        const Vector3 star = headCentre + up * (head * 0.75f) + right * (std::cos(a) * head * 0.7f) +
+                             forward * (std::sin(a) * head * 0.7f);
+        spheres.emplace_back().Set(
+            Matrix4x4::TRS(star, Quaternion::Identity(), Vector3::One() * (head * 0.25f)),
+            Color(1.0f, 0.86f, 0.2f, 1.0f), 0.0f);
+      }
+    }
+    // The soft round shadow, on the floor under the feet.
+    const float shadow =
+        2.0f * style.shadowRadius * w * (1.0f - 0.3f * bob / std::max(style.bobHeight, 1e-3f));
+    out.flat.emplace_back().Set(Matrix4x4::TRS(position - up * (h * 0.5f - style.shadowHeight),
+                                               Quaternion::Identity(), {shadow, 1, shadow}),
+                                Color(0.05f, 0.04f, 0.08f, style.shadowAlpha), 0.0f,
+                                static_cast<float>(SpriteShape::Disc));
+  }
+  (void)camera;
+}
+
+void FrameGather::GatherSprites(const RenderStyle& style, Output& out) {
+  for (const Sprite& s : sprites_) {
+    const auto& sprite = static_cast<const SpriteRenderer&>(*s.renderer);
+    Color c = sprite.color;
+    const Color& m = sprite.MaterialColor();
+    c = Color(c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a);
+    if (c.a <= 0.0f) continue;
+    out.flat.emplace_back().Set(sprite.GetTransform().LocalToWorldMatrix(), c, 0.0f,
+                                SpriteShapeOf(sprite, style));
+  }
+}
+
+void FrameGather::GatherParticles(const std::vector<ParticleSystem*>& systems, const Camera& camera,
+                                  Output& out) {
+  const Transform& eye = camera.GetTransform();
+  const Vector3 right = eye.Right(), up = eye.Up(), toward = -eye.Forward();
+  for (const ParticleSystem* system : systems) {
+    for (const Particle& p : system->Particles()) {
+      const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+      const float size = p.size * (1.0f - 0.4f * life);
+      Color c = p.color;
+      c.a *= 1.0f - life;
+      if (c.a <= 0.0f || size <= 0.0f) continue;
+      out.flat.emplace_back().Set(Matrix4x4::FromColumns(right * size, toward, up * size, p.position), c,
+                                  0.0f, static_cast<float>(SpriteShape::Disc));
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// FrameGather: turns a scene's renderers into instance lists for one frame, on the
+// CPU (no GL here, so benchmarks and tests can run it alone).
+//
+// Mesh renderers that do not ride on a rigid body are "kept": their instances stay
+// in `kept` from frame to frame and only those the registry reports as changed (or
+// that play an animator motion) are written again, inside the range
+// [keptDirtyBegin, keptDirtyEnd) of each mesh kind. Everything else ("moving":
+// figures, meshes under rigid bodies; "flat": shadows, sprites, particles) is
+// written every frame. A change of the registry's lists rebuilds the kept lists
+// (keptReset).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/render_instance.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_renderer.h"
+
+namespace engine {
+
+class Animator;
+class Camera;
+class ParticleSystem;
+class Scene;
+
+class FrameGather {
+ public:
+  static constexpr int kMeshKinds = 5;
+
+  struct Output {
+    std::vector<RenderInstance> kept[kMeshKinds];
+    size_t keptDirtyBegin[kMeshKinds] = {};
+    size_t keptDirtyEnd[kMeshKinds] = {};
+    bool keptReset = false;
+    std::vector<RenderInstance> moving[kMeshKinds];
+    std::vector<RenderInstance> flat;  ///< drawn in this order, after the meshes
+  };
+
+  /// Fills `out` for this frame. `out` keeps its kept lists between calls.
+  void Gather(Scene& scene, const Camera& camera, const RenderStyle& style, Output& out);
+  int RewrittenLastFrame() const { return rewritten_; }
+
+ private:
+  struct KeptItem {
+    Renderer* renderer;
+    Animator* animator;  ///< on its object or its parent, or nullptr
+    uint32_t index;      ///< in its kind's list
+    uint8_t kind;
+  };
+  struct Figure {
+    Renderer* renderer;
+    Animator* animator;
+    Vector3 lastPosition;
+    float phase = 0.0f;
+    float speed = 0.0f;
+  };
+  struct Sprite {
+    Renderer* renderer;
+    int order;
+  };
+
+  void Rebuild(Scene& scene, const RenderStyle& style, Output& out);
+  void WriteKept(const KeptItem& item, double now, const RenderStyle& style, Output& out, bool& stillMoving);
+  const TriggerMotion* MotionOf(const Animator* animator, double now, const RenderStyle& style) const;
+  void GatherFigures(double now, float dt, const Camera& camera, const RenderStyle& style, Output& out);
+  void GatherSprites(const RenderStyle& style, Output& out);
+  void GatherParticles(const std::vector<ParticleSystem*>& systems, const Camera& camera, Output& out);
+
+  uint64_t version_ = ~uint64_t{0};
+  std::vector<KeptItem> kept_;
+  std::vector<uint32_t> animating_;  ///< kept items playing a motion
+  std::vector<Renderer*> changed_;
+  std::vector<Renderer*> movingMeshes_;
+  std::vector<Figure> figures_;
+  std::vector<Figure> oldFigures_;
+  std::vector<Sprite> sprites_;
+  int rewritten_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The unit primitive meshes, as vertex lists (no GL here: the GL side uploads them).
+//
+//   Box        1 x 1 x 1, centred on the origin
+//   Cylinder   diameter 1, height 2, centred (as game engines usually make it)
+//   Sphere     diameter 1, centred
+//   Capsule    diameter 1, height 2, centred
+//   Quad       1 x 1 in the x/z plane, facing up (+y): floors, rings, shadows
+//
+// Triangles are counter-clockwise seen from outside; normals point outwards.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+namespace engine {
+
+struct PrimitiveVertex {
+  float position[3];
+  float normal[3];
+};
+
+struct PrimitiveGeometry {
+  std::vector<PrimitiveVertex> vertices;
+  std::vector<uint16_t> indices;
+};
+
+/// Builds one of the unit meshes.
+PrimitiveGeometry MakePrimitive(PrimitiveMesh mesh);
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "platform/render/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/render/camera.h"
+#include "platform/render/frame_gather.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/instanced_mesh.h"
+#include "platform/render/gl/shaders.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/transform.h"
+
+namespace engine {
+
+struct SceneRenderer::Impl {
+  gl::GlProgram lit;
+  gl::GlProgram flat;
+  gl::InstancedMesh kept[FrameGather::kMeshKinds];
+  gl::InstancedMesh moving[FrameGather::kMeshKinds];
+  gl::InstancedMesh flats;
+  FrameGather gather;
+  FrameGather::Output frame;
+  RenderStyle style;
+  RenderStats stats;
+  bool ready = false;
+
+  void UploadKept();
+  void DrawWorld(const Matrix4x4& viewProjection, const Vector3& eye);
+};
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::Init(std::string& error) {
+  Impl& s = *impl_;
+  if (!s.lit.Build("lit", gl::kLitVertex, gl::kLitFragment, error)) return false;
+  if (!s.flat.Build("flat", gl::kFlatVertex, gl::kFlatFragment, error)) return false;
+  for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
+    const PrimitiveGeometry geometry = MakePrimitive(static_cast<PrimitiveMesh>(k));
+    s.kept[k].Create(geometry);
+    s.moving[k].Create(geometry);
+  }
+  s.flats.Create(MakePrimitive(PrimitiveMesh::Quad));
+  const GLenum status = glGetError();
+  if (status != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(status) + " while creating the renderer's buffers";
+    return false;
+  }
+  s.ready = true;
+  return true;
+}
+
+void SceneRenderer::SetStyle(const RenderStyle& style) {
+  impl_->style = style;
+}
+const RenderStyle& SceneRenderer::Style() const {
+  return impl_->style;
+}
+const RenderStats& SceneRenderer::Stats() const {
+  return impl_->stats;
+}
+
+void SceneRenderer::Impl::UploadKept() {
+  for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
+    const auto& list = frame.kept[k];
+    if (frame.keptReset) kept[k].Reserve(list.size());
+    const size_t begin = frame.keptDirtyBegin[k], end = std::min(frame.keptDirtyEnd[k], list.size());
+    if (begin >= end) continue;
+    kept[k].Write(begin, std::span<const RenderInstance>(list.data() + begin, end - begin));
+  }
+}
+
+void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vector3& eye) {
+  const Vector3 light = style.lightDirection.Normalized();
+  lit.Use();
+  glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+  glUniform3f(lit.Uniform("uLightDirection"), light.x, light.y, light.z);
+  glUniform3f(lit.Uniform("uLightColor"), style.lightColor.r, style.lightColor.g, style.lightColor.b);
+  glUniform3f(lit.Uniform("uAmbient"), style.ambientColor.r, style.ambientColor.g, style.ambientColor.b);
+  glUniform3f(lit.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  // The world is left-handed (x right, y up, z forward) and the view flips z for GL:
+  // faces wound counter-clockwise from outside reach the screen clockwise.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
+    const size_t count = frame.kept[k].size();
+    if (count == 0) continue;
+    kept[k].Draw(count);
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(count);
+    stats.keptInstances += static_cast<int>(count);
+  }
+  for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
+    const auto& list = frame.moving[k];
+    if (list.empty()) continue;
+    moving[k].Write(0, list);
+    moving[k].Draw(list.size());
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(list.size());
+  }
+  if (!frame.flat.empty()) {
+    flat.Use();
+    glUniformMatrix4fv(flat.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    flats.Write(0, frame.flat);
+    flats.Draw(frame.flat.size());
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(frame.flat.size());
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void SceneRenderer::Render(Scene& scene, int viewportX, int viewportY, int viewportWidth, int viewportHeight,
+                           int drawableWidth, int drawableHeight) {
+  Impl& s = *impl_;
+  s.stats = {};
+  if (!s.ready) return;
+  const int w = std::max(viewportWidth, 1), h = std::max(viewportHeight, 1);
+  // The bars outside the viewport are black; the viewport takes the camera's background.
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, std::max(drawableWidth, 1), std::max(drawableHeight, 1));
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Camera* camera = Camera::Main(scene);
+  glViewport(viewportX, viewportY, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewportX, viewportY, w, h);
+  const Color background = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.0f);
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera != nullptr) {
+    s.gather.Gather(scene, *camera, s.style, s.frame);
+    s.UploadKept();
+    s.stats.rewrittenInstances = s.gather.RewrittenLastFrame();
+    const Matrix4x4 viewProjection = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) *
+                                     camera->WorldToCameraMatrix();
+    s.DrawWorld(viewProjection, camera->GetTransform().Position());
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// SceneRenderer: draws a scene's renderers through OpenGL 3.3 core, seen by its
+// main camera. The only door to GL for the 3D world: nothing of GL shows here.
+//
+//   Init(error)                 with a current GL 3.3 context: shaders and meshes
+//   Render(scene, viewport...)  one frame: clears the viewport to the camera's
+//                               background, draws, and leaves depth and blending off
+//   SetStyle(style)             light, shadows, sprite shapes and animator motions
+//   Stats()                     what the last frame drew (draw calls, instances)
+//
+// What it draws, from the scene's RenderRegistry:
+//   MeshRenderer          the unit primitive (primitive_geometry.h) in its material
+//                         colour, lit by one directional light and an ambient term;
+//                         instanced, one draw call per mesh kind whatever the count.
+//                         Mesh renderers that do not move are kept on the GPU and only
+//                         those that changed (colour, pose, an animator trigger) are
+//                         written again, so a frame costs what changed, not what exists.
+//   SkinnedMeshRenderer   a stylised figure filling its object's box (capsule body,
+//                         round head, eyes looking forward, a darker rim) in its main
+//                         material colour, bobbing while it runs, squashed with stars
+//                         while its animator's stun motion plays; a soft round shadow
+//   SpriteRenderer        a flat 1 x 1 quad in the object's x/z plane, shaped by its
+//                         sprite name (style.spriteShapes), tinted, drawn after the
+//                         opaque world in sorting order
+//   ParticleSystem        camera-facing soft discs, one per live particle
+// A mesh renderer whose object (or parent) carries an animator plays the motion of the
+// last trigger fired when the style names it (a tile's flip: a half-turn, a lift and
+// a small bounce). Characters are drawn where their bodies stand between two physics
+// steps (Time::FixedStepFraction), so they move smoothly at any display rate.
+//
+// Per frame nothing is allocated once the buffers have grown to the scene.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/vector.h"
+
+namespace engine {
+
+class Scene;
+
+/// A motion a mesh renderer plays when its animator fires `trigger`.
+struct TriggerMotion {
+  std::string trigger;
+  float duration = 0.35f;  ///< seconds
+  float turns = 0.5f;      ///< turns about the object's x axis (0.5: a half-turn)
+  float lift = 0.25f;      ///< world units up at the middle of the motion
+  float bounce = 0.12f;    ///< share of extra width at the landing, easing back
+};
+
+enum class SpriteShape : uint8_t { Solid, DottedRing, Ring, Disc, Arrow };
+
+struct SpriteShapeName {
+  std::string sprite;
+  SpriteShape shape = SpriteShape::Solid;
+};
+
+struct RenderStyle {
+  Vector3 lightDirection{-0.4f, -1.0f, 0.55f};  ///< where the light goes (normalised when drawn)
+  Color lightColor{0.66f, 0.63f, 0.58f, 1.0f};
+  Color ambientColor{0.44f, 0.45f, 0.5f, 1.0f};
+  float rimDarkening = 0.45f;  ///< how much darker a figure's outline is
+  float shadowRadius = 0.55f;  ///< of a figure's blob shadow, in figure widths ... times 2
+  float shadowAlpha = 0.45f;
+  float shadowHeight = 0.21f;  ///< above the figure's feet (the floor's top)
+  float bobHeight = 0.07f;     ///< of the run bob at full speed
+  float bobFrequency = 2.2f;   ///< bobs per world unit run
+  float runSpeed = 7.0f;       ///< speed of a full bob
+  std::string stunTrigger;     ///< figure's animator trigger that squashes it ("" none)
+  float stunDuration = 1.2f;
+  std::vector<TriggerMotion> motions;
+  std::vector<SpriteShapeName> spriteShapes;
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;           ///< everything drawn
+  int keptInstances = 0;       ///< of them, kept on the GPU from earlier frames
+  int rewrittenInstances = 0;  ///< kept ones written again this frame
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Compiles the shaders and uploads the meshes; needs a current GL 3.3 context.
+  /// On failure returns false and says why in `error`.
+  bool Init(std::string& error);
+  void SetStyle(const RenderStyle& style);
+  const RenderStyle& Style() const;
+
+  /// Draws `scene` into the viewport (drawable pixels, origin bottom-left) of a
+  /// drawable of the given size; the bars around it are cleared to black.
+  void Render(Scene& scene, int viewportX, int viewportY, int viewportWidth, int viewportHeight,
+              int drawableWidth, int drawableHeight);
+  const RenderStats& Stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

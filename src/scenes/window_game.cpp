@@ -1,0 +1,116 @@
+#include "scenes/window_game.h"
+
+#include <cstdio>
+
+#include "app/app_controller.h"
+#include "base/core_def.h"
+#include "core/core_controller.h"
+#include "platform/audio/audio_system.h"
+#include "platform/host/window_host.h"
+#include "platform/input/input.h"
+#include "platform/random/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui/ui_render_pass.h"
+#include "scenes/app_scene.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/autoplay/autoplay_driver.h"
+
+namespace tilerush {
+namespace {
+
+constexpr uint32_t kBotSeedSalt = 0x5EED'B07u;
+
+/// A tap (a touch that began this frame) presses the main menu's play.
+bool Tapped(engine::Scene& scene) {
+  const engine::Input* input = scene.GetSystem<engine::Input>();
+  if (input == nullptr) return true;
+  for (int i = 0; i < input->TouchCount(); ++i)
+    if (input->GetTouch(i).phase == engine::TouchPhase::Began) return true;
+  return false;
+}
+
+}  // namespace
+
+engine::RenderStyle GameRenderStyle(const CoreDef& def) {
+  engine::RenderStyle style;
+  // A tile taken turns half over with a small hop; the owner's wave flips it fully.
+  style.motions = {{"Flip", 0.34f, 0.5f, 0.32f, 0.14f},
+                   {"FlipSpecial", 0.45f, 1.0f, 0.45f, 0.16f},
+                   {"UnFlip", 0.3f, 0.5f, 0.2f, 0.08f}};
+  style.spriteShapes = {{"wave_dotted", engine::SpriteShape::DottedRing},
+                        {"wave_ring", engine::SpriteShape::Ring},
+                        {"door_arrow", engine::SpriteShape::Arrow}};
+  style.stunTrigger = "Stun";
+  style.stunDuration = def.charaDef.stunDuration;
+  style.runSpeed = def.playerDef.maxMoveSpeed;
+  return style;
+}
+
+int RunWindowGame(const WindowGameOptions& options) {
+  const bool shooting = !options.screenshot.empty();
+  AppSceneOptions appOptions;
+  appOptions.race.dataDir = options.contentDir;
+  appOptions.race.coreSeed = options.seed;
+  appOptions.autoplay = true;  // the stand-in for the screens
+  AppScene game(appOptions);
+  engine::Scene& scene = game.Scene();
+  if (!shooting) scene.AddSystem<engine::AudioSystem>();
+
+  engine::WindowHost::Options hostOptions;
+  hostOptions.width = options.width;
+  hostOptions.height = options.height;
+  hostOptions.fullscreen = options.fullscreen && !shooting;
+  hostOptions.hidden = shooting;
+  hostOptions.vsync = !shooting;
+  hostOptions.fixedFrameTime = shooting ? 1.0 / 60.0 : 0.0;
+  std::string error;
+  auto host = engine::WindowHost::Open(scene, hostOptions, error);
+  if (!host) {
+    std::fprintf(stderr, "tilerush: %s\n", error.c_str());
+    return 2;
+  }
+  host->Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef));
+  // The interface over the 3D pass, in the same viewport (declared after the host: it
+  // goes while the GL context still lives).
+  engine::UiRenderPass uiDraw;
+  if (!uiDraw.Init(error)) {
+    std::fprintf(stderr, "tilerush: the interface cannot be drawn: %s\n", error.c_str());
+    return 2;
+  }
+  host->uiPass = [&uiDraw](const engine::Scene& drawn, const engine::ViewportRect& v) {
+    uiDraw.Draw(drawn, engine::Camera::Main(const_cast<engine::Scene&>(drawn)), v.x, v.y, v.width, v.height);
+  };
+
+  std::unique_ptr<AutoplayBot> bot;
+  if (options.autoplay) {
+    const uint32_t seed =
+        options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
+    bot = std::make_unique<AutoplayBot>(scene, game.Core(), seed ^ kBotSeedSalt);
+    host->beforeFrame = [&bot] { bot->Tick(); };
+  } else {
+    game.Autoplay()->playWhen = [&scene] { return Tapped(scene); };
+  }
+
+  if (shooting) {
+    const int64_t frames = std::max<int64_t>(options.frames, 1);
+    host->Run(frames - 1);
+    host->CaptureNextFrame();
+    host->Frame();
+    host->Quit();
+    const std::string failed = host->SaveScreenshot(options.screenshot);
+    if (!failed.empty()) {
+      std::fprintf(stderr, "tilerush: %s\n", failed.c_str());
+      return 1;
+    }
+    std::printf("screenshot: %s (%dx%d, %lld frames, %d draw calls)\n", options.screenshot.string().c_str(),
+                host->CapturedWidth(), host->CapturedHeight(), static_cast<long long>(frames),
+                host->LastDrawCalls());
+    return 0;
+  }
+  host->Run();
+  host->Quit();
+  return 0;
+}
+
+}  // namespace tilerush

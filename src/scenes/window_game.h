@@ -1,0 +1,45 @@
+#pragma once
+// WindowGame: the game in a window, as `tilerush` starts it with no mode flag.
+//
+// Builds the whole app scene (AppScene), opens the window host (SDL, OpenGL),
+// draws the race through the scene renderer with the game's look (tile flips,
+// figure stun, sprite shapes), plays sound on the real audio device and runs until
+// the window closes; closing sends the quit notification, which saves.
+// Until the game's screens exist, the autoplay driver stands in for them: a tap
+// starts the warmed-up race, a finished race moves on to the next level.
+//
+// With `screenshot` set it renders offscreen instead (a hidden window at a fixed
+// frame time, so a run repeats), writes the last of `frames` frames as a PNG and
+// exits. `autoplay` lets the bot play the player (also in a visible window).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+struct RenderStyle;
+}
+
+namespace tilerush {
+
+class CoreDef;
+
+struct WindowGameOptions {
+  std::filesystem::path contentDir;  ///< empty: the default content folder
+  int64_t seed = -1;                 ///< the core controller's seed; negative: from the clock
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool autoplay = false;
+  std::filesystem::path screenshot;  ///< empty: play in a window
+  int64_t frames = 240;              ///< frames before the screenshot
+};
+
+/// Runs the game; returns the process exit code (non-zero when no window could open).
+int RunWindowGame(const WindowGameOptions& options);
+
+/// The game's look for the scene renderer: motions of the tile animators, the
+/// figures' stun, the sprite shapes of the effects.
+engine::RenderStyle GameRenderStyle(const CoreDef& def);
+
+}  // namespace tilerush

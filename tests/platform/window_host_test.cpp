@@ -1,0 +1,219 @@
+// The window host and the scene renderer on a real GL context (SDL's offscreen
+// driver on Mesa's software GL in CI): the letterbox, what is drawn where, and
+// where a mouse click lands.
+
+#include "platform/host/window_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/host/viewport_layout.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_event_system.h"
+
+namespace engine {
+namespace {
+
+TEST(ViewportLayoutTest, LetterboxKeepsThePortraitAspectAndCentresIt) {
+  struct Case {
+    int w, h;
+    ViewportRect expected;
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}},
+      {1080, 1920, {0, 0, 1080, 1920}},
+      {1000, 1000, {218, 0, 563, 1000}},
+      {540, 2000, {0, 520, 540, 960}},
+      {1, 1, {0, 0, 1, 1}},
+      {0, 0, {0, 0, 1, 1}},
+      {4000, 10, {1997, 0, 6, 10}},
+      {10, 4000, {0, 1991, 10, 18}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(ViewportLayout::Letterbox(c.w, c.h), c.expected);
+  }
+}
+
+TEST(ViewportLayoutTest, WindowPointsMapIntoViewportPixelsWithYUp) {
+  // High-DPI: 540 x 960 points over 1080 x 1920 pixels.
+  const ViewportRect full{0, 0, 1080, 1920};
+  const Vector2 centre = ViewportLayout::ToViewport({270, 480}, 540, 960, 1080, 1920, full);
+  EXPECT_FLOAT_EQ(centre.x, 540.0f);
+  EXPECT_FLOAT_EQ(centre.y, 960.0f);
+  const Vector2 topLeft = ViewportLayout::ToViewport({0, 0}, 540, 960, 1080, 1920, full);
+  EXPECT_FLOAT_EQ(topLeft.y, 1920.0f);
+  // Letterboxed: the bar's width is taken off, a point in the bar lands left of 0.
+  const ViewportRect boxed = ViewportLayout::Letterbox(1000, 1000);
+  EXPECT_FLOAT_EQ(ViewportLayout::ToViewport({218, 1000}, 1000, 1000, 1000, 1000, boxed).x, 0.0f);
+  EXPECT_LT(ViewportLayout::ToViewport({100, 500}, 1000, 1000, 1000, 1000, boxed).x, 0.0f);
+}
+
+/// A hidden window on the scene, stepping a fixed 1/60 s per frame.
+std::unique_ptr<WindowHost> OpenHost(Scene& scene, int w, int h) {
+  WindowHost::Options options;
+  options.width = w;
+  options.height = h;
+  options.hidden = true;
+  options.vsync = false;
+  options.fixedFrameTime = 1.0 / 60.0;
+  std::string error;
+  auto host = WindowHost::Open(scene, options, error);
+  EXPECT_TRUE(host) << error;
+  return host;
+}
+
+bool Near(const Color& a, const Color& b, float tolerance) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+         std::fabs(a.b - b.b) <= tolerance;
+}
+
+class RenderPixelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject& eye = scene.CreateGameObject("Camera");
+    eye.GetTransform().SetPosition({0.0f, 6.0f, -6.0f});
+    eye.GetTransform().LookAt({0.0f, 0.0f, 0.0f});
+    camera = &eye.AddComponent<Camera>();
+    camera->backgroundColor = Color(0.2f, 0.4f, 0.6f);
+    GameObject& tile = scene.CreateGameObject("Tile");
+    tile.GetTransform().SetLocalScale({1.0f, 0.2f, 1.0f});
+    tile.AddComponent<MeshRenderer>(PrimitiveMesh::Box).SetMaterialColor(Color(0.9f, 0.1f, 0.1f));
+    tileRenderer = tile.GetComponent<MeshRenderer>();
+  }
+
+  /// The captured colour at the projected world point.
+  Color At(WindowHost& host, const Vector3& world) const {
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    return host.CapturedPixel(host.Viewport().x + static_cast<int>(screen.x),
+                              host.Viewport().y + static_cast<int>(screen.y));
+  }
+
+  void Draw(WindowHost& host) {
+    host.CaptureNextFrame();
+    ASSERT_TRUE(host.Frame());
+  }
+
+  Scene scene;
+  Camera* camera = nullptr;
+  MeshRenderer* tileRenderer = nullptr;
+};
+
+TEST_F(RenderPixelTest, ATileShowsItsColourAtItsCentreAndTheBackgroundElsewhere) {
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  Draw(*host);
+  const Color centre = At(*host, {0.0f, 0.1f, 0.0f});
+  EXPECT_GT(centre.r, 0.6f);
+  EXPECT_LT(centre.g, 0.25f);
+  EXPECT_LT(centre.b, 0.25f);
+  EXPECT_TRUE(Near(host->CapturedPixel(5, 5), camera->backgroundColor, 1.5f / 255.0f));
+  EXPECT_TRUE(Near(At(*host, {1.8f, 0.0f, 0.8f}), camera->backgroundColor, 1.5f / 255.0f));
+  // One draw call for the one box kind.
+  EXPECT_EQ(host->LastDrawCalls(), 1);
+
+  // A colour change of a kept tile shows at the next frame.
+  tileRenderer->SetMaterialColor(Color(0.1f, 0.8f, 0.1f));
+  Draw(*host);
+  const Color green = At(*host, {0.0f, 0.1f, 0.0f});
+  EXPECT_GT(green.g, 0.55f);
+  EXPECT_LT(green.r, 0.25f);
+}
+
+TEST_F(RenderPixelTest, ManyTilesStillCostOneDrawCall) {
+  for (int i = 0; i < 400; ++i) {
+    GameObject& t = scene.CreateGameObject("More");
+    t.GetTransform().SetPosition({static_cast<float>(i % 20) - 10.0f, -1.0f, static_cast<float>(i / 20)});
+    t.AddComponent<MeshRenderer>(PrimitiveMesh::Box);
+  }
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  Draw(*host);
+  EXPECT_EQ(host->LastDrawCalls(), 1);
+  EXPECT_EQ(host->Renderer().Stats().instances, 401);
+  // Nothing changed: nothing is written again.
+  Draw(*host);
+  EXPECT_EQ(host->Renderer().Stats().rewrittenInstances, 0);
+}
+
+TEST_F(RenderPixelTest, ATinyWindowDrawsAndThePictureComesBack) {
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  host->SetWindowSize(1, 1);
+  ASSERT_TRUE(host->Frame());
+  host->SetWindowSize(3000, 40);
+  ASSERT_TRUE(host->Frame());
+  host->SetWindowSize(540, 960);
+  Draw(*host);
+  ASSERT_EQ(host->Viewport(), (ViewportRect{0, 0, 540, 960}));
+  EXPECT_GT(At(*host, {0.0f, 0.1f, 0.0f}).r, 0.6f);
+}
+
+/// Pushes a left click at a window point into SDL's queue, as a mouse would.
+void Click(Vector2 windowPoint) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Sint32>(windowPoint.x);
+    e.button.y = static_cast<Sint32>(windowPoint.y);
+    SDL_PushEvent(&e);
+  }
+}
+
+TEST(WindowLayoutTest, AButtonIsClickedWhereItIsLaidOutAtEveryWindowSize) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{540, 960}, Size{1080, 1920}, Size{1000, 1000}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    Scene scene;
+    scene.AddSystem<Input>();
+    GameObject& root = scene.CreateGameObject("Canvas", nullptr, std::make_unique<RectTransform>());
+    root.AddComponent<Canvas>();
+    GameObject& go = scene.CreateGameObject("Play", &root.GetTransform(), std::make_unique<RectTransform>());
+    auto& rect = static_cast<RectTransform&>(go.GetTransform());
+    // Anchored at the lower right quarter of the design canvas, 300 x 160 design pixels.
+    rect.SetAnchors({0.75f, 0.25f}, {0.75f, 0.25f});
+    rect.SetSizeDelta({300.0f, 160.0f});
+    go.AddComponent<Image>();
+    int clicks = 0;
+    go.AddComponent<Button>().onClick.Add([&clicks] { ++clicks; });
+
+    auto host = OpenHost(scene, size.w, size.h);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->Frame());
+    const ViewportRect& viewport = host->Viewport();
+    EXPECT_EQ(viewport, ViewportLayout::Letterbox(host->DrawableWidth(), host->DrawableHeight()));
+    // The laid-out rect, in viewport pixels: where the button is drawn.
+    Vector3 corners[4];
+    rect.WorldCorners(corners);
+    const Vector2 lo{corners[0].x, corners[0].y}, hi{corners[2].x, corners[2].y};
+    const float scale = static_cast<float>(viewport.width) / 1080.0f;
+    EXPECT_NEAR(hi.x - lo.x, 300.0f * scale, 1.0f);
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 0.75f * static_cast<float>(viewport.width), 1.0f);
+    EXPECT_NEAR((lo.y + hi.y) * 0.5f, 0.25f * static_cast<float>(viewport.height), 1.0f);
+
+    Click(host->ViewportToWindow((lo + hi) * 0.5f));
+    ASSERT_TRUE(host->Frame());
+    EXPECT_EQ(clicks, 1);
+    // Just beside the rect (a few pixels past its right edge) nothing is hit.
+    Click(host->ViewportToWindow({hi.x + 4.0f, (lo.y + hi.y) * 0.5f}));
+    ASSERT_TRUE(host->Frame());
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
+}  // namespace
+}  // namespace engine
