@@ -84,9 +84,9 @@ struct LevelReport {
   bool reviveOffered = false;
   bool reviveTaken = false;
   int64_t multiplier = 0;  ///< the victory multiplier the coins were paid with (0: none)
-  std::string skill;    ///< the bot's skill
-  int32_t stuns = 0;    ///< stuns started on any character during the race
-  int32_t aiStep = -1;  ///< the AI's difficulty step (-1: the base AI rules)
+  std::string skill;       ///< the bot's skill
+  int32_t stuns = 0;       ///< stuns started on any character during the race
+  int32_t aiStep = -1;     ///< the AI's difficulty step (-1: the base AI rules)
 };
 
 struct RaceSummary {
