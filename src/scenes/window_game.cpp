@@ -53,6 +53,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   appOptions.race.dataDir = options.contentDir;
   appOptions.race.coreSeed = options.seed;
   appOptions.autoplay = true;  // the stand-in for the screens
+  appOptions.fakeAds = options.fakeAds;
   AppScene game(appOptions);
   engine::Scene& scene = game.Scene();
   if (!shooting) scene.AddSystem<engine::AudioSystem>();
