@@ -32,7 +32,17 @@ class AI;
 class Tile;
 class Zone;
 
-class AIManager : public CoreBehaviour {
+/// The manager's scratch state: a clone starts with none.
+class AIManagerState : public CoreBehaviour {
+ protected:
+  AIManagerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  AIManagerState(const AIManagerState& other) : CoreBehaviour(other) {}
+  bool hasList_ = false;
+  std::vector<Tile*> candidates_;  ///< reused by GetBestTile; holds nothing between calls
+};
+
+class AIManager : public AIManagerState {
   ENGINE_COMPONENT(AIManager)
 
  public:
@@ -42,8 +52,8 @@ class AIManager : public CoreBehaviour {
   static constexpr int kNearSamples = 6;
 
   AIManager() = default;
-  AIManager(const AIManager& other)
-      : CoreBehaviour(other), listAI_(other.listAI_), isActive_(other.isActive_) {}
+  /// Clones the list and the switch with the rest of the fields; the scratch state starts fresh.
+  AIManager(const AIManager& other) = default;
 
   /// The AI characters of the current level, in creation order.
   const std::vector<engine::Ref<AI>>& ListAI() const { return listAI_; }
@@ -70,9 +80,7 @@ class AIManager : public CoreBehaviour {
   Tile* DrawEligible(const Zone& curZone, const engine::Vector3& from, int32_t ownId, float minDist);
 
   std::vector<engine::Ref<AI>> listAI_;
-  bool hasList_ = false;
   bool isActive_ = false;
-  std::vector<Tile*> candidates_;  ///< reused by GetBestTile; holds nothing between calls
 };
 
 }  // namespace tilerush

@@ -18,7 +18,7 @@ ProgressionDef& CoreDef::GetProgression() {
 
 const LevelDef& CoreDef::GetLevel(int64_t index) const {
   const std::vector<LevelDef>& levels = GetProgression().levels;
-  if (levels.empty()) throw std::out_of_range("GetLevel: the progression has no level definition");
+  if (levels.empty()) throw ConfigurationError("GetLevel: the progression has no level definition");
   const LevelDef* found = nullptr;
   int64_t start = 0;
   for (const LevelDef& level : levels) {

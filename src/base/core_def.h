@@ -145,8 +145,8 @@ class CoreDef {
 
   /// The level definition that covers `index`: the entries of `levels` cover
   /// consecutive runs of `levelCount` indices in list order; past the end the last
-  /// entry repeats, a negative index gets the first. Throws std::out_of_range for an
-  /// empty list and ConfigurationError without a progression.
+  /// entry repeats, a negative index gets the first. Throws ConfigurationError for an
+  /// empty list or without a progression.
   const LevelDef& GetLevel(int64_t index) const;
 
   bool showHumanHand = false;

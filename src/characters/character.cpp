@@ -24,21 +24,6 @@ using Vibration = toolkit::VibrationManager::VibrationType;
 constexpr const char* kPlayerTitle = "YOU";
 }  // namespace
 
-Character::Character(const Character& other)
-    : CoreBehaviour(other),
-      mesh(other.mesh),
-      colliderChara(other.colliderChara),
-      specialAttack(other.specialAttack),
-      powerParticle(other.powerParticle),
-      parentUI(other.parentUI),
-      counterTile(other.counterTile),
-      counterMaxTile(other.counterMaxTile),
-      icon(other.icon),
-      good(other.good),
-      notEnough(other.notEnough),
-      title(other.title),
-      walker(other.walker) {}
-
 void Character::InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, bool isPlayer) {
   InitChara(zone, GetComponent<Walker>(), id, colorChara, isPlayer);
 }

@@ -28,12 +28,22 @@ class IInputsListenerSource {
   IInputsListenerSource& operator=(const IInputsListenerSource&) = default;
 };
 
-class InputController : public engine::Component {
+/// The controller's run-time state: a clone starts with no touch down.
+class InputControllerState : public engine::Component {
+ protected:
+  InputControllerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  InputControllerState(const InputControllerState& other) : engine::Component(other) {}
+  bool downValid_ = false;
+};
+
+class InputController : public InputControllerState {
   ENGINE_COMPONENT(InputController)
 
  public:
   InputController() = default;
-  InputController(const InputController& other) : engine::Component(other), core(other.core) {}
+  /// Clones the editor-set fields; the run-time state starts fresh (InputControllerState).
+  InputController(const InputController& other) = default;
 
   /// Editor-set: the component that supplies the listener (it implements IInputsListenerSource).
   engine::Ref<engine::Component> core;
@@ -45,8 +55,6 @@ class InputController : public engine::Component {
 
  private:
   toolkit::IInputsListener* Listener() const;
-
-  bool downValid_ = false;
 };
 
 }  // namespace tilerush

@@ -6,18 +6,11 @@
 #include "characters/character.h"
 #include "characters/joystick_controller.h"
 #include "characters/walker.h"
+#include "platform/core/while_alive.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/render/renderer.h"
 
 namespace tilerush {
-
-Player::Player(const Player& other)
-    : CoreBehaviour(other),
-      toolkit::IInputsListener(other),
-      character(other.character),
-      walker(other.walker),
-      joystick(other.joystick),
-      arrow(other.arrow) {}
 
 void Player::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
   curZone = &startZone;
@@ -26,16 +19,9 @@ void Player::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
   Character* chara = character.Get();
   if (chara == nullptr) return;
   chara->InitChara(curZone.Get(), w, id, colorChara, true);
-  const engine::Ref<Player> self(this);
-  chara->onWin.Add([self](Character& c, WinZone& zone) {
-    if (Player* p = self.Get()) p->Win(c, zone);
-  });
-  chara->onLose.Add([self] {
-    if (Player* p = self.Get()) p->Lose();
-  });
-  chara->onHaveEnough.Add([self](bool enough) {
-    if (Player* p = self.Get()) p->ActiveArrow(enough);
-  });
+  chara->onWin.Add(engine::WhileAlive<&Player::Win>(this));
+  chara->onLose.Add(engine::WhileAlive<&Player::Lose>(this));
+  chara->onHaveEnough.Add(engine::WhileAlive<&Player::ActiveArrow>(this));
   // The arrow usually starts hidden, so the search includes inactive objects.
   if (const engine::GameObject* a = arrow.Get())
     if (engine::MeshRenderer* r = a->GetComponentInChildren<engine::MeshRenderer>(true))

@@ -38,7 +38,24 @@ class Walker;
 class WinZone;
 class Zone;
 
-class Player : public CoreBehaviour, public toolkit::IInputsListener {
+/// A player's run-time state: a clone starts as a player not yet created.
+class PlayerState : public CoreBehaviour {
+ protected:
+  PlayerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  PlayerState(const PlayerState& other) : CoreBehaviour(other) {}
+
+ public:
+  engine::Ref<Zone> curZone;
+  engine::Vector3 posWin;
+
+ protected:
+  bool arrowNeedActive_ = false;
+  engine::NavMeshPath winPath_;  ///< the walk to the finish; room kept from creation
+  size_t winCorner_ = 0;         ///< next corner of winPath_
+};
+
+class Player : public PlayerState, public toolkit::IInputsListener {
   ENGINE_COMPONENT(Player)
 
  public:
@@ -50,8 +67,8 @@ class Player : public CoreBehaviour, public toolkit::IInputsListener {
   static constexpr float kNavSampleRadius = 5.0f;
 
   Player() = default;
-  /// Copies the editor-set values; a clone starts as a player not yet created.
-  Player(const Player& other);
+  /// Clones the editor-set fields; the run-time state starts fresh (PlayerState).
+  Player(const Player& other) = default;
 
   // Editor-set.
   engine::Ref<Character> character;
@@ -61,9 +78,6 @@ class Player : public CoreBehaviour, public toolkit::IInputsListener {
 
   engine::Event<> onGameOver;
   engine::Event<> onVictory;
-
-  engine::Ref<Zone> curZone;
-  engine::Vector3 posWin;
 
   bool ArrowNeedActive() const { return arrowNeedActive_; }
 
@@ -92,11 +106,6 @@ class Player : public CoreBehaviour, public toolkit::IInputsListener {
   bool WalkingToWin() const;
   void PlanWinWalk();
   void SteerToWin();
-
-  engine::NavMeshPath winPath_;  ///< the walk to the finish; room kept from creation
-  size_t winCorner_ = 0;         ///< next corner of winPath_
-
-  bool arrowNeedActive_ = false;
 };
 
 }  // namespace tilerush

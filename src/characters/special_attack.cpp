@@ -12,35 +12,6 @@
 
 namespace tilerush {
 
-namespace {
-// Enough for the tiles one wave reaches in a large zone; grows only beyond that.
-constexpr size_t kHitSetCapacity = 1024;
-constexpr size_t kHitCharaCapacity = 32;
-}  // namespace
-
-SpecialAttack::SpecialAttack()
-    : results(kMaxQueryResults, nullptr),
-      resultsChara(kMaxQueryResults, nullptr),
-      alreadyHit_(kHitSetCapacity),
-      alreadyHitChara_(kHitCharaCapacity),
-      settledColliders_(kHitSetCapacity) {}
-
-SpecialAttack::SpecialAttack(const SpecialAttack& other)
-    : CoreBehaviour(other),
-      waveFx(other.waveFx),
-      makeAttackFx(other.makeAttackFx),
-      waveContainer(other.waveContainer),
-      TileMask(other.TileMask),
-      CharaMask(other.CharaMask),
-      minRadius(other.minRadius),
-      maxRadius(other.maxRadius),
-      growSpeed(other.growSpeed),
-      results(kMaxQueryResults, nullptr),
-      resultsChara(kMaxQueryResults, nullptr),
-      alreadyHit_(kHitSetCapacity),
-      alreadyHitChara_(kHitCharaCapacity),
-      settledColliders_(kHitSetCapacity) {}
-
 void SpecialAttack::Start() {
   const CharaDef& def = CoreDef().charaDef;
   minRadius = def.minRadius;

@@ -47,13 +47,52 @@ class Section;
 class WinZone;
 class Zone;
 
-class CoreController : public CoreBehaviour, public IInputsListenerSource {
+/// The core controller's run-time state: the level being played and the state
+/// machine. A clone builds its own states (bound to the clone) and its own level.
+class CoreControllerState : public CoreBehaviour {
+ public:
+  CoreCurrenciesController currenciesController;
+  toolkit::FiniteStateMachine<toolkit::GameStateType> GameStateMachine;
+  toolkit::GameStateType GS_WARMUP;
+  toolkit::GameStateType GS_STARTED;
+  toolkit::GameStateType GS_SECTION_ENDING;
+  toolkit::GameStateType GS_SECTION_TRANSTION;
+  toolkit::GameStateType GS_WON;
+  toolkit::GameStateType GS_GAME_OVER;
+
+ protected:
+  /// Made only as a base of a CoreController: its actions call the controller.
+  CoreControllerState();
+  /// Copies the base only: a copy builds its own states, bound to itself.
+  CoreControllerState(const CoreControllerState& other);
+
+ private:
+  void BindStates();
+
+ protected:
+  engine::Ref<Section> currentSection_;
+  int32_t currentSectionIndex_ = 0;
+  int64_t currentLevelIdx_ = 0;
+  engine::Ref<Player> currentPlayer_;
+  std::vector<engine::Ref<Character>> characters;
+  /// Room for the copy of `characters` a win walks (kept, so a win allocates nothing).
+  std::vector<engine::Ref<Character>> charactersScratch_;
+  engine::Ref<Zone> currentZone_;
+  SectionList currentLevelPrefabs;
+  SectionList previousSectionsToRemove;
+  engine::Random random;
+  int32_t currentSeed = 0;
+  bool levelBuilt_ = false;
+  bool reviveDone_ = false;
+};
+
+class CoreController : public CoreControllerState, public IInputsListenerSource {
   ENGINE_COMPONENT(CoreController)
 
  public:
-  CoreController();
-  /// Copies the editor-set values; the clone builds its own states and level.
-  CoreController(const CoreController& other);
+  CoreController() = default;
+  /// Clones the editor-set fields; the run-time state starts fresh (CoreControllerState).
+  CoreController(const CoreController& other) = default;
 
   // Editor-set.
   std::shared_ptr<tilerush::CoreDef> def;  ///< the definitions asset (the provider's when empty)
@@ -78,15 +117,6 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   /// When not empty, the next level built uses these sections instead of drawing.
   SectionList debugForcedLevel;
 
-  CoreCurrenciesController currenciesController;
-  toolkit::FiniteStateMachine<toolkit::GameStateType> GameStateMachine;
-  toolkit::GameStateType GS_WARMUP;
-  toolkit::GameStateType GS_STARTED;
-  toolkit::GameStateType GS_SECTION_ENDING;
-  toolkit::GameStateType GS_SECTION_TRANSTION;
-  toolkit::GameStateType GS_WON;
-  toolkit::GameStateType GS_GAME_OVER;
-
   // Read-only properties.
   Section* CurrentSection() const;
   int32_t CurrentSectionIndex() const { return currentSectionIndex_; }
@@ -109,7 +139,7 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   /// CurrentZone becomes the first zone of the current section.
   void SetStartZone();
   /// An entry of `listMat` drawn uniformly from the global random source. Throws
-  /// std::out_of_range for an empty list.
+  /// ConfigurationError for an empty list.
   ColorChara GetMatChara(const std::vector<ColorChara>& listMat) const;
   /// True while the attempt's revive is unused and the race is still open: once a
   /// rival has won there is no race left to go back to.
@@ -137,7 +167,7 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   void Update() override;
 
  private:
-  void BuildStates();
+  friend class CoreControllerState;
   void EnterWarmup();
   void Cleanup();
   Section& CreateSection(const Section& prefab);
@@ -159,21 +189,6 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   void EnterGameOver();
   size_t DrawColorIndex(size_t count) const;
   const tilerush::CoreDef& Def() const;
-
-  engine::Ref<Section> currentSection_;
-  int32_t currentSectionIndex_ = 0;
-  int64_t currentLevelIdx_ = 0;
-  engine::Ref<Player> currentPlayer_;
-  std::vector<engine::Ref<Character>> characters;
-  /// Room for the copy of `characters` a win walks (kept, so a win allocates nothing).
-  std::vector<engine::Ref<Character>> charactersScratch_;
-  engine::Ref<Zone> currentZone_;
-  SectionList currentLevelPrefabs;
-  SectionList previousSectionsToRemove;
-  engine::Random random;
-  int32_t currentSeed = 0;
-  bool levelBuilt_ = false;
-  bool reviveDone_ = false;
 };
 
 }  // namespace tilerush

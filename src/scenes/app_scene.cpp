@@ -1,21 +1,29 @@
 #include "scenes/app_scene.h"
 
+#include <sstream>
+
 #include "app/analytics_controller.h"
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "app/dev_views.h"
+#include "base/configuration_error.h"
 #include "bridge/meta_tessel.h"
 #include "content/ads_settings.h"
 #include "content/fake_ads_builder.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "core/core_controller.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
 #include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/game_audio.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/audio/audio_manager.h"
+#include "toolkit/audio/button_sounds_controller.h"
 #include "toolkit/localization/locales_loader.h"
 #include "toolkit/localization/localization_manager.h"
 #include "ui/ui_display_on_touch.h"
@@ -23,7 +31,18 @@
 
 namespace tilerush {
 
-namespace {}  // namespace
+namespace {
+
+/// The A/B definitions; a bad file is a set-up fault of the game like any other.
+toolkit::ABTestsDefs LoadABTests(const std::filesystem::path& folder) {
+  try {
+    return toolkit::ABTestsLoader::LoadFolder(folder);
+  } catch (const toolkit::ABTestsDataError& e) {
+    throw ConfigurationError(e.what());
+  }
+}
+
+}  // namespace
 
 AppScene::AppScene(const AppSceneOptions& options) : race_(std::make_unique<RaceScene>(options.race)) {
   BuildApp(options);
@@ -79,10 +98,39 @@ void AppScene::BuildAds(const AppSceneOptions& options, const std::filesystem::p
   engine::Log::Info("Fake ads on: interstitials and rewarded videos are the fake views");
 }
 
+void AppScene::BuildSound(const std::filesystem::path& contentDir, engine::Transform& parent,
+                          AppSettings& settings) {
+  engine::Scene& scene = Scene();
+  engine::GameObject& audio = scene.CreateGameObject("Audio", &parent);
+  auto& listener = audio.AddComponent<engine::AudioListener>();
+  auto& manager = audio.AddComponent<toolkit::AudioManager>();
+  manager.mixer = engine::AudioMixer::CreateDefault();
+  manager.listener = &listener;
+  manager.sfxVolumeParamName = "SFXVolume";
+  manager.musicVolumeParamName = "MusicVolume";
+  settings.audioManager = &manager;
+  content::Report report;
+  GameAudioSounds sounds = LoadGameAudio(contentDir, report);
+  if (!report.Ok()) {
+    std::ostringstream text;
+    report.Print(text);
+    engine::Log::Error(text.str());
+  }
+  const engine::AudioMixerGroupPtr sfx = manager.mixer->FindGroup("SFX");
+  auto& clicks = scene.CreateGameObject("ButtonSounds", &audio.GetTransform())
+                     .AddComponent<toolkit::ButtonSoundsController>();
+  clicks.clickSound.clip = sounds.click.clip;
+  clicks.clickSound.group = sfx;
+  auto& game = scene.CreateGameObject("GameAudio", &audio.GetTransform()).AddComponent<GameAudio>();
+  game.core = &Core();
+  game.sounds = std::move(sounds);
+  game.group = sfx;
+}
+
 void AppScene::BuildApp(const AppSceneOptions& options) {
   const std::filesystem::path contentDir =
       options.race.dataDir.empty() ? content::DefaultDataDir() : options.race.dataDir;
-  const toolkit::ABTestsDefs abTests = toolkit::ABTestsLoader::LoadFolder(contentDir / content::kABTestsDir);
+  const toolkit::ABTestsDefs abTests = LoadABTests(contentDir / content::kABTestsDir);
 
   engine::Scene& scene = Scene();
   engine::GameObject& root = scene.CreateGameObject("App");
@@ -93,6 +141,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   savedData.dataPath = options.saveFile;
   auto& settings = scene.CreateGameObject("Settings", &parent).AddComponent<AppSettings>();
   settings.savedDataController = &savedData;
+  if (options.sound) BuildSound(contentDir, parent, settings);
 
   // A bad locale file costs that language only (logged); the device's language is asked at creation.
   auto& localization =

@@ -25,8 +25,8 @@
 // fault and costs only what it names; a content folder without layouts runs
 // without screens (the autoplay driver then presses what they would).
 //
-// Throws ConfigurationError when the content cannot make a race, and
-// toolkit::ABTestsDataError naming the file when the A/B definitions are bad.
+// Throws ConfigurationError when the content cannot make a race or the A/B
+// definitions are bad (naming the file, the JSON pointer and the reason).
 
 #include <filesystem>
 #include <memory>
@@ -62,6 +62,9 @@ struct AppSceneOptions {
   bool autoplay = false;
   /// Builds the screens from the content's layouts (when it has them).
   bool screens = true;
+  /// Sound: the mixer, listener and AudioManager the settings switch, the click
+  /// sound and the race's sounds (GameAudio). The host adds the audio system.
+  bool sound = false;
   /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
   std::optional<bool> fakeAds;
 };
@@ -94,6 +97,7 @@ class AppScene {
  private:
   void BuildApp(const AppSceneOptions& options);
   void BuildScreens(const std::filesystem::path& contentDir);
+  void BuildSound(const std::filesystem::path& contentDir, engine::Transform& parent, AppSettings& settings);
   /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
   void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
                 Varn::MetaTessel& bridge);

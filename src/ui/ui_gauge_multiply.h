@@ -24,7 +24,27 @@
 
 namespace tilerush {
 
-class UIGaugeMultiply final : public engine::Component {
+/// The sweep in progress: a clone starts still.
+class UIGaugeMultiplyState : public engine::Component {
+ protected:
+  UIGaugeMultiplyState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIGaugeMultiplyState(const UIGaugeMultiplyState& other) : engine::Component(other) {}
+
+  bool started_ = false;
+  float multiplierValue_ = 0.0f;
+  engine::Vector3 p1;
+  engine::Vector3 P2;
+  engine::Quaternion r1 = engine::Quaternion::Identity();
+  engine::Quaternion R2 = engine::Quaternion::Identity();
+  double startTime = 0.0;
+  double startTimeRotation = 0.0;
+  float currentTimeMoveRotation = 0.0f;
+  engine::Quaternion resetRot = engine::Quaternion::Identity();
+  engine::Vector3 resetPos;
+};
+
+class UIGaugeMultiply final : public UIGaugeMultiplyState {
   ENGINE_COMPONENT(UIGaugeMultiply)
 
  public:
@@ -38,15 +58,7 @@ class UIGaugeMultiply final : public engine::Component {
   engine::Vector3 rotationDelta;
 
   UIGaugeMultiply() = default;
-  UIGaugeMultiply(const UIGaugeMultiply& other)
-      : Component(other),
-        cursor(other.cursor),
-        valueMultiplyWithTime(other.valueMultiplyWithTime),
-        moveDelta(other.moveDelta),
-        moveCurve(other.moveCurve),
-        moveDuration(other.moveDuration),
-        moveRotationDuration(other.moveRotationDuration),
-        rotationDelta(other.rotationDelta) {}
+  UIGaugeMultiply(const UIGaugeMultiply& other) = default;
 
   bool Started() const { return started_; }
   void SetStarted(bool started);
@@ -66,18 +78,6 @@ class UIGaugeMultiply final : public engine::Component {
  private:
   void Slide(engine::Transform& needle, double now);
   void Turn(engine::Transform& needle, double now);
-
-  bool started_ = false;
-  float multiplierValue_ = 0.0f;
-  engine::Vector3 p1;
-  engine::Vector3 P2;
-  engine::Quaternion r1 = engine::Quaternion::Identity();
-  engine::Quaternion R2 = engine::Quaternion::Identity();
-  double startTime = 0.0;
-  double startTimeRotation = 0.0;
-  float currentTimeMoveRotation = 0.0f;
-  engine::Quaternion resetRot = engine::Quaternion::Identity();
-  engine::Vector3 resetPos;
 };
 
 }  // namespace tilerush

@@ -15,17 +15,10 @@
 
 namespace tilerush {
 
-AutoplayDriver::AutoplayDriver() = default;
-AutoplayDriver::~AutoplayDriver() = default;
-AutoplayDriver::AutoplayDriver(const AutoplayDriver& other)
-    : Component(other),
-      app(other.app),
-      uiRoot(other.uiRoot),
-      retryWhen(other.retryWhen),
-      reviveWhenOffered(other.reviveWhenOffered),
-      multiplyWhenOffered(other.multiplyWhenOffered),
-      multiplierAim(other.multiplierAim),
-      playWhen(other.playWhen) {}
+// Out of line: the state holds a ScreenTapper, complete only here.
+AutoplayDriverState::AutoplayDriverState() = default;
+AutoplayDriverState::AutoplayDriverState(const AutoplayDriverState& other) : engine::Component(other) {}
+AutoplayDriverState::~AutoplayDriverState() = default;
 
 void AutoplayDriver::Awake() {
   AppController* controller = app.Get();

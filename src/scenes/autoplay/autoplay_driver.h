@@ -46,8 +46,12 @@ class AppController;
 class ScreenTapper;
 class UIRootController;
 
-class AutoplayDriver final : public engine::Component {
-  ENGINE_COMPONENT(AutoplayDriver)
+/// The driver's run-time state: a clone starts before any screen and play.
+class AutoplayDriverState : public engine::Component {
+ protected:
+  AutoplayDriverState();
+  /// Copies the base only: a copy starts with the initial state.
+  AutoplayDriverState(const AutoplayDriverState& other);
 
  public:
   enum class Screen : uint8_t { None, MainMenu, Victory, GameOver };
@@ -62,6 +66,29 @@ class AutoplayDriver final : public engine::Component {
     int64_t multiplier = 0;
   };
 
+ protected:
+  ~AutoplayDriverState() override;
+
+  Screen showing_ = Screen::None;
+  int64_t shownAt_ = 0;  ///< the frame the screen was shown in
+  int64_t plays_ = 0;
+  int64_t victories_ = 0;
+  int64_t retries_ = 0;
+  int64_t taps_ = 0;
+  bool reviveAnswered_ = false;
+  bool reviveTapped_ = false;
+  bool victoryAnswered_ = false;
+  /// How long (frames) the bot watches the needle before it stops it anyway.
+  static constexpr int64_t kMultiplierPatienceFrames = 300;
+  Tally tally_;
+  std::unique_ptr<ScreenTapper> tapper_;
+  std::vector<engine::Ref<toolkit::UIFakeVideoAd>> adViews_;
+};
+
+class AutoplayDriver final : public AutoplayDriverState {
+  ENGINE_COMPONENT(AutoplayDriver)
+
+ public:
   /// Editor-set: the app controller whose loop it plays.
   engine::Ref<AppController> app;
   /// The screens' root (AppScene sets it); empty: no screens.
@@ -79,9 +106,9 @@ class AutoplayDriver final : public engine::Component {
   /// Unset: play at once.
   std::function<bool()> playWhen;
 
-  AutoplayDriver();
-  ~AutoplayDriver() override;
-  AutoplayDriver(const AutoplayDriver& other);
+  AutoplayDriver() = default;
+  /// Clones the editor-set fields; the run-time state starts fresh (AutoplayDriverState).
+  AutoplayDriver(const AutoplayDriver& other) = default;
 
   /// The screen the player is looking at, as far as the driver knows.
   Screen Showing() const { return showing_; }
@@ -109,21 +136,6 @@ class AutoplayDriver final : public engine::Component {
   bool WatchAd();
   /// Taps the button at `path` under `screen`; answers whether it was pressed.
   bool TapAt(engine::GameObject& screen, const char* path);
-
-  Screen showing_ = Screen::None;
-  int64_t shownAt_ = 0;  ///< the frame the screen was shown in
-  int64_t plays_ = 0;
-  int64_t victories_ = 0;
-  int64_t retries_ = 0;
-  int64_t taps_ = 0;
-  bool reviveAnswered_ = false;
-  bool reviveTapped_ = false;
-  bool victoryAnswered_ = false;
-  /// How long (frames) the bot watches the needle before it stops it anyway.
-  static constexpr int64_t kMultiplierPatienceFrames = 300;
-  Tally tally_;
-  std::unique_ptr<ScreenTapper> tapper_;
-  std::vector<engine::Ref<toolkit::UIFakeVideoAd>> adViews_;
 };
 
 }  // namespace tilerush
