@@ -89,6 +89,7 @@ int RunWindow(const Options& options) {
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
+  if (options.fakeAds) window.fakeAds = true;
   return tilerush::RunWindowGame(window);
 }
 
