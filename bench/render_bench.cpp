@@ -185,6 +185,8 @@ void BM_GatherRaceFrame(benchmark::State& state) {
   gather.Gather(drawn.race.Scene(), camera, viewProjection, style, out);
   std::vector<double> times;
   times.reserve(1 << 16);
+  long long allocations = 0;
+  int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (drawn.Over()) drawn.Restart();
@@ -192,14 +194,19 @@ void BM_GatherRaceFrame(benchmark::State& state) {
     drawn.bot.Tick();
     drawn.race.Scene().RunFrame(1.0 / 60.0);
     state.ResumeTiming();
+    const long long before = bench::Allocations();
     const auto start = Clock::now();
     gather.Gather(drawn.race.Scene(), camera, viewProjection, style, out);
     const auto end = Clock::now();
+    if (!out.keptReset) allocations += bench::Allocations() - before;
+    ++frames;
     if (times.size() < times.capacity())
       times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
   std::sort(times.begin(), times.end());
   state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
+  state.counters["allocs_per_frame"] =
+      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_GatherRaceFrame)
     ->ArgName("tiles")

@@ -42,7 +42,9 @@ class GameAudioTest : public testing::DataFolderTest {
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
-      bot->Tick();
+      // The bot's finger comes down once the main menu has gone (a touch that began
+      // over it would be the menu's for its whole life).
+      if (botFrom >= 0 && game->Scene().Time().FrameCount() >= botFrom) bot->Tick();
       game->Scene().RunFrame(kFrame);
     }
   }
@@ -61,19 +63,21 @@ class GameAudioTest : public testing::DataFolderTest {
   engine::AudioSystem* audio = nullptr;
   std::unique_ptr<AutoplayBot> bot;
   float loudest = 0.0f;
+  int64_t botFrom = -1;
 };
 
 TEST_F(GameAudioTest, TakingTilesIsHeardAndTheSoundSettingMutesIt) {
   game->Settings().SetAudioEnabled(true);
-  // The bot plays once the race runs (the main menu's play button starts it).
-  for (int i = 0; i < 300 && game->Core().CurrentStateName() != std::string("GS_STARTED"); ++i) Frames(1);
+  Frames(2);
+  ASSERT_EQ(game->Core().GameStateMachine.CurrentState(), &game->Core().GS_STARTED);
+  botFrom = game->Scene().Time().FrameCount() + 60;
   Character& player = *game->Core().CurrentPlayer()->character;
   int heard = 0;
-  for (int i = 0; i < 600 && player.nbrTile() < 6; ++i) {
+  for (int i = 0; i < 900 && player.nbrTile() < 6; ++i) {
     Frames(1);
     heard += Playing("tile_taken");
   }
-  ASSERT_GE(player.nbrTile(), 6);
+  ASSERT_GE(player.nbrTile(), 6) << game->Core().CurrentStateName();
   EXPECT_GT(heard, 0);
   EXPECT_GT(loudest, 0.01f);
 

@@ -42,6 +42,17 @@ float SpriteShapeOf(const SpriteRenderer& sprite, const RenderStyle& style) {
 
 }  // namespace
 
+FrameGather::FrameGather() {
+  // Room for a busy race from the start (a wave flips a zone at once, effects burst):
+  // the lists grow past this only at a new high-water mark.
+  animating_.reserve(2048);
+  changed_.reserve(2048);
+  movingMeshes_.reserve(64);
+  figures_.reserve(16);
+  oldFigures_.reserve(16);
+  sprites_.reserve(64);
+}
+
 const TriggerMotion* FrameGather::MotionOf(const Animator* animator, double now,
                                            const RenderStyle& style) const {
   if (animator == nullptr || now - animator->LastTriggerTime() < 0.0) return nullptr;
@@ -188,6 +199,11 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
     out.keptDirtyEnd[k] = 0;
   }
   registry.TakeChanged(changed_);
+  if (out.flat.capacity() == 0) {
+    out.flat.reserve(4096);
+    for (auto& list : out.moving) list.reserve(256);
+    for (auto& ranges : out.keptRanges) ranges.reserve(kMaxRanges);
+  }
   if (version_ != registry.Version()) {
     Rebuild(scene, style, out);
   } else {

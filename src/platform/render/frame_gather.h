@@ -51,6 +51,8 @@ class FrameGather {
     std::vector<RenderInstance> flat;  ///< drawn in this order, after the meshes
   };
 
+  FrameGather();
+
   /// Fills `out` for this frame, seen through `viewProjection`. `out` keeps its kept
   /// lists between calls.
   void Gather(Scene& scene, const Camera& camera, const Matrix4x4& viewProjection, const RenderStyle& style,
