@@ -82,9 +82,6 @@ class PhysicsSystem final : public SceneSystem {
   /// The enabled rigid body a collider on `object` belongs to: the nearest on it or above it.
   RigidBody* BodyFor(const GameObject& object) const;
 
-  static uint64_t Pack(ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
-  static ObjectId Unpack(uint64_t v) { return {static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)}; }
-
  private:
   void FlushDirty();
   void WriteBack();
