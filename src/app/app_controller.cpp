@@ -171,7 +171,7 @@ void AppController::ResetData() {
   Quit();
 }
 
-void AppController::SetPlayerCohort(const std::string& cohort) {
+void AppController::SetPlayerCohort(const std::optional<std::string>& cohort) {
   if (Varn::MetaTessel* bridge = Bridge(this, "change the player's cohort")) {
     bridge->GetAbTests();  // asked as the publisher's SDK expects; the list is not used
     bridge->SetPlayerCohort(cohort);

@@ -23,6 +23,7 @@
 // only (TILERUSH_DEVELOPMENT): R sets needRestart, Q quits, U goes to the next level.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/saved_data_controller.h"
@@ -88,7 +89,8 @@ class AppController final : public AppControllerState {
   int64_t GetCurrencies();
 
   void ResetData();
-  void SetPlayerCohort(const std::string& cohort);
+  /// No value clears the cohort (the debug panel's "NO COHORT").
+  void SetPlayerCohort(const std::optional<std::string>& cohort);
   void DebugNextLevel();
   void DebugRich();
   void DebugPoor();

@@ -37,11 +37,21 @@ class SavedDataTUType : public toolkit::TUTypeStrId<SavedDataTUCategory> {
   static const SavedDataTUType LEVEL_IDX;
 };
 
-// Constant-initialised, so they exist before any code that could use them runs.
-inline constinit const SavedDataTUType SavedDataTUType::CURRENCY{SavedDataTUCategory::CURRENCY, ""};
-inline constinit const SavedDataTUType SavedDataTUType::BEST_SCORE_DEFAULT{
+// Constant-initialised, so they exist before any code that could use them runs. gcc
+// proves it; clang 14 cannot evaluate libstdc++'s constexpr std::string and sets them
+// up before main instead, which is early enough (no static initialiser reads them).
+#if defined(__clang__)
+#define TILERUSH_KEY_CONSTINIT
+#else
+#define TILERUSH_KEY_CONSTINIT constinit
+#endif
+inline TILERUSH_KEY_CONSTINIT const SavedDataTUType SavedDataTUType::CURRENCY{SavedDataTUCategory::CURRENCY,
+                                                                              ""};
+inline TILERUSH_KEY_CONSTINIT const SavedDataTUType SavedDataTUType::BEST_SCORE_DEFAULT{
     SavedDataTUCategory::BEST_SCORE_DEFAULT, ""};
-inline constinit const SavedDataTUType SavedDataTUType::LEVEL_IDX{SavedDataTUCategory::PLAYER_LEVEL, ""};
+inline TILERUSH_KEY_CONSTINIT const SavedDataTUType SavedDataTUType::LEVEL_IDX{
+    SavedDataTUCategory::PLAYER_LEVEL, ""};
+#undef TILERUSH_KEY_CONSTINIT
 
 class SavedDataTU : public toolkit::TransactionUnit<SavedDataTUType> {
  public:

@@ -28,4 +28,20 @@ const LevelDef& CoreDef::GetLevel(int64_t index) const {
   return found != nullptr ? *found : levels.front();
 }
 
+int32_t AiCurve::StepFor(int64_t levelIdx) const {
+  const auto count = static_cast<int64_t>(steps.size());
+  if (count == 0) return -1;
+  int64_t i = levelIdx < 0 ? 0 : levelIdx;
+  if (i >= count) {
+    const int64_t from = repeatFrom < 0 || repeatFrom >= count ? count - 1 : repeatFrom;
+    i = from + (i - count) % (count - from);
+  }
+  return steps[static_cast<size_t>(i)];
+}
+
+const AiDef& CoreDef::AiFor(int64_t levelIdx) const {
+  const int32_t step = aiCurve.StepFor(levelIdx);
+  return step >= 0 && step < static_cast<int32_t>(aiSteps.size()) ? aiSteps[static_cast<size_t>(step)] : ai;
+}
+
 }  // namespace tilerush

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arena/blink_color.h"
+#include "arena/door.h"
 #include "arena/tile.h"
 #include "arena/zone.h"
 #include "characters/character_layers.h"
@@ -186,6 +187,14 @@ void Character::LoseLevel() {
   FireTrigger("Die");
   FreezeWalker(true);
   onLose.Invoke();
+}
+
+void Character::Revive() {
+  if (isAlive_ || isWin_) return;
+  isAlive_ = true;
+  if (engine::GameObject* ui = parentUI.Get()) ui->SetActive(true);
+  if (!isStun_) FreezeWalker(false);
+  if (Door* door = targetDoor.Get(); door != nullptr && door->curZone.Get() == curZone.Get()) door->Reopen();
 }
 
 void Character::MakeWaveVictory() {

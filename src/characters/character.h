@@ -101,6 +101,7 @@ class CharacterState : public CoreBehaviour {
   bool isStun_ = false;
   bool isPlayer_ = false;
   bool makeWaveVictory_ = false;
+  int32_t stunCount_ = 0;  ///< rivals this character stunned in the level
 };
 
 class Character : public CharacterState {
@@ -135,6 +136,8 @@ class Character : public CharacterState {
   bool isStun() const { return isStun_; }
   bool isPlayer() const { return isPlayer_; }
   bool makeWaveVictory() const { return makeWaveVictory_; }
+  /// Stuns started on this character in the level (reports and balance).
+  int32_t stunCount() const { return stunCount_; }
 
   engine::Event<Character&, WinZone&> onWin;
   engine::Event<> onLose;
@@ -170,6 +173,9 @@ class Character : public CharacterState {
   void WinLevelZone(WinZone& winZone) { WinLevel(winZone); }
   void WinLevel(WinZone& winZone);
   void LoseLevel();
+  /// Undoes LoseLevel for a revive: alive, interface shown, walker released (unless a
+  /// stun still holds it), and the door it was handed in its zone usable again.
+  void Revive();
   void MakeWaveVictory();
 
   void Update() override;

@@ -6,7 +6,7 @@
 // button or an input blocker, see UIUtils::IsInputBlocked) is ignored for its whole
 // life. Otherwise its beginning is InputDown, every frame it is held (moved or
 // resting) is InputMove, and its end is InputUp. A touch cancelled by the system
-// produces nothing: `downValid` stays set until a later touch ends. The listener is
+// ends with InputCancel (the walker stops, nothing is launched). The listener is
 // asked anew for every call, from `core` (the core controller), which answers with
 // the player in the started state and with nobody otherwise.
 

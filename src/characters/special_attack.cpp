@@ -71,8 +71,16 @@ void SpecialAttack::CollectTile() {
   currentPoints_ = engine::Mathf::Clamp(currentPoints_ + def.pointsPerTile, 0.0f, def.pointsMax);
 }
 
+bool SpecialAttack::LaunchGuarded() const {
+  const CharaDef& def = CoreDef().charaDef;
+  if (def.minChargeToLaunch > 0.0f && ReadyRatio() < def.minChargeToLaunch) return true;
+  return def.launchCooldown > 0.0f && Time().GameTime() - waveEndedAt_ < def.launchCooldown;
+}
+
 bool SpecialAttack::MakeSpecialAttack(bool force) {
   if ((!force && !IsActive) || isAttacking_) return false;
+  // A refused tap keeps its charge.
+  if (!force && LaunchGuarded()) return false;
   force_ = force;
   const CharaDef& def = CoreDef().charaDef;
   if (force) {
@@ -178,6 +186,7 @@ void SpecialAttack::StunCharacters(const engine::Vector3& centre, float radius) 
 
 void SpecialAttack::EndWave() {
   isAttacking_ = false;
+  waveEndedAt_ = Time().GameTime();
   if (!force_) ShowContainer(true);
   currentPoints_ = 0.0f;
   currentPointsAttack_ = 0.0f;

@@ -14,7 +14,9 @@
 // claims each tile of the character's zone it reaches and stuns each other
 // character it reaches, each at most once per launch, then ends at the launch
 // charge. Switching the attack off ends a wave still expanding, so that a later
-// launch (a winner's celebration) is not refused for ever.
+// launch (a winner's celebration) is not refused for ever. CharaDef's
+// minChargeToLaunch and launchCooldown refuse launches made with too little charge
+// or too soon after the last wave (the charge is kept); at 0 they refuse nothing.
 //
 // The two queries write into buffers of kMaxQueryResults colliders made with the
 // component, and the hit sets keep their storage: a running wave allocates nothing.
@@ -57,6 +59,7 @@ class SpecialAttackState : public CoreBehaviour {
   SpecialAttackState(const SpecialAttackState& other) : CoreBehaviour(other) {}
 
   bool isAttacking_ = false;
+  double waveEndedAt_ = -1e9;  ///< game time the last wave ended (the launch cooldown)
   float currentPoints_ = 0.0f;
   float currentPointsAttack_ = 0.0f;
   float maxPointAttack_ = 0.0f;
@@ -121,6 +124,8 @@ class SpecialAttack : public SpecialAttackState {
   void FixedUpdate() override;
 
  private:
+  /// The tap guard refuses a launch now.
+  bool LaunchGuarded() const;
   void SetActive(bool active);
   void ShowContainer(bool show);
   void PlayAttackFx(float launchRadius);

@@ -47,6 +47,7 @@ OverheadDesc AsOverhead(const Json& j) {
                      Optional("counterFormat", o.counterFormat, AsString),
                      Optional("counterIncDuration", o.counterIncDuration, NonNegative()),
                      Optional("fontSize", o.fontSize, IntInRange(1, 1000)),
+                     Optional("outlineWidth", o.outlineWidth, NonNegative()),
                  });
   return o;
 }
@@ -78,7 +79,9 @@ PowerParticleDesc AsPowerParticle(const Json& j) {
   PowerParticleDesc p;
   ReadMembers(j, {
                      Optional("size", p.size, Positive()),
-                     Optional("rateOverTime", p.rateOverTime, NonNegative()),
+                     // Particles a second: it sizes the system's buffer.
+                     Optional("rateOverTime", p.rateOverTime,
+                              [](const Json& v) { return InRange(AsFloat(v), 0.0f, 1000.0f); }),
                      Optional("lifetime", p.lifetime, Positive()),
                  });
   return p;

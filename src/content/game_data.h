@@ -41,6 +41,7 @@ struct GameData {
 inline constexpr const char* kCoreDefFile = "core/core_def.json";
 inline constexpr const char* kProgressionFile = "core/progression.json";
 inline constexpr const char* kSectionsDir = "sections";
+inline constexpr const char* kABTestsDir = "abtests";
 
 /// Loads everything under `dataDir` into `out`. Returns whether it loaded without
 /// fault (false also when only some section files were bad; `out` then holds the rest).

@@ -68,10 +68,9 @@ inline toolkit::JsonMember Ignored(std::string_view name) {
 
 using toolkit::ReadMembers;
 
-// Readers that build an object in several passes (the screen layouts: a node's members
-// go to the components it names) read single members with these two.
-
-/// A required member; a fault inside it is reported at "/name/...".
+/// One member of an object whose members several readers share (a layout node, read
+/// by the node and by each of its components): a required member, a fault inside it
+/// reported at "/name/...". An object read whole lists its members once in ReadMembers.
 template <class Read>
 auto Member(const Json& object, std::string_view name, Read read) -> decltype(read(object)) {
   toolkit::RequireObject(object);
@@ -84,7 +83,7 @@ auto Member(const Json& object, std::string_view name, Read read) -> decltype(re
   }
 }
 
-/// An optional member: `out` is kept when it is absent (or null). True when it was read.
+/// Like Member, for an optional one: `out` is kept when it is absent (or null).
 template <class T, class Read>
 bool Optional(const Json& object, std::string_view name, T& out, Read read) {
   toolkit::RequireObject(object);

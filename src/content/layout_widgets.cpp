@@ -12,6 +12,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "toolkit/localization/localized_text.h"
+#include "toolkit/ui/text_wrapper.h"
 #include "toolkit/ui/ui_input_blocker.h"
 #include "toolkit/ui/ui_menu_transition.h"
 
@@ -64,6 +66,49 @@ constexpr AnchorPreset kPresets[] = {
     {"right-stretch", {1, 0}, {1, 1}},
     {"center-stretch", {0.5f, 0}, {0.5f, 1}},
 };
+
+/// The drawing's looks of an image (rounded corners, rings, shadows, a button's
+/// bottom edge), read where the image has them.
+template <class I>
+void ReadImageLook(const Json& j, I& image) {
+  if constexpr (requires { image.cornerRadius; })
+    Optional(j, "cornerRadius", image.cornerRadius, NonNegative("cornerRadius"));
+  if constexpr (requires { image.ringThickness; })
+    Optional(j, "ringThickness", image.ringThickness, NonNegative("ringThickness"));
+  if constexpr (requires { image.shadowSize; })
+    Optional(j, "shadowSize", image.shadowSize, NonNegative("shadowSize"));
+  if constexpr (requires { image.shadowOffset; }) Optional(j, "shadowOffset", image.shadowOffset, AsVector2);
+  if constexpr (requires { image.shadowColor; }) Optional(j, "shadowColor", image.shadowColor, AsColor);
+  if constexpr (requires { image.bottomEdge; })
+    Optional(j, "bottomEdge", image.bottomEdge, NonNegative("bottomEdge"));
+}
+
+/// A label's outline and fit, where labels have them.
+template <class L>
+void ReadTextLook(const Json& j, L& label) {
+  if constexpr (requires { label.outlineWidth; })
+    Optional(j, "outline", label.outlineWidth, NonNegative("outline"));
+  if constexpr (requires { label.outlineColor; }) Optional(j, "outlineColor", label.outlineColor, AsColor);
+  if constexpr (requires { label.lineSpacing; })
+    Optional(j, "lineSpacing", label.lineSpacing, Positive("lineSpacing"));
+  if constexpr (requires { label.resizeTextForBestFit; })
+    Optional(j, "bestFit", label.resizeTextForBestFit, AsBool);
+  if constexpr (requires { label.resizeTextMinSize; })
+    Optional(j, "minSize", label.resizeTextMinSize, [](const Json& v) {
+      const int size = AsInt(v);
+      if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
+      return size;
+    });
+  bool wrap = true;
+  if (Optional(j, "wrap", wrap, AsBool))
+    label.horizontalOverflow = wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
+}
+
+template <class B>
+void ReadButtonLook(const Json& j, B& button) {
+  if constexpr (requires { button.pressOffset; })
+    Optional(j, "pressOffset", button.pressOffset, NonNegative("pressOffset"));
+}
 
 }  // namespace
 
@@ -124,9 +169,17 @@ void ReadCanvasGroup(const Json& j, engine::GameObject& object) {
   Optional(j, "ignoreParentGroups", group.ignoreParentGroups, AsBool);
 }
 
+int AsFontSize(const Json& v) {
+  const int size = AsInt(v);
+  if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
+  return size;
+}
+
 void ReadImage(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"color", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise",
-                                    "fillAmount", "raycast", "preserveAspect"});
+  toolkit::RejectUnknownMembers(
+      j, {"color", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise", "fillAmount", "raycast",
+          "preserveAspect", "cornerRadius", "ringThickness", "shadowSize", "shadowOffset", "shadowColor",
+          "bottomEdge"});
   static constexpr std::array<std::pair<const char*, engine::ImageType>, 4> kTypes{{
       {"simple", engine::ImageType::Simple},
       {"sliced", engine::ImageType::Sliced},
@@ -155,10 +208,12 @@ void ReadImage(const Json& j, engine::GameObject& object) {
   if (Optional(j, "fillAmount", fill, Ratio("fillAmount"))) image.SetFillAmount(fill);
   Optional(j, "raycast", image.raycastTarget, AsBool);
   Optional(j, "preserveAspect", image.preserveAspect, AsBool);
+  ReadImageLook(j, image);
 }
 
 void ReadText(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"key", "text", "size", "color", "align", "style", "rich", "raycast"});
+  toolkit::RejectUnknownMembers(j, {"key", "text", "size", "color", "align", "style", "rich", "raycast",
+                                    "outline", "outlineColor", "lineSpacing", "bestFit", "wrap", "minSize"});
   static constexpr std::array<std::pair<const char*, engine::TextAnchor>, 9> kAligns{{
       {"upperLeft", engine::TextAnchor::UpperLeft},
       {"upperCenter", engine::TextAnchor::UpperCenter},
@@ -182,15 +237,12 @@ void ReadText(const Json& j, engine::GameObject& object) {
                                   : object.AddComponent<engine::Text>();
   label.raycastTarget = false;
   label.alignment = engine::TextAnchor::MiddleCenter;
-  Optional(j, "size", label.fontSize, [](const Json& v) {
-    const int size = AsInt(v);
-    if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
-    return size;
-  });
+  Optional(j, "size", label.fontSize, AsFontSize);
   Optional(j, "color", label.color, AsColor);
   Optional(j, "align", label.alignment, [](const Json& v) { return AsNamed(v, kAligns); });
   Optional(j, "style", label.fontStyle, [](const Json& v) { return AsNamed(v, kStyles); });
   Optional(j, "raycast", label.raycastTarget, AsBool);
+  ReadTextLook(j, label);
   std::string key, text;
   Optional(j, "key", key, AsString);
   Optional(j, "text", text, AsString);
@@ -201,7 +253,13 @@ void ReadText(const Json& j, engine::GameObject& object) {
 }
 
 void BindTextKey(engine::GameObject& object, const std::string& key, const std::string& fallback) {
+  // Shown until the text's first frame asks the current locale.
   if (auto* label = object.GetComponent<engine::TextLabel>()) label->text = fallback.empty() ? key : fallback;
+  auto* wrapper = object.GetComponent<toolkit::TextWrapper>();
+  if (wrapper == nullptr) wrapper = &object.AddComponent<toolkit::TextWrapper>();
+  auto& localized = object.AddComponent<toolkit::LocalizedText>();
+  localized.key = key;
+  localized.text = wrapper;
 }
 
 void ReadAnimator(const Json& j, engine::GameObject& object) {
@@ -238,9 +296,10 @@ void ReadTransition(const Json& j, engine::GameObject& object) {
 }
 
 void ReadButton(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"action", "target", "interactable"});
+  toolkit::RejectUnknownMembers(j, {"action", "target", "interactable", "pressOffset"});
   auto& button = object.AddComponent<engine::Button>();
   Optional(j, "interactable", button.interactable, AsBool);
+  ReadButtonLook(j, button);
   button.targetGraphic = object.GetComponent<engine::Graphic>();
 }
 

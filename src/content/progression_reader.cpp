@@ -3,6 +3,12 @@
 namespace tilerush::content {
 namespace {
 
+/// Far more sections than a level can be played with; building one costs a section each.
+constexpr int32_t kMaxSectionsPerLevel = 50;
+/// Ceilings that keep sums of counts and weights far from overflowing.
+constexpr int32_t kMaxLevelCount = 1000000;
+constexpr int32_t kMaxWeight = 1000000;
+
 struct Reader {
   const SectionResolver& resolve;
 
@@ -22,7 +28,7 @@ DifficultyPoolElem AsPoolElem(const Json& e) {
   DifficultyPoolElem elem;
   ReadMembers(e, {
                      Required("element", elem.element, AsInt),
-                     Optional("weight", elem.weight, AsInt),
+                     Optional("weight", elem.weight, IntInRange(0, kMaxWeight)),
                  });
   return elem;
 }
@@ -39,15 +45,13 @@ LevelDef AsLevel(const Json& j, const Reader& reader) {
   LevelDef level;
   const auto sections = [&](const Json& a) { return reader.Sections(a); };
   ReadMembers(j, {
-                     Required("levelCount", level.levelCount, AsInt),
-                     Required("sectionCount", level.sectionCount, AsInt),
+                     Required("levelCount", level.levelCount, IntInRange(0, kMaxLevelCount)),
+                     Required("sectionCount", level.sectionCount, IntInRange(1, kMaxSectionsPerLevel)),
                      Optional("randomDiffPool", level.randomDiffPool, AsPool),
                      Optional("randomDiffPoolAlt", level.randomDiffPoolAlt, AsPool),
                      Optional("forcedSections", level.forcedSections, sections),
                      Ignored("comment"),
                  });
-  if (level.levelCount < 0) throw JsonError("/levelCount", "must be 0 or more");
-  if (level.sectionCount < 1) throw JsonError("/sectionCount", "a level needs at least one section");
   if (level.forcedSections.empty() && level.randomDiffPool.empty())
     throw JsonError("/randomDiffPool", "a level without forced sections needs a difficulty pool");
   return level;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/log/log.h"
+
 namespace tilerush::content {
 
 std::string ReportEntry::Text() const {
@@ -27,6 +29,11 @@ bool Report::HasFault(const std::string& needle) const {
   return std::any_of(entries_.begin(), entries_.end(), [&](const ReportEntry& e) {
     return !e.warning && e.Text().find(needle) != std::string::npos;
   });
+}
+
+void Report::Log() const {
+  for (const ReportEntry& e : entries_)
+    engine::Log::Write(e.warning ? engine::LogLevel::Warning : engine::LogLevel::Error, e.Text());
 }
 
 void Report::Print(std::ostream& out) const {

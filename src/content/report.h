@@ -33,6 +33,8 @@ class Report {
 
   /// One line per entry, "error: " or "warning: " first.
   void Print(std::ostream& out) const;
+  /// Each entry as an error or warning of the log (and so on stderr), in the text Print gives.
+  void Log() const;
 
  private:
   std::vector<ReportEntry> entries_;

@@ -209,7 +209,7 @@ SectionDesc ReadSection(const Json& j, const std::string& name, const std::strin
   };
   ReadMembers(j, {
                      Required("difficulty", section.difficulty, AsInt),
-                     Optional("testRepeatCount", section.testRepeatCount, AsInt),
+                     Optional("testRepeatCount", section.testRepeatCount, IntInRange(1, 1000)),
                      Required("spawnPoints", section.spawnPoints, AsSpawnPoints),
                      Boxes("floors", section.floors, ctx, s.floorColor, s.floorLayer, true),
                      Boxes("walls", section.walls, ctx, s.wallColor, s.wallLayer, true),

@@ -19,9 +19,11 @@
 #include "content/characters_builder.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
+#include "content/locales_check.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/primitive_colliders.h"
+#include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/pooling/pools_manager.h"
 
 namespace tilerush::content {
@@ -299,14 +301,36 @@ void SectionCheck::Live(Section& instance) {
          "the win zone cannot be reached from the first spawn point");
 }
 
-/// Difficulties the levels draw that no section of the pool has: the generator then
-/// falls back on any section, with a warning at every draw.
+/// The A/B files, read as the game reads them at start-up (where a fault stops it).
+void ValidateABTests(const std::filesystem::path& dataDir, Report& report) {
+  const auto shown = [&](std::string_view file) {
+    return std::filesystem::path(file).lexically_relative(dataDir).generic_string();
+  };
+  try {
+    toolkit::ABTestsLoader::LoadFolder(
+        dataDir / kABTestsDir, [&](std::string_view file, std::string_view pointer, std::string_view reason) {
+          report.Warning(shown(file), std::string(pointer), std::string(reason));
+        });
+  } catch (const toolkit::ABTestsDataError& e) {
+    report.Fault(shown(e.File()), e.Pointer(), e.Reason());
+  }
+}
+
+}  // namespace
+
 void CheckProgression(const ProgressionDef& progression, Report& report) {
   std::set<int32_t> difficulties;
   for (const auto& s : progression.sections)
     if (const Section* section = s.Get()) difficulties.insert(section->difficulty);
   for (size_t i = 0; i < progression.levels.size(); ++i) {
     const LevelDef& level = progression.levels[i];
+    // A level is raced in its first section: the race ends at that section's win zone.
+    const int64_t fixed = (progression.initialSection ? 1 : 0) + (progression.finalSection ? 1 : 0);
+    const int64_t middle = level.forcedSections.empty() ? std::max<int64_t>(level.sectionCount - fixed, 0)
+                                                        : static_cast<int64_t>(level.forcedSections.size());
+    if (fixed + middle > 1)
+      report.Warning(kProgressionFile, fmt::format("/levels/{}", i),
+                     "a level is raced in its first section only: the sections after it are never played");
     if (!level.forcedSections.empty()) continue;
     const auto check = [&](const std::vector<DifficultyPoolElem>& pool, const char* name) {
       for (size_t j = 0; j < pool.size(); ++j)
@@ -319,9 +343,8 @@ void CheckProgression(const ProgressionDef& progression, Report& report) {
   }
 }
 
-}  // namespace
-
 int ValidateData(const std::filesystem::path& dataDir, Report& report) {
+  ValidateABTests(dataDir, report);
   engine::Scene scene;
   engine::GameObject& pools = scene.CreateGameObject("Pools");
   pools.AddComponent<toolkit::PoolsManager>();
@@ -330,6 +353,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   if (data.coreDef == nullptr) return 1;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
+  CheckLocales(dataDir, report);
   LoadAdsSettings(dataDir, report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");

@@ -17,18 +17,26 @@
 //     through the door into the next zone, without a detour
 //   - the win zone can be reached from the first spawn point
 //   - (a warning) every difficulty the levels draw has sections in the pool
+//   - the A/B files under abtests/ load, with the loader's warnings (ab_tests_loader.h)
 //   - every screen layout under layouts/ builds: known components, actions and
 //     references, anchors in place (layout_loader.h)
+//   - the locales load, and their translations agree with the default locale
+//     (locales_check.h)
 //
 // Each fault is named by file, JSON pointer and reason. Returns 0 when nothing is
 // wrong, 1 otherwise (warnings do not count).
 
 #include <filesystem>
 
+#include "base/progression_def.h"
 #include "content/report.h"
 
 namespace tilerush::content {
 
 int ValidateData(const std::filesystem::path& dataDir, Report& report);
+
+/// Warns of difficulties the levels draw that no section of the pool has: the
+/// generator then falls back on any section, with a warning at every draw.
+void CheckProgression(const ProgressionDef& progression, Report& report);
 
 }  // namespace tilerush::content

@@ -218,6 +218,7 @@ void CoreController::CreatePlayerAndAI() {
     if (aiPrefab == nullptr) throw ConfigurationError("CoreController: AiDef has no AI template");
     AI& ai = Scene().Instantiate(*aiPrefab, dynamicCont.Get());
     ai.GetTransform().SetPosition(section.listSpawn[k]->Position());
+    ai.UseDef(coreDef.AiFor(currentLevelIdx_));  // the level's step of the difficulty curve
     ai.Init(*startZone, static_cast<int32_t>(k), aiColor);
     if (AIManager* manager = aIManager.Get()) manager->AddAI(ai);
     Character& aiChara = *ai.character;
@@ -296,8 +297,20 @@ void CoreController::EnterGameOver() {
   onGameOver.Invoke();
 }
 
+bool CoreController::SomeoneWon() const {
+  return std::any_of(characters.begin(), characters.end(),
+                     [](const engine::Ref<Character>& c) { return c && c->isWin(); });
+}
+
 void CoreController::Revive() {
+  // Back into a decided race, or out of another state, the level could never end.
+  if (!CanRevive() || GameStateMachine.CurrentState() != &GS_GAME_OVER) {
+    engine::Log::Warning("CoreController: revive refused (used already, a rival has won, or not game over)",
+                         this);
+    return;
+  }
   reviveDone_ = true;
+  if (Player* player = CurrentPlayer()) player->Revive();
   GameStateMachine.SetState(&GS_STARTED);
   onRevive.Invoke();
 }

@@ -10,7 +10,8 @@
 //   Warmup(levelIdx)   choose the seed (same index + replay on: the same seed), then
 //                      enter GS_WARMUP, whose enter action rebuilds the level at once
 //   Go()               the player, then the AI, then onGameStarted, then GS_STARTED
-//   Revive()           once per attempt: back to GS_STARTED, then onRevive
+//   Revive()           once per attempt, while no rival has won: the player back in
+//                      the race, GS_STARTED, then onRevive
 //   EndSection()       GS_SECTION_ENDING -> (after sectionEndingDuration)
 //                      GS_SECTION_TRANSTION -> the next section, or GS_WON past the last
 //
@@ -140,9 +141,15 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
   /// An entry of `listMat` drawn uniformly from the global random source. Throws
   /// ConfigurationError for an empty list.
   ColorChara GetMatChara(const std::vector<ColorChara>& listMat) const;
-  bool CanRevive() const { return !reviveDone_; }
-  /// Uses the attempt's revive: GS_STARTED again, then onRevive. Restores no character.
+  /// True while the attempt's revive is unused and the race is still open: once a
+  /// rival has won there is no race left to go back to.
+  bool CanRevive() const { return !reviveDone_ && !SomeoneWon(); }
+  /// Uses the attempt's revive: the player is back in the race where it was lost
+  /// (Player::Revive), GS_STARTED again, then onRevive. Refused, with a warning, when
+  /// CanRevive() is false or the level is not over.
   void Revive();
+  /// Whether a character of the level has won.
+  bool SomeoneWon() const;
   /// The run's score as coins, from the player's character.
   void WinCurrencies();
   void WinCurrenciesRaw(int32_t rawValue);
@@ -153,6 +160,8 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
 
   /// Name of the current state ("GS_STARTED" ...), "none" before the first warm-up.
   const char* CurrentStateName() const;
+  /// The definitions in use (the debug panel lists the progression's sections).
+  const tilerush::CoreDef& Definitions() const { return Def(); }
 
   void Awake() override;
   void Update() override;

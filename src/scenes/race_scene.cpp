@@ -1,6 +1,6 @@
 #include "scenes/race_scene.h"
 
-#include <sstream>
+#include <string>
 
 #include "ai/ai_manager.h"
 #include "base/configuration_error.h"
@@ -9,6 +9,7 @@
 #include "characters/input_controller.h"
 #include "content/camera_reader.h"
 #include "content/characters_builder.h"
+#include "content/validator.h"
 #include "core/cam_controller.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
@@ -23,10 +24,9 @@ namespace tilerush {
 
 namespace {
 
+/// The faults themselves are in the log already.
 std::string Faults(const content::Report& report) {
-  std::ostringstream text;
-  report.Print(text);
-  return text.str();
+  return " (" + std::to_string(report.FaultCount()) + " faults, logged above)";
 }
 
 }  // namespace
@@ -36,17 +36,22 @@ RaceScene::RaceScene(const RaceSceneOptions& options) : scene_(std::make_unique<
   input_ = &scene.AddSystem<engine::Input>(options.screenWidth, options.screenHeight);
   SetupCharacterLayers(scene);
   const std::filesystem::path dataDir = options.dataDir.empty() ? content::DefaultDataDir() : options.dataDir;
+  // A file left out (a section with a NaN in it) changes the game: every fault and
+  // warning is said at start-up, in the validator's words, on stderr and in the log.
   content::LoadGameData(scene, dataDir, report_, data_);
-  if (!data_.coreDef || !data_.coreDef->HasProgression())
-    throw ConfigurationError("cannot race with the data in " + dataDir.generic_string() + ":\n" +
-                             Faults(report_));
+  if (!data_.coreDef || !data_.coreDef->HasProgression()) {
+    report_.Log();
+    throw ConfigurationError("cannot race with the data in " + dataDir.generic_string() + Faults(report_));
+  }
   content::LoadCharacters(scene, dataDir, data_.arena, *data_.coreDef, report_);
+  content::CheckProgression(data_.coreDef->GetProgression(), report_);
+  report_.Log();
   const CoreDef& def = *data_.coreDef;
   if (def.GetProgression().sections.empty() || def.GetProgression().levels.empty())
     throw ConfigurationError("cannot race: the progression in " + dataDir.generic_string() +
-                             " has no section or no level\n" + Faults(report_));
+                             " has no section or no level" + Faults(report_));
   if (!def.playerDef.prefabPlayer || !def.ai.prefabAI)
-    throw ConfigurationError("cannot race: no character template was built\n" + Faults(report_));
+    throw ConfigurationError("cannot race: no character template was built" + Faults(report_));
   BuildCore(options);
   // Vibrations are throttled against the game clock of this scene.
   toolkit::VibrationManager::SetClock([&scene] { return scene.Time().GameTime(); });

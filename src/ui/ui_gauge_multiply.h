@@ -4,8 +4,10 @@
 // `rotationDelta`, or both) and reads the multiplier under it from
 // `valueMultiplyWithTime` at the sweep's phase (0 at the start, 1 at the far end).
 //
-//   Setup()        unless started: needle turned back to its first rotation, the sweep's
-//                  two ends taken from where it stands now, the clocks restarted
+//   Setup()        unless started: needle back to its first place and rotation (those it
+//                  had at creation), the sweep's ends taken from there, the clocks
+//                  restarted. The place too: a needle left where the last showing
+//                  stopped it would slide off its scale at the next one
 //   StartGauge()   the needle moves (every physics step, on the game clock)
 //   StopGauge()    it freezes where it is; MultiplierValue() stays
 //
@@ -39,6 +41,7 @@ class UIGaugeMultiplyState : public engine::Component {
   double startTimeRotation = 0.0;
   float currentTimeMoveRotation = 0.0f;
   engine::Quaternion resetRot = engine::Quaternion::Identity();
+  engine::Vector3 resetPos;
 };
 
 class UIGaugeMultiply final : public UIGaugeMultiplyState {

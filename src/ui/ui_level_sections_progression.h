@@ -39,6 +39,9 @@ class UILevelSectionsProgression : public UILevelSectionsProgressionState {
   engine::Ref<UISection> sectionPrefab;
   engine::Ref<engine::Transform> sectionsCont;
   engine::Ref<AppController> appController;
+  /// Horizontal distance between two pips made by InitSections (0: where the template
+  /// stands); the row is centred on the container.
+  float pipSpacing = 0.0f;
 
   UILevelSectionsProgression() = default;
   UILevelSectionsProgression(const UILevelSectionsProgression& other) = default;

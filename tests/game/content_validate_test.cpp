@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
+#include "scenes/race_scene.h"
 
 using namespace tilerush;
 
@@ -43,7 +45,8 @@ TEST(ContentValidateTest, StarterDataHasTheVarietyALevelNeeds) {
   std::set<int32_t> difficulties;
   for (const auto& s : progression.sections) difficulties.insert(s->difficulty);
   EXPECT_GE(difficulties.size(), 4u);
-  EXPECT_TRUE(progression.finalSection);
+  EXPECT_FALSE(progression.initialSection);
+  EXPECT_FALSE(progression.finalSection);
   EXPECT_GE(progression.levels.size(), 4u);
   EXPECT_GE(data.coreDef->listColorCharacter.size(), 6u);
 }
@@ -59,8 +62,7 @@ TEST(ContentValidateTest, EveryLevelOfTheProgressionIsDrawnWithoutFallingBack) {
   SectionList previous;
   for (int64_t level = 0; level < 40; ++level) {
     const SectionList sections = LevelGenerator::GenerateLevel(*data.coreDef, level, random, {}, previous);
-    ASSERT_GE(sections.size(), 2u) << level;
-    EXPECT_EQ(sections.back(), progression.finalSection) << level;
+    ASSERT_EQ(sections.size(), 1u) << "a level is the section raced: " << level;
     for (const auto& s : sections) EXPECT_TRUE(s) << level;
     if (level == 0) {
       EXPECT_EQ(data.NameOf(*sections.front()), "fixed/first_steps");
@@ -83,6 +85,8 @@ class BrokenSectionTest : public ::testing::Test {
     fs::create_directories(dir / "sections");
     const fs::path source = content::DefaultDataDir();
     fs::copy_file(source / "core/core_def.json", dir / "core/core_def.json");
+    fs::copy(source / "abtests", dir / "abtests");
+    fs::copy(source / "locales", dir / "locales");
     Write("core/progression.json",
           R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 1,
               "randomDiffPool": [{"element": 0}]}]})");
@@ -227,13 +231,94 @@ TEST_F(BrokenSectionTest, ACharacterFileIsCheckedToo) {
   EXPECT_TRUE(report.HasFault("characters/ai.json#/walker/rotationSpeed")) << Printed(report);
 }
 
-TEST_F(BrokenSectionTest, ADifficultyWithoutSectionsIsAWarning) {
+// A count that sizes work has a ceiling: 2147483647 sections passed and then hung level building.
+TEST_F(BrokenSectionTest, CountsThatSizeWorkAreBounded) {
+  const struct {
+    const char* level;
+    const char* expected;
+  } cases[] = {
+      {R"("levelCount": 1, "sectionCount": 2147483647)",
+       "core/progression.json#/levels/0/sectionCount: must lie in [1, 50], found 2147483647"},
+      {R"("levelCount": 1, "sectionCount": 0)",
+       "core/progression.json#/levels/0/sectionCount: must lie in [1, 50]"},
+      {R"("levelCount": -1, "sectionCount": 1)",
+       "core/progression.json#/levels/0/levelCount: must lie in [0, 1000000]"},
+      {R"("levelCount": 1, "sectionCount": 1, "randomDiffPoolAlt": [{"element": 0, "weight": 2147483647}])",
+       "core/progression.json#/levels/0/randomDiffPoolAlt/0/weight: must lie in [0, 1000000]"},
+  };
+  for (const auto& c : cases) {
+    Write("core/progression.json", std::string(R"({"sectionDirs": ["sections"], "levels": [{)") + c.level +
+                                       R"(, "randomDiffPool": [{"element": 0}]}]})");
+    content::Report report;
+    EXPECT_EQ(content::ValidateData(dir, report), 1) << c.level;
+    EXPECT_TRUE(report.HasFault(c.expected)) << Printed(report);
+  }
+  content::Json repeated = meadow;
+  repeated["testRepeatCount"] = 1000000000;
+  EXPECT_THAT(Validate(repeated),
+              testing::HasSubstr("sections/broken.json#/testRepeatCount: must lie in [1, 1000]"));
+}
+
+TEST_F(BrokenSectionTest, TheABFilesAreValidatedWithTheLoadersWarnings) {
+  const struct {
+    const char* file;
+    const char* text;  // nullptr: the file is missing
+    const char* expected;
+    bool warning;
+  } cases[] = {
+      {"abtests/cohorts.json", nullptr, "abtests/cohorts.json: ", false},
+      {"abtests/features.json", R"({"features": [{"id": "X", "default": true}]})",
+       R"(abtests/features.json#/features/0/default: unknown member "default")", false},
+      {"abtests/cohorts.json", R"({"cohortPercentageChance": 0.2, "cohorts": ["A", "A"]})",
+       R"(abtests/cohorts.json#/cohorts/1: cohort "A" is listed twice)", true},
+  };
+  const fs::path source = content::DefaultDataDir() / "abtests";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    fs::remove_all(dir / "abtests");
+    fs::copy(source, dir / "abtests");
+    if (c.text != nullptr) {
+      Write(c.file, c.text);
+    } else {
+      fs::remove(dir / c.file);
+    }
+    content::Report report;
+    EXPECT_EQ(content::ValidateData(dir, report), c.warning ? 0 : 1) << Printed(report);
+    const auto& entries = report.Entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_THAT(entries.front().Text(), testing::StartsWith(c.expected));
+    EXPECT_EQ(entries.front().warning, c.warning);
+  }
+}
+
+// A section left out at run time changes the game: start-up says so in the validator's words.
+TEST_F(BrokenSectionTest, StartUpLogsEveryContentFaultAsTheValidatorGivesIt) {
+  fs::copy(content::DefaultDataDir() / "characters", dir / "characters");
+  content::Json broken = meadow;
+  broken["spawnPoints"][1] = {1e6, 0, 0};
+  Write("sections/broken.json", broken.dump());
+  content::Report validated;
+  content::ValidateData(dir, validated);
+  ASSERT_EQ(validated.FaultCount(), 1u) << Printed(validated);
+
+  engine::LogCapture log;
+  RaceSceneOptions options;
+  options.dataDir = dir;
+  RaceScene race(options);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, validated.Entries()[0].Text()));
+}
+
+TEST_F(BrokenSectionTest, ADifficultyWithoutSectionsAndSectionsNeverRacedAreWarnings) {
   Write("core/progression.json",
         R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 2,
       "randomDiffPool": [{"element": 0}, {"element": 6, "weight": 0}], "randomDiffPoolAlt": [{"element": 4}]}]})");
   content::Report report;
   EXPECT_EQ(content::ValidateData(dir, report), 0) << Printed(report);
-  ASSERT_EQ(report.WarningCount(), 1u) << Printed(report);
+  ASSERT_EQ(report.WarningCount(), 2u) << Printed(report);
+  EXPECT_EQ(
+      report.Entries().front().Text(),
+      "core/progression.json#/levels/0: a level is raced in its first section only: the sections after it "
+      "are never played");
   EXPECT_EQ(report.Entries().back().Text(),
             "core/progression.json#/levels/0/randomDiffPoolAlt/0: no section of the pool has difficulty 4");
 }

@@ -123,6 +123,10 @@ TEST_F(PlayerPrefsTest, DamagedFileIsReportedKeptAsideAndStoreStartsEmpty) {
       {"invalid utf-8", "{\"a\":\"\xff\"}", "not valid JSON"},
       {"key twice", "{\"a\":1,\"b\":{},\"a\":2}", "key \"a\" is given twice"},
       {"huge", "{\"a\":\"" + std::string(2 << 20, 'x') + "\"}", "bytes, more than the"},
+      // 200 KB, under the size cap: accepted, it would overflow the stack on the next write.
+      {"nested too deep", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested deeper than 64 levels"},
+      {"padded after a NUL", std::string("{\"a\":1}\0garbage", 16), "a NUL byte at offset 7"},
       {"unreadable", std::nullopt, "is not a regular file"},
   };
   for (const Case& c : cases) {

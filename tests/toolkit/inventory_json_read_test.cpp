@@ -1,10 +1,12 @@
 // Checked JSON reading: syntax errors, members given twice and type faults all
 // say where they are.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/storage/json_limits.h"
 #include "toolkit/data/json_read.h"
 
 namespace {
@@ -37,9 +39,30 @@ TEST(JsonReadTest, SyntaxFaultsAreJsonErrors) {
   }
 }
 
-TEST(JsonReadTest, DeeplyNestedTextDoesNotBreakTheParser) {
-  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  EXPECT_NO_THROW(ParseJsonStrict(deep));
+std::string Nested(int depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// Save, content and A/B files all come through here: a file nested past the limit
+// (which the writer would overflow the stack on) or padded after a NUL is damaged.
+TEST(JsonReadTest, TooDeepOrNulPaddedTextIsRefused) {
+  EXPECT_NO_THROW(ParseJsonStrict(Nested(engine::kMaxJsonDepth)));
+  const struct {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {Nested(engine::kMaxJsonDepth + 1), "nested deeper than 64 levels"},
+      {Nested(100000), "nested deeper than 64 levels"},
+      {R"({"a":[{"b":)" + Nested(70) + "}]}", "nested deeper than 64 levels"},
+      {std::string(R"({"level":3})") + '\0' + "garbage", "not valid JSON: a NUL byte at offset 11"},
+      {std::string(R"({"level":3})") + '\0', "not valid JSON: a NUL byte at offset 11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    EXPECT_THAT(FaultOf(c.text), testing::HasSubstr(c.fault));
+  }
+  EXPECT_THAT(FaultOf(R"({"a":[{"b":)" + Nested(70) + "}]}"), testing::StartsWith("/a/0/b/0/0/"))
+      << "the pointer says where the nesting goes too deep";
 }
 
 TEST(JsonReadTest, ReadMemberKeepsTheDefaultWhenAbsentAndNamesTheMemberOnFault) {

@@ -86,6 +86,25 @@ TEST_F(VibrationTest, TheThrottleDropsEqualOrWeakerWithinTheWindowAndIgnoredOnes
   }
 }
 
+// Each scene's clock starts at 0: the last scene's vibration at t = 50 must not hold back the next one.
+TEST_F(VibrationTest, ANewSceneClockIsNotThrottledByTheOldScenesTime) {
+  double oldScene = 50.0;
+  VibrationManager::SetClock([&] { return oldScene; });
+  VibrationManager::Vibrate(Type::BIG);
+  double newScene = 0.0;
+  VibrationManager::SetClock([&] { return newScene; });
+  log.Clear();
+  VibrationManager::Vibrate(Type::SMALL);
+  EXPECT_EQ(log.Count(LogLevel::Info, "Vibrate SMALL"), 1u);
+  // The same binding with its clock going back (a restarted scene) plays too.
+  newScene = 0.05;
+  VibrationManager::Vibrate(Type::BIG);
+  newScene = 0.0;
+  log.Clear();
+  VibrationManager::Vibrate(Type::SMALL);
+  EXPECT_EQ(log.Count(LogLevel::Info, "Vibrate SMALL"), 1u);
+}
+
 TEST_F(VibrationTest, DisabledLogsOnlyThatAndLeavesTheThrottleAlone) {
   VibrationManager::Enabled = false;
   now = 5.0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/storage/json_limits.h"
 #include "platform/storage/storage.h"
 
 namespace engine {
@@ -42,7 +43,11 @@ struct DuplicateKeyFinder {
   std::string duplicate;
   bool found = false;
 
-  bool See(Json::parse_event_t event, const Json& parsed) {
+  /// Thrown from inside the parse to stop it at the first level too deep.
+  struct TooDeep {};
+
+  bool See(int depth, Json::parse_event_t event, const Json& parsed) {
+    if (depth > kMaxJsonDepth) throw TooDeep{};
     switch (event) {
       case Json::parse_event_t::object_start:
         objects.emplace_back();
@@ -65,16 +70,20 @@ struct DuplicateKeyFinder {
 
 /// Why `text` is not a preferences file, or empty when it is one (then `out` holds it).
 std::string ParsePrefs(const std::string& text, Json& out) {
+  if (std::string nul = NulByteFault(text); !nul.empty()) return nul;
   try {
     DuplicateKeyFinder keys;
-    Json parsed = Json::parse(
-        text, [&keys](int, Json::parse_event_t event, Json& value) { return keys.See(event, value); });
+    Json parsed = Json::parse(text, [&keys](int depth, Json::parse_event_t event, Json& value) {
+      return keys.See(depth, event, value);
+    });
     if (keys.found) return "key \"" + keys.duplicate + "\" is given twice";
     if (!parsed.is_object()) return std::string("expected a JSON object, found ") + parsed.type_name();
     out = std::move(parsed);
     return {};
   } catch (const Json::exception& e) {
     return std::string("not valid JSON: ") + e.what();
+  } catch (const DuplicateKeyFinder::TooDeep&) {
+    return TooDeepFault();
   }
 }
 

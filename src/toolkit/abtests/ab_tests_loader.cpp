@@ -20,7 +20,13 @@ std::string Place(std::string_view file, std::string_view pointer) {
   return std::string(file) + ": " + (pointer.empty() ? std::string("(document)") : std::string(pointer));
 }
 
-void Warn(std::string_view file, std::string_view pointer, std::string_view reason) {
+/// To `sink`, or to the log when there is none.
+void Warn(const ABTestsWarningSink& sink, std::string_view file, std::string_view pointer,
+          std::string_view reason) {
+  if (sink) {
+    sink(file, pointer, reason);
+    return;
+  }
   engine::Log::Warning(Place(file, pointer) + ": " + std::string(reason));
 }
 
@@ -97,33 +103,36 @@ File ParseFile(std::string_view text, std::string_view fileName) {
     ReadJson(ParseJsonStrict(text), file);
     return file;
   } catch (const JsonError& e) {
-    throw ABTestsDataError(Place(fileName, e.Pointer()) + ": " + e.Reason());
+    throw ABTestsDataError(std::string(fileName), e.Pointer(), e.Reason(),
+                           Place(fileName, e.Pointer()) + ": " + e.Reason());
   }
 }
 
 std::string ReadFileText(const fs::path& file) {
   auto text = engine::Storage::ReadText(file);
-  if (!text) throw ABTestsDataError(file.string() + ": " + text.Error());
+  if (!text) throw ABTestsDataError(file.string(), "", text.Error(), file.string() + ": " + text.Error());
   return std::move(text).Value();
 }
 
-void WarnAboutCohorts(const ABCohortsDef& def, std::string_view fileName) {
+void WarnAboutCohorts(const ABCohortsDef& def, std::string_view fileName, const ABTestsWarningSink& warn) {
   std::set<std::string> seen{std::string(ToolkitABCohortProvider::ControlCohortName)};
   for (size_t i = 0; i < def.cohorts.size(); ++i) {
     if (!seen.insert(def.cohorts[i]).second) {
-      Warn(fileName, "/cohorts/" + std::to_string(i), "cohort \"" + def.cohorts[i] + "\" is listed twice");
+      Warn(warn, fileName, "/cohorts/" + std::to_string(i),
+           "cohort \"" + def.cohorts[i] + "\" is listed twice");
     }
   }
   // Each candidate, "Control" included, adds the chance; candidates past a sum of 1 are never drawn.
   const double total =
       static_cast<double>(def.cohortPercentageChance) * static_cast<double>(def.cohorts.size() + 1);
   if (total > 1.0 + 1e-6) {
-    Warn(fileName, "/cohortPercentageChance",
+    Warn(warn, fileName, "/cohortPercentageChance",
          "the chances add up to " + std::to_string(total) + ": cohorts past a sum of 1 are never drawn");
   }
 }
 
-void WarnAboutFeatures(const ABFeaturesDef& def, const ABCohortsDef* cohorts, std::string_view fileName) {
+void WarnAboutFeatures(const ABFeaturesDef& def, const ABCohortsDef* cohorts, std::string_view fileName,
+                       const ABTestsWarningSink& warn) {
   std::unordered_set<std::string> ids;
   std::unordered_set<std::string> known;
   if (cohorts != nullptr) {
@@ -133,11 +142,11 @@ void WarnAboutFeatures(const ABFeaturesDef& def, const ABCohortsDef* cohorts, st
     const ABFeature& f = def.features[i];
     const std::string at = "/features/" + std::to_string(i);
     if (!ids.insert(f.id).second)
-      Warn(fileName, at + "/id", "feature \"" + f.id + "\" is defined twice; the first one is used");
+      Warn(warn, fileName, at + "/id", "feature \"" + f.id + "\" is defined twice; the first one is used");
     for (size_t m = 0; m < f.modifierCohort.size() && cohorts != nullptr; ++m) {
       const std::string& c = f.modifierCohort[m].cohort;
       if (!known.contains(c)) {
-        Warn(fileName, at + "/modifierCohort/" + std::to_string(m) + "/cohort",
+        Warn(warn, fileName, at + "/modifierCohort/" + std::to_string(m) + "/cohort",
              "cohort \"" + c + "\" is not one of the cohorts of " + std::string(ABTestsLoader::kCohortsFile));
       }
     }
@@ -152,13 +161,13 @@ fs::path ABTestsLoader::DefaultFolder() {
 
 ABCohortsDef ABTestsLoader::ParseCohorts(std::string_view text, std::string_view fileName) {
   ABCohortsDef def = ParseFile<CohortsFile>(text, fileName).def;
-  WarnAboutCohorts(def, fileName);
+  WarnAboutCohorts(def, fileName, {});
   return def;
 }
 
 ABFeaturesDef ABTestsLoader::ParseFeatures(std::string_view text, std::string_view fileName) {
   ABFeaturesDef def = ParseFile<FeaturesFile>(text, fileName).def;
-  WarnAboutFeatures(def, nullptr, fileName);
+  WarnAboutFeatures(def, nullptr, fileName, {});
   return def;
 }
 
@@ -170,12 +179,14 @@ ABFeaturesDef ABTestsLoader::LoadFeatures(const fs::path& file) {
   return ParseFeatures(ReadFileText(file), file.string());
 }
 
-ABTestsDefs ABTestsLoader::LoadFolder(const fs::path& folder) {
+ABTestsDefs ABTestsLoader::LoadFolder(const fs::path& folder, const ABTestsWarningSink& warn) {
   ABTestsDefs defs;
-  defs.cohorts = LoadCohorts(folder / kCohortsFile);
+  const fs::path cohortsFile = folder / kCohortsFile;
+  defs.cohorts = ParseFile<CohortsFile>(ReadFileText(cohortsFile), cohortsFile.string()).def;
+  WarnAboutCohorts(defs.cohorts, cohortsFile.string(), warn);
   const fs::path featuresFile = folder / kFeaturesFile;
   defs.features = ParseFile<FeaturesFile>(ReadFileText(featuresFile), featuresFile.string()).def;
-  WarnAboutFeatures(defs.features, &defs.cohorts, featuresFile.string());
+  WarnAboutFeatures(defs.features, &defs.cohorts, featuresFile.string(), warn);
   return defs;
 }
 

@@ -14,6 +14,7 @@
 // as a warning in the same form.
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,11 +23,27 @@
 
 namespace toolkit {
 
-/// A data file that cannot be used: "<file>: <pointer>: <reason>".
+/// A data file that cannot be used: "<file>: <pointer>: <reason>" ("<file>: <reason>"
+/// for a file that cannot be read at all).
 class ABTestsDataError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  ABTestsDataError(std::string file, std::string pointer, std::string reason, std::string message)
+      : std::runtime_error(std::move(message)),
+        file_(std::move(file)),
+        pointer_(std::move(pointer)),
+        reason_(std::move(reason)) {}
+
+  const std::string& File() const { return file_; }
+  const std::string& Pointer() const { return pointer_; }  ///< "" for the whole file
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string file_, pointer_, reason_;
 };
+
+/// Told each doubtful but usable finding; the loader logs them as warnings when none is given.
+using ABTestsWarningSink =
+    std::function<void(std::string_view file, std::string_view pointer, std::string_view reason)>;
 
 struct ABTestsDefs {
   ABCohortsDef cohorts;
@@ -42,7 +59,7 @@ class ABTestsLoader {
   static std::filesystem::path DefaultFolder();
 
   /// Both files of `folder`, checked against each other. Throws ABTestsDataError.
-  static ABTestsDefs LoadFolder(const std::filesystem::path& folder);
+  static ABTestsDefs LoadFolder(const std::filesystem::path& folder, const ABTestsWarningSink& warn = {});
   static ABCohortsDef LoadCohorts(const std::filesystem::path& file);
   static ABFeaturesDef LoadFeatures(const std::filesystem::path& file);
 

@@ -1,6 +1,7 @@
 #include "toolkit/data/json_members.h"
 
 #include <string>
+#include <vector>
 
 namespace toolkit {
 
@@ -15,12 +16,11 @@ void JsonMember::ReadFrom(const OrderedJson& value) const {
 
 void ReadMembers(const OrderedJson& object, std::initializer_list<JsonMember> members) {
   RequireObject(object);
-  // Document order, so the first misspelling in the file is the one reported.
-  for (const auto& [name, value] : object.items()) {
-    bool known = false;
-    for (const JsonMember& m : members) known = known || (m.Allowed() && m.Name() == name);
-    if (!known) throw JsonError("/" + EscapePointerToken(name), "unknown member \"" + name + "\"");
-  }
+  std::vector<std::string_view> known;
+  known.reserve(members.size());
+  for (const JsonMember& m : members)
+    if (m.Allowed()) known.push_back(m.Name());
+  RejectUnknownMembers(object, known);
   for (const JsonMember& m : members) {
     if (!m.Allowed()) continue;
     const auto it = object.find(m.Name());

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/storage/json_limits.h"
+
 namespace toolkit {
 
 namespace {
@@ -31,6 +33,8 @@ class DuplicateMemberGuard {
       case Event::object_start:
       case Event::array_start:
         CountElement();
+        if (frames_.size() >= static_cast<size_t>(engine::kMaxJsonDepth))
+          throw JsonError(PathOfParents() + PointerOfOpenElement(), engine::TooDeepFault());
         frames_.push_back(Frame{event == Event::object_start, {}, 0, {}});
         break;
       case Event::key: {
@@ -64,6 +68,12 @@ class DuplicateMemberGuard {
 
   void CountElement() {
     if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
+  }
+  /// The last token of the element just opened inside the innermost frame.
+  std::string PointerOfOpenElement() const {
+    if (frames_.empty()) return {};
+    const Frame& f = frames_.back();
+    return "/" + (f.object ? EscapePointerToken(f.key) : std::to_string(f.count - 1));
   }
   /// The pointer of the innermost object, whose member is being read.
   std::string PathOfParents() const {
@@ -129,6 +139,8 @@ std::string JsonTypeName(const OrderedJson& j) {
 }
 
 OrderedJson ParseJsonStrict(std::string_view text) {
+  if (std::string nul = engine::NulByteFault(text); !nul.empty())
+    throw JsonError("", "not valid JSON: " + nul);
   try {
     return OrderedJson::parse(text.begin(), text.end(), DuplicateMemberGuard{});
   } catch (const nlohmann::json::exception& e) {
@@ -145,7 +157,7 @@ void RequireArray(const OrderedJson& j) {
   if (!j.is_array()) throw JsonError("", "expected an array, found " + JsonTypeName(j));
 }
 
-void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known) {
+void RejectUnknownMembers(const OrderedJson& object, std::span<const std::string_view> known) {
   for (const auto& [name, value] : object.items()) {
     bool isKnown = false;
     for (const std::string_view k : known) isKnown = isKnown || k == name;

@@ -10,6 +10,7 @@
 //                              vectors; records add their own ReadJson found by ADL
 //   ReadMember(obj, name, out) reads one member when present, keeping `out` otherwise
 //   RequireObject / RequireArray
+//   RejectUnknownMembers       for an object whose members several readers share
 //
 // Hand-written data files list their members once through ReadMembers (json_members.h),
 // which also refuses unknown (misspelt) members.
@@ -22,6 +23,7 @@
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,15 +57,20 @@ std::string EscapePointerToken(std::string_view token);
 /// "object", "array", "string", "integer", "number", "boolean" or "null".
 std::string JsonTypeName(const OrderedJson& j);
 
-/// Parses `text` as one JSON document. Syntax errors, numbers out of range and
-/// objects holding a member twice (which JSON readers disagree on) are JsonErrors.
+/// Parses `text` as one JSON document. Syntax errors, numbers out of range, objects
+/// holding a member twice (which JSON readers disagree on), a NUL byte anywhere and
+/// nesting deeper than engine::kMaxJsonDepth (platform/storage/json_limits.h) are JsonErrors.
 OrderedJson ParseJsonStrict(std::string_view text);
 
 void RequireObject(const OrderedJson& j);
 void RequireArray(const OrderedJson& j);
-/// Rejects members of `object` not named in `known`. Prefer ReadMembers (json_members.h),
-/// which names each member once; this serves readers that walk one object in several passes.
-void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known);
+/// Rejects members of `object` not named in `known`. Only for an object whose members
+/// are read by several readers (a layout node and its components); an object read
+/// whole names its members once through ReadMembers instead.
+void RejectUnknownMembers(const OrderedJson& object, std::span<const std::string_view> known);
+inline void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known) {
+  RejectUnknownMembers(object, std::span<const std::string_view>(known.begin(), known.size()));
+}
 
 void ReadJson(const OrderedJson& j, bool& out);
 void ReadJson(const OrderedJson& j, std::string& out);

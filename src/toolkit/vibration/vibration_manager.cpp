@@ -41,6 +41,9 @@ Pattern PatternOf(VibrationManager::VibrationType type) {
 
 void VibrationManager::SetClock(std::function<double()> gameTimeNow) {
   Clock() = std::move(gameTimeNow);
+  // The last vibration's time belongs to the clock it was read from: a new scene's
+  // clock starts at 0 and must not be throttled by the old scene's time.
+  ResetThrottle();
 }
 
 float VibrationManager::Now() {
@@ -71,7 +74,8 @@ void VibrationManager::Vibrate(VibrationType type) {
   }
   const float now = Now();
   const float elapsed = now - lastVibrationFrameTime;
-  if (elapsed < MinDelay && type <= lastVibrationType) {
+  // A clock that went back (a scene restarted under the same binding) throttles nothing.
+  if (elapsed >= 0.0f && elapsed < MinDelay && type <= lastVibrationType) {
     if (LogEnabled)
       engine::Log::Info(fmt::format("Vibration ignored (lower or equal type {} / {} and delay not done {}) ",
                                     VibrationTypeName(type), VibrationTypeName(lastVibrationType), elapsed));

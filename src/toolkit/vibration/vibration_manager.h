@@ -11,7 +11,8 @@
 //
 // The clock: the host binds the game clock of its scene with SetClock (the
 // scaled time sampled at the start of the frame). Unbound, the process's steady
-// clock stands in for it.
+// clock stands in for it. The throttle belongs to the clock: binding one starts it
+// afresh, and a clock that goes back throttles nothing.
 //
 // Every accepted vibration goes to AndroidVibrationManager::CreateOneShot with
 // the type's length and amplitude (the desktop stand-in of the phone records it
