@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app_controller.h"
+#include "app/app_settings.h"
 #include "base/core_def.h"
 #include "core/core_controller.h"
 #include "platform/audio/audio_system.h"
@@ -53,6 +54,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   appOptions.race.dataDir = options.contentDir;
   appOptions.race.coreSeed = options.seed;
   appOptions.autoplay = true;  // the stand-in for the screens
+  appOptions.sound = !shooting;
   AppScene game(appOptions);
   engine::Scene& scene = game.Scene();
   if (!shooting) scene.AddSystem<engine::AudioSystem>();
@@ -87,10 +89,16 @@ int RunWindowGame(const WindowGameOptions& options) {
     const uint32_t seed =
         options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
     bot = std::make_unique<AutoplayBot>(scene, game.Core(), seed ^ kBotSeedSalt);
-    host->beforeFrame = [&bot] { bot->Tick(); };
   } else {
     game.Autoplay()->playWhen = [&scene] { return Tapped(scene); };
   }
+  // Until the settings screen exists, M switches the saved sound setting (off on a fresh save).
+  host->beforeFrame = [&bot, &game, &scene] {
+    if (bot) bot->Tick();
+    const engine::Input* input = scene.GetSystem<engine::Input>();
+    if (input != nullptr && input->GetKeyDown(engine::Key::M))
+      game.Settings().SetAudioEnabled(!game.Settings().AudioEnabled());
+  };
 
   if (shooting) {
     const int64_t frames = std::max<int64_t>(options.frames, 1);

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/host/viewport_layout.h"
@@ -213,6 +214,35 @@ TEST(WindowLayoutTest, AButtonIsClickedWhereItIsLaidOutAtEveryWindowSize) {
     ASSERT_TRUE(host->Frame());
     EXPECT_EQ(clicks, 1);
   }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WindowHostTest, NoDisplayIsOneClearLineAndNoWindow) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = driver != nullptr ? driver : "";
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display != nullptr ? display : "";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("DISPLAY");
+  Scene scene;
+  WindowHost::Options options;
+  options.hidden = true;
+  std::string error;
+  const auto host = WindowHost::Open(scene, options, error);
+  EXPECT_FALSE(host);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  if (saved.empty())
+    unsetenv("SDL_VIDEODRIVER");
+  else
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
 }  // namespace
