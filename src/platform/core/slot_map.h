@@ -6,6 +6,9 @@
 //                      moved on, so an old id never reaches a newer value in its slot)
 //   Contains(id), Erase(id), Size() (live values), Reserve(n)
 //   ForEach(f)         f(id, value) for every live value, in slot order
+//   [index], LiveAt(index), IdAt(index), SlotCount()
+//                      by slot index, for tables that link their values by index
+//                      (a body's first collider, the next collider on the body)
 //
 // `Id` is any struct with `uint32_t index` and `uint32_t generation` where generation 0
 // means "none" (each world keeps its own id type, so a body's id is no collider's).
@@ -60,6 +63,13 @@ class SlotMap {
   }
 
   size_t Size() const { return live_; }
+  /// Slots made so far, live or free: indices run below it.
+  uint32_t SlotCount() const { return static_cast<uint32_t>(slots_.size()); }
+  T& operator[](uint32_t index) { return slots_[index].value; }
+  const T& operator[](uint32_t index) const { return slots_[index].value; }
+  bool LiveAt(uint32_t index) const { return index < slots_.size() && slots_[index].live; }
+  /// The id of the value in slot `index` (of the next one while the slot is free).
+  Id IdAt(uint32_t index) const { return Id{index, slots_[index].generation}; }
   void Reserve(size_t n) {
     slots_.reserve(n);
     free_.reserve(n);
