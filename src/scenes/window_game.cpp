@@ -76,6 +76,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   // The interface over the 3D pass, in the same viewport (declared after the host: it
   // goes while the GL context still lives).
   engine::UiRenderPass uiDraw;
+  if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);
   if (!uiDraw.Init(error)) {
     std::fprintf(stderr, "tilerush: the interface cannot be drawn: %s\n", error.c_str());
     return 2;

@@ -422,5 +422,27 @@ TEST_F(RaceRunnerTest, TheSameSeedGivesTheSameReportAndTheRunnerKeepsItsOwnSave)
   EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
 }
 
+TEST_F(RaceRunnerTest, EachSkillPlaysTheSameWayForTheSameSeedAndIsReportedPerLevel) {
+  EXPECT_FALSE(AutoplaySettings::ForSkill("pro").has_value());
+  std::vector<std::string> runs;
+  for (const std::string& skill : AutoplaySettings::SkillNames()) {
+    RaceRunnerOptions options = Options(2);
+    options.bot = *AutoplaySettings::ForSkill(skill);
+    options.advanceAfterLoss = true;  // as the balance report plays
+    std::string twice[2];
+    for (std::string& text : twice) {
+      RaceRunner runner(options);
+      const auto levels = runner.Run();
+      ASSERT_EQ(levels.size(), 2u);
+      EXPECT_EQ(levels[1].levelIndex, 1) << "a lost level moves on too";
+      for (const LevelReport& level : levels) EXPECT_EQ(level.skill, skill);
+      text = RaceRunner::ReportJson(21, levels, runner.Summary()).dump();
+    }
+    EXPECT_EQ(twice[0], twice[1]) << skill;
+    runs.push_back(twice[0]);
+  }
+  EXPECT_NE(runs[0], runs[2]) << "a novice and an expert do not play alike";
+}
+
 }  // namespace
 }  // namespace tilerush

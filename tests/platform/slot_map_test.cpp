@@ -28,6 +28,9 @@ TEST(SlotMapTest, ErasedIdsNameNothingEvenWhenTheirSlotIsReused) {
 
   EXPECT_TRUE(map.Erase(a));
   EXPECT_FALSE(map.Erase(a)) << "a second erase names nothing";
+  EXPECT_FALSE(map.LiveAt(a.index));
+  EXPECT_NE(map.IdAt(a.index).generation, a.generation)
+      << "the free slot already waits with a new generation";
   const TestId c = map.Insert("c");
   EXPECT_EQ(c.index, a.index) << "the freed slot is reused";
   EXPECT_EQ(map.Get(a), nullptr) << "the old id does not reach the new value";
