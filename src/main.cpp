@@ -24,6 +24,7 @@
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
 #include "scenes/app_scene.h"
+#include "scenes/balance_report.h"
 #include "scenes/race_runner.h"
 #include "scenes/window_game.h"
 
@@ -60,6 +61,11 @@ struct Options {
   std::string window;
   bool fullscreen = false;
   std::string screenshot;
+  // The race as a game: the bot's skill and the balance report.
+  std::string skill = "casual";
+  bool balance = false;
+  int seeds = 3;
+  std::string chart = "balance.svg";
 };
 
 std::filesystem::path ContentDir(const Options& options);
@@ -115,6 +121,7 @@ int RunRace(const Options& options) {
   race.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
   race.frameTime = options.frameTime;
   race.dataDir = ContentDir(options);
+  race.bot = *tilerush::AutoplaySettings::ForSkill(options.skill);  // checked by the flag
   tilerush::RaceRunner runner(race);
   const auto began = std::chrono::steady_clock::now();
   const bool toStdout = options.report.empty();
@@ -133,6 +140,42 @@ int RunRace(const Options& options) {
   }
   std::printf("%s\n", tilerush::RaceRunner::SummaryLine(runner.Summary(), wall).c_str());
   return 0;
+}
+
+/// Plays every skill over the levels and prints the balance table (see scenes/balance_report.h).
+int RunBalance(const Options& options) {
+  tilerush::BalanceOptions balance;
+  balance.levels = options.levels;
+  balance.seeds = options.seeds;
+  balance.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 1u;
+  balance.dataDir = ContentDir(options);
+  const auto began = std::chrono::steady_clock::now();
+  const std::vector<tilerush::LevelReport> levels = tilerush::BalanceReport::Run(balance);
+  tilerush::BalanceReport::Print(tilerush::BalanceReport::Compute(levels), std::cout);
+  tilerush::BalanceReport::WriteSvg(levels, options.chart);
+  std::printf("%zu races in %.1f s; chart: %s\n", levels.size(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+              options.chart.c_str());
+  return 0;
+}
+
+/// The bot's skill and the balance report's flags.
+void AddRaceFlags(CLI::App& app, Options& options, CLI::Option* autoplay, CLI::Option* levels) {
+  app.add_option("--skill", options.skill, "With --autoplay: the bot's skill (novice, casual, expert)")
+      ->check(CLI::IsMember(tilerush::AutoplaySettings::SkillNames()))
+      ->needs(autoplay);
+  CLI::Option* balance = app.add_flag("--balance", options.balance,
+                                      "Play --levels levels with every skill and --seeds seeds, print the "
+                                      "balance table and write the chart")
+                             ->excludes(autoplay);
+  app.add_option("--seeds", options.seeds, "With --balance: seeds per skill")
+      ->check(CLI::Range(1, 1000))
+      ->needs(balance);
+  app.add_option("--chart", options.chart, "With --balance: the chart's file (SVG)")->needs(balance);
+  app.callback([&options, levels] {
+    if (levels->count() > 0 && !options.autoplay && !options.balance)
+      throw CLI::ValidationError("--levels", "needs --autoplay or --balance");
+  });
 }
 
 /// The whole app without a window: the save file is loaded (or written fresh) and
@@ -177,9 +220,10 @@ int main(int argc, char** argv) {
       ->envname("TILERUSH_CONTENT_DIR");
   CLI::Option* autoplay = app.add_flag("--autoplay", options.autoplay,
                                        "Headless: the bot plays the player through the touch input");
-  app.add_option("--levels", options.levels, "Levels to play with --autoplay")
-      ->check(CLI::Range(int64_t{1}, int64_t{1} << 30))
-      ->needs(autoplay);
+  CLI::Option* levels =
+      app.add_option("--levels", options.levels, "Levels to play with --autoplay or --balance")
+          ->check(CLI::Range(int64_t{1}, int64_t{1} << 30));
+  AddRaceFlags(app, options, autoplay, levels);
   app.add_option("--report", options.report, "With --autoplay: write the JSON report to this file")
       ->needs(autoplay);
   app.add_flag("--validate-data", options.validateData,
@@ -232,6 +276,7 @@ int main(int argc, char** argv) {
         !options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
     if (windowed) return RunWindow(options);
     if (options.autoplay) return RunRace(options);
+    if (options.balance) return RunBalance(options);
     return RunHeadless(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tilerush: %s\n", e.what());

@@ -280,11 +280,6 @@ SECTIONS = {
         {"width": 14, "depth": 11, "doors": evenly(3, 3.5)},
         {"width": 12, "depth": 10, "doors": evenly(2, 3.5)},
         PODIUM], bridge=3, ease=0.85, comment="The first level: open fields, lower needs, short bridges."),
-    "fixed/grand_final": build(1, [
-        {"width": 18, "depth": 16, "doors": evenly(4, 4.0),
-         "obstacles": [("wall", 4, 7, 2, 2), ("wall", 12, 7, 2, 2)]},
-        {"width": 16, "depth": 7, "doors": []}], bridge=5,
-        comment="A level's last section: one big field; the first across wins."),
 }
 
 

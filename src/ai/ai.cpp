@@ -5,6 +5,7 @@
 #include "arena/win_zone.h"
 #include "arena/zone.h"
 #include "characters/character_layers.h"
+#include "characters/special_attack.h"
 #include "characters/walker.h"
 #include "platform/log/log.h"
 #include "platform/navigation/navigation_system.h"
@@ -19,7 +20,7 @@ void AI::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
   path = engine::NavMeshPath();
   navPath.SetClock(&Time());
   navPath.Reserve(engine::NavMeshPath::kMaxCorners);
-  const AiDef& def = CoreDef().ai;
+  const AiDef& def = Def();
   Walker* w = walker.Get();
   if (w != nullptr) w->Setup(def.maxMoveSpeed, def.moveSpeedCurve);
   Character& chara = *character;
@@ -33,11 +34,20 @@ void AI::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
 }
 
 void AI::Go() {
-  if (Character* chara = character.Get()) chara->ActiveCharacter(true);
+  if (Character* chara = character.Get()) {
+    chara->ActiveCharacter(true);
+    if (Def().useSpecialAttack) chara->ActiveSpecialAttack(true);
+  }
+  idleSince_ = Time().GameTime();  // it takes in the start before its first choice
   if (Walker* w = walker.Get()) w->CanMove(true);
 }
 
+bool AI::Reacted() const {
+  return Time().GameTime() - idleSince_ >= Def().reactionDelay;
+}
+
 void AI::SetDoNothing() {
+  if (state_ != StateAi::none) idleSince_ = Time().GameTime();
   state_ = StateAi::none;
   if (Walker* w = walker.Get()) w->StopMove();
   navPath.Reset();
@@ -47,7 +57,7 @@ void AI::SetBestTile(Tile* tile) {
   if (tile == nullptr) return;
   state_ = StateAi::goToTile;
   targetTile = tile;
-  const float r = CoreDef().ai.maxRandomPosTileTarget;
+  const float r = Def().maxRandomPosTileTarget;
   const engine::Vector3 tilePos = tile->GetTransform().Position();
   // Drawn in this order, x then z, from the shared source (not part of a level's replay).
   const float dx = engine::GlobalRandom::Range(-r, r);
@@ -120,6 +130,7 @@ void AI::UpdatePath() {
 void AI::ManageUpdate() {
   const Character* chara = character.Get();
   if (chara == nullptr || !chara->isActive() || !chara->isAlive()) return;
+  if (Def().useSpecialAttack) MaybeLaunch();
   switch (state_) {
     case StateAi::goToTile:
       WalkToTarget();
@@ -167,7 +178,7 @@ void AI::UpdateGoToWinZone() {
 }
 
 void AI::WalkToTarget() {
-  const AiDef& def = CoreDef().ai;
+  const AiDef& def = Def();
   if (navPath.Duration() > def.repathDelay && state_ == StateAi::goToTile) {
     SetDoNothing();
     return;
@@ -205,7 +216,28 @@ bool AI::ForwardBlocked(const engine::Vector3& dir) const {
   const engine::LayerMask own =
       engine::LayerMask::Of(chara != nullptr ? CharacterLayer(chara->idChara()) : -1);
   const engine::LayerMask mask(layerCharacter.value & ~own.value);
-  return physics->World().Raycast(origin, flat, CoreDef().ai.distRaycastForward, mask);
+  return physics->World().Raycast(origin, flat, Def().distRaycastForward, mask);
+}
+
+void AI::MaybeLaunch() {
+  Character& chara = *character;
+  const SpecialAttack* attack = chara.specialAttack.Get();
+  const Zone* zone = curZone.Get();
+  if (attack == nullptr || zone == nullptr || chara.isStun() || !attack->IsActive || attack->isAttacking())
+    return;
+  const AiDef& def = Def();
+  const float ready = attack->ReadyRatio();
+  if (ready < def.attackMinCharge) return;
+  bool launch = ready >= 1.0f;
+  const float reach = attack->RadiusFor(ready) * def.attackReach;
+  const engine::Vector3 here = Position();
+  for (size_t i = 0; !launch && i < zone->listChara.size(); ++i) {
+    const Character* rival = zone->listChara[i].Get();
+    if (rival == nullptr || rival == &chara || !rival->isAlive() || rival->isStun()) continue;
+    const engine::Vector3 d = rival->GetTransform().Position() - here;
+    launch = d.x * d.x + d.z * d.z <= reach * reach;
+  }
+  if (launch) chara.MakeSpecialAttack();
 }
 
 engine::Vector3 AI::GetDirInputToTile(const engine::Vector3& point) const {
@@ -214,7 +246,7 @@ engine::Vector3 AI::GetDirInputToTile(const engine::Vector3& point) const {
 }
 
 float AI::GetRatioInputToTile(float dist) const {
-  return RatioInput(CoreDef().ai, dist);
+  return RatioInput(Def(), dist);
 }
 
 float AI::RatioInput(const AiDef& def, float dist) {

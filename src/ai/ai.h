@@ -12,6 +12,12 @@
 //   GoToWinZone(winZone)     the character entered the final zone
 //   ManageUpdate()           one steering step, every frame, from the AI manager
 //   HaveEnough(enough)       listener of the character's onHaveEnough
+//   UseDef(def)              before Init: the level's AI rules (CoreDef::AiFor); by
+//                            default CoreDef().ai
+//
+// With AiDef::useSpecialAttack the character charges its wave as the player does and
+// launches it once the charge reaches attackMinCharge with a rival within attackReach
+// of the wave's radius (or at full charge, whatever is in reach).
 //
 // Paths are asked only when a target is set, never per frame; a partial path is
 // never followed. Per frame the agent does a distance test, at most one short ray
@@ -66,6 +72,12 @@ class AI : public CharacterAgent {
   engine::Ref<Door> targetDoor;
 
   StateAi state() const { return state_; }
+  /// The AI rules this character plays by.
+  const AiDef& Def() const { return def_ != nullptr ? *def_ : CoreDef().ai; }
+  /// Must outlive the AI (a record of the definitions asset).
+  void UseDef(const AiDef& def) { def_ = &def; }
+  /// Idle for at least reactionDelay: ready for a new tile target.
+  bool Reacted() const;
 
   void Init(Zone& startZone, int32_t id, const ColorChara& colorChara);
   void Go();
@@ -91,11 +103,14 @@ class AI : public CharacterAgent {
   void UpdateGoToDoor();
   void UpdateGoToWinZone();
   bool ForwardBlocked(const engine::Vector3& dir) const;
+  void MaybeLaunch();
   engine::Vector3 Position() const;
   engine::Vector3 AtOwnHeight(const engine::Vector3& p) const;
 
   StateAi state_ = StateAi::none;
   bool navMissingLogged_ = false;
+  const AiDef* def_ = nullptr;
+  double idleSince_ = 0.0;  ///< game time the AI last went idle
 };
 
 }  // namespace tilerush

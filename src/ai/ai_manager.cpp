@@ -34,17 +34,44 @@ void AIManager::Go() {
 }
 
 Tile* AIManager::GetBestTile(const Zone& curZone, const AI& ai) {
-  const float minDist = CoreDef().ai.minDistBestTile;
+  const AiDef& def = ai.Def();
   const engine::Vector3 from = ai.GetTransform().Position();
   const Character* chara = ai.character.Get();
   const int32_t ownId = chara != nullptr ? chara->idChara() : -1;
-  candidates_.clear();
-  for (const engine::Ref<Tile>& ref : curZone.listAllTiles) {
-    Tile* tile = ref.Get();
-    if (tile == nullptr || tile->idChara() == ownId) continue;
-    if (engine::Vector3::Distance(from, tile->GetTransform().Position()) >= minDist)
-      candidates_.push_back(tile);
+  Tile* chosen = DrawEligible(curZone, from, ownId, def.minDistBestTile);
+  // No draw is spent on the share when it is 0: the classic opponent draws as before.
+  if (chosen == nullptr || def.nearTileShare <= 0.0f || engine::GlobalRandom::Value() >= def.nearTileShare)
+    return chosen;
+  float best = engine::Vector3::Distance(from, chosen->GetTransform().Position());
+  for (int i = 1; i < kNearSamples; ++i) {
+    Tile* other = DrawEligible(curZone, from, ownId, def.minDistBestTile);
+    const float d =
+        other != nullptr ? engine::Vector3::Distance(from, other->GetTransform().Position()) : best;
+    if (d < best) {
+      best = d;
+      chosen = other;
+    }
   }
+  return chosen;
+}
+
+Tile* AIManager::DrawEligible(const Zone& curZone, const engine::Vector3& from, int32_t ownId,
+                              float minDist) {
+  const std::vector<engine::Ref<Tile>>& tiles = curZone.listAllTiles;
+  if (tiles.empty()) return nullptr;
+  const auto eligible = [&](const Tile* tile) {
+    return tile != nullptr && tile->idChara() != ownId &&
+           engine::Vector3::Distance(from, tile->GetTransform().Position()) >= minDist;
+  };
+  const int count = static_cast<int>(tiles.size());
+  for (int attempt = 0; attempt < kDrawTries; ++attempt) {
+    Tile* tile = tiles[static_cast<size_t>(engine::GlobalRandom::Range(0, count))].Get();
+    if (eligible(tile)) return tile;
+  }
+  // Most tiles are out of reach (the AI's own, or too near): draw among those left.
+  candidates_.clear();
+  for (const engine::Ref<Tile>& ref : tiles)
+    if (Tile* tile = ref.Get(); eligible(tile)) candidates_.push_back(tile);
   if (candidates_.empty()) return nullptr;
   const int index = engine::GlobalRandom::Range(0, static_cast<int>(candidates_.size()));
   Tile* chosen = candidates_[static_cast<size_t>(index)];
@@ -57,7 +84,7 @@ void AIManager::Update() {
   // Index loops: an AI's step may end the level, and listeners may then touch the list.
   for (size_t i = 0; i < listAI_.size(); ++i) {
     AI* ai = listAI_[i].Get();
-    if (ai == nullptr || ai->state() != StateAi::none) continue;
+    if (ai == nullptr || ai->state() != StateAi::none || !ai->Reacted()) continue;
     Zone* zone = ai->curZone.Get();
     ai->SetBestTile(zone != nullptr ? GetBestTile(*zone, *ai) : nullptr);
   }

@@ -8,6 +8,7 @@
 #include "core/core_controller.h"
 #include "core/score_controller.h"
 #include "core/section.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/scene.h"
@@ -48,22 +49,11 @@ void AppController::AddListeners() {
     return;
   }
   // The core may outlive this component: each handler checks that it is still there.
-  const engine::Ref<AppController> self(this);
-  core->onGameStarted.Add([self] {
-    if (AppController* app = self.Get()) app->OnGameStarted();
-  });
-  core->onGameOver.Add([self] {
-    if (AppController* app = self.Get()) app->OnGameOver();
-  });
-  core->onGameWon.Add([self] {
-    if (AppController* app = self.Get()) app->OnGameEnded();
-  });
-  core->onSectionTestRequested.Add([self](Section& section, int32_t count) {
-    if (AppController* app = self.Get()) app->TestSection(section, count);
-  });
-  core->currenciesController.onWinCurrencies.Add([self](int32_t count, engine::Transform* from) {
-    if (AppController* app = self.Get()) app->OnWinCurrency(count, from);
-  });
+  core->onGameStarted.Add(engine::WhileAlive<&AppController::OnGameStarted>(this));
+  core->onGameOver.Add(engine::WhileAlive<&AppController::OnGameOver>(this));
+  core->onGameWon.Add(engine::WhileAlive<&AppController::OnGameEnded>(this));
+  core->onSectionTestRequested.Add(engine::WhileAlive<&AppController::TestSection>(this));
+  core->currenciesController.onWinCurrencies.Add(engine::WhileAlive<&AppController::OnWinCurrency>(this));
 }
 
 void AppController::TestSection(Section& section, int32_t count) {
@@ -181,7 +171,7 @@ void AppController::ResetData() {
   Quit();
 }
 
-void AppController::SetPlayerCohort(const std::string& cohort) {
+void AppController::SetPlayerCohort(const std::optional<std::string>& cohort) {
   if (Varn::MetaTessel* bridge = Bridge(this, "change the player's cohort")) {
     bridge->GetAbTests();  // asked as the publisher's SDK expects; the list is not used
     bridge->SetPlayerCohort(cohort);

@@ -23,6 +23,7 @@
 // only (TILERUSH_DEVELOPMENT): R sets needRestart, Q quits, U goes to the next level.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/saved_data_controller.h"
@@ -37,7 +38,19 @@ namespace tilerush {
 class CoreController;
 class Section;
 
-class AppController final : public engine::Component {
+/// The app controller's run-time state: a clone starts with none.
+class AppControllerState : public engine::Component {
+ protected:
+  AppControllerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  AppControllerState(const AppControllerState& other) : engine::Component(other) {}
+
+ public:
+  /// When set, the level is restarted on the next frame and the flag cleared.
+  bool needRestart = false;
+};
+
+class AppController final : public AppControllerState {
   ENGINE_COMPONENT(AppController)
 
  public:
@@ -58,16 +71,11 @@ class AppController final : public engine::Component {
   /// A level was won and the progress saved.
   engine::Event<> onLevelCleared;
   engine::Event<> onBestScoreChanged;
-  /// When set, the level is restarted on the next frame and the flag cleared.
-  bool needRestart = false;
   engine::Event<> onCohortChanged;
 
   AppController() = default;
-  AppController(const AppController& other)
-      : Component(other),
-        coreGame(other.coreGame),
-        savedDataController(other.savedDataController),
-        metaDef(other.metaDef) {}
+  /// Clones the editor-set fields; the run-time state starts fresh (AppControllerState).
+  AppController(const AppController& other) = default;
 
   void Go();
   void Quit();
@@ -81,7 +89,8 @@ class AppController final : public engine::Component {
   int64_t GetCurrencies();
 
   void ResetData();
-  void SetPlayerCohort(const std::string& cohort);
+  /// No value clears the cohort (the debug panel's "NO COHORT").
+  void SetPlayerCohort(const std::optional<std::string>& cohort);
   void DebugNextLevel();
   void DebugRich();
   void DebugPoor();

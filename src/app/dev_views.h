@@ -20,7 +20,20 @@ namespace tilerush {
 
 class CoreController;
 
-class DevViews : public engine::Component {
+/// The frame-time history and the registered panels: a clone registers its own.
+class DevViewsState : public engine::Component {
+ protected:
+  DevViewsState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  DevViewsState(const DevViewsState& other) : engine::Component(other) {}
+
+  static constexpr size_t kFrames = 120;
+  std::array<float, kFrames> frameMs_{};
+  size_t nextFrame_ = 0;
+  std::vector<engine::devtools::ScopedDevPanel> panels_;
+};
+
+class DevViews : public DevViewsState {
   ENGINE_COMPONENT(DevViews)
 
  public:
@@ -28,7 +41,7 @@ class DevViews : public engine::Component {
 
   DevViews() = default;
   /// A clone makes its own panels when it awakes.
-  DevViews(const DevViews& other) : engine::Component(other), coreGame(other.coreGame) {}
+  DevViews(const DevViews& other) = default;
 
   void Awake() override;
   void Update() override;
@@ -38,11 +51,6 @@ class DevViews : public engine::Component {
   void DrawFrame() const;
   void DrawPools() const;
   void DrawRace() const;
-
-  static constexpr size_t kFrames = 120;
-  std::array<float, kFrames> frameMs_{};
-  size_t nextFrame_ = 0;
-  std::vector<engine::devtools::ScopedDevPanel> panels_;
 };
 
 }  // namespace tilerush

@@ -25,6 +25,7 @@ void Door::Setup(Zone& zone) {
   curZone = &zone;
   CanBeUse = true;
   nbrNeed = zone.nbrTileNeed;
+  if (ResetColliderLayer* reset = resetColliderLayer.Get()) reset->door = this;
   if (engine::Animator* a = anim.Get()) a->ReserveRecord();  // opening it in play allocates nothing
 }
 
@@ -72,6 +73,34 @@ void Door::DisableCharaZone(Character& chara, Zone& zone) {
 void Door::DisableDoor() {
   CanBeUse = false;
   if (Character* owner = character_.Get()) owner->LoseLevel();
+}
+
+bool Door::Recyclable() const {
+  const Character* owner = character_.Get();
+  if (isUse_) {  // once its owner is past the bridge and the way is closed again
+    const ResetColliderLayer* reset = resetColliderLayer.Get();
+    return reset == nullptr || reset->isReset();
+  }
+  return !CanBeUse && (owner == nullptr || !owner->isAlive());
+}
+
+void Door::ColliderLayerReset() {
+  if (Zone* zone = curZone.Get()) zone->OfferDoorToLateArrival();
+}
+
+void Door::Recycle() {
+  if (blink) CharaHaveEnoughTile(false, true);
+  if (Character* owner = character_.Get()) DisableCharaZone(*owner, *curZone);
+  for (int32_t i = nbrTileReverse - 1; i >= 0; --i)
+    if (Tile* t = listTileAnim[static_cast<size_t>(i)].Get()) t->CharaSetTile(nullptr, false);
+  nbrTileReverse = 0;
+  nbrMaxTile = 0;
+  for (size_t i = 0; i < colliderChara.size(); ++i) SetColliderLayer(i, kBlockEveryoneLayer);
+  MoveBlockerTo(0);
+  if (ResetColliderLayer* reset = resetColliderLayer.Get()) reset->Rearm();
+  isUse_ = false;
+  CanBeUse = true;
+  character_.Reset();
 }
 
 void Door::MoveBlockerTo(int32_t bridgeIndex) {

@@ -16,6 +16,10 @@
 //   CharaHaveEnoughTile(on, AI)   open / close ("OpenDoor" / "CloseDoor", barrier layer)
 //   DisableCharaZone(chara, zone) stops following the owner's count
 //   DisableDoor()                 unusable: its owner (now or later) loses
+//   Reopen()                      usable again for its owner (a revive)
+//   Recycle()                     no longer in use (gone through and closed again behind
+//                                 its owner, or disabled with its owner out): free to hand
+//                                 to a late arrival, bridge and layers reset
 //
 // Going through: when the owner enters the door's trigger (on the door's own object)
 // holding enough tiles, in the door's zone, the door is used: every blocking collider
@@ -72,6 +76,14 @@ class Door : public CoreBehaviour {
   void CharaHaveEnoughTile(bool active, bool AI);
   void DisableCharaZone(Character& chara, Zone& zone);
   void DisableDoor();
+  void Reopen() { CanBeUse = true; }
+  /// Whether Recycle may take it: gone through, or disabled with its owner out.
+  bool Recyclable() const;
+  void Recycle();
+  /// From its ResetColliderLayer: the owner is past, the way closed again.
+  void ColliderLayerReset();
+  /// The bridge follows `nbrTile` as it follows the owner's count.
+  void FollowCount(int32_t nbrTile) { CharacterChangeNbrTile(nbrTile); }
 
   void OnTriggerEnter(engine::Collider& other) override;
 

@@ -1,5 +1,6 @@
 #include "arena/reset_collider_layer.h"
 
+#include "arena/door.h"
 #include "characters/character.h"
 #include "characters/character_layers.h"
 
@@ -17,6 +18,7 @@ void ResetColliderLayer::OnTriggerEnter(engine::Collider& other) {
   isReset_ = true;
   for (const auto& ref : colliderChara)
     if (engine::BoxCollider* c = ref.Get()) c->GetGameObject().SetLayer(kBlockEveryoneLayer);
+  if (Door* d = door.Get()) d->ColliderLayerReset();
 }
 
 }  // namespace tilerush

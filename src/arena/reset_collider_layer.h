@@ -12,6 +12,7 @@
 namespace tilerush {
 
 class Character;
+class Door;
 
 class ResetColliderLayer : public engine::Component {
   ENGINE_COMPONENT(ResetColliderLayer)
@@ -21,11 +22,17 @@ class ResetColliderLayer : public engine::Component {
   ResetColliderLayer(const ResetColliderLayer& other) = default;
 
   std::vector<engine::Ref<engine::BoxCollider>> colliderChara;  ///< editor-set: put back on layer 0
+  engine::Ref<Door> door;  ///< told once the way is closed again (set by the door's Setup)
 
   bool isReset() const { return isReset_; }
   int32_t idCharaWait() const { return idCharaWait_; }
   /// The character to wait for.
   void SetChara(const Character& chara);
+  /// Waits for nobody again (its door is handed to someone new).
+  void Rearm() {
+    isReset_ = false;
+    idCharaWait_ = -1;
+  }
 
   void OnTriggerEnter(engine::Collider& other) override;
 

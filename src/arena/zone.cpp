@@ -45,12 +45,16 @@ void Zone::SetupCharaOnZone(Character& chara) {
   if (!doors.empty()) {
     if (idDoorActive < static_cast<int32_t>(doors.size()) && doors[static_cast<size_t>(idDoorActive)]) {
       doors[static_cast<size_t>(idDoorActive)]->SetupChara(chara, *this);
+    } else if (Door* late = RecycleDoor()) {
+      HandLateDoor(*late, chara);
     } else {
-      // More characters than doors: a content fault the validator reports. The
-      // character is registered without a door rather than reading past the list.
-      engine::Log::Error("Zone " + std::to_string(idZone) + " has no door left for character " +
-                             std::to_string(chara.idChara()),
-                         this);
+      // More characters than doors: a late arrival (a revive), or a content fault the
+      // validator reports. The character waits for a door to come free.
+      engine::Log::Info("Zone " + std::to_string(idZone) + " has no free door for character " +
+                            std::to_string(chara.idChara()) + " yet",
+                        this);
+      chara.targetDoor.Reset();
+      waitingForDoor_ = &chara;
     }
     ++idDoorActive;
   }
@@ -61,6 +65,42 @@ Door* Zone::DoorOf(const Character& chara) const {
   for (const auto& door : doors)
     if (Door* d = door.Get(); d != nullptr && d->character() == &chara) return d;
   return nullptr;
+}
+
+Door* Zone::RecycleDoor() {
+  Door* used = nullptr;
+  for (const auto& ref : doors) {
+    Door* d = ref.Get();
+    if (d == nullptr || !d->Recyclable()) continue;
+    if (!d->isUse()) {  // disabled, its owner out: still counted as not gone through
+      d->Recycle();
+      return d;
+    }
+    if (used == nullptr) used = d;
+  }
+  if (used == nullptr) return nullptr;
+  used->Recycle();
+  ++nbrDoorActive;
+  return used;
+}
+
+void Zone::HandLateDoor(Door& door, Character& chara) {
+  door.SetupChara(chara, *this);
+  // What the door missed while the character had none.
+  door.FollowCount(chara.nbrTile());
+  if (chara.haveEnough) door.CharaHaveEnoughTile(true, !chara.isPlayer());
+}
+
+void Zone::OfferDoorToLateArrival() {
+  Character* chara = waitingForDoor_.Get();
+  if (chara == nullptr || !chara->isAlive() || chara->curZone.Get() != this) {
+    waitingForDoor_.Reset();
+    return;
+  }
+  if (Door* door = RecycleDoor()) {
+    waitingForDoor_.Reset();
+    HandLateDoor(*door, *chara);
+  }
 }
 
 Door* Zone::GetBestDoor(const Character& chara) const {
@@ -140,6 +180,7 @@ void Zone::DoorIsPass(Door& door) {
   if (n != 2) return;
   for (const auto& ref : doors)
     if (Door* d = ref.Get(); d != nullptr && !d->isUse()) d->DisableDoor();
+  OfferDoorToLateArrival();  // a door just disabled may serve one
 }
 
 }  // namespace tilerush

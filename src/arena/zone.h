@@ -13,8 +13,12 @@
 //
 // Every arriving character takes the next door of the list, so a zone with doors
 // needs at least as many doors as characters can enter it (the content validator
-// checks it; at run time a character finding no door left is logged and only
-// registered). With as many doors as characters, the last one left is eliminated.
+// checks it). With as many doors as characters, the last one left is eliminated.
+// A late arrival (a player back from a revive) finding no free door takes one no
+// longer in use: a disabled door whose owner is out, else one gone through and
+// closed again (which counts as not gone through again). Finding none, it waits:
+// the next door to come free is handed to it, its bridge and opening brought in
+// line with the tiles it holds by then.
 
 #include <cstdint>
 #include <vector>
@@ -59,10 +63,18 @@ class Zone : public CoreBehaviour {
   /// Doors gone through since the zone was set up.
   int32_t DoorsUsed() const { return static_cast<int32_t>(doors.size()) - nbrDoorActive; }
   Door* GetBestDoor(const Character& chara) const;
+  /// A door came free (gone through and closed, or disabled): a waiting late
+  /// arrival gets it.
+  void OfferDoorToLateArrival();
 
  private:
   void SpawnTiles();
   Door* DoorOf(const Character& chara) const;
+  /// A door no longer in use, made free for a late arrival; nullptr when none is.
+  Door* RecycleDoor();
+  void HandLateDoor(Door& door, Character& chara);
+
+  engine::Ref<Character> waitingForDoor_;  ///< a late arrival still without a door
   void BlinkTilesOf(Character& chara, bool active);
 };
 

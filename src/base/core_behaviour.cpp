@@ -8,7 +8,7 @@
 namespace tilerush {
 
 const std::shared_ptr<tilerush::CoreDef>& CoreBehaviour::CoreDefAsset() const {
-  if (coreDef != nullptr) return coreDef;
+  if (coreDefCache_ != nullptr) return coreDefCache_;
   // Inactive parents count: a provider on a hidden container still provides.
   const CoreDefProvider* provider = GetGameObject().GetComponentInParent<CoreDefProvider>(true);
   if (provider == nullptr || provider->coreDef == nullptr)
@@ -16,8 +16,8 @@ const std::shared_ptr<tilerush::CoreDef>& CoreBehaviour::CoreDefAsset() const {
         "Object " + GetGameObject().Name() +
         " is a CoreBehaviour but not a child of a CoreDefProvider and cannot get a CoreDef "
         "reference");
-  coreDef = provider->coreDef;
-  return coreDef;
+  coreDefCache_ = provider->coreDef;
+  return coreDefCache_;
 }
 
 const tilerush::CoreDef& CoreBehaviour::CoreDef() const {

@@ -29,9 +29,18 @@ class CoreDefProvider : public engine::Component {
   std::shared_ptr<tilerush::CoreDef> coreDef;
 };
 
-class CoreBehaviour : public engine::Component {
+/// The provider's definitions, found on first use: a clone looks its provider up again.
+class CoreBehaviourState : public engine::Component {
+ protected:
+  CoreBehaviourState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  CoreBehaviourState(const CoreBehaviourState& other) : engine::Component(other) {}
+  mutable std::shared_ptr<tilerush::CoreDef> coreDefCache_;
+};
+
+class CoreBehaviour : public CoreBehaviourState {
  public:
-  CoreBehaviour(const CoreBehaviour& other) : engine::Component(other) {}
+  CoreBehaviour(const CoreBehaviour& other) = default;
 
  protected:
   CoreBehaviour() = default;
@@ -40,9 +49,6 @@ class CoreBehaviour : public engine::Component {
   const tilerush::CoreDef& CoreDef() const;
   /// The shared asset itself (for handing on to records such as a section's Setup).
   const std::shared_ptr<tilerush::CoreDef>& CoreDefAsset() const;
-
- private:
-  mutable std::shared_ptr<tilerush::CoreDef> coreDef;
 };
 
 }  // namespace tilerush

@@ -5,6 +5,7 @@
 //                       the tile template and the progression (levels and sections)
 //   CharaDef            rules shared by every character (stun, special attack)
 //   PlayerDef, AiDef    the player's and the AI characters' templates and movement
+//   AiCurve             which AI step (aiSteps) plays each level index: the difficulty curve
 //   ColorChara          one palette entry: body material, highlight, owned-tile colour
 //   CoreCurrenciesDef   the coin multiplier
 //   ScoreDef            the points of a run
@@ -51,6 +52,10 @@ struct CharaDef {
   float pointsPerSecAttack = 0.5f;
   float maxRadiusForceAttack = 4.0f;
   float timeBetweenWaveWin = 2.0f;
+  // The guard against launch taps (0: no guard). A tap launches a wave even with no
+  // charge, and its stun ignores invulnerability: tapping keeps a rival stunned.
+  float minChargeToLaunch = 0.0f;  ///< charge ratio a launch needs (forced waves excepted)
+  float launchCooldown = 0.0f;     ///< seconds after a wave ends before the next launch
 };
 
 struct PlayerDef {
@@ -73,6 +78,14 @@ struct AiDef {
   float repathDelay = 0.0f;
   float maxRandomPosTileTarget = 0.0f;
   float distRaycastForward = 0.5f;
+  // How well the AI plays; the defaults are the classic opponent.
+  float reactionDelay = 0.0f;     ///< seconds an idle AI waits before taking a new tile target
+  float nearTileShare = 0.0f;     ///< share of tile choices going to the nearest eligible tile
+                                  ///< (the others are drawn at random among the eligible ones)
+  bool useSpecialAttack = false;  ///< launches waves of its own in the race
+  float attackMinCharge = 1.0f;   ///< charge ratio from which it launches
+  float attackReach = 1.0f;       ///< ... when a rival stands within this share of the wave's radius
+                                  ///< (at full charge it launches whatever is in reach)
 };
 
 struct ColorChara {
@@ -85,6 +98,16 @@ struct ColorChara {
 
 struct CoreCurrenciesDef {
   int32_t currencyMultiplier = 0;
+};
+
+/// The difficulty curve: the AI step of each level index. Levels past the list go on
+/// from `repeatFrom`, the tail of the list repeating for ever (so it may hold breathers).
+struct AiCurve {
+  std::vector<int32_t> steps;  ///< per level index, from 0: an index into CoreDef::aiSteps
+  int32_t repeatFrom = 0;
+
+  /// The step of `levelIdx`; -1 when the curve is empty (a negative index gets the first).
+  int32_t StepFor(int64_t levelIdx) const;
 };
 
 /// What the player's run scores (ScoreRules); every rule at 0 scores nothing.
@@ -102,6 +125,9 @@ class CoreDef {
   CharaDef charaDef;
   PlayerDef playerDef;
   AiDef ai;
+  /// The AI of each difficulty step: `ai` with some values of its own (templates stay `ai`'s).
+  std::vector<AiDef> aiSteps;
+  AiCurve aiCurve;
   engine::Ref<Tile> prefabTile;
   std::vector<ColorChara> listColorCharacter;
   engine::LayerMask layersNavMesh;
@@ -119,11 +145,15 @@ class CoreDef {
 
   /// The level definition that covers `index`: the entries of `levels` cover
   /// consecutive runs of `levelCount` indices in list order; past the end the last
-  /// entry repeats, a negative index gets the first. Throws std::out_of_range for an
-  /// empty list and ConfigurationError without a progression.
+  /// entry repeats, a negative index gets the first. Throws ConfigurationError for an
+  /// empty list or without a progression.
   const LevelDef& GetLevel(int64_t index) const;
 
   bool showHumanHand = false;
+
+  /// The AI rules of a level: its step of `aiSteps` along `aiCurve`, or `ai` without a
+  /// curve (a step out of range, which the loader refuses, also gives `ai`).
+  const AiDef& AiFor(int64_t levelIdx) const;
 
  private:
   std::shared_ptr<ProgressionDef> progression;

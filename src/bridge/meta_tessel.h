@@ -21,7 +21,16 @@
 
 namespace Varn {
 
-class MetaTessel final : public engine::Component, public ITessel {
+/// The bridge's run-time state: a clone makes its own adapter.
+class MetaTesselState : public engine::Component {
+ protected:
+  MetaTesselState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  MetaTesselState(const MetaTesselState& other) : engine::Component(other) {}
+  std::shared_ptr<GorselAdapter> source;
+};
+
+class MetaTessel final : public MetaTesselState, public ITessel {
   ENGINE_COMPONENT(MetaTessel)
 
  public:
@@ -32,8 +41,8 @@ class MetaTessel final : public engine::Component, public ITessel {
   engine::Ref<toolkit::AdsController> adsEndpoint;
 
   MetaTessel() = default;
-  MetaTessel(const MetaTessel& other)
-      : Component(other), cohortProvider(other.cohortProvider), adsEndpoint(other.adsEndpoint) {}
+  /// Clones the editor-set fields; the run-time state starts fresh (MetaTesselState).
+  MetaTessel(const MetaTessel& other) = default;
 
   /// The registered instance, or null when the scene has none.
   static MetaTessel* Instance() { return instance.Get(); }
@@ -71,7 +80,6 @@ class MetaTessel final : public engine::Component, public ITessel {
   /// The adapter; made at creation, and at first use for a component not yet awoken.
   GorselAdapter& Source();
 
-  std::shared_ptr<GorselAdapter> source;
   static inline engine::Ref<MetaTessel> instance;
 };
 

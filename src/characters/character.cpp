@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arena/blink_color.h"
+#include "arena/door.h"
 #include "arena/tile.h"
 #include "arena/zone.h"
 #include "characters/character_layers.h"
@@ -22,21 +23,6 @@ namespace {
 using Vibration = toolkit::VibrationManager::VibrationType;
 constexpr const char* kPlayerTitle = "YOU";
 }  // namespace
-
-Character::Character(const Character& other)
-    : CoreBehaviour(other),
-      mesh(other.mesh),
-      colliderChara(other.colliderChara),
-      specialAttack(other.specialAttack),
-      powerParticle(other.powerParticle),
-      parentUI(other.parentUI),
-      counterTile(other.counterTile),
-      counterMaxTile(other.counterMaxTile),
-      icon(other.icon),
-      good(other.good),
-      notEnough(other.notEnough),
-      title(other.title),
-      walker(other.walker) {}
 
 void Character::InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, bool isPlayer) {
   InitChara(zone, GetComponent<Walker>(), id, colorChara, isPlayer);
@@ -201,6 +187,14 @@ void Character::LoseLevel() {
   FireTrigger("Die");
   FreezeWalker(true);
   onLose.Invoke();
+}
+
+void Character::Revive() {
+  if (isAlive_ || isWin_) return;
+  isAlive_ = true;
+  if (engine::GameObject* ui = parentUI.Get()) ui->SetActive(true);
+  if (!isStun_) FreezeWalker(false);
+  if (Door* door = targetDoor.Get(); door != nullptr && door->curZone.Get() == curZone.Get()) door->Reopen();
 }
 
 void Character::MakeWaveVictory() {

@@ -74,13 +74,43 @@ class CharacterAgent : public CoreBehaviour {
   CharacterAgent(const CharacterAgent& other) = default;
 };
 
-class Character : public CoreBehaviour {
+/// A character's run-time state: a clone starts with these values (a character
+/// not yet created), never its original's.
+class CharacterState : public CoreBehaviour {
+ protected:
+  CharacterState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  CharacterState(const CharacterState& other) : CoreBehaviour(other) {}
+
+ public:
+  float timeInvu = 0.0f;  ///< seconds left during which contact cannot stun
+  int32_t nbrTileNeed = 0;
+  bool haveEnough = false;
+  engine::Ref<Zone> curZone;
+  engine::Ref<CharacterAgent> ai;  ///< none for the player
+  engine::Ref<Door> targetDoor;
+  float timerWave = 0.0f;  ///< seconds left before the next victory wave
+
+ protected:
+  int32_t idChara_ = -1;
+  ColorChara colorChara_;
+  bool isWin_ = false;
+  bool isActive_ = false;
+  bool isAlive_ = false;
+  int32_t nbrTile_ = 0;
+  bool isStun_ = false;
+  bool isPlayer_ = false;
+  bool makeWaveVictory_ = false;
+  int32_t stunCount_ = 0;  ///< rivals this character stunned in the level
+};
+
+class Character : public CharacterState {
   ENGINE_COMPONENT(Character)
 
  public:
   Character() = default;
-  /// Copies the editor-set values; a clone starts as a character not yet created.
-  Character(const Character& other);
+  /// Clones the editor-set fields; the run-time state starts fresh (CharacterState).
+  Character(const Character& other) = default;
 
   // Editor-set.
   engine::Ref<engine::SkinnedMeshRenderer> mesh;       ///< the body, takes the palette material
@@ -106,6 +136,8 @@ class Character : public CoreBehaviour {
   bool isStun() const { return isStun_; }
   bool isPlayer() const { return isPlayer_; }
   bool makeWaveVictory() const { return makeWaveVictory_; }
+  /// Stuns started on this character in the level (reports and balance).
+  int32_t stunCount() const { return stunCount_; }
 
   engine::Event<Character&, WinZone&> onWin;
   engine::Event<> onLose;
@@ -119,13 +151,6 @@ class Character : public CoreBehaviour {
   engine::Event<int32_t> onDoorPassed;
 
   engine::Ref<Walker> walker;
-  float timeInvu = 0.0f;  ///< seconds left during which contact cannot stun
-  int32_t nbrTileNeed = 0;
-  bool haveEnough = false;
-  engine::Ref<Zone> curZone;
-  engine::Ref<CharacterAgent> ai;  ///< none for the player
-  engine::Ref<Door> targetDoor;
-  float timerWave = 0.0f;  ///< seconds left before the next victory wave
 
   /// Creation, in the start zone.
   void InitChara(Zone* zone, Walker* walker, int32_t id, const ColorChara& colorChara, bool isPlayer);
@@ -148,6 +173,9 @@ class Character : public CoreBehaviour {
   void WinLevelZone(WinZone& winZone) { WinLevel(winZone); }
   void WinLevel(WinZone& winZone);
   void LoseLevel();
+  /// Undoes LoseLevel for a revive: alive, interface shown, walker released (unless a
+  /// stun still holds it), and the door it was handed in its zone usable again.
+  void Revive();
   void MakeWaveVictory();
 
   void Update() override;
@@ -167,16 +195,6 @@ class Character : public CoreBehaviour {
   void RefreshProcess();
   /// The contact rule: true when touching `other` stuns this character.
   bool StunnedByContactWith(const Character& other) const;
-
-  int32_t idChara_ = -1;
-  ColorChara colorChara_;
-  bool isWin_ = false;
-  bool isActive_ = false;
-  bool isAlive_ = false;
-  int32_t nbrTile_ = 0;
-  bool isStun_ = false;
-  bool isPlayer_ = false;
-  bool makeWaveVictory_ = false;
 };
 
 }  // namespace tilerush

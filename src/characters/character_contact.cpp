@@ -35,6 +35,7 @@ void Character::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Character::StunCharacter(Character& stunBy) {
+  ++stunCount_;
   if (isPlayer_ || stunBy.isPlayer_)
     toolkit::VibrationManager::Vibrate(toolkit::VibrationManager::VibrationType::MEDIUM);
   StartRoutine(StunRoutine());

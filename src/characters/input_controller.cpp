@@ -26,10 +26,12 @@ void InputController::Update() {
   const engine::TouchPhase phase = touch != nullptr ? touch->phase : engine::TouchPhase::Canceled;
 
   // The phase is tested first so that the UI is only hit-tested when a touch begins.
-  if (touch != nullptr && phase == engine::TouchPhase::Began &&
-      !toolkit::UIUtils::IsInputBlocked(Scene(), p)) {
-    if (toolkit::IInputsListener* listener = Listener()) listener->InputDown(p);
-    downValid_ = true;
+  if (touch != nullptr && phase == engine::TouchPhase::Began) {
+    // A touch that begins on the interface is ignored for its whole life, whatever
+    // the touch before it left behind.
+    downValid_ = !toolkit::UIUtils::IsInputBlocked(Scene(), p);
+    if (downValid_)
+      if (toolkit::IInputsListener* listener = Listener()) listener->InputDown(p);
     return;
   }
   if (!downValid_ || touch == nullptr) return;
@@ -38,6 +40,11 @@ void InputController::Update() {
   } else if (phase == engine::TouchPhase::Ended) {
     downValid_ = false;
     if (toolkit::IInputsListener* listener = Listener()) listener->InputUp();
+  } else if (phase == engine::TouchPhase::Canceled) {
+    // The system took the touch away (a call, a gesture): the touch is over, but
+    // nobody lifted a finger, so nothing is launched.
+    downValid_ = false;
+    if (toolkit::IInputsListener* listener = Listener()) listener->InputCancel();
   }
 }
 

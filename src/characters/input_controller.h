@@ -6,7 +6,7 @@
 // button or an input blocker, see UIUtils::IsInputBlocked) is ignored for its whole
 // life. Otherwise its beginning is InputDown, every frame it is held (moved or
 // resting) is InputMove, and its end is InputUp. A touch cancelled by the system
-// produces nothing: `downValid` stays set until a later touch ends. The listener is
+// ends with InputCancel (the walker stops, nothing is launched). The listener is
 // asked anew for every call, from `core` (the core controller), which answers with
 // the player in the started state and with nobody otherwise.
 
@@ -28,12 +28,22 @@ class IInputsListenerSource {
   IInputsListenerSource& operator=(const IInputsListenerSource&) = default;
 };
 
-class InputController : public engine::Component {
+/// The controller's run-time state: a clone starts with no touch down.
+class InputControllerState : public engine::Component {
+ protected:
+  InputControllerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  InputControllerState(const InputControllerState& other) : engine::Component(other) {}
+  bool downValid_ = false;
+};
+
+class InputController : public InputControllerState {
   ENGINE_COMPONENT(InputController)
 
  public:
   InputController() = default;
-  InputController(const InputController& other) : engine::Component(other), core(other.core) {}
+  /// Clones the editor-set fields; the run-time state starts fresh (InputControllerState).
+  InputController(const InputController& other) = default;
 
   /// Editor-set: the component that supplies the listener (it implements IInputsListenerSource).
   engine::Ref<engine::Component> core;
@@ -45,8 +55,6 @@ class InputController : public engine::Component {
 
  private:
   toolkit::IInputsListener* Listener() const;
-
-  bool downValid_ = false;
 };
 
 }  // namespace tilerush

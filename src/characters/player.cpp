@@ -6,17 +6,11 @@
 #include "characters/character.h"
 #include "characters/joystick_controller.h"
 #include "characters/walker.h"
+#include "platform/core/while_alive.h"
+#include "platform/navigation/navigation_system.h"
 #include "platform/render/renderer.h"
 
 namespace tilerush {
-
-Player::Player(const Player& other)
-    : CoreBehaviour(other),
-      toolkit::IInputsListener(other),
-      character(other.character),
-      walker(other.walker),
-      joystick(other.joystick),
-      arrow(other.arrow) {}
 
 void Player::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
   curZone = &startZone;
@@ -25,16 +19,9 @@ void Player::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
   Character* chara = character.Get();
   if (chara == nullptr) return;
   chara->InitChara(curZone.Get(), w, id, colorChara, true);
-  const engine::Ref<Player> self(this);
-  chara->onWin.Add([self](Character& c, WinZone& zone) {
-    if (Player* p = self.Get()) p->Win(c, zone);
-  });
-  chara->onLose.Add([self] {
-    if (Player* p = self.Get()) p->Lose();
-  });
-  chara->onHaveEnough.Add([self](bool enough) {
-    if (Player* p = self.Get()) p->ActiveArrow(enough);
-  });
+  chara->onWin.Add(engine::WhileAlive<&Player::Win>(this));
+  chara->onLose.Add(engine::WhileAlive<&Player::Lose>(this));
+  chara->onHaveEnough.Add(engine::WhileAlive<&Player::ActiveArrow>(this));
   // The arrow usually starts hidden, so the search includes inactive objects.
   if (const engine::GameObject* a = arrow.Get())
     if (engine::MeshRenderer* r = a->GetComponentInChildren<engine::MeshRenderer>(true))
@@ -55,9 +42,8 @@ void Player::Win(Character& chara, WinZone& winZone) {
   const engine::Vector3 finish = winZone.GetTransform().Position();
   posWin = engine::Vector3(finish.x, self.y, finish.z);
   if (Character* c = character.Get()) c->ActiveCharacter(false);
-  const engine::Vector3 dir = (finish - self).Normalized();
-  if (Walker* w = walker.Get())
-    w->InputMove(engine::Vector3(dir.x, dir.z, 0.0f), 1.0f, CoreDef().ai.maxMoveSpeed);
+  PlanWinWalk();
+  SteerToWin();
   RefreshProcess();
   onVictory.Invoke();
 }
@@ -65,6 +51,15 @@ void Player::Win(Character& chara, WinZone& winZone) {
 void Player::Lose() {
   ActiveArrow(false);
   onGameOver.Invoke();
+}
+
+void Player::Revive() {
+  Character* chara = character.Get();
+  if (chara == nullptr || chara->isAlive() || chara->isWin()) return;
+  chara->Revive();
+  chara->ActiveCharacter(true);
+  chara->ActiveSpecialAttack(true);
+  ActiveArrow(chara->haveEnough);
 }
 
 void Player::ShowArrow(bool show) const {
@@ -115,6 +110,36 @@ void Player::InputCancel() {
   if (Walker* w = walker.Get()) w->StopMove();
 }
 
+void Player::PlanWinWalk() {
+  winPath_.ClearCorners();
+  winCorner_ = 0;
+  engine::NavigationWorld* nav = engine::NavigationSystem::Find(Scene());
+  if (nav == nullptr) return;
+  const engine::Vector3 from = GetTransform().Position();
+  nav->CalculatePath(from, posWin, engine::kAllNavAreas, winPath_);
+  if (winPath_.Status() == engine::NavMeshPathStatus::PathComplete) return;
+  // Just past a door the character may stand off the mesh: start from the nearest
+  // navigable point.
+  engine::NavMeshHit start;
+  if (!nav->SamplePosition(from, kNavSampleRadius, engine::kAllNavAreas, start)) return;
+  winPath_.ClearCorners();
+  nav->CalculatePath(start.position, posWin, engine::kAllNavAreas, winPath_);
+}
+
+void Player::SteerToWin() {
+  Walker* w = walker.Get();
+  if (w == nullptr) return;
+  const engine::Vector3 here = GetTransform().Position();
+  const auto flat = [&here](const engine::Vector3& p) {
+    return engine::Vector3(p.x - here.x, 0.0f, p.z - here.z);
+  };
+  const std::span<const engine::Vector3> corners = winPath_.Corners();
+  while (winCorner_ < corners.size() && flat(corners[winCorner_]).Magnitude() <= kWinCornerReached)
+    ++winCorner_;
+  const engine::Vector3 dir = flat(winCorner_ < corners.size() ? corners[winCorner_] : posWin).Normalized();
+  w->InputMove(engine::Vector3(dir.x, dir.z, 0.0f), 1.0f, CoreDef().ai.maxMoveSpeed);
+}
+
 bool Player::WalkingToWin() const {
   const Character* chara = character.Get();
   return chara != nullptr && chara->isWin() && !chara->makeWaveVictory();
@@ -132,6 +157,8 @@ void Player::Update() {
     if (engine::Vector3::Distance(posWin, here) < kWinArrivalDistance) {
       if (Walker* w = walker.Get()) w->StopMove();
       chara->MakeWaveVictory();
+    } else {
+      SteerToWin();
     }
   }
   if (arrowNeedActive_ && chara != nullptr)

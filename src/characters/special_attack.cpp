@@ -12,35 +12,6 @@
 
 namespace tilerush {
 
-namespace {
-// Enough for the tiles one wave reaches in a large zone; grows only beyond that.
-constexpr size_t kHitSetCapacity = 1024;
-constexpr size_t kHitCharaCapacity = 32;
-}  // namespace
-
-SpecialAttack::SpecialAttack()
-    : results(kMaxQueryResults, nullptr),
-      resultsChara(kMaxQueryResults, nullptr),
-      alreadyHit_(kHitSetCapacity),
-      alreadyHitChara_(kHitCharaCapacity),
-      settledColliders_(kHitSetCapacity) {}
-
-SpecialAttack::SpecialAttack(const SpecialAttack& other)
-    : CoreBehaviour(other),
-      waveFx(other.waveFx),
-      makeAttackFx(other.makeAttackFx),
-      waveContainer(other.waveContainer),
-      TileMask(other.TileMask),
-      CharaMask(other.CharaMask),
-      minRadius(other.minRadius),
-      maxRadius(other.maxRadius),
-      growSpeed(other.growSpeed),
-      results(kMaxQueryResults, nullptr),
-      resultsChara(kMaxQueryResults, nullptr),
-      alreadyHit_(kHitSetCapacity),
-      alreadyHitChara_(kHitCharaCapacity),
-      settledColliders_(kHitSetCapacity) {}
-
 void SpecialAttack::Start() {
   const CharaDef& def = CoreDef().charaDef;
   minRadius = def.minRadius;
@@ -100,8 +71,16 @@ void SpecialAttack::CollectTile() {
   currentPoints_ = engine::Mathf::Clamp(currentPoints_ + def.pointsPerTile, 0.0f, def.pointsMax);
 }
 
+bool SpecialAttack::LaunchGuarded() const {
+  const CharaDef& def = CoreDef().charaDef;
+  if (def.minChargeToLaunch > 0.0f && ReadyRatio() < def.minChargeToLaunch) return true;
+  return def.launchCooldown > 0.0f && Time().GameTime() - waveEndedAt_ < def.launchCooldown;
+}
+
 bool SpecialAttack::MakeSpecialAttack(bool force) {
   if ((!force && !IsActive) || isAttacking_) return false;
+  // A refused tap keeps its charge.
+  if (!force && LaunchGuarded()) return false;
   force_ = force;
   const CharaDef& def = CoreDef().charaDef;
   if (force) {
@@ -207,6 +186,7 @@ void SpecialAttack::StunCharacters(const engine::Vector3& centre, float radius) 
 
 void SpecialAttack::EndWave() {
   isAttacking_ = false;
+  waveEndedAt_ = Time().GameTime();
   if (!force_) ShowContainer(true);
   currentPoints_ = 0.0f;
   currentPointsAttack_ = 0.0f;

@@ -14,7 +14,9 @@
 // claims each tile of the character's zone it reaches and stuns each other
 // character it reaches, each at most once per launch, then ends at the launch
 // charge. Switching the attack off ends a wave still expanding, so that a later
-// launch (a winner's celebration) is not refused for ever.
+// launch (a winner's celebration) is not refused for ever. CharaDef's
+// minChargeToLaunch and launchCooldown refuse launches made with too little charge
+// or too soon after the last wave (the charge is kept); at 0 they refuse nothing.
 //
 // The two queries write into buffers of kMaxQueryResults colliders made with the
 // component, and the hit sets keep their storage: a running wave allocates nothing.
@@ -38,16 +40,50 @@ namespace tilerush {
 
 class Character;
 
-class SpecialAttack : public CoreBehaviour {
-  ENGINE_COMPONENT(SpecialAttack)
-
+/// A special attack's run-time state and buffers: a clone gets its own buffers and
+/// no state.
+class SpecialAttackState : public CoreBehaviour {
  public:
   /// Colliders reported per query; further ones are dropped.
   static constexpr size_t kMaxQueryResults = 512;
 
-  SpecialAttack();
-  /// Copies the editor-set values; the clone gets its own buffers and no state.
-  SpecialAttack(const SpecialAttack& other);
+  bool IsActive = false;  ///< switched on
+
+ protected:
+  /// Enough for the tiles one wave reaches in a large zone; grows only beyond that.
+  static constexpr size_t kHitSetCapacity = 1024;
+  static constexpr size_t kHitCharaCapacity = 32;
+
+  SpecialAttackState() = default;
+  /// Copies the base only: a copy gets its own buffers and no state.
+  SpecialAttackState(const SpecialAttackState& other) : CoreBehaviour(other) {}
+
+  bool isAttacking_ = false;
+  double waveEndedAt_ = -1e9;  ///< game time the last wave ended (the launch cooldown)
+  float currentPoints_ = 0.0f;
+  float currentPointsAttack_ = 0.0f;
+  float maxPointAttack_ = 0.0f;
+  engine::Ref<engine::Transform> aimCircle_;
+  float currentMaxAttackRatio_ = 0.0f;
+  float currentAttackFxRatio_ = 0.0f;
+  engine::Ref<Character> character_;
+  bool force_ = false;
+  std::vector<engine::Collider*> results = std::vector<engine::Collider*>(kMaxQueryResults, nullptr);
+  std::vector<engine::Collider*> resultsChara = std::vector<engine::Collider*>(kMaxQueryResults, nullptr);
+  HitSet alreadyHit_{kHitSetCapacity};
+  HitSet alreadyHitChara_{kHitCharaCapacity};
+  /// Colliders met this launch that need no second look (their tile was hit, or they
+  /// hold no tile it may take), so that each step only resolves the new ones.
+  HitSet settledColliders_{kHitSetCapacity};
+};
+
+class SpecialAttack : public SpecialAttackState {
+  ENGINE_COMPONENT(SpecialAttack)
+
+ public:
+  SpecialAttack() = default;
+  /// Clones the editor-set fields; the run-time state starts fresh (SpecialAttackState).
+  SpecialAttack(const SpecialAttack& other) = default;
 
   // Editor-set.
   engine::Ref<engine::GameObject> waveFx;        ///< aim circle template (holds a WaveFX)
@@ -58,8 +94,6 @@ class SpecialAttack : public CoreBehaviour {
   float minRadius = 1.0f;                        ///< reach at ratio 0 (from CharaDef at start)
   float maxRadius = 4.0f;  ///< reach at ratio 1 (from CharaDef at start, then per launch)
   float growSpeed = 1.0f;  ///< aim circle growth, units per second
-
-  bool IsActive = false;  ///< switched on
 
   bool isAttacking() const { return isAttacking_; }
   float CurrentPoints() const { return currentPoints_; }
@@ -90,6 +124,8 @@ class SpecialAttack : public CoreBehaviour {
   void FixedUpdate() override;
 
  private:
+  /// The tap guard refuses a launch now.
+  bool LaunchGuarded() const;
   void SetActive(bool active);
   void ShowContainer(bool show);
   void PlayAttackFx(float launchRadius);
@@ -97,23 +133,6 @@ class SpecialAttack : public CoreBehaviour {
   void ClaimTiles(const engine::Vector3& centre, float radius);
   void StunCharacters(const engine::Vector3& centre, float radius);
   void EndWave();
-
-  bool isAttacking_ = false;
-  float currentPoints_ = 0.0f;
-  float currentPointsAttack_ = 0.0f;
-  float maxPointAttack_ = 0.0f;
-  engine::Ref<engine::Transform> aimCircle_;
-  float currentMaxAttackRatio_ = 0.0f;
-  float currentAttackFxRatio_ = 0.0f;
-  engine::Ref<Character> character_;
-  bool force_ = false;
-  std::vector<engine::Collider*> results;
-  std::vector<engine::Collider*> resultsChara;
-  HitSet alreadyHit_;
-  HitSet alreadyHitChara_;
-  /// Colliders met this launch that need no second look (their tile was hit, or they
-  /// hold no tile it may take), so that each step only resolves the new ones.
-  HitSet settledColliders_;
 };
 
 }  // namespace tilerush

@@ -22,6 +22,7 @@
 #include "toolkit/pooling/delayed_destroy.h"
 #include "toolkit/pooling/pooled_object.h"
 #include "toolkit/ui/text_wrapper.h"
+#include "toolkit/ui/ui_facing_camera.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 
 namespace tilerush::content {
@@ -52,13 +53,16 @@ void SetParticles(engine::ParticleSystem& p, const ParticlesDesc& desc) {
   p.startSpeed = desc.speed;
 }
 
-/// A label wrapped for the game code, with its counter when `counted`.
+/// An overhead label wrapped for the game code: white bold digits with a dark rim.
 toolkit::TextWrapper& Label(engine::Scene& scene, engine::Transform& canvas, const char* name,
-                            engine::Vector2 position, int fontSize) {
-  engine::GameObject& go = UIChild(scene, canvas, name, position, {120.0f, 60.0f});
+                            engine::Vector2 position, float scale, const OverheadDesc& desc) {
+  const engine::Vector2 size{150.0f * scale, desc.fontSize * 1.3f * scale};
+  engine::GameObject& go = UIChild(scene, canvas, name, position, size);
   auto& text = go.AddComponent<engine::Text>();
-  text.fontSize = fontSize;
+  text.fontSize = static_cast<int>(desc.fontSize * scale + 0.5f);
   text.alignment = engine::TextAnchor::MiddleCenter;
+  text.fontStyle = engine::FontStyle::Bold;
+  text.outlineWidth = desc.outlineWidth;
   text.raycastTarget = false;
   auto& wrapper = go.AddComponent<toolkit::TextWrapper>();
   wrapper.autoFind = false;
@@ -81,17 +85,28 @@ void BuildOverhead(engine::Scene& scene, engine::GameObject& root, const Charact
       scene.CreateChild("UI", root.GetTransform(), std::make_unique<engine::RectTransform>());
   ui.GetTransform().SetLocalPosition({0.0f, o.height, 0.0f});
   ui.GetTransform().SetLocalScale({o.scale, o.scale, o.scale});
-  static_cast<engine::RectTransform&>(ui.GetTransform()).SetSizeDelta({300.0f, 160.0f});
+  static_cast<engine::RectTransform&>(ui.GetTransform()).SetSizeDelta({360.0f, 200.0f});
   ui.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::WorldSpace;
+  // Read straight from the camera whichever way the character turns.
+  ui.AddComponent<toolkit::FacingCamera>();
   engine::Transform& canvas = ui.GetTransform();
 
-  toolkit::TextWrapper& tiles = Label(scene, canvas, "CounterTile", {-60.0f, 0.0f}, o.fontSize);
-  toolkit::TextWrapper& need = Label(scene, canvas, "CounterMaxTile", {60.0f, 0.0f}, o.fontSize);
-  engine::GameObject& icon = UIChild(scene, canvas, "Icon", {0.0f, 0.0f}, {48.0f, 48.0f});
+  // The tile count first and largest; the icon and the zone's need beside it, smaller.
+  toolkit::TextWrapper& tiles = Label(scene, canvas, "CounterTile", {-60.0f, 0.0f}, 1.0f, o);
+  toolkit::TextWrapper& need = Label(scene, canvas, "CounterMaxTile", {95.0f, -6.0f}, 0.6f, o);
+  engine::GameObject& icon = UIChild(scene, canvas, "Icon", {35.0f, -6.0f}, {36.0f, 36.0f});
   auto& image = icon.AddComponent<engine::Image>();
   image.sprite = o.notEnough;
+  image.preserveAspect = true;
   image.raycastTarget = false;
-  toolkit::TextWrapper& title = Label(scene, canvas, "Title", {0.0f, 70.0f}, o.fontSize);
+  toolkit::TextWrapper& title = Label(scene, canvas, "Title", {0.0f, o.fontSize * 1.05f}, 0.7f, o);
+  if (!desc.isPlayer) {
+    // Every character of a zone has the same need: the player's counter shows it once,
+    // the rivals show their count alone, centred, so neighbours do not overlap.
+    need.GetComponent<engine::Text>()->SetEnabled(false);
+    image.SetEnabled(false);
+    static_cast<engine::RectTransform&>(tiles.GetTransform()).SetAnchoredPosition({0.0f, 0.0f});
+  }
 
   chara.parentUI = &ui;
   chara.counterTile = &Counter(tiles, o);

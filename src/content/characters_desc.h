@@ -30,7 +30,8 @@ struct OverheadDesc {
   std::string notEnough = "icon_not_enough";
   std::string counterFormat;  ///< empty: plain digits
   float counterIncDuration = 0.15f;
-  int fontSize = 48;
+  int fontSize = 64;
+  float outlineWidth = 6.0f;  ///< the dark rim that keeps the white digits readable over the arena
 };
 
 struct JoystickDesc {

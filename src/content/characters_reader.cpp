@@ -47,6 +47,7 @@ OverheadDesc AsOverhead(const Json& j) {
                      Optional("counterFormat", o.counterFormat, AsString),
                      Optional("counterIncDuration", o.counterIncDuration, NonNegative()),
                      Optional("fontSize", o.fontSize, IntInRange(1, 1000)),
+                     Optional("outlineWidth", o.outlineWidth, NonNegative()),
                  });
   return o;
 }

@@ -1,5 +1,7 @@
 #include "content/core_def_reader.h"
 
+#include <fmt/format.h>
+
 namespace tilerush::content {
 namespace {
 
@@ -20,6 +22,8 @@ CharaDef AsCharaDef(const Json& j) {
                      Optional("pointsPerSecAttack", d.pointsPerSecAttack, Positive()),
                      Optional("maxRadiusForceAttack", d.maxRadiusForceAttack, NonNegative()),
                      Optional("timeBetweenWaveWin", d.timeBetweenWaveWin, Positive()),
+                     Optional("minChargeToLaunch", d.minChargeToLaunch, Ratio()),
+                     Optional("launchCooldown", d.launchCooldown, NonNegative()),
                  });
   if (d.minRadius > d.maxRadius) throw JsonError("/maxRadius", "maxRadius must not be below minRadius");
   return d;
@@ -35,8 +39,9 @@ PlayerDef AsPlayerDef(const Json& j) {
   return d;
 }
 
-AiDef AsAiDef(const Json& j) {
-  AiDef d;
+/// An AI record; a difficulty step reads its values over the base record.
+AiDef AsAiDef(const Json& j, const AiDef& base = {}) {
+  AiDef d = base;
   ReadMembers(j, {
                      Optional("maxMoveSpeed", d.maxMoveSpeed, Positive()),
                      Optional("moveSpeedCurve", d.moveSpeedCurve, AsCurve),
@@ -50,6 +55,12 @@ AiDef AsAiDef(const Json& j) {
                      Optional("repathDelay", d.repathDelay, Positive()),
                      Optional("maxRandomPosTileTarget", d.maxRandomPosTileTarget, NonNegative()),
                      Optional("distRaycastForward", d.distRaycastForward, NonNegative()),
+                     Optional("reactionDelay", d.reactionDelay, NonNegative()),
+                     Optional("nearTileShare", d.nearTileShare, Ratio()),
+                     Optional("useSpecialAttack", d.useSpecialAttack, AsBool),
+                     Optional("attackMinCharge", d.attackMinCharge, Ratio()),
+                     Optional("attackReach", d.attackReach, Ratio()),
+                     Ignored("name"),
                  });
   if (d.minDistForMinRatioInputAI > d.maxDistForMaxRatioInputAI)
     throw JsonError("/maxDistForMaxRatioInputAI", "must not be below minDistForMinRatioInputAI");
@@ -129,26 +140,40 @@ engine::LayerMask AsNavMeshLayers(const Json& a, const LayerTable& layers) {
   return mask;
 }
 
+AiCurve AsAiCurve(const Json& j, size_t stepCount) {
+  AiCurve curve;
+  const auto step = [stepCount](const Json& v) {
+    const int32_t s = AsInt(v);
+    if (s < 0 || static_cast<size_t>(s) >= stepCount)
+      throw JsonError("", fmt::format("no AI step {} (aiSteps holds {})", s, stepCount));
+    return s;
+  };
+  ReadMembers(j, {
+                     Required("steps", curve.steps,
+                              [&](const Json& a) { return AsList(a, step, "the curve needs a step"); }),
+                     Optional("repeatFrom", curve.repeatFrom, IntInRange(0, 100000)),
+                     Ignored("comment"),
+                 });
+  if (static_cast<size_t>(curve.repeatFrom) >= curve.steps.size())
+    throw JsonError("/repeatFrom", "must name an entry of steps");
+  return curve;
+}
+
 CoreCurrenciesDef AsCurrencies(const Json& j) {
   CoreCurrenciesDef def;
   ReadMembers(j, {Optional("currencyMultiplier", def.currencyMultiplier, IntInRange(0, 1000))});
   return def;
 }
 
-/// Whole points, kept small enough that a long run cannot overflow the score.
-int32_t AsPoints(const Json& j) {
-  const int32_t points = AsInt(j);
-  if (points < 0 || points > 100000) throw JsonError("", "points must lie in [0, 100000]");
-  return points;
-}
-
+// Whole points, small enough that a long run cannot overflow the score.
 ScoreDef AsScoreDef(const Json& j) {
   ScoreDef d;
+  const auto points = IntInRange(0, 100000);
   ReadMembers(
       j, {
-             Optional("pointsPerTile", d.pointsPerTile, AsPoints),
-             Optional("pointsPerStun", d.pointsPerStun, AsPoints),
-             Optional("pointsByPlace", d.pointsByPlace, [](const Json& a) { return AsList(a, AsPoints); }),
+             Optional("pointsPerTile", d.pointsPerTile, points),
+             Optional("pointsPerStun", d.pointsPerStun, points),
+             Optional("pointsByPlace", d.pointsByPlace, [&](const Json& a) { return AsList(a, points); }),
          });
   return d;
 }
@@ -161,24 +186,29 @@ CoreDefData ReadCoreDef(const Json& j) {
   CoreDef& d = *data.def;
   // The layer names come first: the tile, the arena and the navigation mesh name layers.
   const LayerTable& layers = data.arena.layers;
-  ReadMembers(j, {
-                     Optional("layers", data.arena.layers, AsLayers),
-                     Optional("forceStunAI", d.forceStunAI, AsBool),
-                     Optional("charaDef", d.charaDef, AsCharaDef),
-                     Optional("playerDef", d.playerDef, AsPlayerDef),
-                     Optional("ai", d.ai, AsAiDef),
-                     Optional("tile", data.arena.tile, [&](const Json& v) { return AsTileDesc(v, layers); }),
-                     Optional("arena", data.arena.style, [&](const Json& v) { return AsStyle(v, layers); }),
-                     Required("listColorCharacter", d.listColorCharacter, AsPalette),
-                     Required("layersNavMesh", d.layersNavMesh,
-                              [&](const Json& a) { return AsNavMeshLayers(a, layers); }),
-                     Optional("sectionEndingDuration", d.sectionEndingDuration, NonNegative()),
-                     Optional("sectionTransitionDuration", d.sectionTransitionDuration, NonNegative()),
-                     Optional("maxReviveDuration", d.maxReviveDuration, NonNegative()),
-                     Optional("currencies", d.currencies, AsCurrencies),
-                     Optional("showHumanHand", d.showHumanHand, AsBool),
-                     Optional("score", d.score, AsScoreDef),
-                 });
+  ReadMembers(
+      j,
+      {
+          Optional("layers", data.arena.layers, AsLayers),
+          Optional("forceStunAI", d.forceStunAI, AsBool),
+          Optional("charaDef", d.charaDef, AsCharaDef),
+          Optional("playerDef", d.playerDef, AsPlayerDef),
+          Optional("ai", d.ai, [](const Json& v) { return AsAiDef(v); }),
+          Optional("aiSteps", d.aiSteps,
+                   [&](const Json& a) { return AsList(a, [&](const Json& s) { return AsAiDef(s, d.ai); }); }),
+          Optional("aiCurve", d.aiCurve, [&](const Json& v) { return AsAiCurve(v, d.aiSteps.size()); }),
+          Optional("tile", data.arena.tile, [&](const Json& v) { return AsTileDesc(v, layers); }),
+          Optional("arena", data.arena.style, [&](const Json& v) { return AsStyle(v, layers); }),
+          Required("listColorCharacter", d.listColorCharacter, AsPalette),
+          Required("layersNavMesh", d.layersNavMesh,
+                   [&](const Json& a) { return AsNavMeshLayers(a, layers); }),
+          Optional("sectionEndingDuration", d.sectionEndingDuration, NonNegative()),
+          Optional("sectionTransitionDuration", d.sectionTransitionDuration, NonNegative()),
+          Optional("maxReviveDuration", d.maxReviveDuration, NonNegative()),
+          Optional("currencies", d.currencies, AsCurrencies),
+          Optional("showHumanHand", d.showHumanHand, AsBool),
+          Optional("score", d.score, AsScoreDef),
+      });
   return data;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "toolkit/ads/fake_ads_provider.h"
+#include "toolkit/ui/ui_input_blocker.h"
 
 namespace tilerush::content {
 
@@ -70,6 +71,7 @@ toolkit::UIFakeVideoAd& View(engine::Scene& scene, engine::Transform& canvas, co
   go.SetActive(false);
   auto& backdrop = go.AddComponent<engine::Image>();  // hit everywhere: the screens below wait
   backdrop.color = Hex("#101820F0");
+  go.AddComponent<toolkit::UIInputBlocker>();  // and so does the race's touch input
   auto& view = go.AddComponent<toolkit::UIFakeVideoAd>();
   view.duration = desc.duration;
   view.canSkip = desc.canSkip;

@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
+#include "toolkit/localization/locales_loader.h"
 #include "toolkit/ui/ui_input_blocker.h"
 
 namespace tilerush::content {
@@ -19,28 +20,33 @@ namespace {
 /// Includes deeper than this are a loop (or a layout nobody could read).
 constexpr int kMaxIncludeDepth = 8;
 
+using TextKeys = std::set<std::string, std::less<>>;
+
 struct PendingNode {
   engine::GameObject* object;
   const Json* node;
   std::string pointer;
+  engine::GameObject* scope;  ///< the template a node belongs to (its paths start there), or nullptr
 };
 
 class LayoutFileBuilder {
  public:
   LayoutFileBuilder(engine::Scene& scene, const std::filesystem::path& dataDir, std::string file,
-                    Report& report, int depth, std::set<std::string>* included)
+                    Report& report, int depth, std::set<std::string>* included, const TextKeys* keys)
       : scene_(scene),
         dataDir_(dataDir),
         report_(report),
         depth_(depth),
         included_(included),
-        build_(scene, std::move(file), report) {}
+        build_(scene, std::move(file), report) {
+    build_.SetKnownKeys(keys);
+  }
 
   engine::GameObject* Build(const Json& document, engine::Transform* parent);
 
  private:
   engine::GameObject* BuildNode(const Json& node, engine::Transform* parent, std::string pointer,
-                                bool isTemplate);
+                                engine::GameObject* scope, bool isTemplate);
   void ReadMembers(const Json& node, engine::GameObject& object, const std::string& pointer);
   void Include(const Json& node, engine::GameObject& object, const std::string& pointer);
   void ReadComponents(const PendingNode& pending);
@@ -56,6 +62,7 @@ class LayoutFileBuilder {
   std::set<std::string>* included_;  ///< the files reached through includes, when asked
   LayoutBuild build_;
   std::vector<PendingNode> nodes_;
+  bool isTemplate_ = true;  ///< while the templates are built
 };
 
 template <class F>
@@ -84,25 +91,36 @@ engine::GameObject* LayoutFileBuilder::Build(const Json& document, engine::Trans
   if (const auto it = document.find("templates"); it != document.end()) {
     Try("/templates", [&] {
       ForEach(*it, [&](const Json& node, size_t i) {
-        if (engine::GameObject* t = BuildNode(node, nullptr, "/templates/" + std::to_string(i), true))
+        if (engine::GameObject* t =
+                BuildNode(node, nullptr, "/templates/" + std::to_string(i), nullptr, true))
           build_.AddTemplate(*t);
       });
     });
   }
-  engine::GameObject* root = BuildNode(document, parent, "", false);
+  isTemplate_ = false;
+  engine::GameObject* root = BuildNode(document, parent, "", nullptr, false);
   if (root == nullptr) return nullptr;
   build_.SetRoot(root);
   for (const PendingNode& pending : nodes_) {
+    build_.SetScope(pending.scope);
     build_.SetPointer(pending.pointer);
     ReadWidgetReferences(build_, *pending.node, *pending.object);
   }
-  for (const PendingNode& pending : nodes_) ReadComponents(pending);
-  for (const PendingNode& pending : nodes_) BindWidgets(pending);
+  for (const PendingNode& pending : nodes_) {
+    build_.SetScope(pending.scope);
+    ReadComponents(pending);
+  }
+  for (const PendingNode& pending : nodes_) {
+    build_.SetScope(pending.scope);
+    BindWidgets(pending);
+  }
+  build_.SetScope(nullptr);
   return root;
 }
 
 engine::GameObject* LayoutFileBuilder::BuildNode(const Json& node, engine::Transform* parent,
-                                                 std::string pointer, bool isTemplate) {
+                                                 std::string pointer, engine::GameObject* scope,
+                                                 bool isTemplate) {
   std::string name;
   if (!Try(pointer, [&] {
         toolkit::RequireObject(node);
@@ -117,11 +135,14 @@ engine::GameObject* LayoutFileBuilder::BuildNode(const Json& node, engine::Trans
                                                    : scene_.CreateGameObject(name, nullptr, std::move(rect));
   // Inactive while it is built: nothing awakes before its references are set.
   object.SetActive(false);
+  // Paths inside a template start at the template's root.
+  if (isTemplate && scope == nullptr) scope = &object;
   ReadMembers(node, object, pointer);
   if (const auto it = node.find("children"); it != node.end()) {
     Try(pointer + "/children", [&] {
       ForEach(*it, [&](const Json& child, size_t i) {
-        BuildNode(child, &object.GetTransform(), pointer + "/children/" + std::to_string(i), isTemplate);
+        BuildNode(child, &object.GetTransform(), pointer + "/children/" + std::to_string(i), scope,
+                  isTemplate);
       });
     });
   }
@@ -130,13 +151,22 @@ engine::GameObject* LayoutFileBuilder::BuildNode(const Json& node, engine::Trans
   bool active = true;
   Try(pointer, [&] { Optional(node, "active", active, AsBool); });
   if (parent != nullptr) object.SetActive(active);
-  nodes_.push_back({&object, &node, pointer});
+  nodes_.push_back({&object, &node, pointer, scope});
   return &object;
 }
 
 void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object,
                                     const std::string& pointer) {
-  Try(pointer, [&] { toolkit::RejectUnknownMembers(node, kNodeMembers); });
+  Try(pointer, [&] {
+    // A file's root may hold its templates besides its own members.
+    if (pointer.empty() && !isTemplate_) {
+      Json own = node;
+      own.erase("templates");
+      toolkit::RejectUnknownMembers(own, kNodeMembers);
+    } else {
+      toolkit::RejectUnknownMembers(node, kNodeMembers);
+    }
+  });
   Try(pointer, [&] { ReadRectLayout(node, static_cast<engine::RectTransform&>(object.GetTransform())); });
   const auto widget = [&](const char* member, void (*read)(const Json&, engine::GameObject&)) {
     if (const auto it = node.find(member); it != node.end())
@@ -146,6 +176,11 @@ void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object
   widget("canvasGroup", ReadCanvasGroup);
   widget("image", ReadImage);
   widget("text", ReadText);
+  if (const auto it = node.find("text"); it != node.end() && it->is_object() && it->contains("key"))
+    if ((*it)["key"].is_string()) {
+      build_.SetPointer(pointer + "/text");
+      build_.CheckTextKey("key", (*it)["key"].get<std::string>());
+    }
   widget("animator", ReadAnimator);
   widget("transition", ReadTransition);
   widget("button", ReadButton);
@@ -175,7 +210,7 @@ void LayoutFileBuilder::Include(const Json& node, engine::GameObject& object, co
     return;
   }
   if (included_ != nullptr) included_->insert(file);
-  LayoutFileBuilder included(scene_, dataDir_, name, report_, depth_ + 1, included_);
+  LayoutFileBuilder included(scene_, dataDir_, name, report_, depth_ + 1, included_, build_.KnownKeys());
   if (engine::GameObject* root = included.Build(document, &object.GetTransform())) {
     bool active = true;
     try {
@@ -275,7 +310,7 @@ void BindWidgetAction(LayoutBuild& build, const Json& widget, engine::GameObject
 engine::GameObject* BuildLayoutDocument(engine::Scene& scene, const std::filesystem::path& dataDir,
                                         const Json& document, const std::string& file,
                                         engine::Transform* parent, Report& report) {
-  LayoutFileBuilder builder(scene, dataDir, file, report, 0, nullptr);
+  LayoutFileBuilder builder(scene, dataDir, file, report, 0, nullptr, nullptr);
   return builder.Build(document, parent);
 }
 
@@ -283,7 +318,7 @@ namespace {
 
 engine::GameObject* BuildFile(engine::Scene& scene, const std::filesystem::path& dataDir,
                               const std::string& file, engine::Transform* parent, Report& report,
-                              std::set<std::string>* included) {
+                              std::set<std::string>* included, const TextKeys* keys) {
   const std::string name = std::string(kLayoutsDir) + "/" + file;
   Json document;
   try {
@@ -292,15 +327,26 @@ engine::GameObject* BuildFile(engine::Scene& scene, const std::filesystem::path&
     report.Fault(name, e.Pointer(), e.Reason());
     return nullptr;
   }
-  LayoutFileBuilder builder(scene, dataDir, name, report, 0, included);
+  LayoutFileBuilder builder(scene, dataDir, name, report, 0, included, keys);
   return builder.Build(document, parent);
+}
+
+/// The keys of the default locale (the first one listed), empty when none loads: the
+/// locales' own faults are the locales' check.
+TextKeys DefaultLocaleKeys(const std::filesystem::path& dataDir) {
+  TextKeys keys;
+  const toolkit::LocalesLoad load =
+      toolkit::LocalesLoader::LoadFolder(dataDir / toolkit::LocalesLoader::kFolder);
+  if (load.list && !load.list->locales.empty())
+    for (const auto& [key, text] : load.list->locales.front()->keys) keys.insert(key);
+  return keys;
 }
 
 }  // namespace
 
 engine::GameObject* BuildLayout(engine::Scene& scene, const std::filesystem::path& dataDir,
                                 const std::string& file, engine::Transform* parent, Report& report) {
-  return BuildFile(scene, dataDir, file, parent, report, nullptr);
+  return BuildFile(scene, dataDir, file, parent, report, nullptr, nullptr);
 }
 
 bool ValidateLayouts(const std::filesystem::path& dataDir, Report& report) {
@@ -320,10 +366,11 @@ bool ValidateLayouts(const std::filesystem::path& dataDir, Report& report) {
   // builds them, and not a second time on their own.
   std::stable_partition(files.begin(), files.end(), [](const std::string& f) { return f == kUIRootLayout; });
   std::set<std::string> included;
+  const TextKeys keys = DefaultLocaleKeys(dataDir);
   for (const std::string& file : files) {
     if (included.count(file)) continue;
     engine::Scene scene;
-    BuildFile(scene, dataDir, file, nullptr, report, &included);
+    BuildFile(scene, dataDir, file, nullptr, report, &included, keys.empty() ? nullptr : &keys);
   }
   return report.FaultCount() == before;
 }

@@ -68,6 +68,11 @@ void LayoutBuild::Fields(const Json& fields, const std::vector<std::string_view>
   }
 }
 
+void LayoutBuild::CheckTextKey(std::string_view member, const std::string& key) {
+  if (knownKeys_ != nullptr && !knownKeys_->contains(key))
+    Fault(member, "unknown text key \"" + key + "\" (not in the default locale)");
+}
+
 engine::GameObject* LayoutBuild::Walk(engine::GameObject& from, std::string_view path) {
   engine::GameObject* at = &from;
   while (!path.empty() && at != nullptr) {
@@ -92,7 +97,8 @@ engine::GameObject* LayoutBuild::Find(std::string_view path) const {
       if (t->Name() == name) return slash == std::string_view::npos ? t : Walk(*t, path.substr(slash + 1));
     return nullptr;
   }
-  return root_ != nullptr ? Walk(*root_, path) : nullptr;
+  engine::GameObject* from = scope_ != nullptr ? scope_ : root_;
+  return from != nullptr ? Walk(*from, path) : nullptr;
 }
 
 engine::GameObject* LayoutBuild::Object(const Json& fields, std::string_view member) {

@@ -28,13 +28,16 @@
 // fault is reported at the component's place, and the rest of the layout is built.
 //
 // References are paths of object names from the layout's root ("Top/Level"; "" is
-// the root itself) or, with a leading "@", a template of the file ("@SectionPip").
-// Build-in types are registered at the first look-up (RegisterBuiltinLayoutComponents
-// in layout_types.cpp lists who registers what).
+// the root itself; inside a template, from the template's root) or, with a leading
+// "@", a template of the file ("@SectionPip").
+// Built-in types (the toolkit's widgets and the game's screens) are registered at
+// the first look-up (RegisterBuiltinLayoutComponents in layout_types.cpp lists who
+// registers what).
 
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,8 +142,16 @@ class LayoutBuild {
     return true;
   }
 
+  /// Reports `key` (at `member`) when the known text keys are given and it is not one.
+  void CheckTextKey(std::string_view member, const std::string& key);
+  /// The text keys of the default locale, when a check asks for them (nullptr: no check).
+  void SetKnownKeys(const std::set<std::string, std::less<>>* keys) { knownKeys_ = keys; }
+  const std::set<std::string, std::less<>>* KnownKeys() const { return knownKeys_; }
+
   // Used by the loader.
   void SetRoot(engine::GameObject* root) { root_ = root; }
+  /// Paths start at `scope` instead of the root (the components of a template).
+  void SetScope(engine::GameObject* scope) { scope_ = scope; }
   void AddTemplate(engine::GameObject& object) { templates_.push_back(&object); }
   void SetPointer(std::string pointer) { pointer_ = std::move(pointer); }
 
@@ -158,7 +169,9 @@ class LayoutBuild {
   Report& report_;
   std::string pointer_;
   engine::GameObject* root_ = nullptr;
+  engine::GameObject* scope_ = nullptr;
   std::vector<engine::GameObject*> templates_;
+  const std::set<std::string, std::less<>>* knownKeys_ = nullptr;
 };
 
 }  // namespace tilerush::content

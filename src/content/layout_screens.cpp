@@ -125,11 +125,14 @@ void RegisterRaceScreens() {
   over.actions["Quit"] = ForComponent<UIGameOver>(&UIGameOver::Quit);
   RegisterLayoutComponent("UIGameOver", std::move(over));
 
-  RegisterLayoutComponent("UIHud", PlainType<UIHud>({}, nullptr));
+  RegisterLayoutComponent("UIHud", PlainType<UIHud>({"uiCoins"}, [](LayoutBuild& b, const Json& j, UIHud& h) {
+                            b.Ref(j, "uiCoins", h.uiCoins);
+                          }));
   RegisterLayoutComponent(
       "UILevelSectionsProgression",
-      PlainType<UILevelSectionsProgression>({"startSection", "sectionPrefab", "sectionsCont"},
+      PlainType<UILevelSectionsProgression>({"startSection", "sectionPrefab", "sectionsCont", "pipSpacing"},
                                             [](LayoutBuild& b, const Json& j, UILevelSectionsProgression& p) {
+                                              Optional(j, "pipSpacing", p.pipSpacing, AsFloat);
                                               b.Ref(j, "startSection", p.startSection);
                                               b.Ref(j, "sectionPrefab", p.sectionPrefab);
                                               b.Ref(j, "sectionsCont", p.sectionsCont);
@@ -158,6 +161,7 @@ void RegisterScreenLayoutComponents() {
   RegisterMenus();
   RegisterMainMenuAndSettings();
   RegisterRaceScreens();
+  RegisterVictoryLayoutComponents();
 }
 
 }  // namespace tilerush::content

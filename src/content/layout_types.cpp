@@ -48,6 +48,7 @@ void RegisterCounter() {
     }
     Optional(fields, "localized", counter.localized, AsBool);
     Optional(fields, "strFormat", counter.strFormat, AsString);
+    if (counter.localized) build.CheckTextKey("strFormat", counter.strFormat);
     return counter;
   };
   RegisterLayoutComponent("UIIncrementableCounter", std::move(type));
@@ -100,8 +101,8 @@ void RegisterMenus() {
 
 }  // namespace
 
-/// Every type the game's layouts may name. Screens of other rooms register theirs
-/// with one line here.
+/// Every type the game's layouts may name. The screens of another room register
+/// theirs with one line here.
 void RegisterBuiltinLayoutComponents() {
   RegisterTextWrapper();
   RegisterCounter();

@@ -9,7 +9,14 @@
 //
 // Built-in types (registered at the first look-up): TextWrapper,
 // UIIncrementableCounter, UIIncrementableGauge, UIMenuBase, UIMenusController, and
-// the game's screens (layout_screens.cpp).
+// the game's screens (layout_screens.cpp):
+//
+//   UIMenu, UIConfirmPopup (Confirm, Cancel), UIRootController
+//   UIMainMenu (StartGame, OpenSettings), UISettings (ShowGdpr; toggles ToggleVibrate,
+//   ToggleAudio), UICoreGame (TryQuit), UIGameOver (Revive, NoThanks, Quit), UIHud,
+//   UILevelSectionsProgression, UISection, UIDisplayOnTouch
+//
+// Every menu type also has the operations Show and Hide.
 
 #include <string_view>
 #include <vector>
@@ -24,5 +31,8 @@ void ReadMenuFields(LayoutBuild& build, const Json& fields, toolkit::UIMenuBase&
 
 /// The game's screens and popups (layout_screens.cpp).
 void RegisterScreenLayoutComponents();
+/// UIVictory (CollectAndContinue, Continue), UIValueForGaugeMultiply (ButtonTapped),
+/// UIGaugeMultiply, UICoins, UIMoveToTarget, PooledObject (layout_victory.cpp).
+void RegisterVictoryLayoutComponents();
 
 }  // namespace tilerush::content

@@ -1,7 +1,6 @@
 #include "content/layout_widgets.h"
 
 #include <array>
-#include <optional>
 #include <utility>
 
 #include "platform/animation/animator.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "toolkit/localization/localized_text.h"
+#include "toolkit/ui/text_wrapper.h"
 #include "toolkit/ui/ui_input_blocker.h"
 #include "toolkit/ui/ui_menu_transition.h"
 
@@ -66,6 +67,49 @@ constexpr AnchorPreset kPresets[] = {
     {"center-stretch", {0.5f, 0}, {0.5f, 1}},
 };
 
+/// The drawing's looks of an image (rounded corners, rings, shadows, a button's
+/// bottom edge), read where the image has them.
+template <class I>
+void ReadImageLook(const Json& j, I& image) {
+  if constexpr (requires { image.cornerRadius; })
+    Optional(j, "cornerRadius", image.cornerRadius, NonNegative("cornerRadius"));
+  if constexpr (requires { image.ringThickness; })
+    Optional(j, "ringThickness", image.ringThickness, NonNegative("ringThickness"));
+  if constexpr (requires { image.shadowSize; })
+    Optional(j, "shadowSize", image.shadowSize, NonNegative("shadowSize"));
+  if constexpr (requires { image.shadowOffset; }) Optional(j, "shadowOffset", image.shadowOffset, AsVector2);
+  if constexpr (requires { image.shadowColor; }) Optional(j, "shadowColor", image.shadowColor, AsColor);
+  if constexpr (requires { image.bottomEdge; })
+    Optional(j, "bottomEdge", image.bottomEdge, NonNegative("bottomEdge"));
+}
+
+/// A label's outline and fit, where labels have them.
+template <class L>
+void ReadTextLook(const Json& j, L& label) {
+  if constexpr (requires { label.outlineWidth; })
+    Optional(j, "outline", label.outlineWidth, NonNegative("outline"));
+  if constexpr (requires { label.outlineColor; }) Optional(j, "outlineColor", label.outlineColor, AsColor);
+  if constexpr (requires { label.lineSpacing; })
+    Optional(j, "lineSpacing", label.lineSpacing, Positive("lineSpacing"));
+  if constexpr (requires { label.resizeTextForBestFit; })
+    Optional(j, "bestFit", label.resizeTextForBestFit, AsBool);
+  if constexpr (requires { label.resizeTextMinSize; })
+    Optional(j, "minSize", label.resizeTextMinSize, [](const Json& v) {
+      const int size = AsInt(v);
+      if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
+      return size;
+    });
+  bool wrap = true;
+  if (Optional(j, "wrap", wrap, AsBool))
+    label.horizontalOverflow = wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
+}
+
+template <class B>
+void ReadButtonLook(const Json& j, B& button) {
+  if constexpr (requires { button.pressOffset; })
+    Optional(j, "pressOffset", button.pressOffset, NonNegative("pressOffset"));
+}
+
 }  // namespace
 
 void ReadAnchorPreset(const Json& j, engine::Vector2& min, engine::Vector2& max) {
@@ -108,26 +152,34 @@ void ReadRectLayout(const Json& node, engine::RectTransform& rect) {
 }
 
 void ReadCanvas(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(j, {"sortingOrder", "overrideSorting", "referenceResolution", "match"});
   auto& canvas = object.AddComponent<engine::Canvas>();
-  ReadMembers(j, {
-                     Optional("sortingOrder", canvas.sortingOrder, AsInt),
-                     Optional("overrideSorting", canvas.overrideSorting, AsBool),
-                     Optional("referenceResolution", canvas.referenceResolution, AsVector2),
-                     Optional("match", canvas.matchWidthOrHeight, Ratio("match")),
-                 });
+  Optional(j, "sortingOrder", canvas.sortingOrder, AsInt);
+  Optional(j, "overrideSorting", canvas.overrideSorting, AsBool);
+  Optional(j, "referenceResolution", canvas.referenceResolution, AsVector2);
+  Optional(j, "match", canvas.matchWidthOrHeight, Ratio("match"));
 }
 
 void ReadCanvasGroup(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(j, {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"});
   auto& group = object.AddComponent<engine::CanvasGroup>();
-  ReadMembers(j, {
-                     Optional("alpha", group.alpha, Ratio("alpha")),
-                     Optional("interactable", group.interactable, AsBool),
-                     Optional("blocksRaycasts", group.blocksRaycasts, AsBool),
-                     Optional("ignoreParentGroups", group.ignoreParentGroups, AsBool),
-                 });
+  Optional(j, "alpha", group.alpha, Ratio("alpha"));
+  Optional(j, "interactable", group.interactable, AsBool);
+  Optional(j, "blocksRaycasts", group.blocksRaycasts, AsBool);
+  Optional(j, "ignoreParentGroups", group.ignoreParentGroups, AsBool);
+}
+
+int AsFontSize(const Json& v) {
+  const int size = AsInt(v);
+  if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
+  return size;
 }
 
 void ReadImage(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(
+      j, {"color", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise", "fillAmount", "raycast",
+          "preserveAspect", "cornerRadius", "ringThickness", "shadowSize", "shadowOffset", "shadowColor",
+          "bottomEdge"});
   static constexpr std::array<std::pair<const char*, engine::ImageType>, 4> kTypes{{
       {"simple", engine::ImageType::Simple},
       {"sliced", engine::ImageType::Sliced},
@@ -142,27 +194,26 @@ void ReadImage(const Json& j, engine::GameObject& object) {
       {"radial360", engine::FillMethod::Radial360},
   }};
   auto& image = object.AddComponent<engine::Image>();
-  ReadMembers(j,
-              {
-                  Optional("color", image.color, AsColor),
-                  Optional("sprite", image.sprite, AsString),
-                  Optional("type", image.type, [](const Json& v) { return AsNamed(v, kTypes); }),
-                  Optional("fillMethod", image.fillMethod, [](const Json& v) { return AsNamed(v, kFills); }),
-                  Optional("fillOrigin", image.fillOrigin,
-                           [](const Json& v) {
-                             const int origin = AsInt(v);
-                             if (origin < 0 || origin > 3) throw JsonError("", "a fill origin is 0 to 3");
-                             return origin;
-                           }),
-                  Optional("fillClockwise", image.fillClockwise, AsBool),
-                  toolkit::JsonMember::Optional(
-                      "fillAmount", [&](const Json& v) { image.SetFillAmount(Ratio("fillAmount")(v)); }),
-                  Optional("raycast", image.raycastTarget, AsBool),
-                  Optional("preserveAspect", image.preserveAspect, AsBool),
-              });
+  Optional(j, "color", image.color, AsColor);
+  Optional(j, "sprite", image.sprite, AsString);
+  Optional(j, "type", image.type, [](const Json& v) { return AsNamed(v, kTypes); });
+  Optional(j, "fillMethod", image.fillMethod, [](const Json& v) { return AsNamed(v, kFills); });
+  Optional(j, "fillOrigin", image.fillOrigin, [](const Json& v) {
+    const int origin = AsInt(v);
+    if (origin < 0 || origin > 3) throw JsonError("", "a fill origin is 0 to 3");
+    return origin;
+  });
+  Optional(j, "fillClockwise", image.fillClockwise, AsBool);
+  float fill = 1.0f;
+  if (Optional(j, "fillAmount", fill, Ratio("fillAmount"))) image.SetFillAmount(fill);
+  Optional(j, "raycast", image.raycastTarget, AsBool);
+  Optional(j, "preserveAspect", image.preserveAspect, AsBool);
+  ReadImageLook(j, image);
 }
 
 void ReadText(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(j, {"key", "text", "size", "color", "align", "style", "rich", "raycast",
+                                    "outline", "outlineColor", "lineSpacing", "bestFit", "wrap", "minSize"});
   static constexpr std::array<std::pair<const char*, engine::TextAnchor>, 9> kAligns{{
       {"upperLeft", engine::TextAnchor::UpperLeft},
       {"upperCenter", engine::TextAnchor::UpperCenter},
@@ -180,37 +231,21 @@ void ReadText(const Json& j, engine::GameObject& object) {
       {"italic", engine::FontStyle::Italic},
       {"boldAndItalic", engine::FontStyle::BoldAndItalic},
   }};
-  // The members are read first: "rich" decides which label is added.
   bool rich = false;
-  bool raycast = false;
-  int fontSize = 0;
-  std::optional<engine::Color> color;
-  engine::TextAnchor align = engine::TextAnchor::MiddleCenter;
-  std::optional<engine::FontStyle> style;
-  std::string key, text;
-  ReadMembers(j, {
-                     Optional("key", key, AsString),
-                     Optional("text", text, AsString),
-                     Optional("size", fontSize,
-                              [](const Json& v) {
-                                const int size = AsInt(v);
-                                if (size < 1 || size > 1000)
-                                  throw JsonError("", "a font size is 1 to 1000 pixels");
-                                return size;
-                              }),
-                     Optional("color", color, AsColor),
-                     Optional("align", align, [](const Json& v) { return AsNamed(v, kAligns); }),
-                     Optional("style", style, [](const Json& v) { return AsNamed(v, kStyles); }),
-                     Optional("rich", rich, AsBool),
-                     Optional("raycast", raycast, AsBool),
-                 });
+  Optional(j, "rich", rich, AsBool);
   engine::TextLabel& label = rich ? static_cast<engine::TextLabel&>(object.AddComponent<engine::RichText>())
                                   : object.AddComponent<engine::Text>();
-  label.raycastTarget = raycast;
-  label.alignment = align;
-  if (fontSize > 0) label.fontSize = fontSize;
-  if (color) label.color = *color;
-  if (style) label.fontStyle = *style;
+  label.raycastTarget = false;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  Optional(j, "size", label.fontSize, AsFontSize);
+  Optional(j, "color", label.color, AsColor);
+  Optional(j, "align", label.alignment, [](const Json& v) { return AsNamed(v, kAligns); });
+  Optional(j, "style", label.fontStyle, [](const Json& v) { return AsNamed(v, kStyles); });
+  Optional(j, "raycast", label.raycastTarget, AsBool);
+  ReadTextLook(j, label);
+  std::string key, text;
+  Optional(j, "key", key, AsString);
+  Optional(j, "text", text, AsString);
   if (!key.empty())
     BindTextKey(object, key, text);
   else
@@ -218,26 +253,36 @@ void ReadText(const Json& j, engine::GameObject& object) {
 }
 
 void BindTextKey(engine::GameObject& object, const std::string& key, const std::string& fallback) {
+  // Shown until the text's first frame asks the current locale.
   if (auto* label = object.GetComponent<engine::TextLabel>()) label->text = fallback.empty() ? key : fallback;
+  auto* wrapper = object.GetComponent<toolkit::TextWrapper>();
+  if (wrapper == nullptr) wrapper = &object.AddComponent<toolkit::TextWrapper>();
+  auto& localized = object.AddComponent<toolkit::LocalizedText>();
+  localized.key = key;
+  localized.text = wrapper;
 }
 
 void ReadAnimator(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(j, {"triggers", "bools", "floats"});
   auto* animator = object.GetComponent<engine::Animator>();
   if (animator == nullptr) animator = &object.AddComponent<engine::Animator>();
   const auto declare = [&](const char* member, engine::AnimatorParameterType type) {
-    return toolkit::JsonMember::Optional(member, [animator, type](const Json& v) {
-      for (const std::string& name : AsList(v, AsString)) animator->AddParameter(name, type);
+    std::vector<std::string> names;
+    Optional(j, member, names, [](const Json& v) {
+      std::vector<std::string> out;
+      toolkit::ReadJson(v, out);
+      return out;
     });
+    for (const std::string& name : names) animator->AddParameter(name, type);
   };
-  ReadMembers(j, {
-                     declare("triggers", engine::AnimatorParameterType::Trigger),
-                     declare("bools", engine::AnimatorParameterType::Bool),
-                     declare("floats", engine::AnimatorParameterType::Float),
-                 });
+  declare("triggers", engine::AnimatorParameterType::Trigger);
+  declare("bools", engine::AnimatorParameterType::Bool);
+  declare("floats", engine::AnimatorParameterType::Float);
   animator->ReserveRecord();
 }
 
 void ReadTransition(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(j, {"duration", "hiddenScale"});
   auto* animator = object.GetComponent<engine::Animator>();
   if (animator == nullptr) animator = &object.AddComponent<engine::Animator>();
   animator->AddParameter("Show", engine::AnimatorParameterType::Trigger);
@@ -246,39 +291,30 @@ void ReadTransition(const Json& j, engine::GameObject& object) {
   if (group == nullptr) group = &object.AddComponent<engine::CanvasGroup>();
   auto& transition = object.AddComponent<toolkit::UIMenuTransition>();
   transition.group = group;
-  ReadMembers(j, {
-                     Optional("duration", transition.duration, NonNegative("duration")),
-                     Optional("hiddenScale", transition.hiddenScale, Positive("hiddenScale")),
-                 });
+  Optional(j, "duration", transition.duration, NonNegative("duration"));
+  Optional(j, "hiddenScale", transition.hiddenScale, Positive("hiddenScale"));
 }
 
 void ReadButton(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(j, {"action", "target", "interactable", "pressOffset"});
   auto& button = object.AddComponent<engine::Button>();
-  // "action" and "target" are bound by the screen that owns the button.
-  ReadMembers(j, {
-                     Ignored("action"),
-                     Ignored("target"),
-                     Optional("interactable", button.interactable, AsBool),
-                 });
+  Optional(j, "interactable", button.interactable, AsBool);
+  ReadButtonLook(j, button);
   button.targetGraphic = object.GetComponent<engine::Graphic>();
 }
 
 void ReadToggle(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(j, {"action", "target", "on", "graphic", "interactable"});
   auto& toggle = object.AddComponent<engine::Toggle>();
   bool on = true;
-  // "action" and "target" are bound by the owning screen, "graphic" once every node exists.
-  ReadMembers(j, {
-                     Ignored("action"),
-                     Ignored("target"),
-                     Optional("on", on, AsBool),
-                     Ignored("graphic"),
-                     Optional("interactable", toggle.interactable, AsBool),
-                 });
+  Optional(j, "on", on, AsBool);
   toggle.SetIsOnWithoutNotify(on);
+  Optional(j, "interactable", toggle.interactable, AsBool);
   toggle.targetGraphic = object.GetComponent<engine::Graphic>();
 }
 
 void ReadInputField(const Json& j, engine::GameObject& object) {
+  toolkit::RejectUnknownMembers(j, {"contentType", "characterLimit", "textComponent", "placeholder"});
   static constexpr std::array<std::pair<const char*, engine::InputContentType>, 5> kTypes{{
       {"standard", engine::InputContentType::Standard},
       {"integer", engine::InputContentType::IntegerNumber},
@@ -287,19 +323,12 @@ void ReadInputField(const Json& j, engine::GameObject& object) {
       {"password", engine::InputContentType::Password},
   }};
   auto& field = object.AddComponent<engine::InputField>();
-  // "textComponent" and "placeholder" name other nodes: bound once every node exists.
-  ReadMembers(
-      j, {
-             Optional("contentType", field.contentType, [](const Json& v) { return AsNamed(v, kTypes); }),
-             Optional("characterLimit", field.characterLimit,
-                      [](const Json& v) {
-                        const int limit = AsInt(v);
-                        if (limit < 0) throw JsonError("", "a character limit is 0 (none) or more");
-                        return limit;
-                      }),
-             Ignored("textComponent"),
-             Ignored("placeholder"),
-         });
+  Optional(j, "contentType", field.contentType, [](const Json& v) { return AsNamed(v, kTypes); });
+  Optional(j, "characterLimit", field.characterLimit, [](const Json& v) {
+    const int limit = AsInt(v);
+    if (limit < 0) throw JsonError("", "a character limit is 0 (none) or more");
+    return limit;
+  });
 }
 
 void ReadWidgetReferences(LayoutBuild& build, const Json& node, engine::GameObject& object) {

@@ -19,6 +19,7 @@
 #include "content/characters_builder.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
+#include "content/locales_check.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/primitive_colliders.h"
@@ -323,6 +324,13 @@ void CheckProgression(const ProgressionDef& progression, Report& report) {
     if (const Section* section = s.Get()) difficulties.insert(section->difficulty);
   for (size_t i = 0; i < progression.levels.size(); ++i) {
     const LevelDef& level = progression.levels[i];
+    // A level is raced in its first section: the race ends at that section's win zone.
+    const int64_t fixed = (progression.initialSection ? 1 : 0) + (progression.finalSection ? 1 : 0);
+    const int64_t middle = level.forcedSections.empty() ? std::max<int64_t>(level.sectionCount - fixed, 0)
+                                                        : static_cast<int64_t>(level.forcedSections.size());
+    if (fixed + middle > 1)
+      report.Warning(kProgressionFile, fmt::format("/levels/{}", i),
+                     "a level is raced in its first section only: the sections after it are never played");
     if (!level.forcedSections.empty()) continue;
     const auto check = [&](const std::vector<DifficultyPoolElem>& pool, const char* name) {
       for (size_t j = 0; j < pool.size(); ++j)
@@ -345,6 +353,7 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   if (data.coreDef == nullptr) return 1;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
+  CheckLocales(dataDir, report);
   LoadAdsSettings(dataDir, report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");

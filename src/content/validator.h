@@ -20,6 +20,8 @@
 //   - the A/B files under abtests/ load, with the loader's warnings (ab_tests_loader.h)
 //   - every screen layout under layouts/ builds: known components, actions and
 //     references, anchors in place (layout_loader.h)
+//   - the locales load, and their translations agree with the default locale
+//     (locales_check.h)
 //
 // Each fault is named by file, JSON pointer and reason. Returns 0 when nothing is
 // wrong, 1 otherwise (warnings do not count).

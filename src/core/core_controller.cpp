@@ -6,12 +6,14 @@
 #include "ai/ai.h"
 #include "ai/ai_manager.h"
 #include "arena/zone.h"
+#include "base/configuration_error.h"
 #include "characters/character.h"
 #include "characters/player.h"
 #include "characters/special_attack.h"
 #include "core/cam_controller.h"
 #include "core/score_controller.h"
 #include "core/section.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
@@ -25,33 +27,33 @@ namespace tilerush {
 using toolkit::GameStateType;
 using Vibration = toolkit::VibrationManager::VibrationType;
 
-CoreController::CoreController() {
-  BuildStates();
+namespace {
+CoreController& Owner(CoreControllerState* state) {
+  return *static_cast<CoreController*>(state);
+}
+}  // namespace
+
+CoreControllerState::CoreControllerState() {
+  BindStates();
 }
 
-CoreController::CoreController(const CoreController& other)
-    : CoreBehaviour(other),
-      def(other.def),
-      cam(other.cam),
-      scoreController(other.scoreController),
-      aIManager(other.aIManager),
-      dynamicCont(other.dynamicCont),
-      randomSeed(other.randomSeed),
-      debugForcedLevel(other.debugForcedLevel) {
-  BuildStates();
+CoreControllerState::CoreControllerState(const CoreControllerState& other) : CoreBehaviour(other) {
+  BindStates();
 }
 
-void CoreController::BuildStates() {
-  // The actions run in this component's context; it lives at a fixed address once made.
-  GS_WARMUP.startAction = [this] { EnterWarmup(); };
-  GS_STARTED.startAction = [this] { EnterGame(); };
-  GS_STARTED.updateAction = [this] { GameUpdate(); };
-  GS_STARTED.getInputsListenerFunc = [this] { return GameGetInputsListener(); };
-  GS_SECTION_ENDING.updateAction = [this] { UpdateSectionEnding(); };
-  GS_SECTION_TRANSTION.startAction = [this] { EnterSectionTransition(); };
-  GS_SECTION_TRANSTION.updateAction = [this] { UpdateSectionTransition(); };
-  GS_WON.startAction = [this] { EnterWon(); };
-  GS_GAME_OVER.startAction = [this] { EnterGameOver(); };
+void CoreControllerState::BindStates() {
+  // The actions run in the controller this state is a base of: it lives at a fixed
+  // place inside it (a clone's state is made inside the clone). The cast happens
+  // when an action runs, once the controller is whole.
+  GS_WARMUP.startAction = [this] { Owner(this).EnterWarmup(); };
+  GS_STARTED.startAction = [this] { Owner(this).EnterGame(); };
+  GS_STARTED.updateAction = [this] { Owner(this).GameUpdate(); };
+  GS_STARTED.getInputsListenerFunc = [this] { return Owner(this).GameGetInputsListener(); };
+  GS_SECTION_ENDING.updateAction = [this] { Owner(this).UpdateSectionEnding(); };
+  GS_SECTION_TRANSTION.startAction = [this] { Owner(this).EnterSectionTransition(); };
+  GS_SECTION_TRANSTION.updateAction = [this] { Owner(this).UpdateSectionTransition(); };
+  GS_WON.startAction = [this] { Owner(this).EnterWon(); };
+  GS_GAME_OVER.startAction = [this] { Owner(this).EnterGameOver(); };
 }
 
 void CoreController::Awake() {
@@ -159,19 +161,21 @@ Section& CoreController::CreateSection(const Section& prefab) {
 }
 
 void CoreController::CreateCurrentSection() {
-  const engine::Ref<Section>& prefab = currentLevelPrefabs.at(static_cast<size_t>(currentSectionIndex_));
+  const engine::Ref<Section>& prefab = ConfiguredAt(
+      currentLevelPrefabs, static_cast<size_t>(currentSectionIndex_), "CoreController: the level");
   if (!prefab)
-    throw std::out_of_range("CoreController: the level's section " + std::to_string(currentSectionIndex_) +
-                            " has no template");
+    throw ConfigurationError("CoreController: the level's section " + std::to_string(currentSectionIndex_) +
+                             " has no template");
   currentSection_ = &CreateSection(*prefab);
 }
 
 void CoreController::SetStartZone() {
-  currentZone_ = CurrentSection()->zonesTile.at(0).Get();
+  currentZone_ =
+      ConfiguredAt(CurrentSection()->zonesTile, 0, "CoreController: the section's zone list").Get();
 }
 
 ColorChara CoreController::GetMatChara(const std::vector<ColorChara>& listMat) const {
-  return listMat.at(DrawColorIndex(listMat.size()));
+  return ConfiguredAt(listMat, DrawColorIndex(listMat.size()), "GetMatChara: the colour list");
 }
 
 size_t CoreController::DrawColorIndex(size_t count) const {
@@ -179,51 +183,47 @@ size_t CoreController::DrawColorIndex(size_t count) const {
 }
 
 void CoreController::CreatePlayerAndAI() {
+  // One colour per character, drawn without repeats: a palette smaller than the
+  // spawn points is a set-up fault.
+  static constexpr const char* kPalette = "CoreController: the palette (listColorCharacter)";
+  static constexpr const char* kSpawns = "CoreController: the section's spawn points";
   const tilerush::CoreDef& coreDef = CoreDef();
   Section& section = *CurrentSection();
   Zone* startZone = CurrentZone();
-  if (startZone == nullptr) throw std::out_of_range("CoreController: the first section has no start zone");
+  if (startZone == nullptr) throw ConfigurationError("CoreController: the first section has no start zone");
   const size_t spawnCount = section.listSpawn.size();
   std::vector<ColorChara> colors = coreDef.listColorCharacter;
-  const engine::Ref<CoreController> self(this);
 
   // The player: spawn point 0 (only the position is taken; the rotation stays the template's).
   size_t drawn = DrawColorIndex(colors.size());
-  const ColorChara playerColor = colors.at(drawn);
+  const ColorChara playerColor = ConfiguredAt(colors, drawn, kPalette);
   colors.erase(colors.begin() + static_cast<std::ptrdiff_t>(drawn));
   const Player* playerPrefab = coreDef.playerDef.prefabPlayer.Get();
-  if (playerPrefab == nullptr) throw std::out_of_range("CoreController: PlayerDef has no player template");
+  if (playerPrefab == nullptr) throw ConfigurationError("CoreController: PlayerDef has no player template");
   Player& player = Scene().Instantiate(*playerPrefab, dynamicCont.Get());
   currentPlayer_ = &player;
-  player.GetTransform().SetPosition(section.listSpawn.at(0)->Position());
+  player.GetTransform().SetPosition(ConfiguredAt(section.listSpawn, 0, kSpawns)->Position());
   player.Init(*startZone, 0, playerColor);
-  player.onVictory.Add([self] {
-    if (self) self->Win();
-  });
-  player.onGameOver.Add([self] {
-    if (self) self->GameOver();
-  });
+  player.onVictory.Add(engine::WhileAlive<&CoreController::Win>(this));
+  player.onGameOver.Add(engine::WhileAlive<&CoreController::GameOver>(this));
   Character& playerChara = *player.character;
   characters.emplace_back(playerChara);
-  playerChara.onWin.Add([self](Character& c, WinZone& w) {
-    if (self) self->CharacterWin(c, w);
-  });
+  playerChara.onWin.Add(engine::WhileAlive<&CoreController::CharacterWin>(this));
 
   const AI* aiPrefab = coreDef.ai.prefabAI.Get();
   for (size_t k = 1; k < spawnCount; ++k) {
     drawn = DrawColorIndex(colors.size());
-    const ColorChara aiColor = colors.at(drawn);
+    const ColorChara aiColor = ConfiguredAt(colors, drawn, kPalette);
     colors.erase(colors.begin() + static_cast<std::ptrdiff_t>(drawn));
-    if (aiPrefab == nullptr) throw std::out_of_range("CoreController: AiDef has no AI template");
+    if (aiPrefab == nullptr) throw ConfigurationError("CoreController: AiDef has no AI template");
     AI& ai = Scene().Instantiate(*aiPrefab, dynamicCont.Get());
-    ai.GetTransform().SetPosition(section.listSpawn.at(k)->Position());
+    ai.GetTransform().SetPosition(section.listSpawn[k]->Position());
+    ai.UseDef(coreDef.AiFor(currentLevelIdx_));  // the level's step of the difficulty curve
     ai.Init(*startZone, static_cast<int32_t>(k), aiColor);
     if (AIManager* manager = aIManager.Get()) manager->AddAI(ai);
     Character& aiChara = *ai.character;
     characters.emplace_back(aiChara);
-    aiChara.onWin.Add([self](Character& c, WinZone& w) {
-      if (self) self->CharacterWin(c, w);
-    });
+    aiChara.onWin.Add(engine::WhileAlive<&CoreController::CharacterWin>(this));
   }
   charactersScratch_.reserve(characters.size());
   if (AIManager* manager = aIManager.Get()) {
@@ -297,8 +297,20 @@ void CoreController::EnterGameOver() {
   onGameOver.Invoke();
 }
 
+bool CoreController::SomeoneWon() const {
+  return std::any_of(characters.begin(), characters.end(),
+                     [](const engine::Ref<Character>& c) { return c && c->isWin(); });
+}
+
 void CoreController::Revive() {
+  // Back into a decided race, or out of another state, the level could never end.
+  if (!CanRevive() || GameStateMachine.CurrentState() != &GS_GAME_OVER) {
+    engine::Log::Warning("CoreController: revive refused (used already, a rival has won, or not game over)",
+                         this);
+    return;
+  }
   reviveDone_ = true;
+  if (Player* player = CurrentPlayer()) player->Revive();
   GameStateMachine.SetState(&GS_STARTED);
   onRevive.Invoke();
 }

@@ -10,7 +10,8 @@
 //   Warmup(levelIdx)   choose the seed (same index + replay on: the same seed), then
 //                      enter GS_WARMUP, whose enter action rebuilds the level at once
 //   Go()               the player, then the AI, then onGameStarted, then GS_STARTED
-//   Revive()           once per attempt: back to GS_STARTED, then onRevive
+//   Revive()           once per attempt, while no rival has won: the player back in
+//                      the race, GS_STARTED, then onRevive
 //   EndSection()       GS_SECTION_ENDING -> (after sectionEndingDuration)
 //                      GS_SECTION_TRANSTION -> the next section, or GS_WON past the last
 //
@@ -46,13 +47,52 @@ class Section;
 class WinZone;
 class Zone;
 
-class CoreController : public CoreBehaviour, public IInputsListenerSource {
+/// The core controller's run-time state: the level being played and the state
+/// machine. A clone builds its own states (bound to the clone) and its own level.
+class CoreControllerState : public CoreBehaviour {
+ public:
+  CoreCurrenciesController currenciesController;
+  toolkit::FiniteStateMachine<toolkit::GameStateType> GameStateMachine;
+  toolkit::GameStateType GS_WARMUP;
+  toolkit::GameStateType GS_STARTED;
+  toolkit::GameStateType GS_SECTION_ENDING;
+  toolkit::GameStateType GS_SECTION_TRANSTION;
+  toolkit::GameStateType GS_WON;
+  toolkit::GameStateType GS_GAME_OVER;
+
+ protected:
+  /// Made only as a base of a CoreController: its actions call the controller.
+  CoreControllerState();
+  /// Copies the base only: a copy builds its own states, bound to itself.
+  CoreControllerState(const CoreControllerState& other);
+
+ private:
+  void BindStates();
+
+ protected:
+  engine::Ref<Section> currentSection_;
+  int32_t currentSectionIndex_ = 0;
+  int64_t currentLevelIdx_ = 0;
+  engine::Ref<Player> currentPlayer_;
+  std::vector<engine::Ref<Character>> characters;
+  /// Room for the copy of `characters` a win walks (kept, so a win allocates nothing).
+  std::vector<engine::Ref<Character>> charactersScratch_;
+  engine::Ref<Zone> currentZone_;
+  SectionList currentLevelPrefabs;
+  SectionList previousSectionsToRemove;
+  engine::Random random;
+  int32_t currentSeed = 0;
+  bool levelBuilt_ = false;
+  bool reviveDone_ = false;
+};
+
+class CoreController : public CoreControllerState, public IInputsListenerSource {
   ENGINE_COMPONENT(CoreController)
 
  public:
-  CoreController();
-  /// Copies the editor-set values; the clone builds its own states and level.
-  CoreController(const CoreController& other);
+  CoreController() = default;
+  /// Clones the editor-set fields; the run-time state starts fresh (CoreControllerState).
+  CoreController(const CoreController& other) = default;
 
   // Editor-set.
   std::shared_ptr<tilerush::CoreDef> def;  ///< the definitions asset (the provider's when empty)
@@ -77,15 +117,6 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   /// When not empty, the next level built uses these sections instead of drawing.
   SectionList debugForcedLevel;
 
-  CoreCurrenciesController currenciesController;
-  toolkit::FiniteStateMachine<toolkit::GameStateType> GameStateMachine;
-  toolkit::GameStateType GS_WARMUP;
-  toolkit::GameStateType GS_STARTED;
-  toolkit::GameStateType GS_SECTION_ENDING;
-  toolkit::GameStateType GS_SECTION_TRANSTION;
-  toolkit::GameStateType GS_WON;
-  toolkit::GameStateType GS_GAME_OVER;
-
   // Read-only properties.
   Section* CurrentSection() const;
   int32_t CurrentSectionIndex() const { return currentSectionIndex_; }
@@ -108,11 +139,17 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   /// CurrentZone becomes the first zone of the current section.
   void SetStartZone();
   /// An entry of `listMat` drawn uniformly from the global random source. Throws
-  /// std::out_of_range for an empty list.
+  /// ConfigurationError for an empty list.
   ColorChara GetMatChara(const std::vector<ColorChara>& listMat) const;
-  bool CanRevive() const { return !reviveDone_; }
-  /// Uses the attempt's revive: GS_STARTED again, then onRevive. Restores no character.
+  /// True while the attempt's revive is unused and the race is still open: once a
+  /// rival has won there is no race left to go back to.
+  bool CanRevive() const { return !reviveDone_ && !SomeoneWon(); }
+  /// Uses the attempt's revive: the player is back in the race where it was lost
+  /// (Player::Revive), GS_STARTED again, then onRevive. Refused, with a warning, when
+  /// CanRevive() is false or the level is not over.
   void Revive();
+  /// Whether a character of the level has won.
+  bool SomeoneWon() const;
   /// The run's score as coins, from the player's character.
   void WinCurrencies();
   void WinCurrenciesRaw(int32_t rawValue);
@@ -123,12 +160,14 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
 
   /// Name of the current state ("GS_STARTED" ...), "none" before the first warm-up.
   const char* CurrentStateName() const;
+  /// The definitions in use (the debug panel lists the progression's sections).
+  const tilerush::CoreDef& Definitions() const { return Def(); }
 
   void Awake() override;
   void Update() override;
 
  private:
-  void BuildStates();
+  friend class CoreControllerState;
   void EnterWarmup();
   void Cleanup();
   Section& CreateSection(const Section& prefab);
@@ -150,21 +189,6 @@ class CoreController : public CoreBehaviour, public IInputsListenerSource {
   void EnterGameOver();
   size_t DrawColorIndex(size_t count) const;
   const tilerush::CoreDef& Def() const;
-
-  engine::Ref<Section> currentSection_;
-  int32_t currentSectionIndex_ = 0;
-  int64_t currentLevelIdx_ = 0;
-  engine::Ref<Player> currentPlayer_;
-  std::vector<engine::Ref<Character>> characters;
-  /// Room for the copy of `characters` a win walks (kept, so a win allocates nothing).
-  std::vector<engine::Ref<Character>> charactersScratch_;
-  engine::Ref<Zone> currentZone_;
-  SectionList currentLevelPrefabs;
-  SectionList previousSectionsToRemove;
-  engine::Random random;
-  int32_t currentSeed = 0;
-  bool levelBuilt_ = false;
-  bool reviveDone_ = false;
 };
 
 }  // namespace tilerush

@@ -8,15 +8,15 @@
 //   MinMax(floats)                   min + (max - min) * NextDouble(), max excluded
 //   ListIndex / ListElem             a uniform index / element (one draw, none for a single entry)
 //
-// ListElem and ListIndex on an empty list throw std::out_of_range: an empty list is
+// ListElem and ListIndex on an empty list throw ConfigurationError: an empty list is
 // a configuration fault of whoever asked, never undefined behaviour.
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/configuration_error.h"
 #include "platform/random/random.h"
 
 namespace tilerush {
@@ -59,7 +59,7 @@ class RandomExtensions {
   }
 
   static int32_t ListIndex(engine::Random& random, int32_t listCount) {
-    if (listCount <= 0) throw std::out_of_range("ListIndex on an empty list");
+    if (listCount <= 0) throw ConfigurationError("ListIndex on an empty list");
     return MinMax(random, 0, listCount - 1);
   }
   template <class C>
@@ -68,7 +68,7 @@ class RandomExtensions {
   }
   template <class C>
   static const auto& ListElem(engine::Random& random, const C& list) {
-    return list.at(static_cast<size_t>(ListIndex(random, list)));
+    return list[static_cast<size_t>(ListIndex(random, list))];
   }
 };
 

@@ -17,7 +17,7 @@ class ScoreController : public CoreBehaviour {
   enum class ScoreType : int32_t { DEFAULT_SCORE = 0 };
 
   ScoreController() = default;
-  ScoreController(const ScoreController& other) : CoreBehaviour(other), score_(other.score_) {}
+  ScoreController(const ScoreController& other) = default;
 
   /// (increase narrowed to 32 bits, where it was scored or nullptr, kind); the
   /// transform is for use during the call only.

@@ -4,10 +4,12 @@
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "app/dev_views.h"
+#include "base/configuration_error.h"
 #include "bridge/meta_tessel.h"
 #include "content/ads_settings.h"
 #include "content/fake_ads_builder.h"
 #include "content/game_data.h"
+#include "content/layout_loader.h"
 #include "core/core_controller.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
@@ -17,10 +19,23 @@
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
 #include "toolkit/localization/locales_loader.h"
 #include "toolkit/localization/localization_manager.h"
+#include "ui/ui_display_on_touch.h"
+#include "ui/ui_root_controller.h"
 
 namespace tilerush {
 
-namespace {}  // namespace
+namespace {
+
+/// The A/B definitions; a bad file is a set-up fault of the game like any other.
+toolkit::ABTestsDefs LoadABTests(const std::filesystem::path& folder) {
+  try {
+    return toolkit::ABTestsLoader::LoadFolder(folder);
+  } catch (const toolkit::ABTestsDataError& e) {
+    throw ConfigurationError(e.what());
+  }
+}
+
+}  // namespace
 
 AppScene::AppScene(const AppSceneOptions& options) : race_(std::make_unique<RaceScene>(options.race)) {
   BuildApp(options);
@@ -75,7 +90,7 @@ void AppScene::BuildAds(const AppSceneOptions& options, const std::filesystem::p
 void AppScene::BuildApp(const AppSceneOptions& options) {
   const std::filesystem::path contentDir =
       options.race.dataDir.empty() ? content::DefaultDataDir() : options.race.dataDir;
-  const toolkit::ABTestsDefs abTests = toolkit::ABTestsLoader::LoadFolder(contentDir / content::kABTestsDir);
+  const toolkit::ABTestsDefs abTests = LoadABTests(contentDir / content::kABTestsDir);
 
   engine::Scene& scene = Scene();
   engine::GameObject& root = scene.CreateGameObject("App");
@@ -114,15 +129,34 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
     driver.app = &app;
     autoplay_ = &driver;
   }
-  root.SetActive(true);
-
   app_ = &app;
+  root.SetActive(true);
+  if (options.screens) BuildScreens(contentDir);
+  if (AutoplayDriver* driver = autoplay_.Get()) driver->uiRoot = uiRoot_;
+
   savedData_ = &savedData;
   settings_ = &settings;
   bridge_ = &bridge;
   features_ = &features;
   cohorts_ = &cohorts;
   localization_ = &localization;
+}
+
+void AppScene::BuildScreens(const std::filesystem::path& contentDir) {
+  std::error_code error;
+  if (!std::filesystem::exists(contentDir / content::kLayoutsDir / content::kUIRootLayout, error)) return;
+  content::Report report;
+  engine::GameObject* ui = content::BuildLayout(Scene(), contentDir, content::kUIRootLayout, nullptr, report);
+  for (const content::ReportEntry& entry : report.Entries())
+    engine::Log::Error("The screens' layout is faulty: " + entry.Text());
+  if (ui == nullptr) return;
+  if (auto* root = ui->GetComponent<UIRootController>()) root->appController = app_;
+  std::vector<UIDisplayOnTouch*> hands;
+  ui->GetComponentsInChildren(hands, true);
+  for (UIDisplayOnTouch* hand : hands) hand->CoreDef = Core().def;
+  // After the app's services: the screens read the settings and the bridge as they wake.
+  ui->SetActive(true);
+  uiRoot_ = ui;
 }
 
 }  // namespace tilerush

@@ -14,14 +14,19 @@
 //     Analytics (AnalyticsController)   level start and end of the core controller
 //     AppController                     the level loop and lasting progress
 //     DevViews                          the developer overlay's panels (when the run has it)
-//     Autoplay (AutoplayDriver)         only with `autoplay`: stands in for the menus
+//     Autoplay (AutoplayDriver)         only with `autoplay`: taps the screens' buttons
+//   UIRoot                              the screens, from <content>/layouts/ui_root.json
+//                                       (menus controller, root controller, every
+//                                       screen, popup and the HUD; layout_loader.h)
 //
 // Everything is wired before anything awakes, as a scene file would be; the first
 // frame's start-up then runs AppController::Quit(), which prepares the level the
-// saved data names behind the (not yet drawn) main menu.
+// saved data names behind the main menu. A layout fault is logged as one error per
+// fault and costs only what it names; a content folder without layouts runs
+// without screens (the autoplay driver then presses what they would).
 //
-// Throws ConfigurationError when the content cannot make a race, and
-// toolkit::ABTestsDataError naming the file when the A/B definitions are bad.
+// Throws ConfigurationError when the content cannot make a race or the A/B
+// definitions are bad (naming the file, the JSON pointer and the reason).
 
 #include <filesystem>
 #include <memory>
@@ -53,8 +58,10 @@ struct AppSceneOptions {
   RaceSceneOptions race;
   /// The save file's name inside the data folder.
   std::string saveFile = SavedDataController::kDefaultDataPath;
-  /// Adds the autoplay driver, which presses what the menus would.
+  /// Adds the autoplay driver, which taps the screens' buttons.
   bool autoplay = false;
+  /// Builds the screens from the content's layouts (when it has them).
+  bool screens = true;
   /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
   std::optional<bool> fakeAds;
 };
@@ -77,6 +84,8 @@ class AppScene {
   toolkit::LocalizationManager& Localization() const;
   /// The autoplay driver, or nullptr without `autoplay`.
   AutoplayDriver* Autoplay() const;
+  /// The root of the screens, or nullptr when none were built.
+  engine::GameObject* UIRoot() const { return uiRoot_.Get(); }
   /// The fake ad service, or nullptr with fake ads off.
   toolkit::AdsController* Ads() const;
   toolkit::UIFakeVideoAd* FakeInterstitial() const;
@@ -84,6 +93,7 @@ class AppScene {
 
  private:
   void BuildApp(const AppSceneOptions& options);
+  void BuildScreens(const std::filesystem::path& contentDir);
   /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
   void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
                 engine::Transform& parent, Varn::MetaTessel& bridge);
@@ -97,6 +107,7 @@ class AppScene {
   engine::Ref<toolkit::ToolkitABCohortProvider> cohorts_;
   engine::Ref<toolkit::LocalizationManager> localization_;
   engine::Ref<AutoplayDriver> autoplay_;
+  engine::Ref<engine::GameObject> uiRoot_;
   engine::Ref<toolkit::AdsController> ads_;
   engine::Ref<toolkit::UIFakeVideoAd> fakeInterstitial_;
   engine::Ref<toolkit::UIFakeVideoAd> fakeRewarded_;

@@ -87,6 +87,7 @@ void ListenToTheLevel(CoreController& core, const std::shared_ptr<LevelWatch>& w
 void OpenReport(LevelReport& report, const CoreController& core, const RaceScene& race) {
   report.levelIndex = core.CurrentLevelIdx();
   report.seed = core.CurrentSeed();
+  report.aiStep = race.Data().coreDef->aiCurve.StepFor(report.levelIndex);
   for (const engine::Ref<Section>& section : core.CurrentLevelPrefabs())
     report.sections.push_back(section ? race.SectionName(*section) : std::string());
 }
@@ -152,6 +153,9 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
     watch->report = nullptr;
     watch->warmedUp = false;
     report.winner = WinnerOf(core);
+    report.skill = options_.bot.skill;
+    for (const engine::Ref<Character>& ref : core.Characters())
+      if (const Character* c = ref.Get()) report.stuns += c->stunCount();
     report.duration = elapsed;
     report.player = watch->won ? "won" : watch->over ? "lost" : "timeout";
     const bool open = !watch->won && !watch->over;
@@ -163,6 +167,11 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
     summary_.timeouts += open ? 1 : 0;
     summary_.gameSeconds += report.duration;
     summary_.frames += report.frames;
+    if (options_.advanceAfterLoss && !watch->won) {
+      // The retry (or the quit) that follows warms up the next index.
+      game.SavedData().SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, report.levelIndex + 1);
+      game.SavedData().SaveData();
+    }
     summary_.nextLevel = app.GetPlayerLevel();  // a win was saved; a loss replays the same index
     if (onLevel) onLevel(report);
   }
@@ -184,6 +193,9 @@ nlohmann::ordered_json RaceRunner::ToJson(const LevelReport& report) {
   j["losers"] = report.losers;
   j["duration"] = report.duration;
   j["frames"] = report.frames;
+  j["skill"] = report.skill;
+  j["stuns"] = report.stuns;
+  j["aiStep"] = report.aiStep;
   return j;
 }
 

@@ -23,6 +23,8 @@
 //   eliminated  [{id, zone, time}] who was left behind at a zone's last door, when
 //   losers      ids put out by another character's win
 //   duration    game seconds from the start to the winner (or to the time limit)
+//   frames      frames of the race       skill     the bot's skill
+//   stuns       stuns during the race    aiStep    the AI's difficulty step (-1: base rules)
 // and the one-line summary. Only game time is reported: the same seed and the same
 // data give the same report.
 
@@ -47,6 +49,9 @@ struct RaceRunnerOptions {
   double maxLevelSeconds = 600.0;  ///< a race still open after this is stopped
   std::filesystem::path dataDir;   ///< empty: the default data folder
   AutoplaySettings bot;
+  /// Every attempt plays the next level index, lost ones too (the balance report
+  /// plays each level once); otherwise a loss replays the same index, as in the game.
+  bool advanceAfterLoss = false;
 };
 
 struct Elimination {
@@ -65,6 +70,9 @@ struct LevelReport {
   std::vector<int32_t> losers;
   double duration = 0.0;
   int64_t frames = 0;
+  std::string skill;    ///< the bot's skill
+  int32_t stuns = 0;    ///< stuns started on any character during the race
+  int32_t aiStep = -1;  ///< the AI's difficulty step (-1: the base AI rules)
 };
 
 struct RaceSummary {

@@ -9,7 +9,9 @@
 #include "platform/host/window_host.h"
 #include "platform/input/input.h"
 #include "platform/random/random.h"
+#include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/ui/ui_render_pass.h"
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/autoplay_bot.h"
 #include "scenes/autoplay/autoplay_driver.h"
@@ -69,7 +71,16 @@ int RunWindowGame(const WindowGameOptions& options) {
     return 2;
   }
   host->Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef));
-  // UI pass: the drawn interface plugs in here once it exists (host->uiPass).
+  // The interface over the 3D pass, in the same viewport (declared after the host: it
+  // goes while the GL context still lives).
+  engine::UiRenderPass uiDraw;
+  if (!uiDraw.Init(error)) {
+    std::fprintf(stderr, "tilerush: the interface cannot be drawn: %s\n", error.c_str());
+    return 2;
+  }
+  host->uiPass = [&uiDraw](const engine::Scene& drawn, const engine::ViewportRect& v) {
+    uiDraw.Draw(drawn, engine::Camera::Main(const_cast<engine::Scene&>(drawn)), v.x, v.y, v.width, v.height);
+  };
 
   std::unique_ptr<AutoplayBot> bot;
   if (options.autoplay) {

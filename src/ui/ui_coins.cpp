@@ -9,18 +9,9 @@
 #include "platform/random/random.h"
 #include "platform/time/time.h"
 #include "toolkit/pooling/pools_manager.h"
+#include "toolkit/ui/ui_utils.h"
 
 namespace tilerush {
-
-namespace {
-
-/// Places a coin over a world point of the camera's view, on the coin's canvas.
-void PlaceOverWorldPoint(const engine::Vector3& worldPoint, engine::RectTransform& coin) {
-  (void)worldPoint;
-  (void)coin;
-}
-
-}  // namespace
 
 void UICoins::Setup(AppController* app) {
   appController = app;
@@ -88,7 +79,7 @@ engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vect
     coin->xCurve = toolkit::AnimationCurve(std::move(keys));
   }
   if (auto* rect = dynamic_cast<engine::RectTransform*>(&coin->GetTransform()))
-    PlaceOverWorldPoint(from + offset, *rect);
+    toolkit::UIUtils::AlignToWorldPosition(from + offset, *rect);
   coin->target = currencyTargetPos;
   // One arrival sound per flight: the listener leaves the pooled coin when it fires.
   auto handle = std::make_shared<engine::ListenerHandle>();

@@ -32,7 +32,17 @@ namespace tilerush {
 
 class AppController;
 
-class UICoins final : public engine::Component {
+/// When the next flying coin may start: a clone has none queued.
+class UICoinsState : public engine::Component {
+ protected:
+  UICoinsState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UICoinsState(const UICoinsState& other) : engine::Component(other) {}
+
+  double nextPoppingCoinMinTime = 0.0;
+};
+
+class UICoins final : public UICoinsState {
   ENGINE_COMPONENT(UICoins)
 
  public:
@@ -50,19 +60,7 @@ class UICoins final : public engine::Component {
   engine::Ref<AppController> appController;
 
   UICoins() = default;
-  UICoins(const UICoins& other)
-      : Component(other),
-        coinsCounter(other.coinsCounter),
-        poppingCurrencyPrefab(other.poppingCurrencyPrefab),
-        currencyTargetPos(other.currencyTargetPos),
-        poppingCont(other.poppingCont),
-        maxPoppingCoins(other.maxPoppingCoins),
-        minPoppinCoinDT(other.minPoppinCoinDT),
-        maxPoppingCoinGroupDuration(other.maxPoppingCoinGroupDuration),
-        maxPoppingCoinGroupDelta(other.maxPoppingCoinGroupDelta),
-        collectCoinSFX(other.collectCoinSFX),
-        collectCoinDoneSFX(other.collectCoinDoneSFX),
-        appController(other.appController) {}
+  UICoins(const UICoins& other) = default;
 
   void Setup(AppController* app);
   void OnWinCurrency(int32_t count, engine::Transform* from);
@@ -76,8 +74,6 @@ class UICoins final : public engine::Component {
   void RefreshCoins();
   engine::Routine PopCoin(float delay, engine::Vector3 from, engine::Vector3 offset);
   void CoinArrived();
-
-  double nextPoppingCoinMinTime = 0.0;
 };
 
 }  // namespace tilerush

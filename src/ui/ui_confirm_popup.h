@@ -17,18 +17,29 @@
 
 namespace tilerush {
 
-class UIConfirmPopup : public UIMenu {
+/// The popup's answer callbacks and whether it answered: a clone has neither.
+class UIConfirmPopupState : public UIMenu {
+ public:
+  std::function<void()> onConfirm;
+  std::function<void()> onCancel;
+
+ protected:
+  UIConfirmPopupState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIConfirmPopupState(const UIConfirmPopupState& other) : UIMenu(other) {}
+
+  bool answered_ = true;
+};
+
+class UIConfirmPopup : public UIConfirmPopupState {
   ENGINE_COMPONENT(UIConfirmPopup)
 
  public:
   engine::Ref<engine::Button> confirmButton;
   engine::Ref<engine::Button> cancelButton;
-  std::function<void()> onConfirm;
-  std::function<void()> onCancel;
 
   UIConfirmPopup() = default;
-  UIConfirmPopup(const UIConfirmPopup& other)
-      : UIMenu(other), confirmButton(other.confirmButton), cancelButton(other.cancelButton) {}
+  UIConfirmPopup(const UIConfirmPopup& other) = default;
 
   void Show(std::function<void()> confirm, std::function<void()> cancel);
   void Show() override { UIMenu::Show(); }
@@ -41,7 +52,6 @@ class UIConfirmPopup : public UIMenu {
  private:
   /// The action of the answer, taken once: the popup answers only once per showing.
   void Answer(std::function<void()>& action);
-  bool answered_ = true;
 };
 
 }  // namespace tilerush

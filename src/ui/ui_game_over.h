@@ -24,23 +24,32 @@
 
 namespace tilerush {
 
-class UIGameOver : public UIMenu {
+/// When the screen was shown and what it waits for: a clone starts unshown.
+class UIGameOverState : public UIMenu {
+ public:
+  float showTime = 0.0f;
+
+ protected:
+  UIGameOverState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIGameOverState(const UIGameOverState& other) : UIMenu(other) {}
+
+  bool videoPlaying_ = false;
+  /// Counts showings, so that a late interstitial of an earlier showing is ignored.
+  uint32_t showing_ = 0;
+};
+
+class UIGameOver : public UIGameOverState {
   ENGINE_COMPONENT(UIGameOver)
 
  public:
   engine::Ref<engine::GameObject> retryCont;
   engine::Ref<engine::GameObject> respawnCont;
   engine::Ref<toolkit::UIIncrementableGauge> respawnGauge;
-  float showTime = 0.0f;
   float duration = 5.0f;
 
   UIGameOver() = default;
-  UIGameOver(const UIGameOver& other)
-      : UIMenu(other),
-        retryCont(other.retryCont),
-        respawnCont(other.respawnCont),
-        respawnGauge(other.respawnGauge),
-        duration(other.duration) {}
+  UIGameOver(const UIGameOver& other) = default;
 
   void Show() override;
   void Hide() override;
@@ -53,9 +62,6 @@ class UIGameOver : public UIMenu {
 
  private:
   void ShowRetry();
-  bool videoPlaying_ = false;
-  /// Counts showings, so that a late interstitial of an earlier showing is ignored.
-  uint32_t showing_ = 0;
 };
 
 }  // namespace tilerush

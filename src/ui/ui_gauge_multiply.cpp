@@ -29,7 +29,10 @@ float UIGaugeMultiply::PingPong(double x, float length) {
 }
 
 void UIGaugeMultiply::Awake() {
-  if (const engine::Transform* needle = cursor.Get()) resetRot = needle->LocalRotation();
+  if (const engine::Transform* needle = cursor.Get()) {
+    resetRot = needle->LocalRotation();
+    resetPos = needle->LocalPosition();
+  }
 }
 
 void UIGaugeMultiply::SetStarted(bool started) {
@@ -40,12 +43,14 @@ void UIGaugeMultiply::SetStarted(bool started) {
 void UIGaugeMultiply::Setup() {
   if (started_) return;
   engine::Transform* needle = cursor.Get();
-  if (needle != nullptr) needle->SetLocalRotation(resetRot);
+  if (needle != nullptr) {
+    needle->SetLocalRotation(resetRot);
+    needle->SetLocalPosition(resetPos);
+  }
   SetStarted(false);
   startTime = startTimeRotation = Time().GameTime();
   currentTimeMoveRotation = 0.0f;
-  // The slide starts wherever the needle stands; only its rotation is reset.
-  p1 = needle != nullptr ? needle->LocalPosition() : engine::Vector3{};
+  p1 = resetPos;
   r1 = resetRot;
   P2 = p1 + moveDelta;
   R2 = resetRot * engine::Quaternion::Euler(rotationDelta);

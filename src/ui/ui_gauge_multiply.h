@@ -4,8 +4,10 @@
 // `rotationDelta`, or both) and reads the multiplier under it from
 // `valueMultiplyWithTime` at the sweep's phase (0 at the start, 1 at the far end).
 //
-//   Setup()        unless started: needle turned back to its first rotation, the sweep's
-//                  two ends taken from where it stands now, the clocks restarted
+//   Setup()        unless started: needle back to its first place and rotation (those it
+//                  had at creation), the sweep's ends taken from there, the clocks
+//                  restarted. The place too: a needle left where the last showing
+//                  stopped it would slide off its scale at the next one
 //   StartGauge()   the needle moves (every physics step, on the game clock)
 //   StopGauge()    it freezes where it is; MultiplierValue() stays
 //
@@ -22,7 +24,27 @@
 
 namespace tilerush {
 
-class UIGaugeMultiply final : public engine::Component {
+/// The sweep in progress: a clone starts still.
+class UIGaugeMultiplyState : public engine::Component {
+ protected:
+  UIGaugeMultiplyState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIGaugeMultiplyState(const UIGaugeMultiplyState& other) : engine::Component(other) {}
+
+  bool started_ = false;
+  float multiplierValue_ = 0.0f;
+  engine::Vector3 p1;
+  engine::Vector3 P2;
+  engine::Quaternion r1 = engine::Quaternion::Identity();
+  engine::Quaternion R2 = engine::Quaternion::Identity();
+  double startTime = 0.0;
+  double startTimeRotation = 0.0;
+  float currentTimeMoveRotation = 0.0f;
+  engine::Quaternion resetRot = engine::Quaternion::Identity();
+  engine::Vector3 resetPos;
+};
+
+class UIGaugeMultiply final : public UIGaugeMultiplyState {
   ENGINE_COMPONENT(UIGaugeMultiply)
 
  public:
@@ -36,15 +58,7 @@ class UIGaugeMultiply final : public engine::Component {
   engine::Vector3 rotationDelta;
 
   UIGaugeMultiply() = default;
-  UIGaugeMultiply(const UIGaugeMultiply& other)
-      : Component(other),
-        cursor(other.cursor),
-        valueMultiplyWithTime(other.valueMultiplyWithTime),
-        moveDelta(other.moveDelta),
-        moveCurve(other.moveCurve),
-        moveDuration(other.moveDuration),
-        moveRotationDuration(other.moveRotationDuration),
-        rotationDelta(other.rotationDelta) {}
+  UIGaugeMultiply(const UIGaugeMultiply& other) = default;
 
   bool Started() const { return started_; }
   void SetStarted(bool started);
@@ -64,17 +78,6 @@ class UIGaugeMultiply final : public engine::Component {
  private:
   void Slide(engine::Transform& needle, double now);
   void Turn(engine::Transform& needle, double now);
-
-  bool started_ = false;
-  float multiplierValue_ = 0.0f;
-  engine::Vector3 p1;
-  engine::Vector3 P2;
-  engine::Quaternion r1 = engine::Quaternion::Identity();
-  engine::Quaternion R2 = engine::Quaternion::Identity();
-  double startTime = 0.0;
-  double startTimeRotation = 0.0;
-  float currentTimeMoveRotation = 0.0f;
-  engine::Quaternion resetRot = engine::Quaternion::Identity();
 };
 
 }  // namespace tilerush

@@ -2,6 +2,8 @@
 
 namespace tilerush {
 
-void UIHud::Setup(AppController* app) {}
+void UIHud::Setup(AppController* app) {
+  if (UICoins* coins = uiCoins.Get()) coins->Setup(app);
+}
 
 }  // namespace tilerush

@@ -3,6 +3,7 @@
 // display, set up by the root controller at creation through Setup(app).
 
 #include "platform/scene/component.h"
+#include "ui/ui_coins.h"
 
 namespace tilerush {
 
@@ -12,9 +13,12 @@ class UIHud : public engine::Component {
   ENGINE_COMPONENT(UIHud)
 
  public:
+  engine::Ref<UICoins> uiCoins;
+
   UIHud() = default;
   UIHud(const UIHud& other) = default;
 
+  /// uiCoins.Setup(app), when the HUD has a coin display.
   void Setup(AppController* app);
 };
 

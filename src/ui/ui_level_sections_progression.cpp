@@ -3,6 +3,7 @@
 #include "app/app_controller.h"
 #include "core/core_controller.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tilerush {
 
@@ -36,6 +37,11 @@ void UILevelSectionsProgression::InitSections() {
   if (prefab == nullptr) return;
   for (size_t i = 0; i < count; ++i) {
     UISection& pip = Scene().Instantiate(*prefab, cont);
+    if (pipSpacing != 0.0f)
+      if (auto* rect = dynamic_cast<engine::RectTransform*>(&pip.GetTransform())) {
+        const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * pipSpacing;
+        rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+      }
     pip.GetGameObject().SetActive(true);
     if (i + 1 == count) pip.SetLevel(level + 2);
     sections.emplace_back(&pip);

@@ -19,7 +19,18 @@ namespace tilerush {
 
 class AppController;
 
-class UILevelSectionsProgression : public engine::Component {
+/// The pips made for the current level: a clone makes its own.
+class UILevelSectionsProgressionState : public engine::Component {
+ public:
+  std::vector<engine::Ref<UISection>> sections;
+
+ protected:
+  UILevelSectionsProgressionState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UILevelSectionsProgressionState(const UILevelSectionsProgressionState& other) : engine::Component(other) {}
+};
+
+class UILevelSectionsProgression : public UILevelSectionsProgressionState {
   ENGINE_COMPONENT(UILevelSectionsProgression)
 
  public:
@@ -27,16 +38,13 @@ class UILevelSectionsProgression : public engine::Component {
   /// A template of one pip (object template or an inactive object of the layout).
   engine::Ref<UISection> sectionPrefab;
   engine::Ref<engine::Transform> sectionsCont;
-  std::vector<engine::Ref<UISection>> sections;
   engine::Ref<AppController> appController;
+  /// Horizontal distance between two pips made by InitSections (0: where the template
+  /// stands); the row is centred on the container.
+  float pipSpacing = 0.0f;
 
   UILevelSectionsProgression() = default;
-  UILevelSectionsProgression(const UILevelSectionsProgression& other)
-      : Component(other),
-        startSection(other.startSection),
-        sectionPrefab(other.sectionPrefab),
-        sectionsCont(other.sectionsCont),
-        appController(other.appController) {}
+  UILevelSectionsProgression(const UILevelSectionsProgression& other) = default;
 
   void Setup(AppController* app);
   void InitSections();

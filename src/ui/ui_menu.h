@@ -18,7 +18,7 @@ class UIMenu : public toolkit::UIMenuBase {
 
  public:
   UIMenu() = default;
-  UIMenu(const UIMenu& other) : UIMenuBase(other), appController(other.appController) {}
+  UIMenu(const UIMenu& other) = default;
 
   void Setup(AppController* controller);
   virtual void OnSetup() {}

@@ -23,7 +23,17 @@
 
 namespace tilerush {
 
-class UIValueForGaugeMultiply final : public engine::Component {
+/// Whether a stop waits to be paid: a clone has none.
+class UIValueForGaugeMultiplyState : public engine::Component {
+ protected:
+  UIValueForGaugeMultiplyState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIValueForGaugeMultiplyState(const UIValueForGaugeMultiplyState& other) : engine::Component(other) {}
+
+  bool stopPending_ = false;
+};
+
+class UIValueForGaugeMultiply final : public UIValueForGaugeMultiplyState {
   ENGINE_COMPONENT(UIValueForGaugeMultiply)
 
  public:
@@ -39,14 +49,7 @@ class UIValueForGaugeMultiply final : public engine::Component {
   int64_t initialValue = 0;
 
   UIValueForGaugeMultiply() = default;
-  UIValueForGaugeMultiply(const UIValueForGaugeMultiply& other)
-      : Component(other),
-        delayStayMultiply(other.delayStayMultiply),
-        gaugeMultiply(other.gaugeMultiply),
-        multiplier(other.multiplier),
-        counter(other.counter),
-        button(other.button),
-        initialValue(other.initialValue) {}
+  UIValueForGaugeMultiply(const UIValueForGaugeMultiply& other) = default;
 
   void Setup(int64_t value);
   void StartGauge();
@@ -64,8 +67,6 @@ class UIValueForGaugeMultiply final : public engine::Component {
  private:
   engine::Routine StopAfterDelay();
   void SetButtonInteractable(bool on) const;
-
-  bool stopPending_ = false;
 };
 
 }  // namespace tilerush

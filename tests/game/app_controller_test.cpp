@@ -296,13 +296,12 @@ TEST_F(AppControllerTest, ASectionTestRestartsOnTheNextFrameWithALevelOfThatSect
   EXPECT_EQ(State(), "GS_WARMUP") << "nothing happens before the app's next frame";
   Frame();
   EXPECT_EQ(State(), "GS_STARTED");
-  // The level is the tested section twice, then the progression's final section.
+  // The level is the tested section, as many times as asked.
   const auto tested = [&](size_t count) {
     const SectionList& level = Core().CurrentLevelPrefabs();
-    if (level.size() != count + 1) return false;
-    return std::all_of(level.begin(), level.begin() + static_cast<std::ptrdiff_t>(count),
-                       [&](const engine::Ref<Section>& s) { return s.Get() == section; }) &&
-           level.back().Get() != section;
+    return level.size() == count &&
+           std::all_of(level.begin(), level.end(),
+                       [&](const engine::Ref<Section>& s) { return s.Get() == section; });
   };
   EXPECT_TRUE(tested(2));
   EXPECT_TRUE(Core().debugForcedLevel.empty()) << "the forced list is used once";

@@ -45,7 +45,8 @@ TEST(ContentValidateTest, StarterDataHasTheVarietyALevelNeeds) {
   std::set<int32_t> difficulties;
   for (const auto& s : progression.sections) difficulties.insert(s->difficulty);
   EXPECT_GE(difficulties.size(), 4u);
-  EXPECT_TRUE(progression.finalSection);
+  EXPECT_FALSE(progression.initialSection);
+  EXPECT_FALSE(progression.finalSection);
   EXPECT_GE(progression.levels.size(), 4u);
   EXPECT_GE(data.coreDef->listColorCharacter.size(), 6u);
 }
@@ -61,8 +62,7 @@ TEST(ContentValidateTest, EveryLevelOfTheProgressionIsDrawnWithoutFallingBack) {
   SectionList previous;
   for (int64_t level = 0; level < 40; ++level) {
     const SectionList sections = LevelGenerator::GenerateLevel(*data.coreDef, level, random, {}, previous);
-    ASSERT_GE(sections.size(), 2u) << level;
-    EXPECT_EQ(sections.back(), progression.finalSection) << level;
+    ASSERT_EQ(sections.size(), 1u) << "a level is the section raced: " << level;
     for (const auto& s : sections) EXPECT_TRUE(s) << level;
     if (level == 0) {
       EXPECT_EQ(data.NameOf(*sections.front()), "fixed/first_steps");
@@ -86,6 +86,7 @@ class BrokenSectionTest : public ::testing::Test {
     const fs::path source = content::DefaultDataDir();
     fs::copy_file(source / "core/core_def.json", dir / "core/core_def.json");
     fs::copy(source / "abtests", dir / "abtests");
+    fs::copy(source / "locales", dir / "locales");
     Write("core/progression.json",
           R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 1,
               "randomDiffPool": [{"element": 0}]}]})");
@@ -307,13 +308,17 @@ TEST_F(BrokenSectionTest, StartUpLogsEveryContentFaultAsTheValidatorGivesIt) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, validated.Entries()[0].Text()));
 }
 
-TEST_F(BrokenSectionTest, ADifficultyWithoutSectionsIsAWarning) {
+TEST_F(BrokenSectionTest, ADifficultyWithoutSectionsAndSectionsNeverRacedAreWarnings) {
   Write("core/progression.json",
         R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 2,
       "randomDiffPool": [{"element": 0}, {"element": 6, "weight": 0}], "randomDiffPoolAlt": [{"element": 4}]}]})");
   content::Report report;
   EXPECT_EQ(content::ValidateData(dir, report), 0) << Printed(report);
-  ASSERT_EQ(report.WarningCount(), 1u) << Printed(report);
+  ASSERT_EQ(report.WarningCount(), 2u) << Printed(report);
+  EXPECT_EQ(
+      report.Entries().front().Text(),
+      "core/progression.json#/levels/0: a level is raced in its first section only: the sections after it "
+      "are never played");
   EXPECT_EQ(report.Entries().back().Text(),
             "core/progression.json#/levels/0/randomDiffPoolAlt/0: no section of the pool has difficulty 4");
 }

@@ -37,8 +37,10 @@ TEST(LayoutLoader, BuildsTheHierarchyWithWidgetsComponentsAndBoundButtons) {
       "components": [{"type": "UIMenuBase", "hideOnBack": true}],
       "children": [
         {"name": "Close", "anchor": "top-right", "pivot": [1, 1], "position": [-40, -40], "size": [140, 140],
-         "image": {"color": "#ff8800", "sprite": "round"}, "button": {"action": "Hide"}},
-        {"name": "Score", "text": {"key": "race.score", "text": "SCORE", "size": 120, "style": "bold"},
+         "image": {"color": "#ff8800", "sprite": "round", "cornerRadius": 40, "bottomEdge": 12},
+         "button": {"action": "Hide"}},
+        {"name": "Score", "text": {"key": "race.score", "text": "SCORE", "size": 120, "style": "bold",
+                                   "outline": 5, "wrap": false},
          "components": [{"type": "UIIncrementableCounter", "incDuration": 0.5}]}
       ]
     }]
@@ -54,8 +56,12 @@ TEST(LayoutLoader, BuildsTheHierarchyWithWidgetsComponentsAndBoundButtons) {
   EXPECT_EQ(rect.AnchorMin(), (engine::Vector2{1, 1}));
   EXPECT_EQ(rect.AnchoredPosition(), (engine::Vector2{-40, -40}));
   EXPECT_EQ(close->GetComponent<engine::Image>()->sprite, "round");
+  EXPECT_EQ(close->GetComponent<engine::Image>()->cornerRadius, 40.0f);
+  EXPECT_EQ(close->GetComponent<engine::Image>()->bottomEdge, 12.0f);
   engine::GameObject* score = Child(*menuObject, "Score");
   EXPECT_EQ(score->GetComponent<engine::Text>()->text, "SCORE") << "the English default until a locale";
+  EXPECT_EQ(score->GetComponent<engine::Text>()->outlineWidth, 5.0f);
+  EXPECT_EQ(score->GetComponent<engine::Text>()->horizontalOverflow, engine::HorizontalWrapMode::Overflow);
   auto* counter = score->GetComponent<toolkit::UIIncrementableCounter>();
   ASSERT_NE(counter, nullptr);
   EXPECT_TRUE(counter->text) << "a counter writes through a wrapper on its object";

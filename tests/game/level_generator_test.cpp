@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/configuration_error.h"
 #include "base/core_def.h"
 #include "base/random_pool.h"
 #include "core/random_extensions.h"
@@ -60,7 +61,7 @@ TEST(GetLevelTest, ZeroCountEntriesAreSkippedUnlessLastAndOneEntryServesAll) {
   for (int64_t index : {int64_t{0}, int64_t{1}, int64_t{1} << 40})
     EXPECT_EQ(&single.GetLevel(index), &single.GetProgression().levels[0]);
 
-  EXPECT_THROW(WithLevels({}).GetLevel(0), std::out_of_range);
+  EXPECT_THROW(WithLevels({}).GetLevel(0), ConfigurationError);
 }
 
 TEST(DefinitionsTest, NewRecordsHoldTheirDefaults) {
@@ -143,7 +144,26 @@ TEST(RandomExtensionsTest, MinMaxIncludesBothBoundsAndDrawsNothingWhenEqual) {
   const engine::Random beforeElem = random;
   EXPECT_EQ(RandomExtensions::ListElem(random, one), 42);
   EXPECT_EQ(random, beforeElem);
-  EXPECT_THROW(RandomExtensions::ListElem(random, std::vector<int>{}), std::out_of_range);
+  EXPECT_THROW(RandomExtensions::ListElem(random, std::vector<int>{}), ConfigurationError);
+}
+
+TEST(ConfigurationErrorTest, ConfiguredAtGivesTheEntryOrNamesTheListAndWhatItHolds) {
+  std::vector<int> list{4, 5};
+  ConfiguredAt(list, 1, "the list") = 6;
+  EXPECT_EQ(list[1], 6) << "the entry itself, not a copy";
+  const struct {
+    size_t index;
+    const char* message;
+  } cases[] = {{2, "the palette has no entry 2 (it holds 2)"},
+               {100, "the palette has no entry 100 (it holds 2)"}};
+  for (const auto& c : cases) {
+    try {
+      ConfiguredAt(list, c.index, "the palette");
+      ADD_FAILURE() << "no error for index " << c.index;
+    } catch (const ConfigurationError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
 }
 
 TEST(RandomExtensionsTest, RestoreContinuesWhereTheSavedGeneratorStood) {

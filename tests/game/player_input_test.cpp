@@ -143,18 +143,28 @@ TEST_F(PlayerInputTest, ATouchBeginningOnAButtonOrBlockerIsIgnoredForItsWholeLif
   EXPECT_GT(Velocity().x, 0.0f);
 }
 
-TEST_F(PlayerInputTest, ACancelledTouchNeitherLiftsNorCancels) {
+TEST_F(PlayerInputTest, ACancelledTouchEndsTheTouchAndALaterTouchOnAButtonMovesNothing) {
   fakeCore->started = true;
   player->Go();
+  AddUI<engine::Button>({100, 100}, {100, 100});
   input->TouchDown(0, {500, 500});
   Frames(1);
   input->TouchMove(0, {600, 500});
   Frames(1);
   input->TouchCancel(0);
   Frames(2);
-  EXPECT_TRUE(controller->downValid());
+  EXPECT_FALSE(controller->downValid());
   EXPECT_EQ(Triggers(*player->character, "LevelUp"), 0);
-  EXPECT_GT(Velocity().x, 0.0f) << "the walker keeps the last velocity";
+  EXPECT_EQ(Velocity(), engine::Vector3::Zero()) << "the cancel stops the walker";
+  // Begun on a button, dragged off it and lifted: neither steers nor launches.
+  input->TouchDown(0, {100, 100});
+  Frames(1);
+  input->TouchMove(0, {600, 500});
+  Frames(1);
+  input->TouchUp(0, {600, 500});
+  Frames(1);
+  EXPECT_EQ(Velocity(), engine::Vector3::Zero());
+  EXPECT_EQ(Triggers(*player->character, "LevelUp"), 0);
 }
 
 TEST_F(PlayerInputTest, AWinnerWalksToTheWinZoneAndCelebratesThere) {

@@ -115,7 +115,7 @@ TEST_F(RaceTest, AReplayAfterGameOverRebuildsTheSameSectionsAndAReviveComesOnceP
   EXPECT_TRUE(Core().ReviveDone());
   EXPECT_FALSE(Core().CanRevive()) << "one revive per attempt";
   EXPECT_EQ(revives, 1);
-  EXPECT_FALSE(player.isAlive()) << "a revive restores no character by itself";
+  EXPECT_TRUE(player.isAlive()) << "the player is back in the race";
 
   Core().Warmup(Core().CurrentLevelIdx());  // the retry
   EXPECT_EQ(Core().CurrentLevelPrefabs(), played);

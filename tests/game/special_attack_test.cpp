@@ -160,5 +160,38 @@ TEST_F(SpecialAttackTest, OnlyAnActiveAttackChargesOrLaunches) {
   EXPECT_TRUE(off.MakeSpecialAttack(true)) << "forced launches need no switch";
 }
 
+// The guard against launch taps, both ways: at 0 a tap with no charge launches (and
+// its wave stuns a rival next to the character); with a minimum charge or a cooldown
+// the tap is refused and the charge kept.
+TEST_F(SpecialAttackTest, TheTapGuardRefusesLaunchesBelowItsChargeOrWithinItsCooldownAndNothingAtZero) {
+  struct Case {
+    float minCharge, cooldown;
+    bool emptyTap;      // a tap with no charge launches
+    bool chargedTap;    // a tap at half charge launches
+    bool tapAfterWave;  // a tap at half charge right after a wave launches
+  };
+  for (const Case c : {Case{0.0f, 0.0f, true, true, true}, Case{0.4f, 0.0f, false, true, true},
+                       Case{0.0f, 1.0f, true, true, false}}) {
+    SCOPED_TRACE(::testing::Message() << "minCharge " << c.minCharge << ", cooldown " << c.cooldown);
+    def->charaDef.minChargeToLaunch = c.minCharge;
+    def->charaDef.launchCooldown = c.cooldown;
+    Seconds(2.0f);  // clear of any earlier cooldown
+    EXPECT_EQ(attack->MakeSpecialAttack(false), c.emptyTap);
+    RunWave();
+    Seconds(2.0f);
+    Charge(2);
+    EXPECT_EQ(attack->MakeSpecialAttack(false), c.chargedTap);
+    RunWave();
+    Charge(2);
+    const bool launched = attack->MakeSpecialAttack(false);
+    EXPECT_EQ(launched, c.tapAfterWave);
+    if (!launched) EXPECT_FLOAT_EQ(attack->ReadyRatio(), 0.5f) << "a refused tap keeps its charge";
+    RunWave();
+    EXPECT_TRUE(attack->MakeSpecialAttack(true)) << "forced waves are never guarded";
+    RunWave();
+    attack->ActiveSpecialAttack(true, *chara);  // charge 0 again
+  }
+}
+
 }  // namespace
 }  // namespace tilerush::testing

@@ -40,13 +40,16 @@ class GaugeMultiplyTest : public ::testing::Test {
   UIGaugeMultiply* gauge = nullptr;
 };
 
-TEST_F(GaugeMultiplyTest, SlideSweepsBackAndForthFromWhereverTheNeedleStands) {
+TEST_F(GaugeMultiplyTest, SlideSweepsBackAndForthFromTheNeedlesFirstPlace) {
   needle->SetLocalPosition({10, 0, 0});
+  gauge->Awake();                        // the place it has at creation
+  needle->SetLocalPosition({70, 0, 0});  // left there by an earlier showing
   gauge->moveDuration = 1.0f;
   gauge->moveDelta = {100, 0, 0};
   gauge->Setup();
   Run(0.5);
-  EXPECT_FLOAT_EQ(needle->LocalPosition().x, 10) << "nothing moves before StartGauge";
+  EXPECT_FLOAT_EQ(needle->LocalPosition().x, 10)
+      << "back to its first place; nothing moves before StartGauge";
   gauge->StartGauge();
   struct Check {
     double after;
@@ -85,7 +88,7 @@ TEST_F(GaugeMultiplyTest, TurnWinsOverSlideAndSetupIgnoredWhileRunning) {
   gauge->Setup();
   EXPECT_NEAR(Quaternion::Angle(needle->LocalRotation(), Quaternion::Identity()), 0, 0.1)
       << "rotation back to its first one";
-  EXPECT_NEAR(needle->LocalPosition().x, 50, 1e-3) << "position kept";
+  EXPECT_NEAR(needle->LocalPosition().x, 0, 1e-3) << "and to its first place";
   gauge->GetGameObject().SetActive(false);
   EXPECT_FALSE(gauge->Started());
 }

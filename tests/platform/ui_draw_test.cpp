@@ -192,7 +192,9 @@ TEST_F(UiDrawTest, AFilledImageDrawsItsFraction) {
       EXPECT_NEAR(lit.width, box.width * c.amount, 1.0f);
       EXPECT_EQ(lit.x == box.x, c.origin == 0) << "grows from its origin";
     }
-    if (c.method == FillMethod::Vertical) EXPECT_EQ(lit.y + lit.height, box.y + box.height) << "from the top";
+    if (c.method == FillMethod::Vertical) {
+      EXPECT_EQ(lit.y + lit.height, box.y + box.height) << "from the top";
+    }
     scene.DestroyImmediate(rect.GetGameObject());
   }
 }
@@ -257,6 +259,61 @@ TEST_F(UiDrawTest, AWorldSpaceCanvasIsDrawnWhereTheCameraSeesIt) {
   EXPECT_NEAR(lit.Center().x, expected.x, 1.0f);
   EXPECT_NEAR(lit.Center().y, expected.y, 1.0f);
   EXPECT_EQ(pass.DrawCalls(), 1);
+
+  // A label there is cut at its rect too, though nothing clips it on screen.
+  scene.DestroyImmediate(mark.GetGameObject());
+  RectTransform& box = uitest::AddElement(scene, world.GetTransform(), "Label", {0, 0}, {200, 60});
+  Text& label = box.GetGameObject().AddComponent<Text>();
+  label.text = "far too long a text for this little box";
+  label.fontSize = 60;
+  label.resizeTextForBestFit = false;
+  label.horizontalOverflow = HorizontalWrapMode::Overflow;
+  Render("world_label");
+  Vector3 corners[4];
+  box.WorldCorners(corners);
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Vector3& c : corners) {
+    const Vector3 p = Camera::Main(scene)->WorldToScreenPoint(c);
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  const UIRect text = LitBox();
+  ASSERT_GT(text.width, 0.0f);
+  EXPECT_GE(text.x, x0 - 1.0f);
+  EXPECT_GE(text.y, y0 - 1.0f);
+  EXPECT_LE(text.x + text.width, x1 + 1.0f);
+  EXPECT_LE(text.y + text.height, y1 + 1.0f);
+}
+
+TEST_F(UiDrawTest, RichTextColoursAndEmboldensItsRuns) {
+  RectTransform& rect = Element({0, 0}, {600, 200});
+  RichText& label = rect.GetGameObject().AddComponent<RichText>();
+  label.text = "<color=#ff0000>A</color>B<b>C</b>";
+  label.fontSize = 80;
+  Render("rich");
+  std::vector<UiVertex> glyphs;
+  for (const UiVertex& v : pass.LastDrawList().Vertices())
+    if (v.mode == static_cast<float>(UiDrawMode::Glyph)) glyphs.push_back(v);
+  ASSERT_EQ(glyphs.size(), 12u);
+  EXPECT_EQ(glyphs[0].color, UiDrawList::Pack({1, 0, 0, 1}));
+  EXPECT_EQ(glyphs[4].color, UiDrawList::Pack(Color::White()));
+  EXPECT_EQ(glyphs[4].a0, glyphs[0].a0);
+  EXPECT_LT(glyphs[8].a0, glyphs[4].a0) << "bold takes a lower threshold of the distance field";
+}
+
+TEST_F(UiDrawTest, ASpriteKeepsItsAspectInsideItsRect) {
+  RectTransform& rect = Element({0, 0}, {400, 200});
+  Image& icon = rect.GetGameObject().AddComponent<Image>();
+  icon.sprite = "icon_enough";
+  icon.preserveAspect = true;
+  Render("sprite");
+  const UIRect box = WindowBox(rect);
+  const UIRect lit = LitBox();
+  // The picture's disc fills 88 of its 96 pixels.
+  EXPECT_NEAR(lit.width, box.height * 88.0f / 96.0f, 2.0f) << "a square picture in a wide rect";
+  EXPECT_NEAR(lit.height, lit.width, 1.0f);
+  EXPECT_NEAR(lit.Center().x, box.Center().x, 1.0f);
+  const Rgba centre = At(static_cast<int>(box.Center().x) - 20, static_cast<int>(box.Center().y));
+  EXPECT_GT(centre.g, centre.r) << "the green disc of the picture";
 }
 
 }  // namespace

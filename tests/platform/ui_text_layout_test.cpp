@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/log/log.h"
 #include "platform/render/ui/font_set.h"
 #include "platform/render/ui/glyph_atlas.h"
+#include "platform/render/ui/sprite_atlas.h"
 #include "platform/render/ui/text_layout.h"
 #include "platform/ui/rect_transform.h"
 
@@ -85,6 +88,16 @@ TEST_F(TextLayoutTest, DigitsAreTabularAndLinesBreakWhereTheyMay) {
   EXPECT_EQ(Lines(Lay("one two three", 60, {200, 300}, false)), 3);
   EXPECT_EQ(Lines(Lay("one\ntwo", 60, {1000, 300}, false)), 2);
   EXPECT_EQ(Lines(Lay("日本語のテキスト", 60, {250, 300}, false)), 2) << "CJK breaks between characters";
+  // French keeps "?" with its word: a narrow no-break space is no place to break.
+  const float both = Lay("Oui. Vraiment", 60, {1000, 300}, false).Extent().x;
+  const TextLayout& french = Lay("Oui. Vraiment\u202f?", 60, {both + 5.0f, 300}, false);
+  ASSERT_EQ(Lines(french), 2);
+  const std::vector<LaidGlyph>& g = french.Glyphs();
+  EXPECT_NEAR(g.back().y0, g[4].y0, 30.0f) << "the question mark stays on the line of its word";
+  // Best fit shrinks a long word before cutting it.
+  const TextLayout& shrunk = Lay("Unbreakable", 80, {200, 200}, true);
+  EXPECT_EQ(Lines(shrunk), 1);
+  EXPECT_LT(shrunk.Scale(), 1.0f);
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheRect) {
@@ -127,6 +140,40 @@ TEST(FontSetTest, AMissingOrDamagedFontFileIsNamed) {
   EXPECT_FALSE(set.Load({UiFonts::MainFontPath(), damaged}, error));
   EXPECT_NE(error.find(damaged), std::string::npos) << error;
   EXPECT_EQ(set.FaceCount(), 0);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(FontSetTest, TheMainFontIsTheSettingThenTheEnvironmentThenTheShippedOne) {
+  const std::string found = UiFonts::MainFontPath();
+  EXPECT_TRUE(std::filesystem::is_regular_file(found)) << found;
+  setenv(UiFonts::kFontVariable, "/fonts/from-env.ttf", 1);
+  EXPECT_EQ(UiFonts::MainFontPath(), "/fonts/from-env.ttf");
+  UiFonts::SetMainFontPath("/fonts/from-setting.ttf");
+  EXPECT_EQ(UiFonts::MainFontPath(), "/fonts/from-setting.ttf");
+  UiFonts::SetMainFontPath("");
+  unsetenv(UiFonts::kFontVariable);
+  EXPECT_EQ(UiFonts::MainFontPath(), found);
+}
+
+TEST(SpriteAtlasTest, PicturesLoadOnceAndABadOneIsNamedAndDrawsNothing) {
+  const auto folder = std::filesystem::temp_directory_path() / "tilerush_sprite_test";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::filesystem::path(TILERUSH_SOURCE_DATA_DIR) / "sprites" / "icon_enough.png",
+                             folder / "good.png", std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "damaged.png") << "\x89PNG but not really";
+  SpriteAtlas atlas(folder, 256);
+  LogCapture log;
+  const AtlasSprite* good = atlas.Find("good");
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->width, 96);
+  EXPECT_TRUE(atlas.Dirty());
+  EXPECT_EQ(atlas.Find("good"), good);
+  EXPECT_EQ(atlas.Find("damaged"), nullptr);
+  EXPECT_EQ(atlas.Find("missing"), nullptr);
+  EXPECT_EQ(atlas.Find("missing"), nullptr);
+  ASSERT_EQ(log.Count(LogLevel::Error), 2u) << "each bad picture is reported once";
+  EXPECT_NE(log.Entries()[0].message.find((folder / "damaged.png").string()), std::string::npos);
+  EXPECT_NE(log.Entries()[1].message.find((folder / "missing.png").string()), std::string::npos);
   std::filesystem::remove_all(folder);
 }
 

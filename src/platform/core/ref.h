@@ -2,8 +2,12 @@
 // Ref<T>: the typed, copyable handle to an object that may be destroyed. It reads
 // empty once its target is gone, and it is what components keep across frames.
 //
-// While a template is cloned, copying a `Ref` that points into the template
-// yields a `Ref` to the matching part of the clone (see scene/instantiate.cpp).
+// While a template is cloned, every way of making or setting a `Ref` that points
+// into the template yields a `Ref` to the matching part of the clone: the copy
+// constructor, assignment, the converting constructor from a `Ref` of a derived
+// type, and a `Ref` made from a pointer or reference to a template part (so an
+// assignment in a copy constructor's body is redirected too). See
+// scene/instantiate.cpp. Outside a clone all of these copy the id unchanged.
 
 #include <cstddef>
 #include <type_traits>
@@ -18,13 +22,14 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : id_(target != nullptr ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
-  Ref(T& target) : id_(static_cast<const Object&>(target).Id()) {}
+  Ref(T* target)
+      : id_(target != nullptr ? CloneScope::Remap(static_cast<const Object*>(target)->Id()) : ObjectId{}) {}
+  Ref(T& target) : id_(CloneScope::Remap(static_cast<const Object&>(target).Id())) {}
   Ref(const Ref& other) : id_(CloneScope::Remap(other.id_)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  Ref(const Ref<U>& other) : id_(CloneScope::Remap(other.Id())) {}
   Ref& operator=(const Ref& other) {
-    id_ = other.id_;
+    id_ = CloneScope::Remap(other.id_);
     return *this;
   }
 

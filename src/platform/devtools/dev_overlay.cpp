@@ -44,13 +44,12 @@ bool IsToggleKey(const SDL_Event& event) {
 bool TakenByOverlay(const SDL_Event& event) {
   const ImGuiIO& io = ImGui::GetIO();
   switch (event.type) {
+    // Releases always reach the game too: it must see the end of a press it saw begin.
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEWHEEL:
       return io.WantCaptureMouse;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
       return io.WantCaptureKeyboard;
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING:

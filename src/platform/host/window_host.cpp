@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/devtools/dev_overlay.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/scene_renderer.h"
@@ -133,6 +134,9 @@ bool WindowHost::OpenWindow(std::string& error) {
     error = "the renderer cannot start: " + rendererError;
     return false;
   }
+  // The developer overlay stays out of hidden windows, whose frames are screenshots.
+  if (!options_.hidden && devtools::DevOverlay::Wanted())
+    devtools::DevOverlay::Init(sdl_->window, sdl_->context);
   SDL_StartTextInput();
   UpdateLayout();
   lastTicks_ = SDL_GetPerformanceCounter();
@@ -140,6 +144,7 @@ bool WindowHost::OpenWindow(std::string& error) {
 }
 
 WindowHost::~WindowHost() {
+  devtools::DevOverlay::Shutdown();
   renderer_.reset();  // its GL objects go while the context lives
   if (sdl_->context != nullptr) SDL_GL_DeleteContext(sdl_->context);
   if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
@@ -199,6 +204,7 @@ void WindowHost::TypeText(const char* text) {
 
 void WindowHost::HandleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  if (devtools::DevOverlay::ProcessEvent(e)) return;  // a press or typing on a developer panel
   Input* input = scene_.GetSystem<Input>();
   switch (e.type) {
     case SDL_QUIT:
@@ -322,6 +328,7 @@ void WindowHost::Draw() {
   lastDrawCalls_ = renderer_->Stats().drawCalls;
   if (uiPass) uiPass(scene_, viewport_);
   if (capturePending_) Capture();
+  devtools::DevOverlay::Frame();  // after the capture: screenshots show the game alone
 }
 
 void WindowHost::Present() {

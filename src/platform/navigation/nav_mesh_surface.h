@@ -31,17 +31,24 @@ namespace engine {
 
 enum class NavCollectObjects : uint8_t { Children, All };
 
-class NavMeshSurface final : public Component {
+/// A surface's place in the navigation world: a clone has none until it is enabled.
+class NavMeshSurfaceState : public Component {
+ protected:
+  NavMeshSurfaceState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  NavMeshSurfaceState(const NavMeshSurfaceState& other) : Component(other) {}
+  NavigationWorld* world_ = nullptr;
+  NavSurfaceId surface_;
+  bool watching_ = false;
+};
+
+class NavMeshSurface final : public NavMeshSurfaceState {
   ENGINE_COMPONENT(NavMeshSurface)
 
  public:
   NavMeshSurface() = default;
-  NavMeshSurface(const NavMeshSurface& other)
-      : Component(other),
-        layerMask_(other.layerMask_),
-        collectObjects_(other.collectObjects_),
-        settings_(other.settings_),
-        mesh_(other.mesh_) {}
+  /// Clones the settings and shares the baked mesh; the clone joins a navigation world when enabled.
+  NavMeshSurface(const NavMeshSurface& other) = default;
 
   LayerMask GetLayerMask() const { return layerMask_; }
   void SetLayerMask(LayerMask mask) { layerMask_ = mask; }
@@ -72,9 +79,6 @@ class NavMeshSurface final : public Component {
   NavCollectObjects collectObjects_ = NavCollectObjects::Children;
   NavBuildSettings settings_;
   std::shared_ptr<const NavMeshData> mesh_;
-  NavigationWorld* world_ = nullptr;
-  NavSurfaceId surface_;
-  bool watching_ = false;
 };
 
 }  // namespace engine

@@ -22,7 +22,23 @@ namespace engine {
 class PhysicsSystem;
 class RigidBody;
 
-class Collider : public Component {
+/// A collider's place in the physics world: a clone is in no world until it is
+/// enabled on an active object.
+class ColliderState : public Component {
+ protected:
+  ColliderState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  ColliderState(const ColliderState& other) : Component(other) {}
+  PhysicsSystem* system_ = nullptr;
+  RigidBody* body_ = nullptr;
+  PhysicsBodyId staticBody_;
+  ColliderId id_;
+  ColliderShape applied_;
+  Vector3 appliedScale_;  ///< the object's scale when `applied_` was made
+  bool dirty_ = false;
+};
+
+class Collider : public ColliderState {
  public:
   bool IsTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
@@ -42,7 +58,7 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
+  Collider(const Collider& other) = default;
   /// The shape in the object's own frame, scaled by `scale` (the object's lossy scale).
   virtual ColliderShape LocalShape(const Vector3& scale) const = 0;
   /// For subclasses whose size changed: the world sees it at once.
@@ -61,13 +77,6 @@ class Collider : public Component {
   /// The shape relative to the body it sits on (own static body or rigid body).
   ColliderShape ShapeOnBody(Vector3& bodyPosition, float& bodyYaw) const;
 
-  PhysicsSystem* system_ = nullptr;
-  RigidBody* body_ = nullptr;
-  PhysicsBodyId staticBody_;
-  ColliderId id_;
-  ColliderShape applied_;
-  Vector3 appliedScale_;  ///< the object's scale when `applied_` was made
-  bool dirty_ = false;
   bool isTrigger_ = false;
   Vector3 center_;
 };

@@ -16,7 +16,7 @@ class BoxCollider final : public Collider {
 
  public:
   BoxCollider() = default;
-  BoxCollider(const BoxCollider& other) : Collider(other), size_(other.size_) {}
+  BoxCollider(const BoxCollider& other) = default;
   const Vector3& Size() const { return size_; }
   void SetSize(const Vector3& size);
 
@@ -32,8 +32,7 @@ class CapsuleCollider final : public Collider {
 
  public:
   CapsuleCollider() = default;
-  CapsuleCollider(const CapsuleCollider& other)
-      : Collider(other), radius_(other.radius_), height_(other.height_) {}
+  CapsuleCollider(const CapsuleCollider& other) = default;
   float Radius() const { return radius_; }
   float Height() const { return height_; }
   void SetRadius(float radius);
@@ -52,7 +51,7 @@ class SphereCollider final : public Collider {
 
  public:
   SphereCollider() = default;
-  SphereCollider(const SphereCollider& other) : Collider(other), radius_(other.radius_) {}
+  SphereCollider(const SphereCollider& other) = default;
   float Radius() const { return radius_; }
   void SetRadius(float radius);
 

@@ -24,13 +24,24 @@ namespace engine {
 class PhysicsSystem;
 class Collider;
 
-class RigidBody final : public Component {
+/// A body's place in the physics world: a clone has none until it is enabled.
+class RigidBodyState : public Component {
+ protected:
+  RigidBodyState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  RigidBodyState(const RigidBodyState& other) : Component(other) {}
+  PhysicsSystem* system_ = nullptr;
+  PhysicsBodyId id_;
+  int32_t listIndex_ = -1;
+  bool dirty_ = false;
+};
+
+class RigidBody final : public RigidBodyState {
   ENGINE_COMPONENT(RigidBody)
 
  public:
   RigidBody() = default;
-  RigidBody(const RigidBody& other)
-      : Component(other), isKinematic_(other.isKinematic_), freezeRotation_(other.freezeRotation_) {}
+  RigidBody(const RigidBody& other) = default;
 
   Vector3 Velocity() const;
   void SetVelocity(const Vector3& velocity);
@@ -56,10 +67,6 @@ class RigidBody final : public Component {
   /// Re-seats the colliders that belong (or belonged) to this body.
   void ReattachColliders(bool leaving);
 
-  PhysicsSystem* system_ = nullptr;
-  PhysicsBodyId id_;
-  int32_t listIndex_ = -1;
-  bool dirty_ = false;
   bool isKinematic_ = false;
   bool freezeRotation_ = true;
 };

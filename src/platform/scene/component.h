@@ -12,6 +12,34 @@
 // Lifecycle virtuals and their order: see lifecycle.h. Every concrete component
 // class puts ENGINE_COMPONENT(ClassName) in its body: that makes it clonable (by
 // its copy constructor, so keep references to other objects in Ref<T> fields).
+//
+// Cloning, and how a component keeps it from going silently wrong:
+//
+//   - editor-set fields (what a template or a data file sets) are plain members of
+//     the component, whose copy constructor is defaulted: every field, including
+//     one added later, is cloned without anyone listing it, and its Ref fields are
+//     redirected into the clone however they are set (see core/ref.h);
+//   - run-time state (what it works out while it plays: counters, flags, caches,
+//     lists of live objects, state machines bound to `this`) lives in a state
+//     class between the component and its base, whose copy constructor copies the
+//     base only. A clone starts with the state's initial values, never the
+//     original's, and the component's code uses the fields by their plain names:
+//
+//     class DoorState : public CoreBehaviour {
+//      protected:
+//       DoorState() = default;
+//       DoorState(const DoorState& other) : CoreBehaviour(other) {}  // the base only
+//       int32_t tilesSeen_ = 0;                                      // starts at 0 in a clone
+//     };
+//     class Door final : public DoorState {
+//       ENGINE_COMPONENT(Door)
+//      public:
+//       Door(const Door&) = default;
+//       int32_t nbrTileToUnlock = 0;  // editor-set: cloned
+//     };
+//
+//   The state sits in the one line of bases rather than beside it, so that finding
+//   a component by type stays a single-inheritance cast.
 
 #include <array>
 #include <cstdint>

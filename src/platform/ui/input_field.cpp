@@ -28,17 +28,6 @@ bool IsAsciiAlnum(char c) {
 
 }  // namespace
 
-InputField::InputField(const InputField& other)
-    : Selectable(other),
-      IPointerClickHandler(other),
-      textComponent(other.textComponent),
-      placeholder(other.placeholder),
-      contentType(other.contentType),
-      characterLimit(other.characterLimit),
-      onValueChanged(other.onValueChanged),
-      onEndEdit(other.onEndEdit),
-      text_(other.text_) {}
-
 std::string InputField::Accept(std::string_view current, std::string_view text) const {
   std::string out(current);
   size_t count = CountCharacters(out);

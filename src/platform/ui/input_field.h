@@ -28,7 +28,16 @@ namespace engine {
 
 enum class InputContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
 
-class InputField : public Selectable, public IPointerClickHandler {
+/// Whether the field is being edited: a clone is not.
+class InputFieldState : public Selectable {
+ protected:
+  InputFieldState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  InputFieldState(const InputFieldState& other) : Selectable(other) {}
+  bool focused_ = false;
+};
+
+class InputField : public InputFieldState, public IPointerClickHandler {
   ENGINE_COMPONENT(InputField)
 
  public:
@@ -41,7 +50,8 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   InputField() = default;
   /// A copy starts without the focus.
-  InputField(const InputField& other);
+  /// Clones the settings and the text; a clone is not focused (InputFieldState).
+  InputField(const InputField& other) = default;
 
   const std::string& Text() const { return text_; }
   void SetText(std::string_view text);
@@ -68,7 +78,6 @@ class InputField : public Selectable, public IPointerClickHandler {
   void ShowText();
 
   std::string text_;
-  bool focused_ = false;
 };
 
 }  // namespace engine

@@ -36,6 +36,43 @@ float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
 
 }  // namespace
 
+std::optional<AutoplaySettings> AutoplaySettings::ForSkill(std::string_view name) {
+  AutoplaySettings s;  // casual
+  if (name == "casual") return s;
+  if (name == "novice") {
+    s.skill = "novice";
+    s.nearShare = 0.2f;
+    s.maxInputRatio = 0.36f;
+    s.minInputRatio = 0.28f;
+    s.attackCharge = 0.9f;
+    s.attackWhim = 0.3f;
+    s.reactionMin = 0.4f;
+    s.reactionMax = 0.9f;
+    s.aimWander = 28.0f;
+    return s;
+  }
+  if (name == "expert") {
+    s.skill = "expert";
+    s.nearShare = 0.85f;
+    s.maxInputRatio = 1.0f;
+    s.minInputRatio = 0.9f;
+    s.attackCharge = 0.6f;
+    s.attackMinGain = 10;
+    s.attackWhim = 0.0f;
+    s.reactionMin = 0.12f;
+    s.reactionMax = 0.3f;
+    s.aimWander = 6.0f;
+    s.stuckTime = 1.0f;
+    return s;
+  }
+  return std::nullopt;
+}
+
+const std::vector<std::string>& AutoplaySettings::SkillNames() {
+  static const std::vector<std::string> names{"novice", "casual", "expert"};
+  return names;
+}
+
 AutoplayBot::AutoplayBot(engine::Scene& scene, CoreController& core, uint32_t seed, AutoplaySettings settings)
     : scene_(scene), core_(core), settings_(settings), random_(seed) {
   inputRatio_ = settings_.maxInputRatio;
@@ -296,7 +333,7 @@ Tile* AutoplayBot::ChooseTile(const Character& chara, bool randomOnly) {
   const Zone* zone = chara.curZone.Get();
   if (zone == nullptr) return nullptr;
   const engine::Vector3 position = chara.GetTransform().Position();
-  const bool nearest = !randomOnly && random_.NextFloat() < settings_.skill;
+  const bool nearest = !randomOnly && random_.NextFloat() < settings_.nearShare;
   Tile* best = nullptr;
   float bestDist = std::numeric_limits<float>::max();
   int eligible = 0;

@@ -22,8 +22,17 @@
 // now and then on a whim rather than for tiles or rivals in reach.
 // `maxInputRatio` caps how far the finger goes (the joystick's ratio), that is how
 // fast the character runs.
+//
+// Skills (AutoplaySettings::ForSkill): "novice" drags short (a third of the
+// joystick), reacts late and picks tiles at random; "casual" drags most of the way
+// and picks the nearest tile half the time; "expert" drags all the way, reacts fast,
+// aims straight and picks well. The defaults are "casual".
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/ref.h"
 #include "platform/math/vector.h"
@@ -45,18 +54,24 @@ class Tile;
 class Zone;
 
 struct AutoplaySettings {
-  float skill = 0.3f;              ///< share of choices that take the nearest tile worth taking
-  float maxInputRatio = 0.32f;     ///< joystick ratio of the drag (speed)
-  float minInputRatio = 0.26f;     ///< shortest drag, drawn anew with every choice (up to maxInputRatio)
+  std::string skill = "casual";    ///< the skill these settings come from (reported per level)
+  float nearShare = 0.5f;          ///< share of choices that take the nearest tile worth taking
+  float maxInputRatio = 0.7f;      ///< joystick ratio of the drag (speed)
+  float minInputRatio = 0.55f;     ///< shortest drag, drawn anew with every choice (up to maxInputRatio)
   float attackCharge = 0.8f;       ///< lowest charge ratio from which a launch is considered
   int attackMinGain = 6;           ///< tiles in reach that are not yet ours, for a launch
   float attackWhim = 0.15f;        ///< share of launches made at the charge chosen, whatever is in reach
-  float reactionMin = 0.3f;        ///< seconds before a change is acted upon, at least
-  float reactionMax = 0.8f;        ///< ... and at most
-  float aimWander = 25.0f;         ///< degrees the aim may wander off the way meant
+  float reactionMin = 0.25f;       ///< seconds before a change is acted upon, at least
+  float reactionMax = 0.6f;        ///< ... and at most
+  float aimWander = 18.0f;         ///< degrees the aim may wander off the way meant
   float replanDelay = 4.0f;        ///< seconds after which a tile target is chosen again
   float stuckTime = 1.5f;          ///< seconds without progress before choosing elsewhere
   float minDistRandomTile = 2.0f;  ///< random choices ignore tiles nearer than this
+
+  /// The settings of a named skill ("novice", "casual", "expert"); none for another name.
+  static std::optional<AutoplaySettings> ForSkill(std::string_view name);
+  /// The skill names, easiest first.
+  static const std::vector<std::string>& SkillNames();
 };
 
 class AutoplayBot {

@@ -3,8 +3,18 @@
 #include "app/app_controller.h"
 #include "core/core_controller.h"
 #include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "scenes/autoplay/screen_tapper.h"
+#include "toolkit/ads/ui_fake_video_ad.h"
+#include "ui/ui_root_controller.h"
 
 namespace tilerush {
+
+// Out of line: the state holds a ScreenTapper, complete only here.
+AutoplayDriverState::AutoplayDriverState() = default;
+AutoplayDriverState::AutoplayDriverState(const AutoplayDriverState& other) : engine::Component(other) {}
+AutoplayDriverState::~AutoplayDriverState() = default;
 
 void AutoplayDriver::Awake() {
   AppController* controller = app.Get();
@@ -12,19 +22,38 @@ void AutoplayDriver::Awake() {
     engine::Log::Error("AutoplayDriver has no app controller: nothing will be played", this);
     return;
   }
+  tapper_ = std::make_unique<ScreenTapper>(Scene());
+  // The fake ad views (fake ads on) are built with the app, before the driver wakes.
+  std::vector<toolkit::UIFakeVideoAd*> views;
+  Scene().FindObjectsOfType(views, true);
+  adViews_.assign(views.begin(), views.end());
   const engine::Ref<AutoplayDriver> self(this);
-  auto show = [self](Screen screen) {
-    if (AutoplayDriver* driver = self.Get()) {
-      driver->showing_ = screen;
-      driver->shownAt_ = driver->Time().FrameCount();
-    }
+  auto on = [self](Screen screen) {
+    return [self, screen] {
+      if (AutoplayDriver* driver = self.Get()) driver->Show(screen);
+    };
   };
-  controller->onGameExited.Add([show] { show(Screen::MainMenu); });
-  controller->onLevelCleared.Add([show] { show(Screen::Victory); });
+  controller->onGameExited.Add(on(Screen::MainMenu));
+  controller->onLevelCleared.Add(on(Screen::Victory));
   if (CoreController* core = controller->coreGame.Get()) {
-    core->onGameOver.Add([show] { show(Screen::GameOver); });
+    core->onGameOver.Add(on(Screen::GameOver));
+    core->onRevive.Add([self] {
+      AutoplayDriver* driver = self.Get();
+      if (driver == nullptr) return;
+      driver->tally_.reviveTaken = driver->tally_.reviveTaken || driver->reviveTapped_;
+      driver->showing_ = Screen::None;
+    });
+    core->currenciesController.onWinCurrencies.Add([self](int32_t count, engine::Transform*) {
+      if (AutoplayDriver* driver = self.Get()) driver->tally_.coinsPaid += count;
+    });
   }
   SetProcess(engine::Process::Update, true);
+}
+
+void AutoplayDriver::Show(Screen screen) {
+  showing_ = screen;
+  shownAt_ = Time().FrameCount();
+  reviveAnswered_ = reviveTapped_ = false;
 }
 
 void AutoplayDriver::Update() {
@@ -33,6 +62,99 @@ void AutoplayDriver::Update() {
 }
 
 void AutoplayDriver::Press() {
+  engine::GameObject* ui = uiRoot.Get();
+  const UIRootController* root = ui != nullptr ? ui->GetComponent<UIRootController>() : nullptr;
+  if (root == nullptr) {
+    PressWithoutScreens();
+    return;
+  }
+  if (WatchAd()) return;
+  switch (showing_) {
+    case Screen::MainMenu:
+      TapMainMenu(*root);
+      break;
+    case Screen::GameOver:
+      TapGameOver(*root);
+      break;
+    case Screen::Victory:
+      TapVictory(*root);
+      break;
+    case Screen::None:
+      break;
+  }
+}
+
+bool AutoplayDriver::WatchAd() {
+  for (const engine::Ref<toolkit::UIFakeVideoAd>& ref : adViews_) {
+    toolkit::UIFakeVideoAd* view = ref.Get();
+    if (view == nullptr || !view->GetGameObject().ActiveInHierarchy()) continue;
+    // Watched to the end: the finish control shows once the ad has run its time.
+    engine::GameObject* finish = view->finishButton.Get();
+    if (ScreenTapper::CanTap(finish) && tapper_->Tap(*finish)) ++taps_;
+    return true;
+  }
+  return false;
+}
+
+bool AutoplayDriver::TapAt(engine::GameObject& screen, const char* path) {
+  engine::GameObject* target = ScreenTapper::Find(screen, path);
+  if (!ScreenTapper::CanTap(target) || !tapper_->Tap(*target)) return false;
+  ++taps_;
+  return true;
+}
+
+void AutoplayDriver::TapMainMenu(const UIRootController& root) {
+  AppController* controller = app.Get();
+  CoreController* core = controller != nullptr ? controller->coreGame.Get() : nullptr;
+  UIMainMenu* menu = root.mainMenu.Get();
+  if (core == nullptr || menu == nullptr) return;
+  // A restart may already have started the level.
+  if (core->GameStateMachine.CurrentState() != &core->GS_WARMUP) {
+    showing_ = Screen::None;
+    return;
+  }
+  if (playWhen && !playWhen()) return;
+  if (!menu->IsShown() || !TapAt(menu->GetGameObject(), "Play")) return;
+  if (core->GameStateMachine.CurrentState() != &core->GS_WARMUP) {
+    ++plays_;
+    if (showing_ == Screen::MainMenu) showing_ = Screen::None;
+  }
+}
+
+void AutoplayDriver::TapGameOver(const UIRootController& root) {
+  UIGameOver* screen = root.gameOver.Get();
+  if (screen == nullptr || !screen->IsShown()) return;
+  const engine::GameObject* offer = screen->respawnCont.Get();
+  if (offer != nullptr && offer->ActiveInHierarchy()) {
+    tally_.reviveOffered = true;
+    if (!reviveAnswered_) {
+      const char* answer = reviveWhenOffered ? "Revive/Button" : "Revive/NoThanks";
+      if (TapAt(screen->GetGameObject(), answer)) {
+        reviveAnswered_ = true;
+        reviveTapped_ = reviveWhenOffered;
+      }
+    }
+    return;
+  }
+  const engine::GameObject* retry = screen->retryCont.Get();
+  if (retry == nullptr || !retry->ActiveInHierarchy()) return;  // the interstitial, or a video
+  if (retryWhen && !retryWhen()) return;
+  if (TapAt(screen->GetGameObject(), "Retry")) {
+    ++retries_;
+    // The tap itself leads to the main menu, which the driver has already heard of.
+    if (showing_ == Screen::GameOver) showing_ = Screen::None;
+  }
+}
+
+void AutoplayDriver::TapVictory(const UIRootController& root) {
+  if (root.victory.Get() == nullptr) {
+    PressWithoutScreens();
+    return;
+  }
+  PressWithoutScreens();
+}
+
+void AutoplayDriver::PressWithoutScreens() {
   AppController* controller = app.Get();
   CoreController* core = controller != nullptr ? controller->coreGame.Get() : nullptr;
   if (core == nullptr) return;

@@ -1,46 +1,100 @@
 #pragma once
-// AutoplayDriver: stands in for the screens of the level loop while the game runs
-// headless with the autoplay bot, pressing what a player would press, where the
-// screens would be:
+// AutoplayDriver: plays the screens of the level loop while the game runs headless
+// with the autoplay bot, tapping what a player would tap, through the UI event
+// system (ScreenTapper), from the frame after a screen shows:
 //
-//   main menu      (after onGameExited)    play: AppController::Go() on the next frame
-//                                          `playWhen` agrees (unset: the next; the
-//                                          window waits for a tap)
-//   victory        (after onLevelCleared)  on the next frame, the run's coins are paid
-//                                          through the coin counter (CoreController::
-//                                          WinCurrencies), then Quit(): the next level
-//   game over      (after onGameOver)      retry: Quit(), the same level again, on the
-//                                          first frame `retryWhen` agrees (unset: the next)
+//   main menu    (after onGameExited)    "Play"
+//   game over    (after onGameOver)      the revive offer, when it shows: "Revive/Button"
+//                                        when `reviveWhenOffered`, else "Revive/NoThanks";
+//                                        then "Retry" on the first frame `retryWhen` agrees
+//                                        (unset: at once)
+//   victory      (after onLevelCleared)  the victory screen's buttons when the layout has
+//                                        one; otherwise the run's coins are paid through
+//                                        the coin counter and the app quits to the menu,
+//                                        as the screen would
 //
-// The screens' waits are left out: each step comes one frame after the event.
+// While a fake ad view plays (fake ads on), nothing else is tapped; its finish
+// control is, once it shows. Button paths are those of data/layouts. Without screens (a content folder with
+// no layouts) the driver presses through the app controller what the buttons would. A tap that finds its
+// button covered or missing is retried on the next frame.
+//
+// What it saw is counted per level (Tally, cleared by ResetTally): coins paid, the
+// revive offered and taken.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
+namespace engine {
+class GameObject;
+}
+namespace toolkit {
+class UIFakeVideoAd;
+}
+
 namespace tilerush {
 
 class AppController;
+class ScreenTapper;
+class UIRootController;
 
-class AutoplayDriver final : public engine::Component {
-  ENGINE_COMPONENT(AutoplayDriver)
+/// The driver's run-time state: a clone starts before any screen and play.
+class AutoplayDriverState : public engine::Component {
+ protected:
+  AutoplayDriverState();
+  /// Copies the base only: a copy starts with the initial state.
+  AutoplayDriverState(const AutoplayDriverState& other);
 
  public:
   enum class Screen : uint8_t { None, MainMenu, Victory, GameOver };
 
+  /// What one level's screens did.
+  struct Tally {
+    int64_t coinsPaid = 0;
+    bool reviveOffered = false;
+    bool reviveTaken = false;
+  };
+
+ protected:
+  ~AutoplayDriverState() override;
+
+  Screen showing_ = Screen::None;
+  int64_t shownAt_ = 0;  ///< the frame the screen was shown in
+  int64_t plays_ = 0;
+  int64_t victories_ = 0;
+  int64_t retries_ = 0;
+  int64_t taps_ = 0;
+  bool reviveAnswered_ = false;
+  bool reviveTapped_ = false;
+  Tally tally_;
+  std::unique_ptr<ScreenTapper> tapper_;
+  std::vector<engine::Ref<toolkit::UIFakeVideoAd>> adViews_;
+};
+
+class AutoplayDriver final : public AutoplayDriverState {
+  ENGINE_COMPONENT(AutoplayDriver)
+
+ public:
   /// Editor-set: the app controller whose loop it plays.
   engine::Ref<AppController> app;
+  /// The screens' root (AppScene sets it); empty: no screens.
+  engine::Ref<engine::GameObject> uiRoot;
   /// Holds the game-over screen's retry until it answers true (the race runner lets
   /// the race end first). Unset: retry at once.
   std::function<bool()> retryWhen;
-  /// Holds the main menu's play until it answers true. Unset: play at once.
+  /// Takes the revive when the game-over screen offers it.
+  bool reviveWhenOffered = true;
+  /// Holds the main menu's play until it answers true (the window waits for a tap).
+  /// Unset: play at once.
   std::function<bool()> playWhen;
 
   AutoplayDriver() = default;
-  AutoplayDriver(const AutoplayDriver& other)
-      : Component(other), app(other.app), retryWhen(other.retryWhen), playWhen(other.playWhen) {}
+  /// Clones the editor-set fields; the run-time state starts fresh (AutoplayDriverState).
+  AutoplayDriver(const AutoplayDriver& other) = default;
 
   /// The screen the player is looking at, as far as the driver knows.
   Screen Showing() const { return showing_; }
@@ -48,18 +102,24 @@ class AutoplayDriver final : public engine::Component {
   int64_t Plays() const { return plays_; }
   int64_t Victories() const { return victories_; }
   int64_t Retries() const { return retries_; }
+  int64_t Taps() const { return taps_; }
+  const Tally& LevelTally() const { return tally_; }
+  void ResetTally() { tally_ = {}; }
 
   void Awake() override;
   void Update() override;
 
  private:
+  void Show(Screen screen);
   void Press();
-
-  Screen showing_ = Screen::None;
-  int64_t shownAt_ = 0;  ///< the frame the screen was shown in
-  int64_t plays_ = 0;
-  int64_t victories_ = 0;
-  int64_t retries_ = 0;
+  void PressWithoutScreens();
+  void TapMainMenu(const UIRootController& root);
+  void TapGameOver(const UIRootController& root);
+  void TapVictory(const UIRootController& root);
+  /// While a fake ad plays: its finish control once it shows. Answers whether an ad plays.
+  bool WatchAd();
+  /// Taps the button at `path` under `screen`; answers whether it was pressed.
+  bool TapAt(engine::GameObject& screen, const char* path);
 };
 
 }  // namespace tilerush

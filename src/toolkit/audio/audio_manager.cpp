@@ -5,13 +5,6 @@
 
 namespace toolkit {
 
-AudioManager::AudioManager(const AudioManager& other)
-    : Component(other),
-      mixer(other.mixer),
-      listener(other.listener),
-      sfxVolumeParamName(other.sfxVolumeParamName),
-      musicVolumeParamName(other.musicVolumeParamName) {}
-
 void AudioManager::SetGroupEnabled(const std::string& paramName, bool enabled) {
   if (!mixer) {
     engine::Log::Error("AudioManager has no mixer: cannot set \"" + paramName + "\"", this);

@@ -29,7 +29,20 @@
 
 namespace toolkit {
 
-class AudioManager : public engine::Component {
+/// The music being played and the running cross-fade: a clone plays nothing.
+class AudioManagerState : public engine::Component {
+ protected:
+  AudioManagerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  AudioManagerState(const AudioManagerState& other) : engine::Component(other) {}
+  engine::Ref<engine::AudioSource> currentMusicSource;
+  engine::RoutineHandle crossFadeRoutine;
+  engine::Ref<engine::AudioSource> crossFadePrevious;  ///< what the running fade fades out
+  uint64_t crossFadeSerial = 0;                        ///< numbers the cross-fades started
+  uint64_t crossFadeForgotten = 0;                     ///< the last one that finished
+};
+
+class AudioManager : public AudioManagerState {
   ENGINE_COMPONENT(AudioManager)
 
  public:
@@ -44,7 +57,8 @@ class AudioManager : public engine::Component {
 
   AudioManager() = default;
   /// A copy keeps the editor-set values; music and cross-fade belong to the original.
-  AudioManager(const AudioManager& other);
+  /// Clones the editor-set fields; the run-time state starts fresh (AudioManagerState).
+  AudioManager(const AudioManager& other) = default;
 
   void SetSFXEnabled(bool enabled) { SetGroupEnabled(sfxVolumeParamName, enabled); }
   void SetMusicEnabled(bool enabled) { SetGroupEnabled(musicVolumeParamName, enabled); }
@@ -67,12 +81,6 @@ class AudioManager : public engine::Component {
   void StopCrossFade();
   engine::Routine CrossFade(engine::Ref<engine::AudioSource> prevSource,
                             engine::Ref<engine::AudioSource> newSource, float duration, uint64_t serial);
-
-  engine::Ref<engine::AudioSource> currentMusicSource;
-  engine::RoutineHandle crossFadeRoutine;
-  engine::Ref<engine::AudioSource> crossFadePrevious;  ///< what the running fade fades out
-  uint64_t crossFadeSerial = 0;                        ///< numbers the cross-fades started
-  uint64_t crossFadeForgotten = 0;                     ///< the last one that finished
 };
 
 }  // namespace toolkit

@@ -68,10 +68,6 @@ OrderedJson ParseJsonStrict(std::string_view text);
 
 void RequireObject(const OrderedJson& j);
 void RequireArray(const OrderedJson& j);
-/// Rejects members of `object` not named in `known`. Prefer ReadMembers (json_members.h),
-/// which names each member once; this serves readers that walk one object in several passes.
-void RejectUnknownMembers(const OrderedJson& object, std::initializer_list<std::string_view> known);
-
 /// Rejects members of `object` not named in `known`. Only for an object whose members
 /// are read by several readers (a layout node and its components); an object read
 /// whole names its members once through ReadMembers instead.

@@ -11,16 +11,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A string member's value that may not be empty.
-std::string NonEmptyString(const OrderedJson& value) {
-  std::string text;
-  ReadJson(value, text);
-  if (text.empty()) throw JsonError("", "it cannot be empty");
-  return text;
+std::string NonEmptyString(const OrderedJson& j) {
+  std::string value;
+  ReadJson(j, value);
+  if (value.empty()) throw JsonError("", "it cannot be empty");
+  return value;
 }
 
-engine::SystemLanguage ReadLanguage(const OrderedJson& value) {
-  const std::string name = NonEmptyString(value);
+JsonMember NonEmptyMember(std::string_view name, std::string& out) {
+  return JsonMember::Required(name, [&out](const OrderedJson& v) { out = NonEmptyString(v); });
+}
+
+engine::SystemLanguage AsLanguage(const OrderedJson& j) {
+  const std::string name = NonEmptyString(j);
   const auto language = engine::SystemLanguageFromName(name);
   if (!language || *language == engine::SystemLanguage::Unknown) {
     throw JsonError("", "unknown language \"" + name + "\" (languages are named in English, as French)");
@@ -82,16 +85,6 @@ std::string ReadFile(const fs::path& path) {
   return std::move(text).Value();
 }
 
-/// `read` on a member, with faults placed under it.
-template <class Read>
-auto Within(const OrderedJson& object, std::string_view name, Read read) -> decltype(read(object)) {
-  try {
-    return read(object.at(std::string(name)));
-  } catch (const JsonError& e) {
-    throw e.Within(name);
-  }
-}
-
 }  // namespace
 
 std::string LocaleFileFault::Text() const {
@@ -99,14 +92,12 @@ std::string LocaleFileFault::Text() const {
 }
 
 std::shared_ptr<LocaleDef> LocalesLoader::ParseLocale(std::string_view text, std::string_view fileName) {
-  const OrderedJson j = ParseJsonStrict(text);
   auto locale = std::make_shared<LocaleDef>();
   ReadMembers(
-      j,
+      ParseJsonStrict(text),
       {
-          JsonMember::Required("language", [&](const OrderedJson& v) { locale->language = ReadLanguage(v); }),
-          JsonMember::Required("languageCode",
-                               [&](const OrderedJson& v) { locale->languageCode = NonEmptyString(v); }),
+          JsonMember::Required("language", [&](const OrderedJson& v) { locale->language = AsLanguage(v); }),
+          NonEmptyMember("languageCode", locale->languageCode),
           JsonMember::Optional("numbers", [&](const OrderedJson& v) { locale->numbers = ReadNumbers(v); }),
           JsonMember::Required("keys", [&](const OrderedJson& v) { locale->keys = ReadKeys(v); }),
       });

@@ -15,13 +15,39 @@
 
 namespace toolkit {
 
-class PooledObject : public engine::Component {
+/// Pool membership and the listener cache: a clone belongs to no pool yet.
+class PooledObjectState : public engine::Component {
+ protected:
+  PooledObjectState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  PooledObjectState(const PooledObjectState& other) : engine::Component(other) {}
+  struct Listener {
+    engine::Ref<engine::Component> component;  ///< tells whether `listener` still lives
+    PooledObjectListener* listener;
+    const engine::GameObject* object;  ///< where it sits, for the activity test
+  };
+  /// Every listener of the subtree, inactive parts included, as it stood at
+  /// `stamp` (the object's shape stamp; 0 before the first search).
+  struct ListenerCache {
+    uint64_t stamp = 0;
+    std::vector<Listener> listeners;
+    std::vector<engine::Component*> found;  ///< scratch of the search
+    void Refresh(const engine::GameObject& root);
+  };
+
+  int32_t poolId = -1;
+  bool used = true;
+  ListenerCache listenerCache;
+  std::vector<Listener> dueScratch;
+};
+
+class PooledObject : public PooledObjectState {
   ENGINE_COMPONENT(PooledObject)
 
  public:
   PooledObject() = default;
   /// A clone starts outside any pool and in use, whatever its original's state.
-  PooledObject(const PooledObject& other) : engine::Component(other) {}
+  PooledObject(const PooledObject& other) = default;
   PooledObject& operator=(const PooledObject&) = delete;
 
   /// The id of the owning pool; -1 when the object belongs to none.
@@ -40,25 +66,7 @@ class PooledObject : public engine::Component {
   void OnDestroy() override;
 
  private:
-  struct Listener {
-    engine::Ref<engine::Component> component;  ///< tells whether `listener` still lives
-    PooledObjectListener* listener;
-    const engine::GameObject* object;  ///< where it sits, for the activity test
-  };
-  /// Every listener of the subtree, inactive parts included, as it stood at
-  /// `stamp` (the object's shape stamp; 0 before the first search).
-  struct ListenerCache {
-    uint64_t stamp = 0;
-    std::vector<Listener> listeners;
-    std::vector<engine::Component*> found;  ///< scratch of the search
-    void Refresh(const engine::GameObject& root);
-  };
   void NotifyListeners(bool reset);
-
-  int32_t poolId = -1;
-  bool used = true;
-  ListenerCache listenerCache;
-  std::vector<Listener> dueScratch;
 };
 
 }  // namespace toolkit

@@ -9,11 +9,6 @@
 
 namespace toolkit {
 
-PoolsManager::PoolsManager(const PoolsManager& other)
-    : UniqueInstance<PoolsManager>(other),
-      poolsContainer(other.poolsContainer),
-      preloadPrefabs(other.preloadPrefabs) {}
-
 // --- static face -------------------------------------------------------------------
 
 engine::GameObject& PoolsManager::InstantiatePrefab(const engine::GameObject& prefab,

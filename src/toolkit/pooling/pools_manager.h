@@ -51,16 +51,16 @@ struct RefHash {
   }
 };
 
-class PoolsManager : public UniqueInstance<PoolsManager> {
-  ENGINE_COMPONENT(PoolsManager)
+class PoolsManager;
+
+/// The pools of a manager: a clone starts with none and builds them when it awakes.
+class PoolsManagerState : public UniqueInstance<PoolsManager> {
+ protected:
+  PoolsManagerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  PoolsManagerState(const PoolsManagerState& other) : UniqueInstance<PoolsManager>(other) {}
 
  public:
-  /// A template to clone before the first frame, and how many times.
-  struct PreloadPrefab {
-    engine::Ref<PooledObject> prefab;
-    int32_t preloadCount = 0;
-  };
-
   using ObjectSet = std::unordered_set<engine::Ref<PooledObject>, RefHash>;
 
   /// The clones of one template.
@@ -75,9 +75,24 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
     int32_t totalObjectsCount = 0;  ///< clones made since the start or the last clear; names the next one
   };
 
+ protected:
+  std::deque<Pool> pools;  ///< in creation order; a deque keeps references to pools stable
+  std::unordered_map<int32_t, size_t> poolIndexByKey;
+};
+
+class PoolsManager : public PoolsManagerState {
+  ENGINE_COMPONENT(PoolsManager)
+
+ public:
+  /// A template to clone before the first frame, and how many times.
+  struct PreloadPrefab {
+    engine::Ref<PooledObject> prefab;
+    int32_t preloadCount = 0;
+  };
+
   PoolsManager() = default;
-  /// A copy keeps the editor-set values; its pools are built when it awakes.
-  PoolsManager(const PoolsManager& other);
+  /// Clones the editor-set fields; the pools start empty (PoolsManagerState).
+  PoolsManager(const PoolsManager& other) = default;
 
   engine::Ref<engine::Transform> poolsContainer;  ///< parent of free clones; empty: the top level
   std::vector<PreloadPrefab> preloadPrefabs;
@@ -165,9 +180,6 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   template <class T>
   static T* MatchingComponent(const engine::GameObject& source, const T& component,
                               engine::GameObject& clone);
-
-  std::deque<Pool> pools;  ///< in creation order; a deque keeps references to pools stable
-  std::unordered_map<int32_t, size_t> poolIndexByKey;
 };
 
 template <class T>

@@ -112,6 +112,11 @@ int FontSet::FaceFor(char32_t codepoint) const {
   return -1;
 }
 
+bool FontSet::HasGlyph(int face, char32_t codepoint) const {
+  return face >= 0 && face < FaceCount() &&
+         FT_Get_Char_Index(faces_[static_cast<size_t>(face)]->face, codepoint) != 0;
+}
+
 bool FontSet::Covers(std::string_view text, std::string* missing) const {
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;

@@ -36,6 +36,7 @@ class FontSet {
   bool Load(const std::vector<std::string>& paths, std::string& error);
   int FaceCount() const { return static_cast<int>(faces_.size()); }
   int FaceFor(char32_t codepoint) const;
+  bool HasGlyph(int face, char32_t codepoint) const;
   /// Whether each character of `utf8` other than spaces and controls has a glyph in
   /// one of the faces; the first character missing is written to `missing` (UTF-8).
   bool Covers(std::string_view utf8, std::string* missing = nullptr) const;

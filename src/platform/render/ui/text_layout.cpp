@@ -61,7 +61,7 @@ void TextLayout::ShapeSegment(std::string_view text, size_t begin, size_t end, i
     s.yOffset = pos[i].y_offset / 64.0f;
     s.run = run;
     s.space = utf8::IsBlank(cp);
-    s.breakAfter = s.space || cp == U'-' || BreaksAnywhere(cp);
+    s.breakAfter = (s.space && !utf8::IsNoBreakSpace(cp)) || cp == U'-' || BreaksAnywhere(cp);
     if (IsDigit(cp) && f.tabularAdvance > 0) {
       s.xOffset += (f.tabularAdvance - s.advance) * 0.5f;
       s.advance = f.tabularAdvance;
@@ -89,8 +89,9 @@ void TextLayout::Shape(std::span<const TextStyleRun> runs, const FontSet& fonts)
         segment = pos;
         continue;
       }
-      // Spaces stay with the face around them; an unknown character shows the main font's box.
-      if (utf8::IsBlank(cp) && face >= 0) continue;
+      // Spaces stay with the face around them when it has them (their advance is that
+      // face's); an unknown character shows the main font's box.
+      if (utf8::IsBlank(cp) && face >= 0 && (cp < 0x20 || fonts.HasGlyph(face, cp))) continue;
       const int wanted = std::max(fonts.FaceFor(cp), 0);
       if (face >= 0 && wanted != face) {
         ShapeSegment(text, segment, at, face, run, fonts);
@@ -102,7 +103,7 @@ void TextLayout::Shape(std::span<const TextStyleRun> runs, const FontSet& fonts)
   }
 }
 
-void TextLayout::BreakLines(float width, bool wrap) {
+void TextLayout::BreakLines(float width, bool wrap, bool breakWords) {
   lines_.clear();
   const auto finish = [&](size_t begin, size_t end) {
     Line line{begin, end, 0.0f, 0.0f};
@@ -129,7 +130,8 @@ void TextLayout::BreakLines(float width, bool wrap) {
       continue;
     }
     const float advance = s.advance * RunScale(s.run);
-    if (wrap && !s.space && i > begin && x + advance > width + kFitEpsilon) {
+    if (wrap && !s.space && i > begin && x + advance > width + kFitEpsilon &&
+        (lastBreak != SIZE_MAX || breakWords)) {
       const size_t cut = lastBreak != SIZE_MAX ? lastBreak + 1 : i;
       finish(begin, cut);
       begin = cut;
@@ -170,13 +172,14 @@ void TextLayout::Build(std::span<const TextStyleRun> runs, const TextSettings& s
   Shape(runs, fonts);
   float maxSize = 0.0f;
   for (const TextStyleRun& r : runs) maxSize = std::max(maxSize, r.size);
+  const float floor = maxSize > 0.0f ? std::min(1.0f, settings.minSize / maxSize) : 1.0f;
   for (int step = 0; step < kMaxFitSteps; ++step) {
-    BreakLines(settings.size.x, settings.wrap);
+    // Best fit would rather shrink a long word than cut it; at the smallest size it must.
+    const bool atFloor = scale_ <= floor;
+    BreakLines(settings.size.x, settings.wrap, !settings.bestFit || atFloor);
     const bool fits = TotalHeight(fonts, settings.lineSpacing) <= settings.size.y + kFitEpsilon &&
                       MaxLineWidth() <= settings.size.x + kFitEpsilon;
-    if (fits || !settings.bestFit || maxSize <= 0.0f) break;
-    const float floor = std::min(1.0f, settings.minSize / maxSize);
-    if (scale_ <= floor) break;
+    if (fits || !settings.bestFit || maxSize <= 0.0f || atFloor) break;
     scale_ = std::max(scale_ * kShrinkStep, floor);
   }
   Place(settings, fonts, atlas);

@@ -9,8 +9,9 @@
 // Shaping goes through HarfBuzz face by face: each character is drawn by the first
 // font of the set that has it, so mixed scripts work. Digits are tabular (every digit
 // takes the widest digit's advance) so counting numbers do not jitter. Lines break at
-// spaces, after hyphens, between CJK characters, at '\n', and inside a word too long
-// for a line. Best fit shrinks the whole text until it fits the rect (down to the
+// spaces (not no-break ones), after hyphens, between CJK characters, at '\n', and
+// inside a word too long for a line (with best fit, only once the text is as small as
+// it may get). Best fit shrinks the whole text until it fits the rect (down to the
 // minimum size); what still does not fit is clipped by the drawing, never drawn
 // outside the rect. A layout keeps its storage between builds: rebuilding a text of
 // the same length allocates nothing.
@@ -87,7 +88,7 @@ class TextLayout {
   void Shape(std::span<const TextStyleRun> runs, const FontSet& fonts);
   void ShapeSegment(std::string_view text, size_t begin, size_t end, int face, int run, const FontSet& fonts);
   float RunScale(int run) const;
-  void BreakLines(float width, bool wrap);
+  void BreakLines(float width, bool wrap, bool breakWords);
   float TotalHeight(const FontSet& fonts, float lineSpacing) const;
   float MaxLineWidth() const;
   void Place(const TextSettings& settings, const FontSet& fonts, GlyphAtlas& atlas);

@@ -436,13 +436,25 @@ void UiDrawListBuilder::EmitText(const TextLabel& label, const Item& item, const
       look.outlineEdge = FieldEdge(bold + label.outlineWidth * kBase / g.size);
       look.outlineColor = outline;
     }
-    const float x0 = r.x + g.x0, x1 = r.x + g.x1, y0 = r.y + g.y0, y1 = r.y + g.y1;
+    // Cut in the label's own plane, so that text never leaves its rect, whatever the
+    // canvas (world-space ones have no clip rect on screen) and however turned.
+    float x0 = r.x + g.x0, x1 = r.x + g.x1, y0 = r.y + g.y0, y1 = r.y + g.y1;
+    float u0 = g.u0, u1 = g.u1, v0 = g.v0, v1 = g.v1;
+    const float cx0 = std::max(x0, r.x), cx1 = std::min(x1, r.x + r.width);
+    const float cy0 = std::max(y0, r.y), cy1 = std::min(y1, r.y + r.height);
+    if (cx0 >= cx1 || cy0 >= cy1) continue;
+    const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);  // v runs down the quad
+    u0 += (cx0 - x0) * du;
+    u1 -= (x1 - cx1) * du;
+    v1 -= (cy0 - y0) * dv;
+    v0 += (y1 - cy1) * dv;
+    x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
     const float slant = g.italic ? (y1 - y0) * kItalicSlant : 0.0f;
     quad[0] = space.Clip(frame.At(x0, y0));
     quad[1] = space.Clip(frame.At(x0 + slant, y1));
     quad[2] = space.Clip(frame.At(x1 + slant, y1));
     quad[3] = space.Clip(frame.At(x1, y0));
-    out.AddGlyph(quad, g.u0, g.v0, g.u1, g.v1, look, clip);
+    out.AddGlyph(quad, u0, v0, u1, v1, look, clip);
   }
 }
 

@@ -49,7 +49,13 @@ inline char32_t Next(std::string_view text, size_t& pos) {
 
 /// Characters that need no glyph: controls and the common spaces.
 inline bool IsBlank(char32_t cp) {
-  return cp < 0x20 || cp == ' ' || cp == 0xA0 || cp == 0x200B || cp == 0x3000 || (cp >= 0x7F && cp < 0xA0);
+  return cp < 0x20 || cp == ' ' || cp == 0xA0 || cp == 0x2007 || cp == 0x200B || cp == 0x202F ||
+         cp == 0x3000 || (cp >= 0x7F && cp < 0xA0);
+}
+
+/// Spaces a line must not break at (French puts one before "?" and "!").
+inline bool IsNoBreakSpace(char32_t cp) {
+  return cp == 0xA0 || cp == 0x2007 || cp == 0x202F;
 }
 
 }  // namespace engine::utf8

@@ -1,0 +1,97 @@
+#include "toolkit/ui/ui_debug_toggle.h"
+
+#include "platform/device/environment.h"
+#include "platform/log/log.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/time/time.h"
+
+namespace toolkit {
+
+std::string UIDebugToggle::ConfiguredPassword() {
+  if (auto fromEnvironment = engine::GetEnvironmentVariable(kPasswordVariable);
+      fromEnvironment && !fromEnvironment->empty())
+    return *fromEnvironment;
+  return engine::PlayerPrefs::GetString(kPasswordPreference);
+}
+
+void UIDebugToggle::Awake() {
+  state_.passwordLocked = !engine::IsDevelopmentEnvironment() || lockInEditor;
+  state_.password = ConfiguredPassword();
+  if (state_.passwordLocked && state_.password.empty()) {
+    static bool told = false;  // once per run, however many panels
+    if (!told) {
+      told = true;
+      engine::Log::Warning(std::string("The debug panel has no password configured (") + kPasswordVariable +
+                               " or the " + kPasswordPreference + " preference): it cannot be unlocked",
+                           this);
+    }
+  }
+  SetEnabled(false);
+  AddListeners();
+}
+
+void UIDebugToggle::AddListeners() {
+  // Each listener checks that the toggle still lives: the buttons may outlive it.
+  const engine::Ref<UIDebugToggle> self(this);
+  if (engine::CanvasGroup* group = debugToggle.Get()) {
+    if (auto* button = group->GetComponent<engine::Button>()) {
+      button->onClick.Add([self] {
+        if (UIDebugToggle* t = self.Get()) t->ToggleClicked();
+      });
+    }
+  }
+  if (engine::Button* submit = passSumbitButton.Get()) {
+    submit->onClick.Add([self] {
+      if (UIDebugToggle* t = self.Get()) t->SubmitPassword();
+    });
+  }
+  if (UIHoldButton* hold = holdUnlockButton.Get()) {
+    hold->onHold.Add([self] {
+      if (UIDebugToggle* t = self.Get()) t->SetEnabled(true);
+    });
+  }
+  if (engine::InputField* input = passInput.Get()) {
+    input->onEndEdit.Add([self](const std::string&) {
+      if (UIDebugToggle* t = self.Get()) t->SubmitPassword();
+    });
+  }
+}
+
+void UIDebugToggle::SetEnabled(bool enabled) {
+  const bool locked = state_.passwordLocked;
+  if (engine::GameObject* panel = lockedPanel.Get()) panel->SetActive(enabled && !locked);
+  if (engine::GameObject* panel = passwordPanel.Get()) panel->SetActive(enabled && locked);
+  if (engine::GameObject* panel = nonLockedPanel.Get()) panel->SetActive(enabled);
+  if (engine::CanvasGroup* group = debugToggle.Get()) {
+    group->alpha = enabled || (!locked && !forceUnlockHideToggle) ? 1.0f : 0.0f;
+  }
+  state_.isVisible = enabled;
+}
+
+void UIDebugToggle::ToggleClicked() {
+  if (state_.isVisible) {
+    SetEnabled(false);
+    return;
+  }
+  if (!state_.passwordLocked) {
+    SetEnabled(true);
+    return;
+  }
+  const double now = Time().RealTime();
+  if (now - state_.lastTryOpenTime > static_cast<double>(maxTryOpenDt))
+    state_.tryOpenCount = 1;
+  else
+    ++state_.tryOpenCount;
+  if (state_.tryOpenCount == tryOpenTapCount) SetEnabled(true);
+  state_.lastTryOpenTime = now;
+}
+
+void UIDebugToggle::SubmitPassword() {
+  const engine::InputField* input = passInput.Get();
+  // No configured password opens nothing, an empty text included.
+  if (!input || state_.password.empty() || input->Text() != state_.password) return;
+  state_.passwordLocked = false;
+  SetEnabled(true);
+}
+
+}  // namespace toolkit
