@@ -11,6 +11,11 @@
 //                     vibrations:0 runs with the vibration setting off, vibrations:1 with
 //                     it on: the latter adds what the Android bridge's calls cost (on the
 //                     desktop, its stand-in device records every call).
+//   BM_RaceFrameCharacters  the frame of BM_RaceFrame with 4 or 16 characters (twelve
+//                     more spawn points in the start zone). Target at 16: at most 40 us.
+//   BM_RaceFrameWave  the frame of BM_RaceFrame with no wave (radius:0) or with the
+//                     player's wave kept growing to radius 15 (radius:15). Target: the
+//                     radius-15 wave adds at most 10 us to the median.
 //   BM_Vibration      one accepted vibration alone, once warmed up (the bridge set
 //                     up, its records rolled over): on the desktop a one-shot effect is
 //                     made, played and released through the stand-in device.
@@ -93,10 +98,47 @@ struct Race {
       attack->MakeSpecialAttack(true);
   }
 
+  /// Twelve more spawn points in the start zone of the section template, and palette
+  /// entries enough for sixteen characters.
+  void SixteenCharacters() {
+    engine::Scene& scene = race.Scene();
+    for (int i = 0; i < 12; ++i) {
+      engine::GameObject& spawn = scene.CreateGameObject("Spawn", &sectionTemplate->GetTransform());
+      spawn.GetTransform().SetLocalPosition(
+          {-5.5f + 2.0f * static_cast<float>(i % 6), 0.0f, i < 6 ? 4.5f : 7.0f});
+      sectionTemplate->listSpawn.emplace_back(&spawn.GetTransform());
+    }
+    std::vector<ColorChara>& palette = race.Data().coreDef->listColorCharacter;
+    for (size_t i = 0; palette.size() < 16; ++i) palette.push_back(palette[i]);
+  }
+
   RaceScene race;
   AutoplayBot bot;
   Section* sectionTemplate = nullptr;
 };
+
+/// Runs race frames, restarting the level when it ends, and reports the median and
+/// the 90th percentile frame times. `beforeFrame` runs untimed before each frame.
+template <class Before>
+void TimeFrames(benchmark::State& state, Race& race, Before beforeFrame) {
+  std::vector<double> times;
+  times.reserve(1 << 20);
+  for (auto _ : state) {
+    if (LevelOver(race.race.Core())) {
+      state.PauseTiming();
+      race.Restart();
+      state.ResumeTiming();
+    }
+    beforeFrame();
+    const auto start = Clock::now();
+    race.Frame();
+    if (times.size() < times.capacity())
+      times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
+  state.counters["p90_us"] = times.empty() ? 0.0 : times[times.size() * 9 / 10];
+}
 
 void BM_RaceFrame(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
@@ -133,6 +175,38 @@ void BM_RaceFrame(benchmark::State& state) {
   toolkit::VibrationManager::Enabled = true;
 }
 BENCHMARK(BM_RaceFrame)->ArgName("vibrations")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Sixteen characters on "meadow", the player's wave kept expanding as in BM_RaceFrame.
+void BM_RaceFrameCharacters(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  toolkit::VibrationManager::LogEnabled = false;
+  Race race("meadow");
+  if (state.range(0) == 16) race.SixteenCharacters();
+  race.Restart();
+  TimeFrames(state, race, [&] { race.KeepWave(); });
+  state.counters["characters"] = static_cast<double>(race.race.Core().Characters().size());
+}
+BENCHMARK(BM_RaceFrameCharacters)
+    ->ArgName("characters")
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+// The race frame of BM_RaceFrame with the player's forced wave kept growing to
+// `radius` (0: no wave): what a wave of that size adds is the difference of the medians.
+void BM_RaceFrameWave(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  toolkit::VibrationManager::LogEnabled = false;
+  Race race("meadow");
+  const auto radius = static_cast<float>(state.range(0));
+  if (radius > 0.0f) race.race.Data().coreDef->charaDef.maxRadiusForceAttack = radius;
+  race.Restart();
+  TimeFrames(state, race, [&] {
+    if (radius > 0.0f) race.KeepWave();
+  });
+}
+BENCHMARK(BM_RaceFrameWave)->ArgName("radius")->Arg(0)->Arg(15)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_Vibration(benchmark::State& state) {
   using toolkit::VibrationManager;

@@ -122,6 +122,7 @@ int RunRace(const Options& options) {
   race.frameTime = options.frameTime;
   race.dataDir = ContentDir(options);
   race.bot = *tilerush::AutoplaySettings::ForSkill(options.skill);  // checked by the flag
+  if (options.fakeAds) race.fakeAds = true;
   tilerush::RaceRunner runner(race);
   const auto began = std::chrono::steady_clock::now();
   const bool toStdout = options.report.empty();

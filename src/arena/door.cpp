@@ -143,7 +143,7 @@ bool Door::CanGoThrough(const Character& chara) const {
 
 void Door::OnTriggerEnter(engine::Collider& other) {
   if (isUse_) return;
-  Character* chara = other.GetComponentInParent<Character>();
+  Character* chara = engine::OwnerOf<Character>(other);
   if (chara != nullptr && CanGoThrough(*chara)) ActiveDoor(*chara);
 }
 

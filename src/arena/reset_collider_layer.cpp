@@ -13,7 +13,7 @@ void ResetColliderLayer::SetChara(const Character& chara) {
 void ResetColliderLayer::OnTriggerEnter(engine::Collider& other) {
   if (isReset_) return;
   // Until a door has been gone through nobody is awaited (-1 is no character's id).
-  const Character* chara = other.GetComponentInParent<Character>();
+  const Character* chara = engine::OwnerOf<Character>(other);
   if (chara == nullptr || idCharaWait_ < 0 || chara->idChara() != idCharaWait_) return;
   isReset_ = true;
   for (const auto& ref : colliderChara)

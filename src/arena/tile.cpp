@@ -3,6 +3,7 @@
 #include "arena/blink_color.h"
 #include "arena/zone.h"
 #include "characters/character.h"
+#include "platform/physics/collider.h"
 #include "platform/time/time.h"
 
 namespace tilerush {
@@ -71,7 +72,17 @@ void Tile::SetColor(const engine::Color& color) {
   RefreshProcess();
 }
 
+engine::Collider* Tile::MainCollider() const {
+  if (collider_.ptr == nullptr)
+    collider_.ptr = GetGameObject().GetComponentInChildren<engine::Collider>(true);
+  return collider_.ptr;
+}
+
 void Tile::Awake() {
+  std::vector<engine::Collider*> colliders;
+  GetGameObject().GetComponentsInChildren(colliders, true);
+  for (engine::Collider* c : colliders) c->SetOwner(this);
+  collider_.ptr = colliders.empty() ? nullptr : colliders.front();
   // Flips are recorded by the animator: its room is made now, not on the first flip in play.
   if (engine::Animator* a = animator.Get()) a->ReserveRecord();
 }

@@ -25,6 +25,7 @@
 #include "base/core_behaviour.h"
 #include "platform/animation/animator.h"
 #include "platform/math/color.h"
+#include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "toolkit/animation/animation_curve.h"
 #include "toolkit/pooling/pooled_object_listener.h"
@@ -65,6 +66,9 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
   const engine::Color& Neutral() const { return neutral; }
   /// True while the tile needs frames (colour change, end colour, animator timer).
   bool IsBusy() const;
+  /// The tile's own collider (the first on it or below), named at Awake or looked up
+  /// at the first call; nullptr when it has none.
+  engine::Collider* MainCollider() const;
 
   /// Scene data of a tile placed by hand rather than by a grid (a door's bridge).
   void SetSceneData(int32_t zoneId, const engine::Color& neutralColor);
@@ -98,6 +102,14 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
   float timerDisableAnimator = 0.0f;
 
   bool templateCaptured_ = false;
+  /// Not copied: a clone names its own at Awake.
+  struct OwnCollider {
+    engine::Collider* ptr = nullptr;
+    OwnCollider() = default;
+    OwnCollider(const OwnCollider&) {}
+    OwnCollider& operator=(const OwnCollider&) { return *this; }
+  };
+  mutable OwnCollider collider_;
   engine::Color templateColor_ = engine::Color::White();
   bool templateUseInGameplay_ = true;
 };

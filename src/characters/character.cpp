@@ -31,6 +31,11 @@ void Character::InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, 
 void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorChara& colorChara,
                           bool isPlayer) {
   isPlayer_ = isPlayer;
+  {
+    std::vector<engine::Collider*> colliders;
+    GetGameObject().GetComponentsInChildren(colliders, true);
+    for (engine::Collider* c : colliders) c->SetOwner(this);
+  }
   // Stun and attack effects are parented here while they play (two of each at most).
   GetTransform().ReserveChildren(GetTransform().ChildCount() + 4);
   if (toolkit::TextWrapper* t = title.Get()) {

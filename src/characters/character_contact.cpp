@@ -19,10 +19,8 @@ bool Character::StunnedByContactWith(const Character& other) const {
 
 void Character::OnTriggerEnter(engine::Collider& other) {
   if (!isAlive_ || isStun_) return;
-  // Tiles are met far more often than rivals and never lie under a character: the
-  // tile is looked for first, so that a tile's contact does not search the whole
-  // level hierarchy above it for a character.
-  if (Tile* tile = other.GetComponentInParent<Tile>()) {
+  // Tiles and characters name themselves on their colliders: no search up the parents.
+  if (Tile* tile = engine::OwnerOf<Tile>(other)) {
     const Zone* zone = curZone.Get();
     if (zone != nullptr && tile->useInGameplay && tile->idChara() != idChara_ &&
         tile->idZone() == zone->idZone)
@@ -30,7 +28,7 @@ void Character::OnTriggerEnter(engine::Collider& other) {
     return;
   }
   if (!CoreDef().charaDef.canOverthrow) return;
-  Character* rival = other.GetComponentInParent<Character>();
+  Character* rival = engine::OwnerOf<Character>(other);
   if (rival != nullptr && rival != this && StunnedByContactWith(*rival)) StunCharacter(*rival);
 }
 

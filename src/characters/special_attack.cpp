@@ -99,7 +99,7 @@ bool SpecialAttack::MakeSpecialAttack(bool force) {
   PlayAttackFx(launchRadius);
   alreadyHit_.Clear();
   alreadyHitChara_.Clear();
-  settledColliders_.Clear();
+  pendingZone_ = nullptr;  // listed at the first step
   ShowContainer(false);
   currentPoints_ = 0.0f;
   return true;
@@ -148,23 +148,34 @@ void SpecialAttack::ExpandWave(float dt) {
   if (ReadyRatioAttack() >= currentMaxAttackRatio_) EndWave();
 }
 
+void SpecialAttack::BuildPending(const Zone& zone) {
+  pending_.clear();
+  pendingZone_ = &zone;
+  for (const engine::Ref<Tile>& ref : zone.listAllTiles) {
+    Tile* tile = ref.Get();
+    if (tile == nullptr || !(tile->useInGameplay || force_) || alreadyHit_.Contains(tile->Id())) continue;
+    const engine::Collider* collider = tile->MainCollider();
+    if (collider == nullptr || !collider->IsInWorld() ||
+        !TileMask.Contains(collider->GetGameObject().Layer()))
+      continue;
+    pending_.push_back({tile, collider->WorldShape()});
+  }
+}
+
 void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   Character* owner = character_.Get();
   const Zone* zone = owner != nullptr ? owner->curZone.Get() : nullptr;
   if (zone == nullptr) return;
-  const int count =
-      engine::Physics::OverlapSphereNonAlloc(Scene(), centre, radius, std::span(results), TileMask);
-  for (int i = 0; i < count; ++i) {
-    engine::Collider* collider = results[static_cast<size_t>(i)];
-    if (collider == nullptr || settledColliders_.Contains(collider->Id())) continue;
-    Tile* tile = collider->GetComponentInParent<Tile>();
-    if (tile == nullptr || !(tile->useInGameplay || force_)) {
-      settledColliders_.Insert(collider->Id());  // never a tile this launch can take
+  // The owner may walk into another zone during the wave: its tiles are listed then.
+  if (zone != pendingZone_) BuildPending(*zone);
+  for (size_t i = 0; i < pending_.size();) {
+    if (!engine::OverlapsSphere(pending_[i].shape, centre, radius)) {
+      ++i;
       continue;
     }
-    if (tile->idZone() != zone->idZone) continue;  // the owner may still walk into its zone
-    settledColliders_.Insert(collider->Id());
-    if (alreadyHit_.Contains(tile->Id())) continue;
+    Tile* tile = pending_[i].tile;
+    pending_[i] = pending_.back();
+    pending_.pop_back();
     owner->IsWinningTile(*tile, true);
     alreadyHit_.Insert(tile->Id());
   }
@@ -176,7 +187,7 @@ void SpecialAttack::StunCharacters(const engine::Vector3& centre, float radius) 
       engine::Physics::OverlapSphereNonAlloc(Scene(), centre, radius, std::span(resultsChara), CharaMask);
   for (int i = 0; i < count; ++i) {
     engine::Collider* collider = resultsChara[static_cast<size_t>(i)];
-    Character* c = collider != nullptr ? collider->GetComponentInParent<Character>() : nullptr;
+    Character* c = collider != nullptr ? engine::OwnerOf<Character>(*collider) : nullptr;
     // A character stunned right now is not remembered: a later step may stun it again.
     if (c == nullptr || c == owner || c->isStun() || alreadyHitChara_.Contains(c->Id())) continue;
     if (owner != nullptr) c->StunCharacter(*owner);

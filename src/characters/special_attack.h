@@ -18,8 +18,10 @@
 // minChargeToLaunch and launchCooldown refuse launches made with too little charge
 // or too soon after the last wave (the charge is kept); at 0 they refuse nothing.
 //
-// The two queries write into buffers of kMaxQueryResults colliders made with the
-// component, and the hit sets keep their storage: a running wave allocates nothing.
+// The wave tests the tiles of the owner's zone it has not reached yet (listed at
+// launch), each step, against the tile colliders' shapes, as the sphere query would;
+// the character query writes into a buffer of kMaxQueryResults colliders made with
+// the component, and the lists keep their storage: a running wave allocates nothing.
 // The component is in the physics-step list only while switched on.
 
 #include <cstddef>
@@ -39,6 +41,8 @@ class FX;
 namespace tilerush {
 
 class Character;
+class Tile;
+class Zone;
 
 /// A special attack's run-time state and buffers: a clone gets its own buffers and
 /// no state.
@@ -72,9 +76,23 @@ class SpecialAttackState : public CoreBehaviour {
   std::vector<engine::Collider*> resultsChara = std::vector<engine::Collider*>(kMaxQueryResults, nullptr);
   HitSet alreadyHit_{kHitSetCapacity};
   HitSet alreadyHitChara_{kHitCharaCapacity};
-  /// Colliders met this launch that need no second look (their tile was hit, or they
-  /// hold no tile it may take), so that each step only resolves the new ones.
-  HitSet settledColliders_{kHitSetCapacity};
+  /// The tiles of the owner's zone the wave has not reached yet, with their shapes:
+  /// each step tests only these (a reached tile leaves the list), and no other zone's
+  /// tile is looked at. Made at launch, and again when the owner changes zone.
+  struct WaveTile {
+    Tile* tile;
+    engine::PlacedShape shape;
+  };
+  std::vector<WaveTile> pending_ = Reserved<WaveTile>(kHitSetCapacity);
+  const Zone* pendingZone_ = nullptr;
+
+ private:
+  template <class T>
+  static std::vector<T> Reserved(size_t n) {
+    std::vector<T> v;
+    v.reserve(n);
+    return v;
+  }
 };
 
 class SpecialAttack : public SpecialAttackState {
@@ -133,6 +151,7 @@ class SpecialAttack : public SpecialAttackState {
   void ClaimTiles(const engine::Vector3& centre, float radius);
   void StunCharacters(const engine::Vector3& centre, float radius);
   void EndWave();
+  void BuildPending(const Zone& zone);
 };
 
 }  // namespace tilerush

@@ -4,28 +4,9 @@
 
 namespace tilerush::content {
 
-namespace {
-
-FakeAdViewDesc AsView(const Json& j, FakeAdViewDesc view) {
-  ReadMembers(j, {
-                     Optional("duration", view.duration, NonNegative("duration")),
-                     Optional("canSkip", view.canSkip, AsBool),
-                 });
-  return view;
-}
-
-}  // namespace
-
 AdsSettings ReadAdsSettings(const Json& j) {
   AdsSettings s;
-  const FakeAdViewDesc interstitial = s.interstitial;
-  const FakeAdViewDesc rewarded = s.rewarded;
-  ReadMembers(
-      j, {
-             Optional("fakeAds", s.fakeAds, AsBool),
-             Optional("interstitial", s.interstitial, [&](const Json& v) { return AsView(v, interstitial); }),
-             Optional("rewarded", s.rewarded, [&](const Json& v) { return AsView(v, rewarded); }),
-         });
+  ReadMembers(j, {Optional("fakeAds", s.fakeAds, AsBool)});
   return s;
 }
 

@@ -109,6 +109,8 @@ std::vector<LevelReport> BalanceReport::Run(const BalanceOptions& options) {
 
 BalanceTable BalanceReport::Compute(const std::vector<LevelReport>& levels) {
   BalanceTable table;
+  Accumulator everyone;
+  for (const LevelReport& r : levels) everyone.Add(r);
   for (const std::string& skill : SkillsOf(levels)) {
     std::vector<Accumulator> ranges(Ranges().size());
     std::map<std::string, Accumulator> sections;
@@ -129,6 +131,7 @@ BalanceTable BalanceReport::Compute(const std::vector<LevelReport>& levels) {
     table.overall.push_back(all.Row(skill, "all levels"));
     if (!late.durations.empty()) table.overall.push_back(late.Row(skill, "levels 31+"));
   }
+  if (!everyone.durations.empty()) table.overall.push_back(everyone.Row("all", "all levels"));
   return table;
 }
 

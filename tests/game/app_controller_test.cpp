@@ -366,8 +366,9 @@ TEST_F(AppControllerTest, TheAutoplayDriverPlaysWinsAndRetriesLossesThroughTheAp
   }
   ASSERT_GE(count('W'), 1) << outcomes;
   ASSERT_GE(count('L'), 1) << outcomes;
-  Frame();
-  Frame();
+  // The last screen leads back to the menu (the victory screen after its collect wait).
+  for (int frame = 0; frame < 120 && driver.Plays() <= static_cast<int64_t>(outcomes.size()); ++frame)
+    Frame();
   EXPECT_EQ(driver.Victories(), count('W'));
   EXPECT_EQ(driver.Retries(), count('L'));
   EXPECT_EQ(driver.Plays(), static_cast<int64_t>(outcomes.size()) + 1)
@@ -419,6 +420,28 @@ TEST_F(RaceRunnerTest, TheSameSeedGivesTheSameReportAndTheRunnerKeepsItsOwnSave)
       level = saved.at("inventory").at("values").at(i).get<int64_t>();
   EXPECT_EQ(level, summary.won);
   EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
+}
+
+TEST_F(RaceRunnerTest, EachSkillPlaysTheSameWayForTheSameSeedAndIsReportedPerLevel) {
+  EXPECT_FALSE(AutoplaySettings::ForSkill("pro").has_value());
+  std::vector<std::string> runs;
+  for (const std::string& skill : AutoplaySettings::SkillNames()) {
+    RaceRunnerOptions options = Options(2);
+    options.bot = *AutoplaySettings::ForSkill(skill);
+    options.advanceAfterLoss = true;  // as the balance report plays
+    std::string twice[2];
+    for (std::string& text : twice) {
+      RaceRunner runner(options);
+      const auto levels = runner.Run();
+      ASSERT_EQ(levels.size(), 2u);
+      EXPECT_EQ(levels[1].levelIndex, 1) << "a lost level moves on too";
+      for (const LevelReport& level : levels) EXPECT_EQ(level.skill, skill);
+      text = RaceRunner::ReportJson(21, levels, runner.Summary()).dump();
+    }
+    EXPECT_EQ(twice[0], twice[1]) << skill;
+    runs.push_back(twice[0]);
+  }
+  EXPECT_NE(runs[0], runs[2]) << "a novice and an expert do not play alike";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 //   Center(), SetCenter(v)          the shape's centre in the object's local frame
 //   AttachedRigidBody()             the body it moves with, nullptr for a static collider
 //   IsInWorld()                     in the physics world (enabled on an active object)
+//   SetOwner(c), Owner<T>()         the component the collider stands for (a floor tile,
+//                                   a character), named by it: contact and query handlers
+//                                   find it at once instead of searching up the parents
 //
 // The collider's layer is its object's layer; changing the object's layer applies to
 // contacts and overlaps from the next step on (a door opening for its owner). The
@@ -51,6 +54,20 @@ class Collider : public ColliderState {
   /// The collider's id in the physics world; empty while it is out of it.
   ColliderId WorldId() const { return id_; }
 
+  /// `owner` must live on this collider's object or above it, and outlive the
+  /// collider's use. A clone starts without an owner (its owner names itself).
+  template <class T>
+  void SetOwner(T* owner) {
+    owner_ = owner;
+    ownerType_ = owner != nullptr ? &OwnerTag<T>::tag : nullptr;
+  }
+  /// The owner when it was set as a T; nullptr otherwise (no owner, or another type).
+  template <class T>
+  T* Owner() const {
+    return ownerType_ == &OwnerTag<T>::tag ? static_cast<T*>(owner_) : nullptr;
+  }
+  bool HasOwner() const { return ownerType_ != nullptr; }
+
   void OnEnable() override;
   void OnDisable() override;
   void OnTransformChanged() override;
@@ -65,6 +82,11 @@ class Collider : public ColliderState {
   void ShapeChanged();
 
  private:
+  template <class T>
+  struct OwnerTag {
+    static inline const char tag = 0;  ///< one address per owner type, without RTTI
+  };
+
   friend class PhysicsSystem;
   friend class RigidBody;
   void AttachToWorld();
@@ -79,6 +101,15 @@ class Collider : public ColliderState {
 
   bool isTrigger_ = false;
   Vector3 center_;
+  void* owner_ = nullptr;
+  const char* ownerType_ = nullptr;
 };
+
+/// The T a collider stands for: its owner when it has one (nullptr when that owner is
+/// not a T), else the nearest T on its object or above.
+template <class T>
+T* OwnerOf(const Collider& collider) {
+  return collider.HasOwner() ? collider.Owner<T>() : collider.GetComponentInParent<T>();
+}
 
 }  // namespace engine

@@ -108,9 +108,9 @@ class PairFinder {
     const auto* proxy = static_cast<const b2FixtureProxy*>(tree_->GetUserData(proxyId));
     const uint32_t otherIndex = PhysicsWorld::Impl::IndexOf(proxy->fixture);
     if (otherIndex == kNone) return true;  // a removed static collider's fixture
-    // Two moving bodies find each other twice; keep the pair from the lower body only.
-    const uint32_t otherBody = impl_.colliders[otherIndex].body;
-    if (impl_.bodies[otherBody].type == BodyType::Static || otherBody > body_) Visit(otherIndex);
+    // Every other body: a pair the sweep finds as well is kept once (the pairs are
+    // sorted and made unique after the step).
+    Visit(otherIndex);
     return true;
   }
 
@@ -197,8 +197,30 @@ void PhysicsWorld::Impl::ApplyPendingMoves(float dt) {
   }
 }
 
+void PhysicsWorld::Impl::SweepMovingBodies() {
+  sweep.clear();
+  for (uint32_t bodyIndex : moving) {
+    bool any = false;
+    b2AABB box;
+    for (uint32_t c = bodies[bodyIndex].firstCollider; c != kNone; c = colliders[c].nextInBody) {
+      if (colliders[c].fixture == nullptr) continue;
+      if (any) {
+        box.Combine(colliders[c].fixture->GetAABB(0));
+      } else {
+        box = colliders[c].fixture->GetAABB(0);
+        any = true;
+      }
+    }
+    if (any) sweep.push_back({box, bodyIndex});
+  }
+  std::sort(sweep.begin(), sweep.end(),
+            [](const SweepEntry& a, const SweepEntry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+  for (uint32_t k = 0; k < sweep.size(); ++k) bodies[sweep[k].body].sweepIndex = k;
+}
+
 void PhysicsWorld::Impl::CollectTriggerPairs() {
   nextPairs.clear();
+  SweepMovingBodies();
   // A body with many fixtures goes by groups, through both trees.
   const auto queryTrees = [this](PairFinder& finder) {
     for (const bool triggers : {false, true}) {
@@ -235,10 +257,14 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
       }
     }
     for (uint32_t other : near.colliders) finder.Visit(other);
-    // Moving neighbours are few: each pair once, from the lower body.
-    for (uint32_t otherBody : moving) {
-      if (otherBody <= bodyIndex) continue;
-      for (uint32_t c = bodies[otherBody].firstCollider; c != kNone; c = colliders[c].nextInBody)
+    // Moving neighbours: each pair once, from the body first in the sweep, and only
+    // where the boxes meet (the sweep stops at the first box starting past this one).
+    const b2AABB& mine = finder.Box();
+    for (size_t q = bodies[bodyIndex].sweepIndex + 1; q < sweep.size(); ++q) {
+      const b2AABB& other = sweep[q].box;
+      if (other.lowerBound.x > mine.upperBound.x) break;
+      if (other.lowerBound.y > mine.upperBound.y || other.upperBound.y < mine.lowerBound.y) continue;
+      for (uint32_t c = bodies[sweep[q].body].firstCollider; c != kNone; c = colliders[c].nextInBody)
         finder.Visit(c);
     }
   }

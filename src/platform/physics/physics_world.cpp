@@ -277,6 +277,7 @@ PhysicsBodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     s.body = m.world.CreateBody(&def);
     s.movingIndex = static_cast<uint32_t>(m.moving.size());
     m.moving.push_back(index);
+    m.sweep.reserve(m.moving.capacity());  // the step's sweep allocates nothing
     // Room for the static colliders around it, so that its first steps allocate nothing.
     s.near.colliders.reserve(kNeighbourReserve);
   }
@@ -361,6 +362,7 @@ void PhysicsWorld::SetType(PhysicsBodyId id, BodyType type) {
     s->body = m.world.CreateBody(&def);
     s->movingIndex = static_cast<uint32_t>(m.moving.size());
     m.moving.push_back(id.index);
+    m.sweep.reserve(m.moving.capacity());
   }
   for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) m.AttachFixture(i);
 }

@@ -65,6 +65,7 @@ struct BodySlot {
   uint64_t userData = 0;
   uint32_t firstCollider = kNone;
   uint32_t movingIndex = kNone;  ///< place in `moving`, for non-static bodies
+  uint32_t sweepIndex = 0;       ///< place in `sweep` during a step's pairing
   /// Moving bodies: the static colliders around them, found with a margin and kept
   /// while the body stays inside `box` and no static fixture came or went.
   struct StaticNeighbours {
@@ -182,6 +183,8 @@ struct PhysicsWorld::Impl {
   // Step.
   void ApplyPendingMoves(float dt);
   void CollectTriggerPairs();
+  /// Fills `sweep` with the moving bodies' boxes, sorted.
+  void SweepMovingBodies();
   void DiffTriggerPairs();
 
   b2World world;
@@ -193,6 +196,13 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderSlot> colliders;
   std::vector<uint32_t> freeColliders;
   std::vector<uint32_t> moving;  ///< indices of kinematic and dynamic bodies
+  /// The moving bodies' boxes of the step, sorted by their lower x: the sweep that
+  /// pairs moving bodies only where their boxes meet. Room kept between steps.
+  struct SweepEntry {
+    b2AABB box;
+    uint32_t body;
+  };
+  std::vector<SweepEntry> sweep;
   std::vector<Bucket> buckets;
   std::vector<uint32_t> bucketsWithRoom[2];  ///< solid, triggers
   std::vector<uint32_t> bucketsToRebuild;
