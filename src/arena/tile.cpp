@@ -73,7 +73,8 @@ void Tile::SetColor(const engine::Color& color) {
 }
 
 engine::Collider* Tile::MainCollider() const {
-  if (collider_.ptr == nullptr) collider_.ptr = GetGameObject().GetComponentInChildren<engine::Collider>(true);
+  if (collider_.ptr == nullptr)
+    collider_.ptr = GetGameObject().GetComponentInChildren<engine::Collider>(true);
   return collider_.ptr;
 }
 

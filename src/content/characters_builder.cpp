@@ -9,6 +9,7 @@
 #include "characters/special_attack.h"
 #include "characters/walker.h"
 #include "characters/wave_fx.h"
+#include "characters/wave_ring.h"
 #include "content/characters_reader.h"
 #include "platform/animation/animator.h"
 #include "platform/effects/particle_system.h"
@@ -184,6 +185,16 @@ Character& BuildCharacter(engine::Scene& scene, engine::GameObject& root, const 
   chara.powerParticle = &particles;
   chara.walker = &walker;
   BuildOverhead(scene, root, desc, chara);
+  // The wave as the player sees it: a ring in the owner's colour at its reach.
+  engine::GameObject& ringObject =
+      Child(scene, root.GetTransform(), "WaveRing", {0.0f, desc.waveHeight + 0.01f, 0.0f});
+  auto& ringSprite = ringObject.AddComponent<engine::SpriteRenderer>();
+  ringSprite.sprite = "wave_ring";
+  ringSprite.color = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
+  auto& ring = root.AddComponent<WaveRing>();
+  ring.attack = &attack;
+  ring.character = &chara;
+  ring.ring = &ringSprite;
   return chara;
 }
 

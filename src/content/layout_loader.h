@@ -19,14 +19,14 @@
 //   "image"         { "color", "sprite", "type": simple|sliced|tiled|filled,
 //                     "fillMethod": horizontal|vertical|radial90|radial180|radial360,
 //                     "fillOrigin", "fillClockwise", "fillAmount", "raycast", "preserveAspect",
-//                     "cornerRadius", "ring" (thickness), "shadow" (size), "shadowOffset",
+//                     "cornerRadius", "ringThickness", "shadowSize", "shadowOffset",
 //                     "shadowColor", "bottomEdge" (see platform/ui/image.h) }
 //   "text"          { "key" (a localisation key), "text" (its English default), "size",
 //                     "color", "align": upperLeft ... lowerRight, "style": normal|bold|
 //                     italic|boldAndItalic, "rich", "raycast" (default false), "outline"
-//                     (width), "outlineColor", "wrap" (default true), "bestFit" (default
-//                     true), "minSize", "lineSpacing" (see platform/ui/text.h) }
-//   "button"        { "action", "target", "interactable" }
+//                     (width), "outlineColor", "bestFit" (default true), "lineSpacing"
+//                     (see platform/ui/text.h) }
+//   "button"        { "action", "target", "interactable", "pressOffset" }
 //   "toggle"        { "action", "target", "on", "graphic" (path), "interactable" }
 //   "inputField"    { "contentType": standard|integer|decimal|alphanumeric|password,
 //                     "characterLimit", "textComponent" (path), "placeholder" (path) }

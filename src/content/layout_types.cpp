@@ -109,6 +109,7 @@ void RegisterBuiltinLayoutComponents() {
   RegisterGauge();
   RegisterMenus();
   RegisterScreenLayoutComponents();
+  RegisterDebugLayoutComponents();
 }
 
 }  // namespace tilerush::content

@@ -1,5 +1,7 @@
 #include "scenes/app_scene.h"
 
+#include <sstream>
+
 #include "app/analytics_controller.h"
 #include "app/app_controller.h"
 #include "app/app_settings.h"
@@ -11,12 +13,17 @@
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "core/core_controller.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
 #include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/game_audio.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/abtests/toolkit_ab_cohort_provider.h"
+#include "toolkit/audio/audio_manager.h"
+#include "toolkit/audio/button_sounds_controller.h"
 #include "toolkit/localization/locales_loader.h"
 #include "toolkit/localization/localization_manager.h"
 #include "ui/ui_display_on_touch.h"
@@ -73,18 +80,51 @@ toolkit::UIFakeVideoAd* AppScene::FakeRewardedVideo() const {
 }
 
 void AppScene::BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
-                        engine::Transform& parent, Varn::MetaTessel& bridge) {
+                        Varn::MetaTessel& bridge) {
   content::Report report;
   const content::AdsSettings settings = content::LoadAdsSettings(contentDir, report);
   for (const content::ReportEntry& fault : report.Entries())
     engine::Log::Error(fault.Text() + " (fake ads stay off unless asked for)");
   if (!options.fakeAds.value_or(settings.fakeAds)) return;
-  const content::FakeAds fake = content::BuildFakeAds(Scene(), parent, settings);
+  content::Report layout;
+  const content::FakeAds fake = content::BuildFakeAds(Scene(), contentDir, layout);
+  for (const content::ReportEntry& fault : layout.Entries())
+    engine::Log::Error("The fake ads' layout is faulty: " + fault.Text());
+  if (fake.ads == nullptr) return;
   bridge.adsEndpoint = fake.ads;
   ads_ = fake.ads;
   fakeInterstitial_ = fake.interstitial;
   fakeRewarded_ = fake.rewarded;
   engine::Log::Info("Fake ads on: interstitials and rewarded videos are the fake views");
+}
+
+void AppScene::BuildSound(const std::filesystem::path& contentDir, engine::Transform& parent,
+                          AppSettings& settings) {
+  engine::Scene& scene = Scene();
+  engine::GameObject& audio = scene.CreateGameObject("Audio", &parent);
+  auto& listener = audio.AddComponent<engine::AudioListener>();
+  auto& manager = audio.AddComponent<toolkit::AudioManager>();
+  manager.mixer = engine::AudioMixer::CreateDefault();
+  manager.listener = &listener;
+  manager.sfxVolumeParamName = "SFXVolume";
+  manager.musicVolumeParamName = "MusicVolume";
+  settings.audioManager = &manager;
+  content::Report report;
+  GameAudioSounds sounds = LoadGameAudio(contentDir, report);
+  if (!report.Ok()) {
+    std::ostringstream text;
+    report.Print(text);
+    engine::Log::Error(text.str());
+  }
+  const engine::AudioMixerGroupPtr sfx = manager.mixer->FindGroup("SFX");
+  auto& clicks = scene.CreateGameObject("ButtonSounds", &audio.GetTransform())
+                     .AddComponent<toolkit::ButtonSoundsController>();
+  clicks.clickSound.clip = sounds.click.clip;
+  clicks.clickSound.group = sfx;
+  auto& game = scene.CreateGameObject("GameAudio", &audio.GetTransform()).AddComponent<GameAudio>();
+  game.core = &Core();
+  game.sounds = std::move(sounds);
+  game.group = sfx;
 }
 
 void AppScene::BuildApp(const AppSceneOptions& options) {
@@ -101,6 +141,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   savedData.dataPath = options.saveFile;
   auto& settings = scene.CreateGameObject("Settings", &parent).AddComponent<AppSettings>();
   settings.savedDataController = &savedData;
+  if (options.sound) BuildSound(contentDir, parent, settings);
 
   // A bad locale file costs that language only (logged); the device's language is asked at creation.
   auto& localization =
@@ -116,7 +157,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   features.def = abTests.features;
   auto& bridge = scene.CreateGameObject("MetaTessel", &parent).AddComponent<Varn::MetaTessel>();
   bridge.cohortProvider = &cohorts;
-  BuildAds(options, contentDir, parent, bridge);
+  BuildAds(options, contentDir, bridge);
 
   auto& analytics = scene.CreateGameObject("Analytics", &parent).AddComponent<AnalyticsController>();
   analytics.coreGame = &Core();

@@ -62,6 +62,9 @@ struct AppSceneOptions {
   bool autoplay = false;
   /// Builds the screens from the content's layouts (when it has them).
   bool screens = true;
+  /// Sound: the mixer, listener and AudioManager the settings switch, the click
+  /// sound and the race's sounds (GameAudio). The host adds the audio system.
+  bool sound = false;
   /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
   std::optional<bool> fakeAds;
 };
@@ -94,9 +97,10 @@ class AppScene {
  private:
   void BuildApp(const AppSceneOptions& options);
   void BuildScreens(const std::filesystem::path& contentDir);
+  void BuildSound(const std::filesystem::path& contentDir, engine::Transform& parent, AppSettings& settings);
   /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
   void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
-                engine::Transform& parent, Varn::MetaTessel& bridge);
+                Varn::MetaTessel& bridge);
 
   std::unique_ptr<RaceScene> race_;
   engine::Ref<AppController> app_;

@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "app/app_controller.h"
+#include "app/app_settings.h"
 #include "base/core_def.h"
+#include "content/game_data.h"
+#include "content/layout_loader.h"
 #include "core/core_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/host/window_host.h"
@@ -37,7 +40,9 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def) {
   // A tile taken turns half over with a small hop; the owner's wave flips it fully.
   style.motions = {{"Flip", 0.34f, 0.5f, 0.32f, 0.14f},
                    {"FlipSpecial", 0.45f, 1.0f, 0.45f, 0.16f},
-                   {"UnFlip", 0.3f, 0.5f, 0.2f, 0.08f}};
+                   {"UnFlip", 0.3f, 0.5f, 0.2f, 0.08f},
+                   // A door pulses once as it opens for its owner.
+                   {"OpenDoor", 0.45f, 0.0f, 0.08f, 0.14f}};
   style.spriteShapes = {{"wave_dotted", engine::SpriteShape::DottedRing},
                         {"wave_ring", engine::SpriteShape::Ring},
                         {"door_arrow", engine::SpriteShape::Arrow}};
@@ -52,7 +57,15 @@ int RunWindowGame(const WindowGameOptions& options) {
   AppSceneOptions appOptions;
   appOptions.race.dataDir = options.contentDir;
   appOptions.race.coreSeed = options.seed;
-  appOptions.autoplay = true;  // the stand-in for the screens
+  // The screens take the player's taps; content without them gets the stand-in:
+  // the autoplay driver, which starts the race on a tap and moves on after it.
+  const std::filesystem::path content =
+      options.contentDir.empty() ? content::DefaultDataDir() : options.contentDir;
+  std::error_code ec;
+  const bool screens =
+      std::filesystem::is_regular_file(content / content::kLayoutsDir / content::kUIRootLayout, ec);
+  appOptions.autoplay = options.autoplay || !screens;
+  appOptions.sound = !shooting;
   AppScene game(appOptions);
   engine::Scene& scene = game.Scene();
   if (!shooting) scene.AddSystem<engine::AudioSystem>();
@@ -74,6 +87,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   // The interface over the 3D pass, in the same viewport (declared after the host: it
   // goes while the GL context still lives).
   engine::UiRenderPass uiDraw;
+  if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);
   if (!uiDraw.Init(error)) {
     std::fprintf(stderr, "tilerush: the interface cannot be drawn: %s\n", error.c_str());
     return 2;
@@ -87,10 +101,16 @@ int RunWindowGame(const WindowGameOptions& options) {
     const uint32_t seed =
         options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
     bot = std::make_unique<AutoplayBot>(scene, game.Core(), seed ^ kBotSeedSalt);
-    host->beforeFrame = [&bot] { bot->Tick(); };
-  } else {
+  } else if (game.Autoplay() != nullptr) {
     game.Autoplay()->playWhen = [&scene] { return Tapped(scene); };
   }
+  // Until the settings screen exists, M switches the saved sound setting (off on a fresh save).
+  host->beforeFrame = [&bot, &game, &scene] {
+    if (bot) bot->Tick();
+    const engine::Input* input = scene.GetSystem<engine::Input>();
+    if (input != nullptr && input->GetKeyDown(engine::Key::M))
+      game.Settings().SetAudioEnabled(!game.Settings().AudioEnabled());
+  };
 
   if (shooting) {
     const int64_t frames = std::max<int64_t>(options.frames, 1);

@@ -5,8 +5,9 @@
 // draws the race through the scene renderer with the game's look (tile flips,
 // figure stun, sprite shapes), plays sound on the real audio device and runs until
 // the window closes; closing sends the quit notification, which saves.
-// Until the game's screens exist, the autoplay driver stands in for them: a tap
-// starts the warmed-up race, a finished race moves on to the next level.
+// The player plays through the game's screens; a content folder without screens
+// gets the autoplay driver as their stand-in: a tap starts the warmed-up race, a
+// finished race moves on to the next level.
 //
 // With `screenshot` set it renders offscreen instead (a hidden window at a fixed
 // frame time, so a run repeats), writes the last of `frames` frames as a PNG and

@@ -7,9 +7,12 @@
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
 #include "core/section.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/data/version_data.h"
@@ -19,6 +22,19 @@ namespace tilerush {
 
 void UIDebug::Awake() {
   if (!app) app = Scene().FindObjectOfType<AppController>(true);
+  if (!ui) ui = TopInterfaceGroup();
+}
+
+engine::CanvasGroup* UIDebug::TopInterfaceGroup() const {
+  // The interface the panel sits in: the outermost canvas above it. The panel's own
+  // group ignores it, so that hiding the interface leaves the panel.
+  engine::Canvas* top = nullptr;
+  for (engine::Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
+    if (auto* canvas = t->GetGameObject().GetComponent<engine::Canvas>()) top = canvas;
+  }
+  if (!top) return nullptr;
+  auto* group = top->GetGameObject().GetComponent<engine::CanvasGroup>();
+  return group ? group : &top->GetGameObject().AddComponent<engine::CanvasGroup>();
 }
 
 void UIDebug::Start() {
@@ -83,7 +99,16 @@ void UIDebug::AddSearchResult(std::function<void()> action, const std::string& n
     engine::Log::Error("The debug panel's list has no entry template or container", this);
     return;
   }
+  size_t shown = 0;  // entries of an earlier list may still wait for the end of the frame
+  for (int i = 0; i < list->ChildCount(); ++i)
+    shown += !list->GetChild(i)->GetGameObject().IsBeingDestroyed();
   engine::Button& entry = Scene().Instantiate(*prefab, list);
+  // One entry under the other, as a vertical list lays them out.
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(&entry.GetTransform())) {
+    const engine::Vector2 at = rect->AnchoredPosition();
+    rect->SetAnchoredPosition(
+        {at.x, at.y - static_cast<float>(shown) * (rect->SizeDelta().y + kEntrySpacing)});
+  }
   entry.GetGameObject().SetActive(true);
   entry.onClick.Add(std::move(action));
   if (auto* wrapper = entry.GetComponentInChildren<toolkit::TextWrapper>(true))
@@ -114,32 +139,31 @@ void UIDebug::ShowList() {
 
 void UIDebug::OpenLevels() {
   ShowList();
-  const engine::Ref<UIDebug> self(this);
-  AddSearchResult(
-      [self] {
-        UIDebug* d = self.Get();
-        AppController* a = d ? d->App() : nullptr;
-        if (!a) return;
-        if (CoreController* core = a->coreGame.Get()) core->debugForcedLevel.clear();
-        a->Quit();
-      },
-      kDefaultLevels);
+  AddSearchResult(engine::WhileAlive(this,
+                                     [](UIDebug& d) {
+                                       AppController* a = d.App();
+                                       if (!a) return;
+                                       if (CoreController* core = a->coreGame.Get())
+                                         core->debugForcedLevel.clear();
+                                       a->Quit();
+                                     }),
+                  kDefaultLevels);
   AppController* a = App();
   CoreController* core = a ? a->coreGame.Get() : nullptr;
   if (!core || !core->Definitions().HasProgression()) return;
   for (const engine::Ref<Section>& ref : core->Definitions().GetProgression().sections) {
     const Section* section = ref.Get();
     if (!section) continue;
-    AddSearchResult(
-        [self, ref] {
-          UIDebug* d = self.Get();
-          AppController* controller = d ? d->App() : nullptr;
-          CoreController* c = controller ? controller->coreGame.Get() : nullptr;
-          if (!c || !ref) return;
-          c->debugForcedLevel = {ref};
-          controller->Quit();
-        },
-        section->GetGameObject().Name());
+    AddSearchResult(engine::WhileAlive(this,
+                                       [ref](UIDebug& d) {
+                                         AppController* controller = d.App();
+                                         CoreController* c =
+                                             controller ? controller->coreGame.Get() : nullptr;
+                                         if (!c || !ref) return;
+                                         c->debugForcedLevel = {ref};
+                                         controller->Quit();
+                                       }),
+                    section->GetGameObject().Name());
   }
 }
 
@@ -150,11 +174,8 @@ void UIDebug::ChangeCohort(const std::optional<std::string>& cohort) {
 
 void UIDebug::OpenAbCohorts() {
   ShowList();
-  const engine::Ref<UIDebug> self(this);
-  auto change = [self](std::optional<std::string> cohort) {
-    return [self, cohort] {
-      if (UIDebug* d = self.Get()) d->ChangeCohort(cohort);
-    };
+  auto change = [this](std::optional<std::string> cohort) {
+    return engine::WhileAlive(this, [cohort](UIDebug& d) { d.ChangeCohort(cohort); });
   };
   AddSearchResult(change(std::nullopt), kNoCohort);
   std::set<std::string> listed;

@@ -2,7 +2,9 @@
 // UIDebug: the content of the testers' debug panel (behind UIDebugToggle).
 //
 //   infos                  "Version : <full debug version>\n A/B Cohort : <cohort>"
-//   ui                     the game's interface, hidden and shown by ToggleUI
+//   ui                     the game's interface, hidden and shown by ToggleUI; unset, the
+//                          outermost canvas above the panel (give the panel a canvas group
+//                          that ignores its parents' so that it stays)
 //   app                    the app controller, found in the scene at creation
 //   searchResultList       where the list entries go
 //   searchResultMenu       the menu showing the list
@@ -74,7 +76,9 @@ class UIDebug : public engine::Component {
   void Start() override;
 
  private:
+  static constexpr float kEntrySpacing = 8.0f;
   AppController* App() const;
+  engine::CanvasGroup* TopInterfaceGroup() const;
   void ShowList();
   void ChangeCohort(const std::optional<std::string>& cohort);
 };

@@ -40,7 +40,7 @@ TEST(LayoutLoader, BuildsTheHierarchyWithWidgetsComponentsAndBoundButtons) {
          "image": {"color": "#ff8800", "sprite": "round", "cornerRadius": 40, "bottomEdge": 12},
          "button": {"action": "Hide"}},
         {"name": "Score", "text": {"key": "race.score", "text": "SCORE", "size": 120, "style": "bold",
-                                   "outline": 5, "wrap": false},
+                                   "outline": 5, "bestFit": false},
          "components": [{"type": "UIIncrementableCounter", "incDuration": 0.5}]}
       ]
     }]
@@ -56,12 +56,15 @@ TEST(LayoutLoader, BuildsTheHierarchyWithWidgetsComponentsAndBoundButtons) {
   EXPECT_EQ(rect.AnchorMin(), (engine::Vector2{1, 1}));
   EXPECT_EQ(rect.AnchoredPosition(), (engine::Vector2{-40, -40}));
   EXPECT_EQ(close->GetComponent<engine::Image>()->sprite, "round");
+  EXPECT_EQ(static_cast<engine::RectTransform&>(menuObject->GetTransform()).SizeDelta(),
+            (engine::Vector2{0, 0}))
+      << "a stretched node without a size fills its parent";
   EXPECT_EQ(close->GetComponent<engine::Image>()->cornerRadius, 40.0f);
   EXPECT_EQ(close->GetComponent<engine::Image>()->bottomEdge, 12.0f);
   engine::GameObject* score = Child(*menuObject, "Score");
   EXPECT_EQ(score->GetComponent<engine::Text>()->text, "SCORE") << "the English default until a locale";
   EXPECT_EQ(score->GetComponent<engine::Text>()->outlineWidth, 5.0f);
-  EXPECT_EQ(score->GetComponent<engine::Text>()->horizontalOverflow, engine::HorizontalWrapMode::Overflow);
+  EXPECT_FALSE(score->GetComponent<engine::Text>()->resizeTextForBestFit);
   auto* counter = score->GetComponent<toolkit::UIIncrementableCounter>();
   ASSERT_NE(counter, nullptr);
   EXPECT_TRUE(counter->text) << "a counter writes through a wrapper on its object";

@@ -6,19 +6,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_controller.h"
 #include "bridge/meta_tessel.h"
+#include "content/game_data.h"
+#include "content/layout_loader.h"
 #include "core/core_controller.h"
 #include "core/section.h"
+#include "platform/device/environment.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/text.h"
 #include "saved_data_test_support.h"
 #include "scenes/app_scene.h"
 #include "toolkit/abtests/ab_features_controller.h"
+#include "toolkit/ui/ui_debug_toggle.h"
 
 namespace tilerush {
 namespace {
@@ -153,6 +158,62 @@ TEST_F(UIDebugTest, CoinsLevelsAndDataGoThroughTheAppController) {
   EXPECT_EQ(ui.alpha, 0.0f);
   debug->ToggleUI(true);
   EXPECT_EQ(ui.alpha, 1.0f);
+}
+
+}  // namespace
+}  // namespace tilerush
+
+namespace tilerush {
+namespace {
+
+// The panel as the game builds it from data/layouts/debug.json.
+class DebugLayoutTest : public testing::DataFolderTest {
+ protected:
+  DebugLayoutTest() {
+    ::setenv(toolkit::UIDebugToggle::kPasswordVariable, "open sesame", 1);
+    engine::OverrideDevelopmentEnvironment(false);
+    AppSceneOptions options;
+    options.race.coreSeed = 7;
+    game = std::make_unique<AppScene>(options);
+    content::Report report;
+    root = content::BuildLayout(game->Scene(), content::DefaultDataDir(), "debug.json", nullptr, report);
+    EXPECT_TRUE(report.Ok()) << report.Entries().front().Text();
+    root->SetActive(true);
+    Frame();
+  }
+  ~DebugLayoutTest() override {
+    game.reset();
+    engine::OverrideDevelopmentEnvironment(std::nullopt);
+    ::unsetenv(toolkit::UIDebugToggle::kPasswordVariable);
+  }
+  void Frame(double seconds = kFrame) { game->Scene().RunFrame(seconds); }
+  engine::GameObject& At(const std::string& path) const {
+    return root->GetTransform().Find(path)->GetGameObject();
+  }
+  void Click(const std::string& path) const { At(path).GetComponent<engine::Button>()->Click(); }
+
+  std::unique_ptr<AppScene> game;
+  engine::GameObject* root = nullptr;
+};
+
+TEST_F(DebugLayoutTest, UnlockedByTapsAndPasswordItsButtonsReachTheApp) {
+  for (int i = 0; i < 4; ++i) {
+    Frame(0.1);
+    Click("Toggle");
+  }
+  ASSERT_TRUE(At("Panel/Password").ActiveInHierarchy());
+  EXPECT_FALSE(At("Panel/Content").ActiveInHierarchy());
+  auto* input = At("Panel/Password/Input").GetComponent<engine::InputField>();
+  input->SetText("open sesame");
+  Click("Panel/Password/Submit");
+  ASSERT_TRUE(At("Panel/Content").ActiveInHierarchy());
+
+  Click("Panel/Content/Rich");
+  EXPECT_EQ(game->App().GetCurrencies(), 100000);
+  Click("Panel/Content/Cohorts");
+  EXPECT_TRUE(At("Panel/Content/Results").ActiveInHierarchy());
+  auto* debug = At("Panel/Content").GetComponent<UIDebug>();
+  EXPECT_EQ(debug->SearchResultNames().front(), "NO COHORT");
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ TEST(DevOverlay, RunsOnAWindowsGLContext) {
   ScopedDevPanel panel("Count", [&] { ++drawn; });
   DevOverlay::Request(true);
   ASSERT_TRUE(DevOverlay::Init(window, context));
+  DevPanels::StartFolded(false);  // a folded panel is not drawn
   DevOverlay::Frame();
   EXPECT_EQ(drawn, 1);
 

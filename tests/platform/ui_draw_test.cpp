@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_raycaster.h"
@@ -314,6 +315,39 @@ TEST_F(UiDrawTest, ASpriteKeepsItsAspectInsideItsRect) {
   EXPECT_NEAR(lit.Center().x, box.Center().x, 1.0f);
   const Rgba centre = At(static_cast<int>(box.Center().x) - 20, static_cast<int>(box.Center().y));
   EXPECT_GT(centre.g, centre.r) << "the green disc of the picture";
+}
+
+TEST_F(UiDrawTest, AFocusedInputFieldShowsACaretAfterItsText) {
+  RectTransform& box = Element({0, 0}, {600, 120});
+  box.GetGameObject().AddComponent<Image>().color = {0.2f, 0.2f, 0.2f, 1};
+  RectTransform& textRect = Element({0, 0}, {560, 100}, &box);
+  Text& text = textRect.GetGameObject().AddComponent<Text>();
+  text.fontSize = 60;
+  text.alignment = TextAnchor::MiddleLeft;
+  InputField& field = box.GetGameObject().AddComponent<InputField>();
+  field.textComponent = &text;
+  field.SetText("1234");
+  const auto caretX = [&]() -> float {
+    for (const UiVertex& v : pass.LastDrawList().Vertices())
+      if (v.mode == static_cast<float>(UiDrawMode::Shape) && v.a0 < 4.0f) return v.x;
+    return -2.0f;
+  };
+  const auto lastGlyphX = [&] {
+    float x = -2.0f;
+    for (const UiVertex& v : pass.LastDrawList().Vertices())
+      if (v.mode == static_cast<float>(UiDrawMode::Glyph)) x = std::max(x, v.x);
+    return x;
+  };
+  Render("unfocused");
+  EXPECT_EQ(caretX(), -2.0f) << "no caret without the focus";
+  ASSERT_TRUE(field.ActivateInputField());
+  ASSERT_TRUE(field.IsFocused());
+  Render("focused");
+  ASSERT_GT(caretX(), -1.0f);
+  EXPECT_NEAR(caretX(), lastGlyphX(), 0.06f) << "right after the last character (clip space)";
+  field.SetText("");
+  Render("empty");
+  EXPECT_NEAR(caretX(), WindowBox(textRect).x / kW * 2.0f - 1.0f, 0.02f) << "at the start of an empty field";
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "platform/animation/animator.h"
 #include "platform/host/viewport_layout.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_system.h"
 
@@ -146,6 +150,33 @@ TEST_F(RenderPixelTest, ManyTilesStillCostOneDrawCall) {
   EXPECT_EQ(host->Renderer().Stats().rewrittenInstances, 0);
 }
 
+TEST_F(RenderPixelTest, AnAnimatorTriggerPlaysItsMotionForItsDurationOnly) {
+  Animator& animator = tileRenderer->GetGameObject().AddComponent<Animator>();
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  RenderStyle style;
+  style.motions = {{"Flip", 0.25f, 0.5f, 0.5f, 0.1f}};
+  host->Renderer().SetStyle(style);
+  Draw(*host);
+  const Color resting = At(*host, {0.0f, 0.1f, 0.0f});
+  animator.SetTrigger("Flip");
+  // Halfway: lifted and half turned, the tile's top no longer shows where it rests.
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(host->Frame());
+  EXPECT_EQ(host->Renderer().Stats().rewrittenInstances, 1);
+  host->CaptureNextFrame();
+  ASSERT_TRUE(host->Frame());
+  EXPECT_FALSE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 0.05f));
+  // Over: written once more where it rests, then left alone.
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(host->Frame());
+  Draw(*host);
+  EXPECT_EQ(host->Renderer().Stats().rewrittenInstances, 0);
+  EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
+  // A trigger the style does not name moves nothing.
+  animator.SetTrigger("Other");
+  Draw(*host);
+  EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
+}
+
 TEST_F(RenderPixelTest, ATinyWindowDrawsAndThePictureComesBack) {
   auto host = OpenHost(scene, 540, 960);
   ASSERT_TRUE(host);
@@ -213,6 +244,67 @@ TEST(WindowLayoutTest, AButtonIsClickedWhereItIsLaidOutAtEveryWindowSize) {
     ASSERT_TRUE(host->Frame());
     EXPECT_EQ(clicks, 1);
   }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WindowHostTest, NoDisplayIsOneClearLineAndNoWindow) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = driver != nullptr ? driver : "";
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display != nullptr ? display : "";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  unsetenv("DISPLAY");
+  Scene scene;
+  WindowHost::Options options;
+  options.hidden = true;
+  std::string error;
+  const auto host = WindowHost::Open(scene, options, error);
+  EXPECT_FALSE(host);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  if (saved.empty())
+    unsetenv("SDL_VIDEODRIVER");
+  else
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(WindowHostTest, TypedTextReachesTheFocusedFieldAndEscapeIsTheBackKey) {
+  Scene scene;
+  Input& input = scene.AddSystem<Input>();
+  GameObject& root = scene.CreateGameObject("Canvas", nullptr, std::make_unique<RectTransform>());
+  root.AddComponent<Canvas>();
+  InputField& field = scene.CreateGameObject("Field", &root.GetTransform(), std::make_unique<RectTransform>())
+                          .AddComponent<InputField>();
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(field.ActivateInputField());
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof(text.text.text), "%s", "Ab1");
+  SDL_PushEvent(&text);
+  for (SDL_Keycode key : {SDLK_BACKSPACE, SDLK_ESCAPE}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+  }
+  ASSERT_TRUE(host->Frame());
+  EXPECT_EQ(field.Text(), "Ab");
+  EXPECT_TRUE(input.GetKeyDown(Key::Escape));
 }
 
 }  // namespace

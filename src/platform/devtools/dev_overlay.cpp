@@ -95,6 +95,7 @@ bool DevOverlay::Init(SDL_Window* window, void* glContext) {
     return false;
   }
   s.initialized = true;
+  DevPanels::StartFolded(true);
   return true;
 }
 

@@ -18,6 +18,7 @@ struct Registry {
   std::vector<Panel> panels;
   uint64_t lastId = 0;
   int drawing = 0;
+  bool startFolded = false;
 };
 
 Registry& Panels() {
@@ -49,11 +50,18 @@ void DevPanels::DrawAll() {
   for (size_t i = 0; i < r.panels.size(); ++i) {
     if (r.panels[i].id == 0) continue;
     const std::function<void()> draw = r.panels[i].draw;
+    // First shown folded, one title under the other, so that the game stays in view.
+    ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f + 26.0f * static_cast<float>(i)), ImGuiCond_FirstUseEver);
+    if (r.startFolded) ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     if (ImGui::Begin(r.panels[i].name.c_str())) draw();
     ImGui::End();
   }
   --r.drawing;
   if (r.drawing == 0) std::erase_if(r.panels, [](const Panel& p) { return p.id == 0; });
+}
+
+void DevPanels::StartFolded(bool folded) {
+  Panels().startFolded = folded;
 }
 
 size_t DevPanels::Count() {

@@ -5,7 +5,8 @@
 //   Add(name, draw)   a panel: `draw` runs inside an ImGui window titled `name` on
 //                     every overlay frame; returns a handle for Remove
 //   Remove(handle)    the panel goes (safe while panels are being drawn)
-//   DrawAll()         every panel, in the order added (the overlay calls it)
+//   DrawAll()         every panel, in the order added, one title under the other
+//                     (the overlay calls it)
 //   Count()
 //
 // Panels exist headless too, they are only never drawn there. Main thread only.
@@ -26,6 +27,8 @@ DevPanelHandle Add(std::string name, std::function<void()> draw);
 void Remove(DevPanelHandle handle);
 void DrawAll();
 size_t Count();
+/// Panels first shown folded (the window's overlay), so that the game stays in view.
+void StartFolded(bool folded);
 }  // namespace DevPanels
 
 /// Keeps a panel for as long as it lives (a component's member, for instance).

@@ -42,6 +42,17 @@ float SpriteShapeOf(const SpriteRenderer& sprite, const RenderStyle& style) {
 
 }  // namespace
 
+FrameGather::FrameGather() {
+  // Room for a busy race from the start (a wave flips a zone at once, effects burst):
+  // the lists grow past this only at a new high-water mark.
+  animating_.reserve(2048);
+  changed_.reserve(2048);
+  movingMeshes_.reserve(64);
+  figures_.reserve(16);
+  oldFigures_.reserve(16);
+  sprites_.reserve(64);
+}
+
 const TriggerMotion* FrameGather::MotionOf(const Animator* animator, double now,
                                            const RenderStyle& style) const {
   if (animator == nullptr || now - animator->LastTriggerTime() < 0.0) return nullptr;
@@ -71,6 +82,7 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
     stillMoving = true;
   }
   out.kept[item.kind][item.index].Set(model, colour);
+  Grow(item.kind, item.index, out.kept[item.kind][item.index]);
   out.keptDirtyBegin[item.kind] = std::min<size_t>(out.keptDirtyBegin[item.kind], item.index);
   out.keptDirtyEnd[item.kind] = std::max<size_t>(out.keptDirtyEnd[item.kind], item.index + 1);
   ++rewritten_;
@@ -86,6 +98,7 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
   oldFigures_.swap(figures_);
   figures_.clear();
   for (auto& list : out.kept) list.clear();
+  for (auto& chunks : chunks_) chunks.clear();
   const double now = scene.Time().GameTime();
   for (Renderer* r : registry.Renderers()) {
     r->SetDrawKey(-1);
@@ -97,6 +110,7 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
       const auto kind = static_cast<uint8_t>(mesh->mesh);
       KeptItem item{mesh, AnimatorNear(*mesh), static_cast<uint32_t>(out.kept[kind].size()), kind};
       out.kept[kind].emplace_back();
+      if (out.kept[kind].size() > chunks_[kind].size() * kChunk) chunks_[kind].emplace_back();
       r->SetDrawKey(static_cast<int32_t>(kept_.size()));
       kept_.push_back(item);
     } else if (dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr) {
@@ -123,7 +137,55 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
   }
 }
 
-void FrameGather::Gather(Scene& scene, const Camera& camera, const RenderStyle& style, Output& out) {
+void FrameGather::Grow(uint8_t kind, size_t index, const RenderInstance& instance) {
+  Box& box = chunks_[kind][index / kChunk];
+  const float* m = instance.model;
+  // The unit meshes fit in [-0.5, 0.5] across and [-1, 1] up their y axis; a motion
+  // lifts and turns a little beyond.
+  for (int axis = 0; axis < 3; ++axis) {
+    const float extent =
+        0.5f * std::fabs(m[axis]) + std::fabs(m[4 + axis]) + 0.5f * std::fabs(m[8 + axis]) + 0.5f;
+    const float centre = m[12 + axis];
+    (&box.min.x)[axis] = std::min((&box.min.x)[axis], centre - extent);
+    (&box.max.x)[axis] = std::max((&box.max.x)[axis], centre + extent);
+  }
+}
+
+void FrameGather::Cull(const Matrix4x4& vp, Output& out) const {
+  // The six planes of the view, from the rows of the matrix (each as a, b, c, d).
+  float planes[6][4];
+  for (int i = 0; i < 3; ++i)
+    for (int side = 0; side < 2; ++side) {
+      const float sign = side == 0 ? 1.0f : -1.0f;
+      for (int c = 0; c < 4; ++c) planes[i * 2 + side][c] = vp.At(3, c) + sign * vp.At(i, c);
+    }
+  const auto visible = [&planes](const Box& b) {
+    for (const auto& p : planes) {
+      const float x = p[0] > 0.0f ? b.max.x : b.min.x, y = p[1] > 0.0f ? b.max.y : b.min.y,
+                  z = p[2] > 0.0f ? b.max.z : b.min.z;
+      if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0.0f) return false;
+    }
+    return true;
+  };
+  for (int k = 0; k < kMeshKinds; ++k) {
+    auto& ranges = out.keptRanges[k];
+    ranges.clear();
+    const size_t total = out.kept[k].size();
+    for (size_t c = 0; c < chunks_[k].size(); ++c) {
+      if (!visible(chunks_[k][c])) continue;
+      const size_t first = c * kChunk, count = std::min(kChunk, total - first);
+      if (!ranges.empty() && ranges.back().first + ranges.back().count + 2 * kChunk >= first)
+        ranges.back().count = first + count - ranges.back().first;  // a small gap is cheaper drawn
+      else if (ranges.size() < kMaxRanges)
+        ranges.push_back({first, count});
+      else
+        ranges.back().count = first + count - ranges.back().first;
+    }
+  }
+}
+
+void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& viewProjection,
+                         const RenderStyle& style, Output& out) {
   RenderRegistry& registry = RenderRegistry::Of(scene);
   rewritten_ = 0;
   if (!registry.TracksChanges()) {
@@ -137,6 +199,11 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const RenderStyle& 
     out.keptDirtyEnd[k] = 0;
   }
   registry.TakeChanged(changed_);
+  if (out.flat.capacity() == 0) {
+    out.flat.reserve(4096);
+    for (auto& list : out.moving) list.reserve(256);
+    for (auto& ranges : out.keptRanges) ranges.reserve(kMaxRanges);
+  }
   if (version_ != registry.Version()) {
     Rebuild(scene, style, out);
   } else {
@@ -162,6 +229,7 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const RenderStyle& 
       }
     }
   }
+  Cull(viewProjection, out);
   for (auto& list : out.moving) list.clear();
   out.flat.clear();
   for (Renderer* r : movingMeshes_) {

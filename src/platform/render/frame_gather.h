@@ -9,10 +9,16 @@
 // figures, meshes under rigid bodies; "flat": shadows, sprites, particles) is
 // written every frame. A change of the registry's lists rebuilds the kept lists
 // (keptReset).
+//
+// Kept instances are grouped in chunks of kChunk consecutive ones with a world box
+// each; only the ranges of chunks inside the view are drawn (keptRanges), merged so
+// that a kind takes at most kMaxRanges draw calls. Out of view, 20,000 tiles cost
+// neither gathering nor drawing.
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/math/matrix4x4.h"
 #include "platform/render/render_instance.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
@@ -27,18 +33,30 @@ class Scene;
 class FrameGather {
  public:
   static constexpr int kMeshKinds = 5;
+  static constexpr size_t kChunk = 128;
+  static constexpr size_t kMaxRanges = 4;
+
+  struct Range {
+    size_t first = 0;
+    size_t count = 0;
+  };
 
   struct Output {
     std::vector<RenderInstance> kept[kMeshKinds];
     size_t keptDirtyBegin[kMeshKinds] = {};
     size_t keptDirtyEnd[kMeshKinds] = {};
     bool keptReset = false;
+    std::vector<Range> keptRanges[kMeshKinds];  ///< what to draw of `kept`
     std::vector<RenderInstance> moving[kMeshKinds];
     std::vector<RenderInstance> flat;  ///< drawn in this order, after the meshes
   };
 
-  /// Fills `out` for this frame. `out` keeps its kept lists between calls.
-  void Gather(Scene& scene, const Camera& camera, const RenderStyle& style, Output& out);
+  FrameGather();
+
+  /// Fills `out` for this frame, seen through `viewProjection`. `out` keeps its kept
+  /// lists between calls.
+  void Gather(Scene& scene, const Camera& camera, const Matrix4x4& viewProjection, const RenderStyle& style,
+              Output& out);
   int RewrittenLastFrame() const { return rewritten_; }
 
  private:
@@ -60,7 +78,14 @@ class FrameGather {
     int order;
   };
 
+  struct Box {
+    Vector3 min{1e30f, 1e30f, 1e30f};
+    Vector3 max{-1e30f, -1e30f, -1e30f};
+  };
+
   void Rebuild(Scene& scene, const RenderStyle& style, Output& out);
+  void Grow(uint8_t kind, size_t index, const RenderInstance& instance);
+  void Cull(const Matrix4x4& viewProjection, Output& out) const;
   void WriteKept(const KeptItem& item, double now, const RenderStyle& style, Output& out, bool& stillMoving);
   const TriggerMotion* MotionOf(const Animator* animator, double now, const RenderStyle& style) const;
   void GatherFigures(double now, float dt, const Camera& camera, const RenderStyle& style, Output& out);
@@ -75,6 +100,7 @@ class FrameGather {
   std::vector<Figure> figures_;
   std::vector<Figure> oldFigures_;
   std::vector<Sprite> sprites_;
+  std::vector<Box> chunks_[kMeshKinds];
   int rewritten_ = 0;
 };
 

@@ -38,7 +38,7 @@ class RenderRegistry : public SceneSystem {
  public:
   RenderRegistry() {
     particles_.reserve(64);
-    changed_.reserve(256);
+    changed_.reserve(2048);
   }
   static RenderRegistry& Of(Scene& scene);
   /// The scene's registry, or nullptr when nothing made one yet.

@@ -88,12 +88,12 @@ void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vecto
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
-    const size_t count = frame.kept[k].size();
-    if (count == 0) continue;
-    kept[k].Draw(count);
-    ++stats.drawCalls;
-    stats.instances += static_cast<int>(count);
-    stats.keptInstances += static_cast<int>(count);
+    stats.keptInstances += static_cast<int>(frame.kept[k].size());
+    for (const FrameGather::Range& range : frame.keptRanges[k]) {
+      kept[k].Draw(range.first, range.count);
+      ++stats.drawCalls;
+      stats.instances += static_cast<int>(range.count);
+    }
   }
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
     const auto& list = frame.moving[k];
@@ -127,7 +127,9 @@ void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vecto
 void SceneRenderer::Render(Scene& scene, int viewportX, int viewportY, int viewportWidth, int viewportHeight,
                            int drawableWidth, int drawableHeight) {
   Impl& s = *impl_;
+  const int rebuilds = s.stats.rebuilds;
   s.stats = {};
+  s.stats.rebuilds = rebuilds;
   if (!s.ready) return;
   const int w = std::max(viewportWidth, 1), h = std::max(viewportHeight, 1);
   // The bars outside the viewport are black; the viewport takes the camera's background.
@@ -143,11 +145,12 @@ void SceneRenderer::Render(Scene& scene, int viewportX, int viewportY, int viewp
   glClearColor(background.r, background.g, background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera != nullptr) {
-    s.gather.Gather(scene, *camera, s.style, s.frame);
-    s.UploadKept();
-    s.stats.rewrittenInstances = s.gather.RewrittenLastFrame();
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) *
                                      camera->WorldToCameraMatrix();
+    s.gather.Gather(scene, *camera, viewProjection, s.style, s.frame);
+    if (s.frame.keptReset) ++s.stats.rebuilds;
+    s.UploadKept();
+    s.stats.rewrittenInstances = s.gather.RewrittenLastFrame();
     s.DrawWorld(viewProjection, camera->GetTransform().Position());
   }
   glDisable(GL_SCISSOR_TEST);

@@ -80,6 +80,7 @@ struct RenderStats {
   int instances = 0;           ///< everything drawn
   int keptInstances = 0;       ///< of them, kept on the GPU from earlier frames
   int rewrittenInstances = 0;  ///< kept ones written again this frame
+  int rebuilds = 0;            ///< kept lists rebuilt since the renderer started (its renderers changed)
 };
 
 class SceneRenderer {

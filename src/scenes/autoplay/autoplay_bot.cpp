@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/scene/transform.h"
+#include "toolkit/ui/ui_utils.h"
 
 namespace tilerush {
 
@@ -116,7 +117,11 @@ void AutoplayBot::Tick() {
     return;
   }
   if (!fingerDown_) {
-    input->TouchDown(kFinger, engine::Vector2(input->ScreenWidth() * 0.5f, input->ScreenHeight() * 0.5f));
+    const engine::Vector2 centre(input->ScreenWidth() * 0.5f, input->ScreenHeight() * 0.5f);
+    // As a person would: not while a screen (the menu still hiding) covers the spot,
+    // since a touch that begins on the interface never steers.
+    if (toolkit::UIUtils::IsInputBlocked(scene_, centre)) return;
+    input->TouchDown(kFinger, centre);
     fingerDown_ = true;
     downPending_ = true;
     return;

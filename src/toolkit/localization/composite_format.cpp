@@ -351,6 +351,12 @@ std::string FormatOne(Number v, std::string_view spec, const NumberCulture& c) {
   if constexpr (std::is_same_v<Number, double>) {
     if (!std::isfinite(v)) return NonFinite(v);
   }
+  if constexpr (std::is_same_v<Number, int64_t>) {
+    if (spec.empty()) {  // the common case of counters: digits and a sign
+      const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+      return v < 0 ? c.negativeSign + std::to_string(magnitude) : std::to_string(magnitude);
+    }
+  }
   if (spec.empty()) return Standard(v, 'G', std::nullopt, c);
   std::optional<int> precision;
   if (IsStandard(spec, precision)) return Standard(v, spec[0], precision, c);
@@ -380,6 +386,7 @@ std::string FormatNumber(const FormatArg& value, std::string_view format, const 
 std::string CompositeFormat(std::string_view format, std::span<const FormatArg> args,
                             const NumberCulture& culture) {
   std::string out;
+  out.reserve(format.size() + 16);
   Walk(
       format, [&](std::string_view text) { out += text; },
       [&](const Item& item) {

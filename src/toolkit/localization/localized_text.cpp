@@ -1,5 +1,6 @@
 #include "toolkit/localization/localized_text.h"
 
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "toolkit/localization/localization_manager.h"
@@ -8,7 +9,7 @@
 namespace toolkit {
 
 void LocalizedText::Awake() {
-  text = GetComponent<TextWrapper>();
+  if (!text) text = GetComponent<TextWrapper>();
 }
 
 void LocalizedText::Start() {
@@ -19,11 +20,7 @@ void LocalizedText::Start() {
         "LocalizedText \"" + key + "\" found no LocalizationManager; it will not follow the language", this);
     return;
   }
-  // The manager outlives every text of its scene only by convention: guard the call.
-  engine::Ref<LocalizedText> self(this);
-  listener_ = manager->OnLangChanged.Add([self] {
-    if (LocalizedText* t = self.Get()) t->ApplyLocalization();
-  });
+  listener_ = manager->OnLangChanged.Add(engine::WhileAlive<&LocalizedText::ApplyLocalization>(this));
 }
 
 void LocalizedText::OnDestroy() {

@@ -3,6 +3,7 @@
 // whenever the language changes.
 //
 //   key              the text key; empty gives an empty text
+//   text             the TextWrapper written to (unset: the one on this object, at creation)
 //   ChangeKey(k)     sets the key and shows it at once
 //   ApplyLocalization()
 //

@@ -1,5 +1,6 @@
 #include "toolkit/ui/ui_debug_toggle.h"
 
+#include "platform/core/while_alive.h"
 #include "platform/device/environment.h"
 #include "platform/log/log.h"
 #include "platform/storage/player_prefs.h"
@@ -31,30 +32,18 @@ void UIDebugToggle::Awake() {
 }
 
 void UIDebugToggle::AddListeners() {
-  // Each listener checks that the toggle still lives: the buttons may outlive it.
-  const engine::Ref<UIDebugToggle> self(this);
+  // The buttons may outlive the toggle: each listener reaches it only while it lives.
   if (engine::CanvasGroup* group = debugToggle.Get()) {
-    if (auto* button = group->GetComponent<engine::Button>()) {
-      button->onClick.Add([self] {
-        if (UIDebugToggle* t = self.Get()) t->ToggleClicked();
-      });
-    }
+    if (auto* button = group->GetComponent<engine::Button>())
+      button->onClick.Add(engine::WhileAlive<&UIDebugToggle::ToggleClicked>(this));
   }
-  if (engine::Button* submit = passSumbitButton.Get()) {
-    submit->onClick.Add([self] {
-      if (UIDebugToggle* t = self.Get()) t->SubmitPassword();
-    });
-  }
-  if (UIHoldButton* hold = holdUnlockButton.Get()) {
-    hold->onHold.Add([self] {
-      if (UIDebugToggle* t = self.Get()) t->SetEnabled(true);
-    });
-  }
-  if (engine::InputField* input = passInput.Get()) {
-    input->onEndEdit.Add([self](const std::string&) {
-      if (UIDebugToggle* t = self.Get()) t->SubmitPassword();
-    });
-  }
+  if (engine::Button* submit = passSumbitButton.Get())
+    submit->onClick.Add(engine::WhileAlive<&UIDebugToggle::SubmitPassword>(this));
+  if (UIHoldButton* hold = holdUnlockButton.Get())
+    hold->onHold.Add(engine::WhileAlive(this, [](UIDebugToggle& t) { t.SetEnabled(true); }));
+  if (engine::InputField* input = passInput.Get())
+    input->onEndEdit.Add(
+        engine::WhileAlive(this, [](UIDebugToggle& t, const std::string&) { t.SubmitPassword(); }));
 }
 
 void UIDebugToggle::SetEnabled(bool enabled) {

@@ -5,7 +5,9 @@
 namespace engine::gl {
 
 InstancedMesh::~InstancedMesh() {
-  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+  // Never created (no GL context came up): there is nothing to give back, and no GL to call.
+  if (vao_ == 0) return;
+  glDeleteVertexArrays(1, &vao_);
   const GLuint buffers[3] = {vertices_, indices_, instances_};
   glDeleteBuffers(3, buffers);
 }
@@ -31,24 +33,29 @@ void InstancedMesh::Create(const PrimitiveGeometry& geometry) {
 
   glGenBuffers(1, &instances_);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  constexpr GLsizei stride = sizeof(RenderInstance);
-  for (int column = 0; column < 4; ++column) {
-    const GLuint location = static_cast<GLuint>(2 + column);
+  for (GLuint location = 2; location < 8; ++location) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(
-        location, 4, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(offsetof(RenderInstance, model) + column * 4 * sizeof(float)));
     glVertexAttribDivisor(location, 1);
   }
-  glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(RenderInstance, color)));
-  glVertexAttribDivisor(6, 1);
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(RenderInstance, params)));
-  glVertexAttribDivisor(7, 1);
+  pointedAt_ = 1;  // not yet pointed anywhere
+  PointInstances(0);
   glBindVertexArray(0);
+}
+
+void InstancedMesh::PointInstances(size_t first) const {
+  // GL 3.3 has no base instance: a range starts where the attributes point.
+  if (first == pointedAt_) return;
+  pointedAt_ = first;
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  constexpr GLsizei stride = sizeof(RenderInstance);
+  const size_t base = first * sizeof(RenderInstance);
+  const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+  for (int column = 0; column < 4; ++column)
+    glVertexAttribPointer(
+        static_cast<GLuint>(2 + column), 4, GL_FLOAT, GL_FALSE, stride,
+        at(offsetof(RenderInstance, model) + static_cast<size_t>(column) * 4 * sizeof(float)));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(RenderInstance, color)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(RenderInstance, params)));
 }
 
 void InstancedMesh::Reserve(size_t count) {
@@ -69,9 +76,10 @@ void InstancedMesh::Write(size_t first, std::span<const RenderInstance> data) {
                   static_cast<GLsizeiptr>(data.size() * sizeof(RenderInstance)), data.data());
 }
 
-void InstancedMesh::Draw(size_t count) const {
+void InstancedMesh::Draw(size_t first, size_t count) const {
   if (count == 0) return;
   glBindVertexArray(vao_);
+  PointInstances(first);
   glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
 }
 

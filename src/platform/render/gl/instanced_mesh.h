@@ -27,13 +27,18 @@ class InstancedMesh {
   /// Writes instances [first, first + data.size()) of the buffer.
   void Write(size_t first, std::span<const RenderInstance> data);
   /// One instanced draw of the first `count` instances.
-  void Draw(size_t count) const;
+  void Draw(size_t count) const { Draw(0, count); }
+  /// One instanced draw of instances [first, first + count).
+  void Draw(size_t first, size_t count) const;
   size_t Capacity() const { return capacity_; }
 
  private:
+  void PointInstances(size_t first) const;
+
   GLuint vao_ = 0, vertices_ = 0, indices_ = 0, instances_ = 0;
   GLsizei indexCount_ = 0;
   size_t capacity_ = 0;
+  mutable size_t pointedAt_ = 0;  ///< the first instance the attributes point at
 };
 
 }  // namespace engine::gl

@@ -19,7 +19,11 @@ out vec4 vParams;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+  // Rotation and scale only (no shear): dividing by the squared axis lengths gives the
+  // inverse transpose without inverting a matrix per vertex.
+  mat3 m = mat3(iModel);
+  vec3 axes = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(axes, vec3(1e-8)));
   vColor = iColor;
   vParams = iParams;
   gl_Position = uViewProjection * world;

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -25,6 +26,8 @@ constexpr float kMaxReach = 7.5f;  // what the distance field holds outside an o
 constexpr float kItalicSlant = 0.2f;
 constexpr float kEdgeDarkening = 0.68f;
 constexpr uint64_t kTextKeepFrames = 600;
+constexpr double kCaretBlink = 0.5;  // seconds shown, then as long hidden
+constexpr float kCaretWidth = 6.0f;
 
 float FieldEdge(float reachPixels) {
   return (GlyphAtlas::kEdgeValue - GlyphAtlas::kStepsPerPixel * std::min(reachPixels, kMaxReach)) / 255.0f;
@@ -138,6 +141,9 @@ void UiDrawListBuilder::Walk(const GameObject& go, WalkState state, bool isRoot)
     } else if (const auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
       const float a = Mathf::Clamp01(group->alpha);
       state.alpha = group->ignoreParentGroups ? a : state.alpha * a;
+    } else if (const auto* field = dynamic_cast<const InputField*>(&c);
+               field != nullptr && field->IsFocused()) {
+      focusedText_ = field->textComponent.Get();
     } else if (const auto* button = dynamic_cast<const Button*>(&c);
                button != nullptr && button->IsPressed()) {
       const Transform& t = go.GetTransform();
@@ -162,6 +168,8 @@ void UiDrawListBuilder::Build(const Scene& scene, const Camera* camera, const Ui
   layouts_ = 0;
   drawIndex_ = 0;
   camera_ = camera;
+  focusedText_ = nullptr;
+  caretShown_ = std::fmod(scene.Time().RealTime(), kCaretBlink * 2.0) < kCaretBlink;
   out.Clear();
   canvases_.clear();
   items_.clear();
@@ -399,11 +407,13 @@ const TextLayout* UiDrawListBuilder::Layout(const TextLabel& label, Vector2 size
 
 void UiDrawListBuilder::EmitText(const TextLabel& label, const Item& item, const Space& space,
                                  UiDrawList& out) {
-  if (fonts_ == nullptr || glyphs_ == nullptr || label.text.empty()) return;
+  if (fonts_ == nullptr || glyphs_ == nullptr) return;
   const RectTransform* rect = label.Rect();
   if (rect == nullptr) return;
   const UIRect r = rect->Rect();
   if (r.width <= 0.0f || r.height <= 0.0f) return;
+  if (&label == focusedText_ && caretShown_) EmitCaret(label, item, space, out);
+  if (label.text.empty()) return;
   const TextLayout* layout = Layout(label, r.Size());
   const bool rich = dynamic_cast<const RichText*>(&label) != nullptr;
   const Frame frame(*rect, item.offset);
@@ -456,6 +466,33 @@ void UiDrawListBuilder::EmitText(const TextLabel& label, const Item& item, const
     quad[3] = space.Clip(frame.At(x1, y0));
     out.AddGlyph(quad, u0, v0, u1, v1, look, clip);
   }
+}
+
+void UiDrawListBuilder::EmitCaret(const TextLabel& label, const Item& item, const Space& space,
+                                  UiDrawList& out) {
+  // A bar after the last character of the field being typed in, as tall as its line.
+  const UIRect r = label.Rect()->Rect();
+  const TextLayout* layout = label.text.empty() ? nullptr : Layout(label, r.Size());
+  const int a = static_cast<int>(label.alignment);
+  const float height = layout != nullptr ? layout->Extent().y : label.fontSize * 1.2f;
+  const float line = std::min(height, label.fontSize * 1.2f);
+  const float top = a / 3 == 0 ? r.height : a / 3 == 1 ? (r.height + height) * 0.5f : height;
+  float x = a % 3 == 0 ? 0.0f : a % 3 == 1 ? r.width * 0.5f : r.width;
+  if (layout != nullptr && !layout->Glyphs().empty()) {
+    const LaidGlyph& last = layout->Glyphs().back();
+    x = last.x1 - 8.0f * last.size / kBase + kCaretWidth * 1.5f;
+  }
+  x = std::clamp(x, kCaretWidth * 0.5f, r.width - kCaretWidth * 0.5f);
+  const float y0 = std::max(top - height, 0.0f), y1 = std::min(top - height + line, r.height);
+  if (y1 <= y0) return;
+  const Frame frame(*label.Rect(), item.offset);
+  UiClipPoint quad[4];
+  frame.Quad(space, r.x + x - kCaretWidth * 0.5f, r.y + y0, r.x + x + kCaretWidth * 0.5f, r.y + y1, quad);
+  UiShape bar;
+  bar.halfWidth = kCaretWidth * 0.5f;
+  bar.halfHeight = (y1 - y0) * 0.5f;
+  out.AddShape(quad, {-bar.halfWidth, -bar.halfHeight}, {bar.halfWidth, bar.halfHeight}, bar,
+               WithAlpha(label.color, item.alpha), UiClipRect{});
 }
 
 void UiDrawListBuilder::ForgetOldTexts() {

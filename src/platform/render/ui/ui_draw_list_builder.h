@@ -17,7 +17,8 @@
 // darker bottom edge, sprites from the sprite atlas, horizontal, vertical and radial
 // fills. A pressed Button moves its face and everything under it down by its
 // pressOffset. Labels: laid out once per change of text or rect (TextLayout) and cut
-// at their rect on screen. A steady frame allocates nothing.
+// at their rect; the label of a focused input field shows a blinking caret (real
+// time) after its last character. A steady frame allocates nothing.
 
 #include <memory>
 #include <string>
@@ -70,6 +71,7 @@ class UiDrawListBuilder {
   void EmitFill(const Image& image, const Frame& frame, const UiShape& shape, Vector2 centre,
                 const Color& color, const Space& space, UiDrawList& out);
   void EmitText(const TextLabel& label, const Item& item, const Space& space, UiDrawList& out);
+  void EmitCaret(const TextLabel& label, const Item& item, const Space& space, UiDrawList& out);
   const TextLayout* Layout(const TextLabel& label, Vector2 size);
   void ForgetOldTexts();
 
@@ -85,6 +87,8 @@ class UiDrawListBuilder {
   int drawIndex_ = 0;
   int layouts_ = 0;
   const Camera* camera_ = nullptr;
+  const TextLabel* focusedText_ = nullptr;  ///< the label of the input field being typed in
+  bool caretShown_ = false;
 };
 
 }  // namespace engine

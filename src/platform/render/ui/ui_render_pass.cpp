@@ -141,7 +141,7 @@ bool UiRenderPass::Init(std::string& error) {
   glBindVertexArray(0);
 
   gl->glyphs = std::make_unique<GlyphAtlas>(*gl->fonts);
-  gl->sprites = std::make_unique<SpriteAtlas>(std::filesystem::path(TILERUSH_SOURCE_DATA_DIR) / "sprites");
+  gl->sprites = std::make_unique<SpriteAtlas>(contentFolder_ / "sprites");
   gl->glyphTexture = MakeTexture(GL_R8, GL_RED, gl->glyphs->Size(), gl->glyphs->Pixels());
   gl->spriteTexture = MakeTexture(GL_RGBA8, GL_RGBA, gl->sprites->Size(), gl->sprites->Pixels());
   gl->builder = std::make_unique<UiDrawListBuilder>(gl->fonts, gl->glyphs.get(), gl->sprites.get());
@@ -194,6 +194,11 @@ void UiRenderPass::Draw(const Scene& scene, const engine::Camera* camera, int vi
   const Capability depth(GL_DEPTH_TEST, false);
   const Capability cull(GL_CULL_FACE, false);
   const Capability blend(GL_BLEND, true);
+  GLint blendWas[4] = {};
+  glGetIntegerv(GL_BLEND_SRC_RGB, &blendWas[0]);
+  glGetIntegerv(GL_BLEND_DST_RGB, &blendWas[1]);
+  glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendWas[2]);
+  glGetIntegerv(GL_BLEND_DST_ALPHA, &blendWas[3]);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(viewportX, viewportY, viewportW, viewportH);
   glUseProgram(gl_->program);
@@ -204,6 +209,8 @@ void UiRenderPass::Draw(const Scene& scene, const engine::Camera* camera, int vi
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list_.Indices().size()), GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
   glBindVertexArray(0);
+  glBlendFuncSeparate(static_cast<GLenum>(blendWas[0]), static_cast<GLenum>(blendWas[1]),
+                      static_cast<GLenum>(blendWas[2]), static_cast<GLenum>(blendWas[3]));
 }
 
 }  // namespace engine

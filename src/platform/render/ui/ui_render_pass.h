@@ -2,6 +2,8 @@
 // UiRenderPass: draws a scene's user interface with OpenGL 3.3 core, over whatever
 // the 3D pass drew.
 //
+//   SetContentFolder(folder)   the game's content (data/ by default): sprites come
+//                     from its sprites/ folder; call before Init
 //   Init(error)       needs a current OpenGL 3.3 core context: compiles the shader,
 //                     loads the fonts (UiFonts) and makes the atlases' textures; false,
 //                     with `error` saying what is missing (the GL version, a font file
@@ -15,8 +17,10 @@
 // The frame is built on the CPU (UiDrawListBuilder) and submitted as one vertex
 // stream in one draw call: every image, shadow and glyph shares one shader and two
 // textures. Draw turns depth testing and face culling off and blending on, and puts
-// them back as it found them. Once running, a frame allocates nothing.
+// them and the blend function back as it found them; the viewport stays the one it
+// drew in, and no vertex array is left bound. Once running, a frame allocates nothing.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,6 +38,7 @@ class UiRenderPass {
   UiRenderPass(const UiRenderPass&) = delete;
   UiRenderPass& operator=(const UiRenderPass&) = delete;
 
+  void SetContentFolder(std::filesystem::path folder) { contentFolder_ = std::move(folder); }
   bool Init(std::string& error);
   void Draw(const Scene& scene, const engine::Camera* camera, int viewportX, int viewportY, int viewportW,
             int viewportH);
@@ -46,6 +51,7 @@ class UiRenderPass {
 
   std::unique_ptr<Gl> gl_;
   UiDrawList list_;
+  std::filesystem::path contentFolder_{TILERUSH_SOURCE_DATA_DIR};
   int drawCalls_ = 0;
 };
 

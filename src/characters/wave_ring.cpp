@@ -1,0 +1,33 @@
+#include "characters/wave_ring.h"
+
+#include "characters/character.h"
+#include "characters/special_attack.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/transform.h"
+
+namespace tilerush {
+
+void WaveRing::Awake() {
+  SetProcess(engine::Process::LateUpdate, true);
+}
+
+void WaveRing::LateUpdate() {
+  engine::SpriteRenderer* sprite = ring.Get();
+  const SpecialAttack* wave = attack.Get();
+  const Character* owner = character.Get();
+  if (sprite == nullptr) return;
+  if (wave == nullptr || owner == nullptr || !wave->isAttacking()) {
+    if (sprite->color.a != 0.0f) sprite->color.a = 0.0f;
+    return;
+  }
+  const float diameter = 2.0f * wave->RadiusFor(wave->ReadyRatioAttack());
+  sprite->GetTransform().SetLocalScale({diameter, 1.0f, diameter});
+  engine::Color c = owner->colorChara().SecondColor;
+  // Fades as it reaches its end.
+  const float end = wave->currentMaxAttackRatio();
+  const float left = end > 0.0f ? 1.0f - wave->ReadyRatioAttack() / end : 0.0f;
+  c.a = alpha * (0.35f + 0.65f * left);
+  sprite->color = c;
+}
+
+}  // namespace tilerush

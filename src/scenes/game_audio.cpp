@@ -1,0 +1,155 @@
+#include "scenes/game_audio.h"
+
+#include "characters/character.h"
+#include "characters/player.h"
+#include "characters/special_attack.h"
+#include "content/json_values.h"
+#include "core/core_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/scene.h"
+#include "toolkit/audio/game_sounds.h"
+#include "toolkit/audio/sfx_instance.h"
+
+namespace tilerush {
+namespace {
+
+constexpr double kStreakGap = 0.6;  ///< seconds between tiles that still make a streak
+
+engine::AudioClipPtr Clip(const std::string& name, const std::filesystem::path& dir,
+                          const toolkit::GameSounds& builtIn) {
+  std::error_code ec;
+  const std::filesystem::path file = dir / (name + ".wav");
+  if (std::filesystem::is_regular_file(file, ec)) {
+    engine::AudioClipResult loaded = engine::AudioClip::LoadWav(file.string());
+    if (!loaded) throw content::JsonError("", loaded.error);
+    return loaded.clip;
+  }
+  for (const engine::AudioClipPtr& clip : builtIn.All())
+    if (clip->Name() == name) return clip;
+  throw content::JsonError("", "no sound named \"" + name + "\" (no " + file.filename().string() +
+                                   " and no built-in sound of that name)");
+}
+
+}  // namespace
+
+GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::Report& report) {
+  const toolkit::GameSounds builtIn = toolkit::GameSounds::Make();
+  GameAudioSounds out;
+  const auto fallback = [&builtIn](GameSound& s, const engine::AudioClipPtr& clip, float volume) {
+    s.clip = clip;
+    s.volume = volume;
+  };
+  fallback(out.tileTaken, builtIn.tileTaken, 0.45f);
+  out.tileTaken.risingPitch = true;
+  fallback(out.bridgeTile, builtIn.coinArrival, 0.35f);
+  fallback(out.doorOpen, builtIn.doorOpen, 0.8f);
+  fallback(out.stun, builtIn.stun, 0.8f);
+  fallback(out.wave, builtIn.waveLaunch, 0.7f);
+  fallback(out.victory, builtIn.victory, 0.9f);
+  fallback(out.defeat, builtIn.defeat, 0.9f);
+  fallback(out.click, builtIn.buttonClick, 0.7f);
+  const std::filesystem::path dir = contentDir / "audio";
+  try {
+    const content::Json j = content::LoadJsonFile(contentDir / kSoundsFile);
+    toolkit::RequireObject(j);
+    toolkit::RejectUnknownMembers(
+        j, {"comment", "tileTaken", "bridgeTile", "doorOpen", "stun", "wave", "victory", "defeat", "click"});
+    const auto read = [&](const char* member, GameSound& sound) {
+      content::Optional(j, member, sound, [&](const content::Json& e) {
+        toolkit::RejectUnknownMembers(e, {"clip", "volume", "risingPitch"});
+        GameSound s = sound;
+        s.clip = Clip(content::Member(e, "clip", content::AsString), dir, builtIn);
+        content::Optional(e, "volume", s.volume, content::Ratio("volume"));
+        content::Optional(e, "risingPitch", s.risingPitch, content::AsBool);
+        return s;
+      });
+    };
+    GameAudioSounds read_ = out;
+    read("tileTaken", read_.tileTaken);
+    read("bridgeTile", read_.bridgeTile);
+    read("doorOpen", read_.doorOpen);
+    read("stun", read_.stun);
+    read("wave", read_.wave);
+    read("victory", read_.victory);
+    read("defeat", read_.defeat);
+    read("click", read_.click);
+    out = read_;
+  } catch (const content::JsonError& e) {
+    report.Fault(kSoundsFile, e.Pointer(), e.Reason());
+  }
+  return out;
+}
+
+void GameAudio::Awake() {
+  CoreController* controller = core.Get();
+  if (controller == nullptr) return;
+  const engine::Ref<GameAudio> self(this);
+  controller->onGameStarted.Add([self] {
+    GameAudio* audio = self.Get();
+    CoreController* c = audio != nullptr ? audio->core.Get() : nullptr;
+    Player* player = c != nullptr ? c->CurrentPlayer() : nullptr;
+    if (player != nullptr && player->character) audio->Follow(*player->character);
+  });
+  controller->onGameWon.Add([self] {
+    if (GameAudio* a = self.Get()) a->Play(a->sounds.victory);
+  });
+  controller->onGameOver.Add([self] {
+    if (GameAudio* a = self.Get()) a->Play(a->sounds.defeat);
+  });
+  SetProcess(engine::Process::Update, true);
+}
+
+void GameAudio::Follow(Character& chara) {
+  if (followed_.Get() == &chara) return;
+  followed_ = &chara;
+  const engine::Ref<GameAudio> self(this);
+  const engine::Ref<Character> who(&chara);
+  // Listeners stay with the character: it is destroyed with its level, and a
+  // listener of a character that is not followed any more stays silent.
+  const auto followed = [self, who]() -> GameAudio* {
+    GameAudio* a = self.Get();
+    return a != nullptr && a->followed_.Get() == who.Get() ? a : nullptr;
+  };
+  chara.onTileClaimed.Add([followed](Tile&) {
+    GameAudio* a = followed();
+    if (a == nullptr) return;
+    const double now = a->Time().GameTime();
+    a->streak_ = now - a->lastTileTime_ < kStreakGap ? a->streak_ + 1 : 0;
+    a->lastTileTime_ = now;
+    // Tiles the wave sweeps up come many at once: one chime per frame for them.
+    const SpecialAttack* attack = a->followed_ ? a->followed_->specialAttack.Get() : nullptr;
+    if (attack != nullptr && attack->isAttacking()) {
+      if (a->Time().FrameCount() != a->lastSweepFrame_) a->Play(a->sounds.bridgeTile, a->streak_);
+      a->lastSweepFrame_ = a->Time().FrameCount();
+      return;
+    }
+    a->Play(a->sounds.tileTaken, a->streak_);
+  });
+  chara.onHaveEnough.Add([followed](bool enough) {
+    if (GameAudio* a = followed(); a != nullptr && enough) a->Play(a->sounds.doorOpen);
+  });
+  chara.onStunRival.Add([followed](Character&) {
+    if (GameAudio* a = followed()) a->Play(a->sounds.stun);
+  });
+}
+
+void GameAudio::Update() {
+  Character* chara = followed_.Get();
+  const SpecialAttack* attack = chara != nullptr ? chara->specialAttack.Get() : nullptr;
+  const bool attacking = attack != nullptr && attack->isAttacking();
+  if (attacking && !wasAttacking_) Play(sounds.wave);
+  wasAttacking_ = attacking;
+}
+
+void GameAudio::Play(const GameSound& sound, int streak) {
+  if (!sound.clip) return;
+  toolkit::SFX sfx;
+  sfx.clip = sound.clip;
+  sfx.group = group;
+  toolkit::SFXInstance* instance = sfx.Play(GetTransform());
+  if (instance == nullptr || !instance->audioSource) return;
+  instance->audioSource->volume = sound.volume;
+  if (sound.risingPitch) instance->RisingPitchShiftingScale(toolkit::SFXInstance::majorScale, streak % 8);
+}
+
+}  // namespace tilerush

@@ -1,0 +1,77 @@
+#pragma once
+// GameAudio: the race heard. It plays the game's sounds at the moments the player
+// notices, as <content>/audio/sounds.json names them:
+//
+//   tileTaken    the player takes a tile (climbing the major scale along a streak)
+//   bridgeTile   the player's wave sweeps tiles up (once per frame of the sweep)
+//   doorOpen     the player holds enough tiles: its door opens
+//   stun         the player stuns a rival, or is stunned
+//   wave         the player's wave leaves
+//   victory, defeat   the level is won or lost
+//   click        every button and toggle (through ButtonSoundsController)
+//
+// Sounds go to the mixer's SFX group, which AudioManager mutes and unmutes with the
+// saved sound setting. A clip is read from "<content>/audio/<clip>.wav" when that
+// file exists, else it is the synthesized sound of that name (toolkit::GameSounds).
+//
+//   LoadGameAudio(contentDir, report)   the sounds; a bad file is a fault in `report`
+//                                       (the built-in sounds stand)
+
+#include <filesystem>
+#include <string>
+
+#include "content/report.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/core/ref.h"
+#include "platform/scene/component.h"
+#include "toolkit/audio/sfx.h"
+
+namespace tilerush {
+
+class Character;
+class CoreController;
+
+struct GameSound {
+  engine::AudioClipPtr clip;
+  float volume = 1.0f;
+  bool risingPitch = false;
+};
+
+struct GameAudioSounds {
+  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click;
+};
+
+inline constexpr const char* kSoundsFile = "audio/sounds.json";
+
+GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::Report& report);
+
+class GameAudio : public engine::Component {
+  ENGINE_COMPONENT(GameAudio)
+
+ public:
+  /// Editor-set.
+  engine::Ref<CoreController> core;
+  GameAudioSounds sounds;
+  engine::AudioMixerGroupPtr group;
+
+  GameAudio() = default;
+  GameAudio(const GameAudio& other) = default;
+
+  void Awake() override;
+  void Update() override;
+
+  /// Plays `sound` now (a short-lived player object under this one).
+  void Play(const GameSound& sound, int streak = 0);
+
+ private:
+  void Follow(Character& chara);
+
+  engine::Ref<Character> followed_;
+  bool wasAttacking_ = false;
+  int streak_ = 0;
+  double lastTileTime_ = -1.0;
+  int64_t lastSweepFrame_ = -1;
+};
+
+}  // namespace tilerush
