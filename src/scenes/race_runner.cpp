@@ -13,6 +13,7 @@
 #include "core/section.h"
 #include "platform/host/headless_host.h"
 #include "platform/random/random.h"
+#include "platform/storage/storage.h"
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/autoplay_driver.h"
 #include "scenes/race_scene.h"
@@ -110,6 +111,12 @@ RaceRunner::RaceRunner(RaceRunnerOptions options) : options_(std::move(options))
 
 std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelReport&)>& onLevel) {
   summary_ = {};
+  // Back as it was however the run ends.
+  struct Durability {
+    bool before = engine::Storage::DurableWrites();
+    explicit Durability(bool durable) { engine::Storage::SetDurableWrites(durable); }
+    ~Durability() { engine::Storage::SetDurableWrites(before); }
+  } durability(options_.durableSaves);
   engine::GlobalRandom::Seed(options_.seed);
   toolkit::PersitantDataUtils::RemoveData(options_.saveFile);
   AppSceneOptions sceneOptions;

@@ -61,6 +61,9 @@ struct RaceRunnerOptions {
   /// Every attempt plays the next level index, lost ones too (the balance report
   /// plays each level once); otherwise a loss replays the same index, as in the game.
   bool advanceAfterLoss = false;
+  /// Whether the runner's own save waits for the disk at every write (a bot's
+  /// progress is thrown away at the next run; the player's files are not touched).
+  bool durableSaves = false;
 };
 
 struct Elimination {

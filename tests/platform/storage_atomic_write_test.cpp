@@ -90,28 +90,35 @@ TEST(StorageAtomicWriteTest, SweepKeepsTemporariesOfLiveWriters) {
   EXPECT_EQ(FolderEntries(temp.Path()).size(), 4u);
 }
 
-TEST(StorageAtomicWriteTest, ReplacesWholeTextAndFailureKeepsOldFile) {
-  TempFolder temp;
-  const fs::path file = temp.Path() / "save.json";
-  ASSERT_TRUE(Storage::WriteTextAtomic(file, "a much longer first text"));
-  ASSERT_TRUE(Storage::WriteTextAtomic(file, "short"));
-  EXPECT_EQ(Storage::ReadText(file).Value(), "short");
-  ASSERT_TRUE(Storage::WriteTextAtomic(file, ""));
-  EXPECT_EQ(Storage::ReadText(file).Value(), "");
-  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+TEST(StorageAtomicWriteTest, ReplacesWholeTextAndFailureKeepsOldFileWithOrWithoutWaitingForTheDisk) {
+  // Writes that do not wait for the disk (a bot's throwaway progress) still replace whole.
+  for (const bool durable : {true, false}) {
+    SCOPED_TRACE(durable);
+    Storage::SetDurableWrites(durable);
+    TempFolder temp;
+    const fs::path file = temp.Path() / "save.json";
+    ASSERT_TRUE(Storage::WriteTextAtomic(file, "a much longer first text"));
+    ASSERT_TRUE(Storage::WriteTextAtomic(file, "short"));
+    EXPECT_EQ(Storage::ReadText(file).Value(), "short");
+    ASSERT_TRUE(Storage::WriteTextAtomic(file, ""));
+    EXPECT_EQ(Storage::ReadText(file).Value(), "");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
-  // The target is a folder: the rename fails, the message names the file.
-  fs::create_directory(temp.Path() / "taken");
-  auto blocked = Storage::WriteTextAtomic(temp.Path() / "taken", "text");
-  EXPECT_EQ(blocked.Status(), StorageStatus::Unwritable);
-  EXPECT_THAT(blocked.Error(), HasSubstr((temp.Path() / "taken").string()));
+    // The target is a folder: the rename fails, the message names the file.
+    fs::create_directory(temp.Path() / "taken");
+    auto blocked = Storage::WriteTextAtomic(temp.Path() / "taken", "text");
+    EXPECT_EQ(blocked.Status(), StorageStatus::Unwritable);
+    EXPECT_THAT(blocked.Error(), HasSubstr((temp.Path() / "taken").string()));
 
-  auto noFolder = Storage::WriteTextAtomic(temp.Path() / "missing" / "save.json", "text");
-  EXPECT_EQ(noFolder.Status(), StorageStatus::Unwritable);
-  EXPECT_THAT(noFolder.Error(), HasSubstr("No such file or directory"));
+    auto noFolder = Storage::WriteTextAtomic(temp.Path() / "missing" / "save.json", "text");
+    EXPECT_EQ(noFolder.Status(), StorageStatus::Unwritable);
+    EXPECT_THAT(noFolder.Error(), HasSubstr("No such file or directory"));
 
-  // Nothing but the target is left behind by failed writes.
-  EXPECT_THAT(FolderEntries(temp.Path()), ::testing::UnorderedElementsAre("save.json", "taken"));
+    // Nothing but the target is left behind by failed writes.
+    EXPECT_THAT(FolderEntries(temp.Path()), ::testing::UnorderedElementsAre("save.json", "taken"));
+  }
+  Storage::SetDurableWrites(true);
 }
 
 }  // namespace

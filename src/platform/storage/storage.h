@@ -9,6 +9,7 @@
 //   Files
 //     ReadText(path)          whole file as text; Missing and Unreadable told apart
 //     WriteTextAtomic(path)   replaces a file so that it always holds the old or the new text
+//     SetDurableWrites(bool)  whether those writes also wait for the disk (default: yes)
 //     KeepAside(path)         renames a damaged file to "<name>.corrupt-<YYYYmmdd-HHMMSS>"
 //     RemoveStaleTemporaries  deletes temporaries left by writers that were killed
 //   Log
@@ -59,6 +60,11 @@ class Storage {
   /// full disk), `path` then holds either its old text or all of `text`. The
   /// file is private to the user (mode 0600). Fails with Unwritable.
   static StorageResult<> WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
+  /// Off: WriteTextAtomic still replaces files whole (a crash leaves the old or the
+  /// new text) but no longer waits for the disk, so a power cut may lose the last
+  /// writes. For runs whose files are thrown away (a bot's own progress); on by default.
+  static void SetDurableWrites(bool durable);
+  static bool DurableWrites();
   /// Renames a damaged file out of the way to "<name>.corrupt-<YYYYmmdd-HHMMSS>"
   /// (local time), adding "-2", "-3" ... when that name is taken, and returns the
   /// new path. Never replaces an existing file. Logs nothing: the caller knows

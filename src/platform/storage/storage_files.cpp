@@ -156,6 +156,18 @@ StorageResult<std::string> Storage::ReadText(const fs::path& path) {
   return R::Success(std::move(text));
 }
 
+namespace {
+bool durableWrites = true;
+}  // namespace
+
+void Storage::SetDurableWrites(bool durable) {
+  durableWrites = durable;
+}
+
+bool Storage::DurableWrites() {
+  return durableWrites;
+}
+
 StorageResult<> Storage::WriteTextAtomic(const fs::path& path, std::string_view text) {
   using R = StorageResult<>;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -182,10 +194,10 @@ StorageResult<> Storage::WriteTextAtomic(const fs::path& path, std::string_view 
   if (int err = WriteAll(fd.Get(), text)) return fail("cannot write", err);
   // The data must be on disk before the rename publishes it, or a power cut
   // could leave the new name pointing at an empty file.
-  if (int err = SyncDescriptor(fd.Get())) return fail("cannot sync", err);
+  if (int err = durableWrites ? SyncDescriptor(fd.Get()) : 0) return fail("cannot sync", err);
   if (int err = fd.Close()) return fail("cannot close", err);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
-  if (int err = SyncFolder(folder)) {
+  if (int err = durableWrites ? SyncFolder(folder) : 0) {
     return R::Failure(StorageStatus::Unwritable,
                       Quoted(path) + " was replaced but its folder could not be synced: " + Reason(err));
   }

@@ -16,7 +16,7 @@
 // It plays like a decent person, not a perfect one: it notices what changed (a tile
 // taken, enough tiles for the door, a new zone) only after a reaction time, keeping
 // its finger where it was meanwhile; its aim wanders a little around the way it
-// means to go; it drags the finger a varying length; `skill` is the share of choices
+// means to go; it drags the finger a varying length; `nearShare` is the share of choices
 // that go to the nearest tile worth taking, the others drawn at random as the AI
 // draws; and it waits for a charge of its own choosing before it lifts the finger,
 // now and then on a whim rather than for tiles or rivals in reach.
