@@ -1,5 +1,6 @@
-# The version file the game reads at start-up, written at configure time into
-# <build>/generated/Version.json, with build_info.h naming it (TILERUSH_VERSION_FILE):
+# The version record, written at configure time into <build>/generated/Version.json
+# and embedded in the binary through build_info.h (TILERUSH_VERSION_JSON), so that a
+# moved or installed binary still knows its version:
 #   - the project's version numbers (major, minor, patch);
 #   - the cloud build number: -DTILERUSH_CLOUD_BUILD_NUMBER=<n> or the environment
 #     variable of the same name; 0 when neither is set;
@@ -43,7 +44,9 @@ endfunction()
 tilerush_escape_string(TILERUSH_GIT_BRANCH_ESCAPED "${TILERUSH_GIT_BRANCH}")
 tilerush_escape_string(TILERUSH_GIT_COMMIT_ESCAPED "${TILERUSH_GIT_COMMIT}")
 set(TILERUSH_VERSION_FILE_PATH "${CMAKE_BINARY_DIR}/generated/Version.json")
-tilerush_escape_string(TILERUSH_VERSION_FILE_ESCAPED "${TILERUSH_VERSION_FILE_PATH}")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/Version.json.in ${TILERUSH_VERSION_FILE_PATH} @ONLY)
+file(READ ${TILERUSH_VERSION_FILE_PATH} _tilerush_version_json)
+string(STRIP "${_tilerush_version_json}" _tilerush_version_json)
+tilerush_escape_string(TILERUSH_VERSION_JSON_ESCAPED "${_tilerush_version_json}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_info.h.in ${CMAKE_BINARY_DIR}/generated/build_info.h @ONLY)

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <tuple>
@@ -123,6 +122,7 @@ int RunRace(const Options& options) {
   race.frameTime = options.frameTime;
   race.dataDir = ContentDir(options);
   race.bot = *tilerush::AutoplaySettings::ForSkill(options.skill);  // checked by the flag
+  if (options.fakeAds) race.fakeAds = true;
   tilerush::RaceRunner runner(race);
   const auto began = std::chrono::steady_clock::now();
   const bool toStdout = options.report.empty();
@@ -131,10 +131,11 @@ int RunRace(const Options& options) {
   });
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   if (!toStdout) {
-    std::ofstream file(options.report, std::ios::trunc);
-    file << tilerush::RaceRunner::ReportJson(race.seed, levels, runner.Summary()).dump(2) << "\n";
-    if (!file) {
-      std::fprintf(stderr, "tilerush: cannot write the report to %s\n", options.report.c_str());
+    // Atomic, like the saves: a failed write leaves an earlier report whole.
+    const std::string text =
+        tilerush::RaceRunner::ReportJson(race.seed, levels, runner.Summary()).dump(2) + "\n";
+    if (const auto written = engine::Storage::WriteTextAtomic(options.report, text); !written) {
+      std::fprintf(stderr, "tilerush: cannot write the report: %s\n", written.Error().c_str());
       return 1;
     }
   }
@@ -264,6 +265,9 @@ int main(int argc, char** argv) {
     if (!options.lang.empty())
       engine::SetDeviceLanguageOverride(engine::SystemLanguageFromCode(options.lang));
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);
+    // A bot run keeps its log, preferences, events and progress apart from the player's.
+    if (const auto folder = engine::Storage::ResolveDataFolder(); options.autoplay && folder)
+      engine::Storage::SetDataFolder(folder.Value() / "autoplay");
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {
       std::fprintf(stderr, "tilerush: %s; progress will not be saved this run\n", log.Error().c_str());

@@ -4,24 +4,9 @@
 
 namespace tilerush::content {
 
-namespace {
-
-FakeAdViewDesc AsView(const Json& j, FakeAdViewDesc view) {
-  toolkit::RejectUnknownMembers(j, {"duration", "canSkip"});
-  Optional(j, "duration", view.duration, NonNegative("duration"));
-  Optional(j, "canSkip", view.canSkip, AsBool);
-  return view;
-}
-
-}  // namespace
-
 AdsSettings ReadAdsSettings(const Json& j) {
-  toolkit::RequireObject(j);
-  toolkit::RejectUnknownMembers(j, {"fakeAds", "interstitial", "rewarded"});
   AdsSettings s;
-  Optional(j, "fakeAds", s.fakeAds, AsBool);
-  Optional(j, "interstitial", s.interstitial, [&](const Json& v) { return AsView(v, s.interstitial); });
-  Optional(j, "rewarded", s.rewarded, [&](const Json& v) { return AsView(v, s.rewarded); });
+  ReadMembers(j, {Optional("fakeAds", s.fakeAds, AsBool)});
   return s;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // The desktop's ad settings, <data>/ads/ads.json:
 //
-//   { "fakeAds": false,                                  serve ads from the fake views?
-//     "interstitial": {"duration": 3, "canSkip": true},  the interstitial's fake view
-//     "rewarded": {"duration": 5, "canSkip": false} }    the rewarded video's fake view
+//   { "fakeAds": false }     serve ads from the fake views?
 //
-// Every member is optional; a missing file means the defaults (no fake ads). With
-// fakeAds on (or the --fake-ads flag), the publisher bridge serves its interstitials
-// and rewarded videos from the fake views instead of answering that there is none.
+// A missing file means no fake ads. With fakeAds on (or the --fake-ads flag), the
+// publisher bridge serves its interstitials and rewarded videos from the fake views
+// (data/layouts/fake_ads.json, which sets their look, durations and skipping)
+// instead of answering that there is none.
 
 #include <filesystem>
 
@@ -18,15 +17,8 @@ namespace tilerush::content {
 
 inline constexpr const char* kAdsFile = "ads/ads.json";
 
-struct FakeAdViewDesc {
-  float duration = 3.0f;  ///< seconds of real time before the finish control shows
-  bool canSkip = true;
-};
-
 struct AdsSettings {
   bool fakeAds = false;
-  FakeAdViewDesc interstitial{3.0f, true};
-  FakeAdViewDesc rewarded{5.0f, false};
 };
 
 /// Throws JsonError for the first fault found.

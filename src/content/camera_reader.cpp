@@ -10,18 +10,20 @@ CameraDesc ReadCameraFile(const std::filesystem::path& dataDir, Report& report) 
   CameraDesc desc;
   try {
     const Json j = LoadJsonFile(dataDir / kCameraFile);
-    toolkit::RequireObject(j);
-    toolkit::RejectUnknownMembers(j, {"comment", "offset", "pitch", "fieldOfView", "nearClipPlane",
-                                      "farClipPlane", "lookAhead", "background"});
     CameraDesc read = desc;
-    Optional(j, "offset", read.offset, AsVector3);
-    Optional(j, "pitch", read.pitch, [](const Json& v) { return InRange(AsFloat(v), 5.0f, 90.0f, "pitch"); });
-    Optional(j, "fieldOfView", read.fieldOfView,
-             [](const Json& v) { return InRange(AsFloat(v), 10.0f, 120.0f, "fieldOfView"); });
-    Optional(j, "nearClipPlane", read.nearClipPlane, Positive("nearClipPlane"));
-    Optional(j, "farClipPlane", read.farClipPlane, Positive("farClipPlane"));
-    Optional(j, "lookAhead", read.lookAhead, AsFloat);
-    Optional(j, "background", read.background, AsColor);
+    ReadMembers(j,
+                {
+                    Ignored("comment"),
+                    Optional("offset", read.offset, AsVector3),
+                    Optional("pitch", read.pitch,
+                             [](const Json& v) { return InRange(AsFloat(v), 5.0f, 90.0f, "pitch"); }),
+                    Optional("fieldOfView", read.fieldOfView,
+                             [](const Json& v) { return InRange(AsFloat(v), 10.0f, 120.0f, "fieldOfView"); }),
+                    Optional("nearClipPlane", read.nearClipPlane, Positive("nearClipPlane")),
+                    Optional("farClipPlane", read.farClipPlane, Positive("farClipPlane")),
+                    Optional("lookAhead", read.lookAhead, AsFloat),
+                    Optional("background", read.background, AsColor),
+                });
     if (read.farClipPlane <= read.nearClipPlane)
       throw JsonError("/farClipPlane", "must be beyond nearClipPlane");
     desc = read;

@@ -162,6 +162,7 @@ void RegisterScreenLayoutComponents() {
   RegisterMainMenuAndSettings();
   RegisterRaceScreens();
   RegisterVictoryLayoutComponents();
+  RegisterAdsLayoutComponents();
 }
 
 }  // namespace tilerush::content

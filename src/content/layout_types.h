@@ -32,7 +32,11 @@ void ReadMenuFields(LayoutBuild& build, const Json& fields, toolkit::UIMenuBase&
 /// The game's screens and popups (layout_screens.cpp).
 void RegisterScreenLayoutComponents();
 /// UIVictory (CollectAndContinue, Continue), UIValueForGaugeMultiply (ButtonTapped),
-/// UIGaugeMultiply, UICoins, UIMoveToTarget, PooledObject (layout_victory.cpp).
+/// UIGaugeMultiply, UICoins, UIMoveToTarget, PooledObject (layout_victory.cpp); called by
+/// RegisterScreenLayoutComponents.
 void RegisterVictoryLayoutComponents();
+/// AdsController, FakeAdsProvider, UIFakeVideoAd (Finish, Skip) (layout_ads.cpp); called by
+/// RegisterScreenLayoutComponents.
+void RegisterAdsLayoutComponents();
 
 }  // namespace tilerush::content

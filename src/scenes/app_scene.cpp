@@ -80,13 +80,17 @@ toolkit::UIFakeVideoAd* AppScene::FakeRewardedVideo() const {
 }
 
 void AppScene::BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
-                        engine::Transform& parent, Varn::MetaTessel& bridge) {
+                        Varn::MetaTessel& bridge) {
   content::Report report;
   const content::AdsSettings settings = content::LoadAdsSettings(contentDir, report);
   for (const content::ReportEntry& fault : report.Entries())
     engine::Log::Error(fault.Text() + " (fake ads stay off unless asked for)");
   if (!options.fakeAds.value_or(settings.fakeAds)) return;
-  const content::FakeAds fake = content::BuildFakeAds(Scene(), parent, settings);
+  content::Report layout;
+  const content::FakeAds fake = content::BuildFakeAds(Scene(), contentDir, layout);
+  for (const content::ReportEntry& fault : layout.Entries())
+    engine::Log::Error("The fake ads' layout is faulty: " + fault.Text());
+  if (fake.ads == nullptr) return;
   bridge.adsEndpoint = fake.ads;
   ads_ = fake.ads;
   fakeInterstitial_ = fake.interstitial;
@@ -153,7 +157,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   features.def = abTests.features;
   auto& bridge = scene.CreateGameObject("MetaTessel", &parent).AddComponent<Varn::MetaTessel>();
   bridge.cohortProvider = &cohorts;
-  BuildAds(options, contentDir, parent, bridge);
+  BuildAds(options, contentDir, bridge);
 
   auto& analytics = scene.CreateGameObject("Analytics", &parent).AddComponent<AnalyticsController>();
   analytics.coreGame = &Core();

@@ -100,7 +100,7 @@ class AppScene {
   void BuildSound(const std::filesystem::path& contentDir, engine::Transform& parent, AppSettings& settings);
   /// The fake ad service as the bridge's ad endpoint, when the options or the data ask for it.
   void BuildAds(const AppSceneOptions& options, const std::filesystem::path& contentDir,
-                engine::Transform& parent, Varn::MetaTessel& bridge);
+                Varn::MetaTessel& bridge);
 
   std::unique_ptr<RaceScene> race_;
   engine::Ref<AppController> app_;

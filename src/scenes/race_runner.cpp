@@ -9,6 +9,7 @@
 #include "base/configuration_error.h"
 #include "characters/character.h"
 #include "core/core_controller.h"
+#include "core/score_controller.h"
 #include "core/section.h"
 #include "platform/host/headless_host.h"
 #include "platform/random/random.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr uint32_t kBotSeedSalt = 0x5bd1e995u;
 /// Frames the main menu may take to start a level before the run gives up.
 constexpr int64_t kMaxMenuFrames = 600;
+/// Frames the screens after a race may take (ads, the multiplier, the payment).
+constexpr int64_t kMaxScreenFrames = 60 * 60;
 
 /// What the level's listeners write into; it outlives every character.
 struct LevelWatch {
@@ -81,6 +84,8 @@ void ListenToTheLevel(CoreController& core, const std::shared_ptr<LevelWatch>& w
   });
   core.onGameWon.Add([watch] { watch->won = true; });
   core.onGameOver.Add([watch] { watch->over = true; });
+  // A revived player is back in the race: its end is still to come.
+  core.onRevive.Add([watch] { watch->over = false; });
 }
 
 /// The level as it stands behind the main menu.
@@ -112,6 +117,7 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
   sceneOptions.race.coreSeed = options_.seed;
   sceneOptions.saveFile = options_.saveFile;
   sceneOptions.autoplay = true;
+  sceneOptions.fakeAds = options_.fakeAds;
   AppScene game(sceneOptions);
   engine::Scene& scene = game.Scene();
   CoreController& core = game.Core();
@@ -133,7 +139,7 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
 
   std::vector<LevelReport> reports;
   for (int64_t i = 0; i < options_.levels; ++i) {
-    // The first frame's start-up, or the last level's screen, prepares the level.
+    // The first frame's start-up, or the last level's screens, prepare the level.
     while (!watch->warmedUp) host.Step();
     LevelReport& report = reports.emplace_back();
     OpenReport(report, core, game.Race());
@@ -158,12 +164,31 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
       if (const Character* c = ref.Get()) report.stuns += c->stunCount();
     report.duration = elapsed;
     report.player = watch->won ? "won" : watch->over ? "lost" : "timeout";
-    const bool open = !watch->won && !watch->over;
+    // The next warm-up (after the screens below) clears the watch's flags.
+    const bool won = watch->won, over = watch->over;
+    const bool open = !won && !over;
     if (open) app.Quit();  // as the in-game quit confirmation leaves a level
+    if (const ScoreController* scores = core.scoreController.Get()) report.score = scores->Score();
+    // The screens after the race (victory and its payment, or the retry) lead back
+    // to the menu and the next warm-up.
+    for (int64_t frame = 0; !watch->warmedUp; ++frame) {
+      if (frame == kMaxScreenFrames)
+        throw ConfigurationError("the autoplay driver did not leave the level's screens");
+      host.Step();
+      // A revive answered after the race found its winner leaves nothing to play for:
+      // out, as the in-game quit would.
+      if (core.GameStateMachine.CurrentState() == &core.GS_STARTED) app.Quit();
+    }
+    const AutoplayDriver::Tally& tally = game.Autoplay()->LevelTally();
+    report.coinsPaid = tally.coinsPaid;
+    report.reviveOffered = tally.reviveOffered;
+    report.reviveTaken = tally.reviveTaken;
+    report.multiplier = tally.multiplier;
+    game.Autoplay()->ResetTally();
 
     ++summary_.played;
-    summary_.won += watch->won ? 1 : 0;
-    summary_.lost += watch->over && !watch->won ? 1 : 0;
+    summary_.won += won ? 1 : 0;
+    summary_.lost += over && !won ? 1 : 0;
     summary_.timeouts += open ? 1 : 0;
     summary_.gameSeconds += report.duration;
     summary_.frames += report.frames;
@@ -196,6 +221,11 @@ nlohmann::ordered_json RaceRunner::ToJson(const LevelReport& report) {
   j["skill"] = report.skill;
   j["stuns"] = report.stuns;
   j["aiStep"] = report.aiStep;
+  j["score"] = report.score;
+  j["coinsPaid"] = report.coinsPaid;
+  j["reviveOffered"] = report.reviveOffered;
+  j["reviveTaken"] = report.reviveTaken;
+  j["multiplier"] = report.multiplier;
   return j;
 }
 

@@ -25,6 +25,12 @@
 //   duration    game seconds from the start to the winner (or to the time limit)
 //   frames      frames of the race       skill     the bot's skill
 //   stuns       stuns during the race    aiStep    the AI's difficulty step (-1: base rules)
+//   frames      frames of the race
+//   score       the run's score          coinsPaid   coins the victory screen paid
+//   reviveOffered, reviveTaken           the game-over screen's offer and the bot's answer
+//   multiplier  the victory multiplier the bot stopped the needle on (0: none)
+// The bot plays the screens through their buttons (AutoplayDriver); a level's report
+// is handed on once its screens have led back to the menu.
 // and the one-line summary. Only game time is reported: the same seed and the same
 // data give the same report.
 
@@ -32,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +55,8 @@ struct RaceRunnerOptions {
   double frameTime = 1.0 / 60.0;   ///< game seconds per frame
   double maxLevelSeconds = 600.0;  ///< a race still open after this is stopped
   std::filesystem::path dataDir;   ///< empty: the default data folder
+  /// Fake ads on (true) or off (false); unset: as the content's ads settings say.
+  std::optional<bool> fakeAds;
   AutoplaySettings bot;
   /// Every attempt plays the next level index, lost ones too (the balance report
   /// plays each level once); otherwise a loss replays the same index, as in the game.
@@ -70,9 +79,14 @@ struct LevelReport {
   std::vector<int32_t> losers;
   double duration = 0.0;
   int64_t frames = 0;
-  std::string skill;    ///< the bot's skill
-  int32_t stuns = 0;    ///< stuns started on any character during the race
-  int32_t aiStep = -1;  ///< the AI's difficulty step (-1: the base AI rules)
+  std::string skill;      ///< the bot's skill
+  int32_t stuns = 0;      ///< stuns started on any character during the race
+  int32_t aiStep = -1;    ///< the AI's difficulty step (-1: the base AI rules)
+  int64_t score = 0;      ///< the run's score at the end of the race
+  int64_t coinsPaid = 0;  ///< what the victory screen paid
+  bool reviveOffered = false;
+  bool reviveTaken = false;
+  int64_t multiplier = 0;  ///< the victory multiplier the coins were paid with (0: none)
 };
 
 struct RaceSummary {

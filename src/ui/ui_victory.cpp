@@ -45,10 +45,14 @@ void UIVictory::OnSetup() {
   });
 }
 
-int32_t UIVictory::RaceScore() const {
+int64_t UIVictory::RaceScore64() const {
   const CoreController* core = CoreOf(appController);
   const ScoreController* score = core != nullptr ? core->scoreController.Get() : nullptr;
-  return score != nullptr ? Clamp32(score->Score()) : 0;
+  return score != nullptr ? score->Score() : 0;
+}
+
+int32_t UIVictory::RaceScore() const {
+  return Clamp32(RaceScore64());
 }
 
 void UIVictory::Show() {
@@ -68,7 +72,7 @@ void UIVictory::Show() {
   AppController* app = appController.Get();
   if (toolkit::UIIncrementableCounter* level = levelCounter.Get(); level != nullptr && app != nullptr)
     level->Init(app->GetPlayerLevel());
-  if (app != nullptr) SetActive(best, score >= app->GetBestScore());
+  if (app != nullptr) SetActive(best, RaceScore64() >= app->GetBestScore());
   const engine::Ref<UIVictory> self(this);
   Publisher::ShowInterstitial([self, showing] {
     if (UIVictory* screen = self.Get(); screen != nullptr && screen->showing_ == showing)
@@ -119,6 +123,8 @@ void UIVictory::Continue() {
 }
 
 void UIVictory::MultiplyCurrencies(UIValueForGaugeMultiply& gauge) {
+  // A stop that lands after a collect: the screen is on its way out, no video for it.
+  if (leaving_ || !canGetMoney) return;
   const uint32_t showing = showing_;
   const engine::Ref<UIVictory> self(this);
   const engine::Ref<UIValueForGaugeMultiply> stopped(gauge);

@@ -66,6 +66,7 @@ class UIVictory final : public UIMenu {
 
   /// The race score as a 32-bit number (held at the ends of the range).
   int32_t RaceScore() const;
+  int64_t RaceScore64() const;
   /// Whether this showing is on its way out (a leave is timed or done).
   bool Leaving() const { return leaving_; }
 

@@ -18,16 +18,12 @@ class AdsSettingsTest : public testing::DataFolderTest {
   }
 };
 
-TEST_F(AdsSettingsTest, MembersOverrideTheDefaultsAndAMissingFileMeansNoFakeAds) {
+TEST_F(AdsSettingsTest, TheSwitchIsReadAndAMissingFileMeansNoFakeAds) {
   content::Report report;
-  const content::AdsSettings none = Load(nullptr, report);
-  EXPECT_FALSE(none.fakeAds);
-  const content::AdsSettings s = Load(R"({"fakeAds": true, "rewarded": {"duration": 2}})", report);
+  EXPECT_FALSE(Load(nullptr, report).fakeAds);
+  EXPECT_TRUE(Load(R"({"fakeAds": true})", report).fakeAds);
+  EXPECT_FALSE(Load(R"({})", report).fakeAds);
   EXPECT_TRUE(report.Ok());
-  EXPECT_TRUE(s.fakeAds);
-  EXPECT_FLOAT_EQ(s.rewarded.duration, 2.0f);
-  EXPECT_FALSE(s.rewarded.canSkip) << "kept from the defaults";
-  EXPECT_FLOAT_EQ(s.interstitial.duration, 3.0f);
 }
 
 TEST_F(AdsSettingsTest, ABadFileIsAFaultAtItsPlaceAndLeavesFakeAdsOff) {
@@ -36,8 +32,7 @@ TEST_F(AdsSettingsTest, ABadFileIsAFaultAtItsPlaceAndLeavesFakeAdsOff) {
     const char* pointer;
   };
   for (const Case& c : {Case{R"({"fakeAds": "yes"})", "/fakeAds"},
-                        Case{R"({"fakeAds": true, "rewarded": {"duration": -1}})", "/rewarded/duration"},
-                        Case{R"({"fakeAds": true, "interstitial": {"skip": true}})", "/interstitial/skip"},
+                        Case{R"({"fakeAds": true, "rewarded": {"duration": 5}})", "/rewarded"},
                         Case{R"({"fakeAds": true,)", ""}}) {
     SCOPED_TRACE(c.text);
     content::Report report;

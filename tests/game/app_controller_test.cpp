@@ -366,8 +366,9 @@ TEST_F(AppControllerTest, TheAutoplayDriverPlaysWinsAndRetriesLossesThroughTheAp
   }
   ASSERT_GE(count('W'), 1) << outcomes;
   ASSERT_GE(count('L'), 1) << outcomes;
-  Frame();
-  Frame();
+  // The last screen leads back to the menu (the victory screen after its collect wait).
+  for (int frame = 0; frame < 120 && driver.Plays() <= static_cast<int64_t>(outcomes.size()); ++frame)
+    Frame();
   EXPECT_EQ(driver.Victories(), count('W'));
   EXPECT_EQ(driver.Retries(), count('L'));
   EXPECT_EQ(driver.Plays(), static_cast<int64_t>(outcomes.size()) + 1)

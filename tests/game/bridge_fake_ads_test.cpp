@@ -9,6 +9,7 @@
 
 #include "bridge_test_support.h"
 #include "content/fake_ads_builder.h"
+#include "content/game_data.h"
 #include "platform/time/time.h"
 #include "platform/ui/button.h"
 #include "toolkit/abtests/ab_features.h"
@@ -21,11 +22,10 @@ using toolkit::ABFeatures;
 class FakeAdsBridgeTest : public testing::BridgeTest {
  protected:
   FakeAdsBridgeTest() {
-    content::AdsSettings settings;
-    settings.interstitial = {1.0f, true};
-    settings.rewarded = {2.0f, true};
-    engine::GameObject& root = scene.CreateGameObject("App");
-    fake = content::BuildFakeAds(scene, root.GetTransform(), settings);
+    content::Report report;
+    fake = content::BuildFakeAds(scene, content::DefaultDataDir(), report);
+    EXPECT_TRUE(report.Ok());
+    fake.rewarded->canSkip = true;  // to see an unwatched video too
     engine::GameObject& go = scene.CreateGameObject("MetaTessel");
     go.SetActive(false);
     meta = &go.AddComponent<Varn::MetaTessel>();
@@ -57,11 +57,11 @@ TEST_F(FakeAdsBridgeTest, RewardedVideosArePlayedByTheFakeViewAndPayOnlyWhenWatc
   EXPECT_TRUE(fake.rewarded->IsOpen());
   EXPECT_TRUE(seen.empty()) << "the answer comes when the view closes";
   scene.Time().SetTimeScale(0.0f);
-  for (int i = 0; i < 4; ++i) scene.RunFrame(0.5);
+  for (int i = 0; i < 10; ++i) scene.RunFrame(0.5);  // the rewarded view lasts 5 s
   Tap(*fake.rewarded, "Finish");
   Tap(*fake.rewarded, "Finish");  // a second tap on a closed view
   meta->ShowRewardedVideo([&](bool s) { seen.push_back(s); }, "multiplyCoins");
-  Tap(*fake.rewarded, "Skip");
+  fake.rewarded->Skip();  // this view has no Skip control: straight at the operation
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 
   const auto events = Events();

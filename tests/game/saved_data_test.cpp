@@ -119,6 +119,9 @@ TEST_F(SavedDataTest, DamagedFilesAreKeptAsideAndReplacedByFreshData) {
       {"member twice", R"({"audioEnabled":true,"audioEnabled":false})",
        "member \"audioEnabled\" is given twice"},
       {"huge", std::string(5 << 20, ' ') + "{}", "more than the"},
+      {"count with a fraction", R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[4.5]}})",
+       "/inventory/values/0: expected an integer"},
+      {"padded after a NUL", std::string(R"({"audioEnabled":true})") + '\0' + "garbage", "a NUL byte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,6 +149,43 @@ TEST_F(SavedDataTest, DamagedFilesAreKeptAsideAndReplacedByFreshData) {
     for (const auto& e : log.Entries())
       named = named || e.message.find(kept[0].string()) != std::string::npos;
     EXPECT_TRUE(named) << "the error log names the kept file";
+  }
+}
+
+// A save that lost a nested member or wrote a count as 5.0 still holds the player's
+// progress: it is kept, the original is set aside and the log says what was repaired.
+TEST_F(SavedDataTest, RepairableFilesKeepTheirProgressAndAreKeptAside) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* repair;
+  } cases[] = {
+      {"key without its id", R"({"inventory":{"keys":[{"type":11},{"type":0,"id":""}],"values":[4,120]}})",
+       R"(/inventory/keys/0: member "id" is missing; its default is kept)"},
+      {"count written as a float",
+       R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[4.0,120]}})",
+       "/inventory/values/0: integer written as 4.0; read as 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : FilesStartingWith(std::string(kFile) + ".corrupt")) fs::remove(old);
+    log.Clear();
+    WriteFile(kFile, c.text);
+
+    const SavedData& data = NewController().SavedData();
+    EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 4);
+    EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::CURRENCY), 120);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_THAT(log.Entries().back().message, HasSubstr(c.repair));
+
+    const auto kept = FilesStartingWith(std::string(kFile) + ".corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0].filename().string()), c.text);
+    EXPECT_THAT(log.Entries().back().message, HasSubstr(kept[0].string()));
+    EXPECT_EQ(
+        ReadFile(kFile),
+        R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[4,120]},"vibrationEnabled":true,"audioEnabled":false})")
+        << "the repaired record replaces the original";
   }
 }
 

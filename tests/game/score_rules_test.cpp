@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "character_fixture.h"
+#include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "platform/random/random.h"
+#include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/race_scene.h"
 
 namespace tilerush::testing {
 namespace {
@@ -74,6 +78,31 @@ TEST_F(ScoreRulesTest, WithEveryRuleAtZeroNothingScoresOrIsAnnounced) {
   Play();
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(score->Score(), 0);
+}
+
+// The rules as the game wires them: every warm-up hands the new player to the rules.
+TEST(ScoreRulesRaceTest, EachWarmUpScoresTheNewPlayersTilesFromZero) {
+  engine::GlobalRandom::Seed(3);
+  RaceSceneOptions options;
+  options.coreSeed = 3;
+  RaceScene race(options);
+  CoreController& core = race.Core();
+  core.def->score = ScoreDef{1, 0, {}};
+  race.Scene().RunFrame(1.0 / 60);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    core.Warmup(0);
+    core.Go();
+    int claimed = 0;
+    core.CurrentPlayer()->character->onTileClaimed.Add([&](Tile&) { ++claimed; });
+    AutoplayBot bot(race.Scene(), core, 3);
+    for (int frame = 0; frame < 240; ++frame) {
+      bot.Tick();
+      race.Scene().RunFrame(1.0 / 60);
+    }
+    EXPECT_GT(claimed, 0);
+    EXPECT_EQ(core.scoreController->Score(), claimed) << "one point per tile, this attempt only";
+  }
 }
 
 }  // namespace

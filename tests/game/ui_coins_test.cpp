@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui_test_canvas.h"
 #include "toolkit/pooling/pools_manager.h"
 
 namespace tilerush {
@@ -105,6 +110,32 @@ TEST_F(CoinsTest, SmallWinsUseTheLargestSpacingAndQueueBehindEachOther) {
   coins->OnWinCurrency(-5, from);
   Run(0.2);
   EXPECT_EQ(FlightCounter::started, 4) << "no coin for a win of 0 or less";
+}
+
+TEST_F(CoinsTest, TheFirstCoinStartsOverTheWinnerAndTheNextOnesAreScatteredAroundIt) {
+  engine::Camera& camera = scene.CreateGameObject("Camera").AddComponent<engine::Camera>();  // looks along +z
+  engine::Canvas& canvas = engine::uitest::AddCanvas(scene, "Canvas");
+  hud->GetTransform().SetParent(&canvas.GetTransform(), false);
+  // Three quarters across the view, half way up: 270 canvas units right of the centre.
+  const float tanHalf = std::tan(camera.fieldOfView * engine::Mathf::Deg2Rad * 0.5f);
+  from->SetPosition({0.5f * tanHalf * camera.Aspect() * 10.0f, 0, 10});
+  auto coinsOut = [&] {
+    std::vector<engine::Vector2> at;
+    for (int i = 0; i < coins->poppingCont->ChildCount(); ++i) {
+      engine::Transform* c = coins->poppingCont->GetChild(i);
+      if (c->GetGameObject().ActiveSelf())
+        at.push_back(static_cast<engine::RectTransform*>(c)->AnchoredPosition());
+    }
+    return at;
+  };
+  coins->OnWinCurrency(2, from);
+  ASSERT_EQ(coinsOut().size(), 1u);
+  EXPECT_NEAR(coinsOut()[0].x, 270, 0.01);
+  EXPECT_NEAR(coinsOut()[0].y, 0, 0.01);
+  Run(0.06);
+  ASSERT_EQ(coinsOut().size(), 2u);
+  const engine::Vector2 second = coinsOut()[1];
+  EXPECT_GT(std::abs(second.x - 270) + std::abs(second.y), 1.0f) << "scattered by up to (2, 1) world units";
 }
 
 }  // namespace

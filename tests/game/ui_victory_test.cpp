@@ -194,6 +194,15 @@ TEST_F(FakeAdsVictoryTest, ACollectDuringTheVideoPaysThePlainScoreAndTheLateVide
   EXPECT_EQ(game->Core().CurrentLevelIdx(), 1) << "the next level, warmed up once";
 }
 
+TEST_F(FakeAdsVictoryTest, AGaugeStoppedAfterACollectOpensNoVideo) {
+  WinPastTheInterstitial(120, 3.0f);
+  Tap("Collect");
+  Tap("Multiplier/Claim");
+  Frames(26);
+  EXPECT_FALSE(game->FakeRewardedVideo()->IsOpen());
+  EXPECT_EQ(Coins(), 120);
+}
+
 TEST_F(FakeAdsVictoryTest, AVideoNotWatchedToItsEndPaysNothingAndTheCollectButtonStillPays) {
   WinPastTheInterstitial(50, 5.0f);
   Tap("Multiplier/Claim");

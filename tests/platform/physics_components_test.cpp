@@ -1,12 +1,17 @@
 // The physics components inside a scene: doors by layers, trigger calls, activation,
 // transform syncing and the scene-level queries.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/log/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 
@@ -169,6 +174,36 @@ TEST_F(PhysicsComponentsTest, InactiveObjectLeavesTheWorldAndItsPartnerHearsTheE
   EXPECT_EQ(Physics::OverlapSphereNonAlloc(scene, {0, 0, 0}, 0.1f, found, LayerMask::Of(kTileLayer)), 1);
   EXPECT_EQ(found[0], tile.GetComponent<Collider>());
   EXPECT_EQ(charaLog.entered.size(), 2u);
+}
+
+// A wave 13 units wide over a 40 x 40 floor reaches more than 1024 tiles (the first
+// buffer's room): the vector query gets every one, a fixed buffer says what it dropped.
+TEST_F(PhysicsComponentsTest, AWideOverlapGetsEveryColliderOrSaysWhatItDropped) {
+  for (int x = 0; x < 40; ++x)
+    for (int z = 0; z < 40; ++z) Tile("Tile", {static_cast<float>(x), 0, static_cast<float>(z)});
+  Frames(1);
+  const Vector3 centre{19.5f, 0, 19.5f};
+  const float radius = 19.0f;
+  size_t inReach = 0;  // tiles whose square the circle reaches
+  for (int x = 0; x < 40; ++x)
+    for (int z = 0; z < 40; ++z) {
+      const float dx = std::max(std::abs(x - centre.x) - 0.5f, 0.0f);
+      const float dz = std::max(std::abs(z - centre.z) - 0.5f, 0.0f);
+      inReach += dx * dx + dz * dz <= radius * radius;
+    }
+  ASSERT_GT(inReach, 1024u);
+
+  std::vector<Collider*> all;
+  EXPECT_EQ(Physics::OverlapSphere(scene, centre, radius, all, LayerMask::Of(kTileLayer)),
+            static_cast<int>(inReach));
+  EXPECT_EQ(std::set<Collider*>(all.begin(), all.end()).size(), inReach) << "each tile once";
+
+  LogCapture log;
+  std::vector<Collider*> fixed(512);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc(scene, centre, radius, fixed, LayerMask::Of(kTileLayer)), 512);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+  EXPECT_THAT(log.Entries()[0].message,
+              ::testing::HasSubstr("reached " + std::to_string(inReach) + " colliders"));
 }
 
 TEST_F(PhysicsComponentsTest, TransformChangesReachPhysicsAtTheNextStepAndStepsWriteBodiesBack) {

@@ -62,9 +62,11 @@ class VersionFileTest : public ::testing::Test {
   engine::LogCapture log;
 };
 
-TEST_F(VersionFileTest, TheBuildWritesAFileThatReads) {
+// A moved or installed binary knows its version: the record is in it, no file is read.
+TEST_F(VersionFileTest, TheBuildsRecordIsInTheBinary) {
+  EXPECT_TRUE(VersionUtils::VersionFilePath().empty()) << VersionUtils::VersionFilePath();
   const std::optional<VersionData> v = VersionUtils::GetVersionData();
-  ASSERT_TRUE(v.has_value()) << VersionUtils::VersionFilePath();
+  ASSERT_TRUE(v.has_value());
   EXPECT_EQ(v->GetVersionLongName(), TILERUSH_VERSION_STRING);  // the project's own numbers
   EXPECT_FALSE(v->Branch.empty());
   EXPECT_FALSE(v->CommitId.empty());

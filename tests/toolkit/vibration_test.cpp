@@ -71,14 +71,14 @@ TEST_F(VibrationTest, TheThrottleDropsEqualOrWeakerWithinTheWindowAndIgnoredOnes
     const std::string name = VibrationManager::VibrationTypeName(s.type);
     if (s.plays) {
       ++played;
-      EXPECT_TRUE(log.Contains(LogLevel::Info, "Vibrate " + name)) << "t = " << s.t;
+      EXPECT_TRUE(log.Contains(LogLevel::Debug, "Vibrate " + name)) << "t = " << s.t;
       last = static_cast<float>(s.t);
       lastType = s.type;
     } else {
       const std::string ignored =
           fmt::format("Vibration ignored (lower or equal type {} / {} and delay not done {}) ", name,
                       VibrationManager::VibrationTypeName(lastType), static_cast<float>(s.t) - last);
-      EXPECT_TRUE(log.Contains(LogLevel::Info, ignored))
+      EXPECT_TRUE(log.Contains(LogLevel::Debug, ignored))
           << "t = " << s.t << ": " << log.Entries().at(0).message;
     }
     EXPECT_EQ(log.Entries().size(), 1u);
@@ -95,21 +95,21 @@ TEST_F(VibrationTest, ANewSceneClockIsNotThrottledByTheOldScenesTime) {
   VibrationManager::SetClock([&] { return newScene; });
   log.Clear();
   VibrationManager::Vibrate(Type::SMALL);
-  EXPECT_EQ(log.Count(LogLevel::Info, "Vibrate SMALL"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Debug, "Vibrate SMALL"), 1u);
   // The same binding with its clock going back (a restarted scene) plays too.
   newScene = 0.05;
   VibrationManager::Vibrate(Type::BIG);
   newScene = 0.0;
   log.Clear();
   VibrationManager::Vibrate(Type::SMALL);
-  EXPECT_EQ(log.Count(LogLevel::Info, "Vibrate SMALL"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Debug, "Vibrate SMALL"), 1u);
 }
 
 TEST_F(VibrationTest, DisabledLogsOnlyThatAndLeavesTheThrottleAlone) {
   VibrationManager::Enabled = false;
   now = 5.0;
   VibrationManager::Vibrate(Type::BIG);
-  EXPECT_EQ(log.Count(LogLevel::Info, "Vibration disabled"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Debug, "Vibration disabled"), 1u);
   EXPECT_EQ(log.Entries().size(), 1u);
   EXPECT_TRUE(device->Calls().empty()) << "the bridge is not even touched";
 
@@ -170,7 +170,7 @@ TEST_F(VibrationTest, AnAndroidErrorReachesTheCallerAndTheBridgeRetriesLater) {
   device->SetApiLevel(26);
   EXPECT_THROW(VibrationManager::Vibrate(static_cast<Type>(7)), AndroidJavaException)
       << "an unknown type has length 0, which the vibration effect refuses";
-  EXPECT_FALSE(log.Contains(LogLevel::Info, "Vibrate 7"));
+  EXPECT_FALSE(log.Contains(LogLevel::Debug, "Vibrate 7"));
 
   // A device without the player class: the set-up fails, and is tried again next time.
   class NoActivity : public DesktopAndroid {

@@ -1,7 +1,11 @@
 #include "platform/log/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/core/ref.h"
 
@@ -10,14 +14,67 @@ namespace {
 
 struct LogState {
   std::ofstream file;
+  std::string path;
+  uintmax_t size = 0;  ///< bytes in the current file, for the rotation
+  uintmax_t rotateSize = Log::kRotateSize;
+  bool failed = false;  ///< a write failed and stderr was told; reset once writing works again
   bool echoInfo = false;
   bool echoStderr = true;
   std::vector<LogCapture*> captures;
+
+  /// Buffered lines reach the disk at exit too.
+  ~LogState() {
+    if (file.is_open()) file.flush();
+  }
 };
 
 LogState& S() {
   static LogState state;
   return state;
+}
+
+std::filesystem::path Older(const std::string& path, int generation) {
+  return std::filesystem::path(path + "." + std::to_string(generation));
+}
+
+/// "tilerush.log" -> ".1" -> ".2"; the oldest goes. Renames keep every line already
+/// written, so a full disk cannot empty the log this way.
+void Rotate(LogState& s) {
+  s.file.close();
+  std::error_code ec;
+  for (int g = Log::kRotateKeep; g > 1; --g) {
+    if (std::filesystem::exists(Older(s.path, g - 1), ec))
+      std::filesystem::rename(Older(s.path, g - 1), Older(s.path, g), ec);
+  }
+  std::filesystem::rename(s.path, Older(s.path, 1), ec);
+  s.file.open(s.path, std::ios::app);
+  s.size = 0;
+}
+
+/// Says once on stderr that the log lost entries (a full disk, a file gone read-only).
+void CheckWritten(LogState& s, int err) {
+  if (s.file.good()) {
+    s.failed = false;
+    return;
+  }
+  if (!s.failed) {
+    const std::string reason = err != 0 ? std::strerror(err) : "write failed";
+    std::fprintf(stderr, "tilerush: the log file %s cannot be written (%s): entries are being lost\n",
+                 s.path.c_str(), reason.c_str());
+    s.failed = true;
+  }
+  s.file.clear();
+}
+
+void ToFile(LogState& s, LogLevel level, const std::string& line) {
+  if (s.size + line.size() > s.rotateSize && s.size > 0) Rotate(s);
+  if (!s.file.is_open()) return;
+  errno = 0;
+  s.file << line;
+  s.size += line.size();
+  // Information is buffered; anything worse is on disk before the call returns.
+  if (level != LogLevel::Info && level != LogLevel::Debug) s.file.flush();
+  CheckWritten(s, errno);
 }
 
 }  // namespace
@@ -26,6 +83,8 @@ namespace Log {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -42,19 +101,21 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& s = S();
   std::string contextName = context != nullptr ? std::string(context->DebugName()) : std::string();
   for (LogCapture* c : s.captures) c->entries_.push_back({level, std::string(message), contextName});
-  const bool toStderr = level == LogLevel::Info ? s.echoInfo && s.echoStderr : s.echoStderr;
-  if (toStderr || s.file.is_open()) {
-    std::string line = std::string("[") + LevelName(level) + "] " + std::string(message);
-    if (!contextName.empty()) line += " (" + contextName + ")";
-    line += '\n';
-    if (toStderr) std::fputs(line.c_str(), stderr);
-    if (s.file.is_open()) {
-      s.file << line;
-      s.file.flush();
-    }
-  }
+  const bool quiet = level == LogLevel::Info || level == LogLevel::Debug;
+  // Debug lines are for a verbose run only, where they go wherever information goes.
+  if (level == LogLevel::Debug && !s.echoInfo) return;
+  const bool toStderr = quiet ? s.echoInfo && s.echoStderr : s.echoStderr;
+  if (!toStderr && !s.file.is_open()) return;
+  std::string line = std::string("[") + LevelName(level) + "] " + std::string(message);
+  if (!contextName.empty()) line += " (" + contextName + ")";
+  line += '\n';
+  if (toStderr) std::fputs(line.c_str(), stderr);
+  if (s.file.is_open()) ToFile(s, level, line);
 }
 
+void Debug(std::string_view message, const Object* context) {
+  Write(LogLevel::Debug, message, context);
+}
 void Info(std::string_view message, const Object* context) {
   Write(LogLevel::Info, message, context);
 }
@@ -70,10 +131,31 @@ void Exception(const std::exception& e, const Object* context) {
 
 bool OpenFile(const std::string& path) {
   LogState& s = S();
-  if (s.file.is_open()) s.file.close();
+  if (s.file.is_open()) {
+    s.file.flush();
+    s.file.close();
+  }
+  s.path = path;
+  s.failed = false;
   if (path.empty()) return true;
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  s.size = ec ? 0 : size;
   s.file.open(path, std::ios::app);
+  if (s.file.is_open() && s.size >= s.rotateSize) Rotate(s);
   return s.file.is_open();
+}
+
+void Flush() {
+  LogState& s = S();
+  if (!s.file.is_open()) return;
+  errno = 0;
+  s.file.flush();
+  CheckWritten(s, errno);
+}
+
+void SetRotateSize(uintmax_t bytes) {
+  S().rotateSize = bytes;
 }
 
 void SetEchoInfo(bool echo) {

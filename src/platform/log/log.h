@@ -1,11 +1,19 @@
 #pragma once
-// The debug log: information, warning, error and exception entries, each with an
-// optional context object (named in the entry).
+// The debug log: debug, information, warning, error and exception entries, each
+// with an optional context object (named in the entry).
 //
 // Entries go to stderr (information only when verbose), to the log file once one
 // is opened (storage opens "tilerush.log" in the data folder), and to every
-// capture. Tests take a `LogCapture` to assert on what was logged.
+// capture. Debug entries (one per vibration, say) reach stderr and the file only
+// in a verbose run. Tests take a `LogCapture` to assert on what was logged.
+//
+// The file: information is buffered, anything worse is flushed at once, and
+// whatever is buffered is written at exit (or by Flush). Past kRotateSize bytes the
+// file becomes "<name>.1" (the older "<name>.1" becomes "<name>.2", the oldest
+// goes), so at most kRotateKeep old files stay. A write that fails (a full disk)
+// is said once on stderr; the log keeps trying.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -15,7 +23,7 @@ namespace engine {
 
 class Object;
 
-enum class LogLevel { Info, Warning, Error, Exception };
+enum class LogLevel { Debug, Info, Warning, Error, Exception };
 
 struct LogEntry {
   LogLevel level;
@@ -24,6 +32,10 @@ struct LogEntry {
 };
 
 namespace Log {
+inline constexpr uintmax_t kRotateSize = uintmax_t{1} << 20;
+inline constexpr int kRotateKeep = 2;
+
+void Debug(std::string_view message, const Object* context = nullptr);
 void Info(std::string_view message, const Object* context = nullptr);
 void Warning(std::string_view message, const Object* context = nullptr);
 void Error(std::string_view message, const Object* context = nullptr);
@@ -31,8 +43,13 @@ void Error(std::string_view message, const Object* context = nullptr);
 void Exception(const std::exception& e, const Object* context = nullptr);
 void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
 
-/// Opens (appends to) a log file; false when it cannot be opened. An empty path closes it.
+/// Opens (appends to) a log file, rotating it first when it is full; false when it
+/// cannot be opened. An empty path closes it.
 bool OpenFile(const std::string& path);
+/// Writes what is buffered.
+void Flush();
+/// The size at which the file rotates (tests).
+void SetRotateSize(uintmax_t bytes);
 void SetEchoInfo(bool echo);      ///< information entries on stderr too (default false)
 void SetEchoToStderr(bool echo);  ///< warnings and errors on stderr (default true)
 const char* LevelName(LogLevel level);

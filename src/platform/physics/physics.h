@@ -7,6 +7,7 @@
 //   SphereCollider                 rigid body above them they are static
 //   LayerMask                      a set of layers (layer_matrix.h)
 //   Physics::OverlapSphereNonAlloc colliders reached by a sphere, into a fixed buffer
+//   Physics::OverlapSphere         every collider reached by a sphere, into a vector
 //   Physics::Raycast               the nearest collider on a ray
 //   Physics::IgnoreLayerCollision  the layer matrix of the scene's world
 //
@@ -16,6 +17,7 @@
 // PhysicsSystem was asked to SetAutoSyncTransforms(true)).
 
 #include <span>
+#include <vector>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_matrix.h"
@@ -26,11 +28,20 @@
 namespace engine::Physics {
 
 /// Colliders on layers of `mask` whose shape the sphere reaches, written to `results`;
-/// returns how many (at most `results.size()`, the rest are dropped). Allocates nothing
-/// once the buffer size has been seen.
+/// returns how many (at most `results.size()`: more are dropped with a warning, so a
+/// query that may reach many uses OverlapSphere). Allocates nothing once the buffer
+/// size has been seen.
 inline int OverlapSphereNonAlloc(Scene& scene, const Vector3& position, float radius,
                                  std::span<Collider*> results, LayerMask mask,
                                  QueryTriggers triggers = QueryTriggers::Collide) {
+  return PhysicsSystem::Of(scene).OverlapSphere(position, radius, results, mask, triggers);
+}
+
+/// Every collider on layers of `mask` the sphere reaches, `results` sized to the need;
+/// returns the count. A buffer kept from call to call allocates nothing once it has
+/// held the most a query reaches.
+inline int OverlapSphere(Scene& scene, const Vector3& position, float radius, std::vector<Collider*>& results,
+                         LayerMask mask, QueryTriggers triggers = QueryTriggers::Collide) {
   return PhysicsSystem::Of(scene).OverlapSphere(position, radius, results, mask, triggers);
 }
 

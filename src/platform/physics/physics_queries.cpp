@@ -29,22 +29,32 @@ bool Accepts(const ColliderSlot& c, LayerMask mask, QueryTriggers triggers) {
 
 class SphereVisitor {
  public:
+  /// `countAll`: the search goes on past a full buffer, counting what it cannot write.
   SphereVisitor(const PhysicsWorld::Impl& impl, const Vector3& center, float radius, LayerMask mask,
-                QueryTriggers triggers, std::span<ColliderId> out)
-      : impl_(impl), center_(center), radius_(radius), mask_(mask), triggers_(triggers), out_(out) {}
+                QueryTriggers triggers, std::span<ColliderId> out, bool countAll)
+      : impl_(impl),
+        center_(center),
+        radius_(radius),
+        mask_(mask),
+        triggers_(triggers),
+        out_(out),
+        countAll_(countAll) {}
 
   /// The tree the next callbacks come from.
   void From(const b2BroadPhase& tree) { tree_ = &tree; }
-  bool Full() const { return count_ >= out_.size(); }
+  bool Done() const { return !countAll_ && reached_ >= out_.size(); }
 
   bool QueryCallback(int32 proxyId) {
     const ColliderSlot* c = SlotOf(impl_, *tree_, proxyId);
     if (c == nullptr || !Accepts(*c, mask_, triggers_)) return true;
     if (!OverlapsSphere(impl_.Placed(*c), center_, radius_)) return true;
-    out_[count_++] = ColliderId{static_cast<uint32_t>(c - impl_.colliders.data()), c->generation};
-    return count_ < out_.size();  // a full buffer ends the search
+    if (reached_ < out_.size())
+      out_[reached_] = ColliderId{static_cast<uint32_t>(c - impl_.colliders.data()), c->generation};
+    ++reached_;
+    return !Done();
   }
-  int Count() const { return static_cast<int>(count_); }
+  int Written() const { return static_cast<int>(std::min(reached_, out_.size())); }
+  size_t Reached() const { return reached_; }
 
  private:
   const PhysicsWorld::Impl& impl_;
@@ -54,7 +64,8 @@ class SphereVisitor {
   LayerMask mask_;
   QueryTriggers triggers_;
   std::span<ColliderId> out_;
-  size_t count_ = 0;
+  bool countAll_;
+  size_t reached_ = 0;
 };
 
 class RayVisitor {
@@ -129,24 +140,27 @@ bool Finite(const Vector3& v) {
 }  // namespace
 
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
-                                std::span<ColliderId> results, QueryTriggers triggers) const {
-  if (results.empty() || mask == LayerMask::None() || !Finite(center) || !std::isfinite(radius) ||
-      radius < 0.0f) {
+                                std::span<ColliderId> results, QueryTriggers triggers,
+                                size_t* reached) const {
+  if (reached != nullptr) *reached = 0;
+  if ((results.empty() && reached == nullptr) || mask == LayerMask::None() || !Finite(center) ||
+      !std::isfinite(radius) || radius < 0.0f) {
     return 0;
   }
   impl_->FlushPending();
   b2AABB box;
   box.lowerBound = b2Vec2(center.x - radius, center.z - radius);
   box.upperBound = b2Vec2(center.x + radius, center.z + radius);
-  SphereVisitor visitor(*impl_, center, radius, mask, triggers, results);
+  SphereVisitor visitor(*impl_, center, radius, mask, triggers, results, reached != nullptr);
   // The main tree holds the moving colliders as well as the solid static ones.
   visitor.From(impl_->Tree(false));
   impl_->Tree(false).Query(&visitor, box);
-  if (!visitor.Full() && triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) {
+  if (!visitor.Done() && triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) {
     visitor.From(impl_->Tree(true));
     impl_->Tree(true).Query(&visitor, box);
   }
-  return visitor.Count();
+  if (reached != nullptr) *reached = visitor.Reached();
+  return visitor.Written();
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, float maxDistance,

@@ -170,18 +170,46 @@ void PhysicsSystem::Deliver(Collider& self, Collider& other, bool entered) {
 
 // ---- queries ------------------------------------------------------------------------------
 
+size_t PhysicsSystem::QueryAll(const Vector3& center, float radius, LayerMask mask, QueryTriggers triggers) {
+  if (autoSyncTransforms_) FlushDirty();
+  if (scratch_.size() < scratch_.capacity()) scratch_.resize(scratch_.capacity());
+  size_t reached = 0;
+  world_.OverlapSphere(center, radius, mask, std::span(scratch_), triggers, &reached);
+  if (reached > scratch_.size()) {
+    // Room for everything reached, kept for the next query.
+    scratch_.resize(reached);
+    world_.OverlapSphere(center, radius, mask, std::span(scratch_), triggers, &reached);
+  }
+  return std::min(reached, scratch_.size());
+}
+
 int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results,
                                  LayerMask mask, QueryTriggers triggers) {
-  if (autoSyncTransforms_) FlushDirty();
-  if (scratch_.size() < results.size()) scratch_.resize(results.size());
-  const int found =
-      world_.OverlapSphere(center, radius, mask, std::span(scratch_.data(), results.size()), triggers);
-  int written = 0;
-  for (int i = 0; i < found; ++i) {
-    if (Collider* c = ColliderOf(scratch_[static_cast<size_t>(i)]))
-      results[static_cast<size_t>(written++)] = c;
+  const size_t found = QueryAll(center, radius, mask, triggers);
+  size_t written = 0;
+  size_t reached = 0;
+  for (size_t i = 0; i < found; ++i) {
+    Collider* c = ColliderOf(scratch_[i]);
+    if (c == nullptr) continue;
+    if (written < results.size()) results[written++] = c;
+    ++reached;
   }
-  return written;
+  if (reached > written && !warnedOfDrops_) {
+    warnedOfDrops_ = true;
+    Log::Warning("an overlap query reached " + std::to_string(reached) + " colliders but its buffer holds " +
+                 std::to_string(results.size()) +
+                 "; the rest were dropped (query into a std::vector to get them all)");
+  }
+  return static_cast<int>(written);
+}
+
+int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
+                                 LayerMask mask, QueryTriggers triggers) {
+  const size_t found = QueryAll(center, radius, mask, triggers);
+  results.clear();
+  for (size_t i = 0; i < found; ++i)
+    if (Collider* c = ColliderOf(scratch_[i])) results.push_back(c);
+  return static_cast<int>(results.size());
 }
 
 }  // namespace engine

@@ -60,8 +60,14 @@ class PhysicsSystem final : public SceneSystem {
   void SyncTransforms() { FlushDirty(); }
 
   /// Colliders on layers of `mask` reached by the sphere, written to `results` (at most its
-  /// size; further ones are dropped). Returns the count. Allocates nothing once warmed up.
+  /// size). Returns the count written. More than fit are dropped with a warning (the first
+  /// time for this scene): a query that may reach many uses the vector form. Allocates
+  /// nothing once warmed up.
   int OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results, LayerMask mask,
+                    QueryTriggers triggers = QueryTriggers::Collide);
+  /// Every collider reached, `results` sized to the need (its capacity is kept, so a
+  /// warmed-up buffer allocates nothing). Returns the count.
+  int OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, LayerMask mask,
                     QueryTriggers triggers = QueryTriggers::Collide);
 
   /// The nearest collider on a layer of `mask` met by the ray within `maxDistance`.
@@ -86,6 +92,8 @@ class PhysicsSystem final : public SceneSystem {
   static ObjectId Unpack(uint64_t v) { return {static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)}; }
 
  private:
+  /// Queries into scratch_, grown to hold everything reached; returns how many it holds.
+  size_t QueryAll(const Vector3& center, float radius, LayerMask mask, QueryTriggers triggers);
   void FlushDirty();
   void WriteBack();
   void DeliverTriggers();
@@ -98,6 +106,7 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<Collider*> dirtyColliders_;
   static constexpr size_t kQueryRoom = 1024;
   std::vector<ColliderId> scratch_;
+  bool warnedOfDrops_ = false;
   bool autoSyncTransforms_ = false;
 };
 

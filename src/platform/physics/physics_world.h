@@ -161,9 +161,11 @@ class PhysicsWorld {
 
   // ---- Queries -------------------------------------------------------------------
   /// Colliders on layers of `mask` reached by the sphere, written to `results`; returns how
-  /// many were written (at most `results.size()`; further ones are dropped). Allocates nothing.
+  /// many were written (at most `results.size()`). With `reached` the search goes on past a
+  /// full buffer and `*reached` is the count of all it reached, so a caller can size its
+  /// buffer to the need; without it a full buffer ends the search. Allocates nothing.
   int OverlapSphere(const Vector3& center, float radius, LayerMask mask, std::span<ColliderId> results,
-                    QueryTriggers triggers = QueryTriggers::Collide) const;
+                    QueryTriggers triggers = QueryTriggers::Collide, size_t* reached = nullptr) const;
   /// The nearest collider on a layer of `mask` met by the ray within `maxDistance`. A zero
   /// direction or a negative distance hits nothing.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,

@@ -1,13 +1,17 @@
 #include "scenes/autoplay/autoplay_driver.h"
 
 #include "app/app_controller.h"
+#include "characters/character.h"
 #include "core/core_controller.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "scenes/autoplay/screen_tapper.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
+#include "ui/ui_gauge_multiply.h"
 #include "ui/ui_root_controller.h"
+#include "ui/ui_value_for_gauge_multiply.h"
+#include "ui/ui_victory.h"
 
 namespace tilerush {
 
@@ -53,7 +57,7 @@ void AutoplayDriver::Awake() {
 void AutoplayDriver::Show(Screen screen) {
   showing_ = screen;
   shownAt_ = Time().FrameCount();
-  reviveAnswered_ = reviveTapped_ = false;
+  reviveAnswered_ = reviveTapped_ = victoryAnswered_ = false;
 }
 
 void AutoplayDriver::Update() {
@@ -82,6 +86,15 @@ void AutoplayDriver::Press() {
     case Screen::None:
       break;
   }
+}
+
+bool AutoplayDriver::RivalHasWon() const {
+  const AppController* controller = app.Get();
+  const CoreController* core = controller != nullptr ? controller->coreGame.Get() : nullptr;
+  if (core == nullptr) return false;
+  for (const engine::Ref<Character>& ref : core->Characters())
+    if (const Character* c = ref.Get(); c != nullptr && c->isWin()) return true;
+  return false;
 }
 
 bool AutoplayDriver::WatchAd() {
@@ -128,10 +141,11 @@ void AutoplayDriver::TapGameOver(const UIRootController& root) {
   if (offer != nullptr && offer->ActiveInHierarchy()) {
     tally_.reviveOffered = true;
     if (!reviveAnswered_) {
-      const char* answer = reviveWhenOffered ? "Revive/Button" : "Revive/NoThanks";
+      const bool revive = reviveWhenOffered && !RivalHasWon();
+      const char* answer = revive ? "Revive/Button" : "Revive/NoThanks";
       if (TapAt(screen->GetGameObject(), answer)) {
         reviveAnswered_ = true;
-        reviveTapped_ = reviveWhenOffered;
+        reviveTapped_ = revive;
       }
     }
     return;
@@ -147,11 +161,35 @@ void AutoplayDriver::TapGameOver(const UIRootController& root) {
 }
 
 void AutoplayDriver::TapVictory(const UIRootController& root) {
-  if (root.victory.Get() == nullptr) {
+  auto* screen = dynamic_cast<UIVictory*>(root.victory.Get());
+  if (screen == nullptr) {
     PressWithoutScreens();
     return;
   }
-  PressWithoutScreens();
+  if (victoryAnswered_ || !screen->IsShown()) return;  // leaving, or the interstitial
+  engine::GameObject& at = screen->GetGameObject();
+  const UIValueForGaugeMultiply* offer = screen->currencyMultiplierGaugeButton.Get();
+  const UIGaugeMultiply* gauge = offer != nullptr ? offer->gaugeMultiply.Get() : nullptr;
+  if (offer != nullptr && gauge != nullptr && offer->GetGameObject().ActiveInHierarchy() &&
+      multiplyWhenOffered) {
+    tally_.multiplierOffered = true;
+    // The needle is stopped over the aimed multiplier, or wherever it stands once the
+    // offer has been watched for a while.
+    const auto whole = static_cast<int64_t>(gauge->MultiplierValue());
+    const bool waitedEnough = Time().FrameCount() - shownAt_ > kMultiplierPatienceFrames;
+    if ((whole >= multiplierAim || waitedEnough) && TapAt(at, "Multiplier/Claim")) {
+      tally_.multiplier = whole;
+      victoryAnswered_ = true;
+      ++victories_;
+    }
+    return;
+  }
+  for (const char* button : {"Collect", "Next"})
+    if (TapAt(at, button)) {
+      victoryAnswered_ = true;
+      ++victories_;
+      return;
+    }
 }
 
 void AutoplayDriver::PressWithoutScreens() {

@@ -5,13 +5,17 @@
 //
 //   main menu    (after onGameExited)    "Play"
 //   game over    (after onGameOver)      the revive offer, when it shows: "Revive/Button"
-//                                        when `reviveWhenOffered`, else "Revive/NoThanks";
+//                                        when `reviveWhenOffered` and the race has no winner
+//                                        yet, else "Revive/NoThanks";
 //                                        then "Retry" on the first frame `retryWhen` agrees
 //                                        (unset: at once)
-//   victory      (after onLevelCleared)  the victory screen's buttons when the layout has
-//                                        one; otherwise the run's coins are paid through
-//                                        the coin counter and the app quits to the menu,
-//                                        as the screen would
+//   victory      (after onLevelCleared)  the multiplier offer, when it shows and
+//                                        `multiplyWhenOffered`: "Multiplier/Claim" once the
+//                                        needle stands over `multiplierAim` or more (or
+//                                        after a few seconds, wherever it is); otherwise
+//                                        "Collect", or "Next" for a score of 0. Without a
+//                                        victory screen the run's coins are paid through the
+//                                        coin counter and the app quits, as the screen would
 //
 // While a fake ad view plays (fake ads on), nothing else is tapped; its finish
 // control is, once it shows. Button paths are those of data/layouts. Without screens (a content folder with
@@ -19,7 +23,7 @@
 // button covered or missing is retried on the next frame.
 //
 // What it saw is counted per level (Tally, cleared by ResetTally): coins paid, the
-// revive offered and taken.
+// revive offered and taken, the multiplier offered and the one it stopped on.
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +61,9 @@ class AutoplayDriverState : public engine::Component {
     int64_t coinsPaid = 0;
     bool reviveOffered = false;
     bool reviveTaken = false;
+    bool multiplierOffered = false;
+    /// The whole multiplier under the needle when the bot stopped it (0: not stopped).
+    int64_t multiplier = 0;
   };
 
  protected:
@@ -70,6 +77,9 @@ class AutoplayDriverState : public engine::Component {
   int64_t taps_ = 0;
   bool reviveAnswered_ = false;
   bool reviveTapped_ = false;
+  bool victoryAnswered_ = false;
+  /// How long (frames) the bot watches the needle before it stops it anyway.
+  static constexpr int64_t kMultiplierPatienceFrames = 300;
   Tally tally_;
   std::unique_ptr<ScreenTapper> tapper_;
   std::vector<engine::Ref<toolkit::UIFakeVideoAd>> adViews_;
@@ -91,6 +101,10 @@ class AutoplayDriver final : public AutoplayDriverState {
   /// Holds the main menu's play until it answers true (the window waits for a tap).
   /// Unset: play at once.
   std::function<bool()> playWhen;
+  /// Stops the victory screen's multiplier when it is offered.
+  bool multiplyWhenOffered = true;
+  /// The multiplier the bot waits for under the needle.
+  int64_t multiplierAim = 3;
 
   AutoplayDriver() = default;
   /// Clones the editor-set fields; the run-time state starts fresh (AutoplayDriverState).
@@ -116,6 +130,8 @@ class AutoplayDriver final : public AutoplayDriverState {
   void TapMainMenu(const UIRootController& root);
   void TapGameOver(const UIRootController& root);
   void TapVictory(const UIRootController& root);
+  /// Whether the race already has its winner (a revive could not win it back).
+  bool RivalHasWon() const;
   /// While a fake ad plays: its finish control once it shows. Answers whether an ad plays.
   bool WatchAd();
   /// Taps the button at `path` under `screen`; answers whether it was pressed.

@@ -165,6 +165,51 @@ void RejectUnknownMembers(const OrderedJson& object, std::span<const std::string
   }
 }
 
+namespace {
+thread_local JsonRepairs* tRepairs = nullptr;
+}  // namespace
+
+JsonRepairs::JsonRepairs() : outer_(tRepairs) {
+  tRepairs = this;
+}
+
+JsonRepairs::~JsonRepairs() {
+  tRepairs = outer_;
+}
+
+bool JsonRepairs::Active() {
+  return tRepairs != nullptr;
+}
+
+void JsonRepairs::Note(std::string_view what) {
+  if (tRepairs == nullptr) return;
+  std::string pointer;
+  for (const Token& t : tRepairs->path_)
+    pointer += "/" + (t.isIndex ? std::to_string(t.index) : EscapePointerToken(t.member));
+  tRepairs->notes_.push_back(Join(pointer.empty() ? "(document)" : pointer, what));
+}
+
+JsonRepairs::Step::Step(std::string_view member) : pushed_(tRepairs != nullptr) {
+  if (pushed_) tRepairs->path_.push_back({member, 0, false});
+}
+
+JsonRepairs::Step::Step(size_t index) : pushed_(tRepairs != nullptr) {
+  if (pushed_) tRepairs->path_.push_back({{}, index, true});
+}
+
+JsonRepairs::Step::~Step() {
+  if (pushed_ && tRepairs != nullptr) tRepairs->path_.pop_back();
+}
+
+bool IntegralFloat(const OrderedJson& j, double lo, double hi, int64_t& out) {
+  if (tRepairs == nullptr || !j.is_number_float()) return false;
+  const double v = j.get<double>();
+  if (!(v >= lo && v <= hi) || std::trunc(v) != v || std::fabs(v) > 9007199254740992.0) return false;
+  out = static_cast<int64_t>(v);
+  JsonRepairs::Note("integer written as " + j.dump() + "; read as " + std::to_string(out));
+  return true;
+}
+
 void ReadJson(const OrderedJson& j, bool& out) {
   if (!j.is_boolean()) throw JsonError("", "expected a boolean, found " + JsonTypeName(j));
   out = j.get<bool>();

@@ -9,6 +9,10 @@
 //   ReadJson(j, out)           bool, integers (range-checked), float, string, enums,
 //                              vectors; records add their own ReadJson found by ADL
 //   ReadMember(obj, name, out) reads one member when present, keeping `out` otherwise
+//   JsonRepairs                while one lives, reading is lenient where nothing is lost
+//                              (a player's file): a missing required member keeps its
+//                              default and an integer written as 5.0 is read as 5, each
+//                              repair noted with its pointer
 //   RequireObject / RequireArray
 //   RejectUnknownMembers       for an object whose members several readers share
 //
@@ -72,14 +76,66 @@ inline void RejectUnknownMembers(const OrderedJson& object, std::initializer_lis
   RejectUnknownMembers(object, std::span<const std::string_view>(known.begin(), known.size()));
 }
 
+/// Lenient reading of a player's file, for the thread that creates it (they nest).
+/// Strict reading stays the rule everywhere else: a designer's file with a fault gets
+/// the fault, a player's file keeps what it can, and says what it had to repair.
+class JsonRepairs {
+ public:
+  JsonRepairs();
+  ~JsonRepairs();
+  JsonRepairs(const JsonRepairs&) = delete;
+  JsonRepairs& operator=(const JsonRepairs&) = delete;
+
+  /// "<pointer>: <what was repaired>", in reading order.
+  const std::vector<std::string>& Notes() const { return notes_; }
+
+  /// Whether reading on this thread is lenient now.
+  static bool Active();
+  /// Notes a repair at the place being read.
+  static void Note(std::string_view what);
+
+  /// Marks the member or element being read, so that a note says where it is.
+  class Step {
+   public:
+    explicit Step(std::string_view member);
+    explicit Step(size_t index);
+    ~Step();
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    bool pushed_;
+  };
+
+ private:
+  struct Token {
+    std::string_view member;
+    size_t index;
+    bool isIndex;
+  };
+  std::vector<std::string> notes_;
+  std::vector<Token> path_;
+  JsonRepairs* outer_;
+};
+
 void ReadJson(const OrderedJson& j, bool& out);
 void ReadJson(const OrderedJson& j, std::string& out);
 /// A finite number (integers are accepted and converted).
 void ReadJson(const OrderedJson& j, float& out);
 
+/// The integral value of a number written with a fraction part (5.0), when reading is
+/// lenient (JsonRepairs); false otherwise.
+bool IntegralFloat(const OrderedJson& j, double lo, double hi, int64_t& out);
+
 /// A JSON integer within the range of `T`; a fractional number is refused.
 template <std::integral T>
 requires(!std::same_as<T, bool>) void ReadJson(const OrderedJson& j, T& out) {
+  if (int64_t whole = 0;
+      j.is_number_float() && IntegralFloat(j, static_cast<double>(std::numeric_limits<T>::min()),
+                                           static_cast<double>(std::numeric_limits<T>::max()), whole)) {
+    out = static_cast<T>(whole);
+    return;
+  }
   if (j.is_number_unsigned()) {
     const auto v = j.get<uint64_t>();
     if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
@@ -125,6 +181,7 @@ void ReadJson(const OrderedJson& j, std::vector<T>& out) {
   for (size_t i = 0; i < j.size(); ++i) {
     T element{};
     try {
+      const JsonRepairs::Step step(i);
       ReadJson(j[i], element);
     } catch (const JsonError& e) {
       throw e.Within(i);
@@ -141,6 +198,7 @@ bool ReadMember(const OrderedJson& object, std::string_view name, T& out) {
   const auto it = object.find(name);
   if (it == object.end()) return false;
   try {
+    const JsonRepairs::Step step(name);
     ReadJson(*it, out);
   } catch (const JsonError& e) {
     throw e.Within(name);
@@ -148,10 +206,14 @@ bool ReadMember(const OrderedJson& object, std::string_view name, T& out) {
   return true;
 }
 
-/// Like ReadMember, but a missing member is a fault.
+/// Like ReadMember, but a missing member is a fault (a repair keeping `out` while
+/// JsonRepairs is active).
 template <class T>
 void ReadRequiredMember(const OrderedJson& object, std::string_view name, T& out) {
-  if (!ReadMember(object, name, out)) throw JsonError("", "member \"" + std::string(name) + "\" is missing");
+  if (ReadMember(object, name, out)) return;
+  const std::string missing = "member \"" + std::string(name) + "\" is missing";
+  if (!JsonRepairs::Active()) throw JsonError("", missing);
+  JsonRepairs::Note(missing + "; its default is kept");
 }
 
 }  // namespace toolkit

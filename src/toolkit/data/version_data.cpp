@@ -55,6 +55,14 @@ VersionData VersionUtils::ParseVersionData(std::string_view text) {
 
 std::optional<VersionData> VersionUtils::GetVersionData() {
   const std::filesystem::path path = VersionFilePath();
+  if (path.empty()) {
+    try {
+      return ParseVersionData(TILERUSH_VERSION_JSON);
+    } catch (const JsonError& e) {
+      engine::Log::Error(std::string("No version data: the build's record: ") + e.what());
+      return std::nullopt;
+    }
+  }
   const auto text = engine::Storage::ReadText(path);
   if (!text) {
     engine::Log::Error("No version data: " + text.Error());
@@ -73,7 +81,7 @@ void VersionUtils::SaveVersionData(const VersionData& /*version*/) {
 }
 
 std::filesystem::path VersionUtils::VersionFilePath() {
-  return OverridePath().empty() ? std::filesystem::path(TILERUSH_VERSION_FILE) : OverridePath();
+  return OverridePath();
 }
 
 void VersionUtils::SetVersionFilePath(const std::filesystem::path& path) {

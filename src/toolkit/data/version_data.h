@@ -6,8 +6,9 @@
 //
 // The build writes the record at configure time (cmake/Version.cmake) as
 //   {"major":1,"minor":4,"patch":27,"cloudBuildNumber":312,"branch":"main","commit":"ab12"}
-// into the file named by TILERUSH_VERSION_FILE (build_info.h); SetVersionFilePath
-// points elsewhere (a command-line option, tests). Members the file lacks keep
+// and embeds it in the binary (TILERUSH_VERSION_JSON in build_info.h), so a moved or
+// installed binary knows its version; SetVersionFilePath reads a file instead (a
+// command-line option, tests). Members the file lacks keep
 // the initial values, the ones an unwritten record holds: 0.1.1, build 0,
 // branch "local", commit "unknown".
 
@@ -44,17 +45,18 @@ class VersionUtils {
   /// The name the record is known by.
   static constexpr std::string_view VersionDataPath = "Version";
 
-  /// A new read of the version file; none (with an error entry naming the file
-  /// and the fault) when it is missing or not a version record.
+  /// The build's record, or a new read of the file set by SetVersionFilePath; none
+  /// (with an error entry naming the file and the fault) when that file is missing
+  /// or not a version record.
   static std::optional<VersionData> GetVersionData();
   /// Reads a version record from text; throws toolkit::JsonError.
   static VersionData ParseVersionData(std::string_view text);
   /// Writing the record belongs to the build; at run time this only logs an error.
   static void SaveVersionData(const VersionData& version);
 
-  /// The file GetVersionData reads: the build's unless another was set.
+  /// The file GetVersionData reads; empty when it reads the build's embedded record.
   static std::filesystem::path VersionFilePath();
-  /// Reads the record from `path` from now on; empty returns to the build's file.
+  /// Reads the record from `path` from now on; empty returns to the build's record.
   static void SetVersionFilePath(const std::filesystem::path& path);
 };
 

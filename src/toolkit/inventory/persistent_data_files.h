@@ -17,6 +17,10 @@
 //     the file and the JSON pointer, the file is renamed aside
 //     ("<name>.corrupt-<timestamp>", named in an error entry) so that whatever it
 //     held can still be recovered, and LoadData is false;
+//   - a file that holds a record with a member missing inside it (a key without its
+//     id) or an integer written as 5.0: what can be kept is kept (the member takes
+//     its default, 5.0 reads as 5), the original is kept aside, the repaired record
+//     is written in its place, and an error entry lists each repair;
 //   - a failed write: an error entry; the file keeps its previous content, since
 //     every write goes through a temporary file, a sync and a rename;
 //   - a data folder that cannot be written to: an error entry, and the file is
@@ -27,10 +31,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/storage/storage_result.h"
 #include "toolkit/data/json_read.h"
@@ -57,7 +63,10 @@ class PersitantDataUtils {
     if (!text) return false;
     try {
       T read = defaults;
+      JsonRepairs repairs;
       ReadJson(ParseJsonStrict(*text), read);
+      if (!repairs.Notes().empty())
+        KeepRepaired(subPath, *path, repairs.Notes(), [&] { return SaveData(subPath, read); });
       obj = std::move(read);
       return true;
     } catch (const std::exception& e) {
@@ -90,6 +99,10 @@ class PersitantDataUtils {
   static std::optional<std::filesystem::path> PathForLoad(std::string_view subPath);
   static std::optional<std::string> ReadFile(const std::filesystem::path& path);
   static void Reject(const std::filesystem::path& path, std::string_view reason);
+  /// Keeps the original of a repaired file aside and writes the repaired record in its
+  /// place (only once the original is safe); the log lists the repairs.
+  static void KeepRepaired(std::string_view subPath, const std::filesystem::path& path,
+                           const std::vector<std::string>& repairs, const std::function<bool()>& save);
   static bool WriteFile(std::string_view subPath, std::string_view text);
   static void LogSaveException(std::string_view subPath, const std::exception& e);
 };

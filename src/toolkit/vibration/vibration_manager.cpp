@@ -69,7 +69,7 @@ std::string VibrationManager::VibrationTypeName(VibrationType type) {
 
 void VibrationManager::Vibrate(VibrationType type) {
   if (!Enabled) {
-    if (LogEnabled) engine::Log::Info("Vibration disabled");
+    if (LogEnabled) engine::Log::Debug("Vibration disabled");
     return;
   }
   const float now = Now();
@@ -77,15 +77,15 @@ void VibrationManager::Vibrate(VibrationType type) {
   // A clock that went back (a scene restarted under the same binding) throttles nothing.
   if (elapsed >= 0.0f && elapsed < MinDelay && type <= lastVibrationType) {
     if (LogEnabled)
-      engine::Log::Info(fmt::format("Vibration ignored (lower or equal type {} / {} and delay not done {}) ",
-                                    VibrationTypeName(type), VibrationTypeName(lastVibrationType), elapsed));
+      engine::Log::Debug(fmt::format("Vibration ignored (lower or equal type {} / {} and delay not done {}) ",
+                                     VibrationTypeName(type), VibrationTypeName(lastVibrationType), elapsed));
     return;
   }
   lastVibrationFrameTime = now;
   lastVibrationType = type;
   const Pattern p = PatternOf(type);
   AndroidVibrationManager::CreateOneShot(p.length, p.amplitude);
-  if (LogEnabled) engine::Log::Info("Vibrate " + VibrationTypeName(type));
+  if (LogEnabled) engine::Log::Debug("Vibrate " + VibrationTypeName(type));
 }
 
 }  // namespace toolkit

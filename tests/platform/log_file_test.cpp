@@ -1,0 +1,89 @@
+// The log file: rotation keeps two old files and every line, information is
+// buffered while warnings are on disk at once, debug lines stay out of a normal
+// run, and a full disk is said once on stderr.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/log/log.h"
+#include "storage_test_folder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LogFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEchoToStderr(false);
+    ASSERT_TRUE(Log::OpenFile(file.string()));
+  }
+  void TearDown() override {
+    Log::OpenFile("");
+    Log::SetRotateSize(Log::kRotateSize);
+    Log::SetEchoToStderr(true);
+    Log::SetEchoInfo(false);
+  }
+
+  testing::TempFolder folder;
+  fs::path file = folder.Path() / "tilerush.log";
+};
+
+TEST_F(LogFileTest, RotationKeepsTwoOldFilesAndEveryRecentLine) {
+  Log::SetRotateSize(200);
+  for (int i = 0; i < 40; ++i) Log::Warning("line " + std::to_string(i));  // about 17 bytes each
+  Log::Flush();
+  const std::string all =
+      Read(folder.Path() / "tilerush.log.2") + Read(folder.Path() / "tilerush.log.1") + Read(file);
+  EXPECT_FALSE(fs::exists(folder.Path() / "tilerush.log.3"));
+  EXPECT_LE(fs::file_size(file), 200u);
+  // The newest lines, in order and without a gap, across the three files.
+  EXPECT_THAT(all, HasSubstr("[warning] line 30\n[warning] line 31\n"));
+  EXPECT_THAT(all, ::testing::EndsWith("[warning] line 39\n"));
+  // A file already past the size rotates when it is opened.
+  Log::SetRotateSize(100);
+  Log::OpenFile(file.string());
+  Log::Warning("after reopening");
+  Log::Flush();
+  EXPECT_EQ(Read(file), "[warning] after reopening\n");
+}
+
+TEST_F(LogFileTest, InformationIsBufferedWarningsAreWrittenAtOnceDebugOnlyWhenVerbose) {
+  Log::Info("an information");
+  Log::Debug("a vibration");
+  EXPECT_EQ(Read(file), "") << "information waits in the buffer";
+  Log::Warning("a warning");
+  EXPECT_EQ(Read(file), "[info] an information\n[warning] a warning\n");
+  Log::SetEchoInfo(true);
+  Log::Debug("a vibration, verbose");
+  Log::Flush();
+  EXPECT_THAT(Read(file), HasSubstr("[debug] a vibration, verbose\n"));
+  EXPECT_THAT(Read(file), ::testing::Not(HasSubstr("a vibration\n")));
+}
+
+TEST_F(LogFileTest, AFullDiskIsSaidOnceOnStderr) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ASSERT_TRUE(Log::OpenFile("/dev/full"));
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 5; ++i) Log::Error("lost " + std::to_string(i));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said, HasSubstr("the log file /dev/full cannot be written (No space left on device)"));
+  EXPECT_EQ(said.find("cannot be written"), said.rfind("cannot be written")) << said;
+}
+
+}  // namespace
+}  // namespace engine
