@@ -20,8 +20,14 @@ if ! command -v clang++ > /dev/null; then
   echo "fuzz: clang++ is not installed; the fuzz targets are skipped"
   exit 0
 fi
-cmake --preset clang-asan > /dev/null
-cmake --build --preset clang-asan --target fuzz_all -j "${FUZZ_JOBS:-8}" > /dev/null
+# The build's output is kept, and shown when it fails (a quiet failure tells CI nothing).
+mkdir -p build
+if ! cmake --preset clang-asan > build/fuzz-build.log 2>&1 ||
+  ! cmake --build --preset clang-asan --target fuzz_all -j "${FUZZ_JOBS:-8}" >> build/fuzz-build.log 2>&1; then
+  echo "fuzz: the clang-asan build of the fuzz targets failed:" >&2
+  tail -n 40 build/fuzz-build.log >&2
+  exit 1
+fi
 
 build=build/clang-asan
 artifacts="$build/fuzz-artifacts"
