@@ -89,6 +89,7 @@ int RunWindow(const Options& options) {
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
+  if (options.fakeAds) window.fakeAds = true;
   return tilerush::RunWindowGame(window);
 }
 
@@ -121,8 +122,8 @@ int RunRace(const Options& options) {
   race.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
   race.frameTime = options.frameTime;
   race.dataDir = ContentDir(options);
-  race.bot = *tilerush::AutoplaySettings::ForSkill(options.skill);  // checked by the flag
   if (options.fakeAds) race.fakeAds = true;
+  race.bot = *tilerush::AutoplaySettings::ForSkill(options.skill);  // checked by the flag
   tilerush::RaceRunner runner(race);
   const auto began = std::chrono::steady_clock::now();
   const bool toStdout = options.report.empty();

@@ -30,7 +30,7 @@ class HitSet {
   size_t Capacity() const { return ids_.capacity(); }
 
  private:
-  static uint64_t Key(engine::ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
+  static uint64_t Key(engine::ObjectId id) { return id.Key(); }
   std::vector<uint64_t> ids_;  ///< sorted
 };
 

@@ -12,7 +12,7 @@
 //                   "right-stretch", "center-stretch"; or [x, y] (min = max)
 //   "anchorMin", "anchorMax", "pivot"   [x, y] in 0..1, min <= max on each axis
 //   "position"      anchored position [x, y] (pixels of the 1080 x 1920 design canvas)
-//   "size"          size delta [w, h]
+//   "size"          size delta [w, h]; unsized, a stretched axis fills its parent (0)
 //   "scale"         [x, y]
 //   "canvas"        { "sortingOrder", "overrideSorting", "referenceResolution": [w, h], "match" }
 //   "canvasGroup"   { "alpha", "interactable", "blocksRaycasts", "ignoreParentGroups" }

@@ -143,8 +143,7 @@ void ReadRectLayout(const Json& node, engine::RectTransform& rect) {
   rect.SetAnchors(min, max);
   rect.SetPivot(pivot);
   engine::Vector2 size = rect.SizeDelta(), position{}, scale{1, 1};
-  // A stretched axis fills its parent unless a size says otherwise (the default size
-  // delta would make it overhang the parent on both sides).
+  // Unsized, a stretched axis fills its parent exactly.
   if (min.x != max.x) size.x = 0.0f;
   if (min.y != max.y) size.y = 0.0f;
   Optional(node, "size", size, AsVector2);

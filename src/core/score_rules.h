@@ -28,7 +28,7 @@ class ScoreRules final : public CoreBehaviour {
   engine::Ref<ScoreController> score;
 
   ScoreRules() = default;
-  ScoreRules(const ScoreRules& other) : CoreBehaviour(other), core(other.core), score(other.score) {}
+  ScoreRules(const ScoreRules& other) = default;
 
   /// Scores what `player` does from now on.
   void Watch(Character& player);

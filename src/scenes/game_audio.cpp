@@ -51,28 +51,32 @@ GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::
   const std::filesystem::path dir = contentDir / "audio";
   try {
     const content::Json j = content::LoadJsonFile(contentDir / kSoundsFile);
-    toolkit::RequireObject(j);
-    toolkit::RejectUnknownMembers(
-        j, {"comment", "tileTaken", "bridgeTile", "doorOpen", "stun", "wave", "victory", "defeat", "click"});
-    const auto read = [&](const char* member, GameSound& sound) {
-      content::Optional(j, member, sound, [&](const content::Json& e) {
-        toolkit::RejectUnknownMembers(e, {"clip", "volume", "risingPitch"});
-        GameSound s = sound;
-        s.clip = Clip(content::Member(e, "clip", content::AsString), dir, builtIn);
-        content::Optional(e, "volume", s.volume, content::Ratio("volume"));
-        content::Optional(e, "risingPitch", s.risingPitch, content::AsBool);
+    // One sound: its clip, and the defaults above where it says nothing.
+    const auto sound = [&](const char* member, GameSound& target) {
+      return content::Optional(member, target, [&dir, &builtIn, defaults = target](const content::Json& e) {
+        GameSound s = defaults;
+        std::string clip;
+        content::ReadMembers(e, {
+                                    content::Required("clip", clip, content::AsString),
+                                    content::Optional("volume", s.volume, content::Ratio("volume")),
+                                    content::Optional("risingPitch", s.risingPitch, content::AsBool),
+                                });
+        s.clip = Clip(clip, dir, builtIn);
         return s;
       });
     };
     GameAudioSounds read_ = out;
-    read("tileTaken", read_.tileTaken);
-    read("bridgeTile", read_.bridgeTile);
-    read("doorOpen", read_.doorOpen);
-    read("stun", read_.stun);
-    read("wave", read_.wave);
-    read("victory", read_.victory);
-    read("defeat", read_.defeat);
-    read("click", read_.click);
+    content::ReadMembers(j, {
+                                content::Ignored("comment"),
+                                sound("tileTaken", read_.tileTaken),
+                                sound("bridgeTile", read_.bridgeTile),
+                                sound("doorOpen", read_.doorOpen),
+                                sound("stun", read_.stun),
+                                sound("wave", read_.wave),
+                                sound("victory", read_.victory),
+                                sound("defeat", read_.defeat),
+                                sound("click", read_.click),
+                            });
     out = read_;
   } catch (const content::JsonError& e) {
     report.Fault(kSoundsFile, e.Pointer(), e.Reason());

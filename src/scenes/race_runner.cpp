@@ -225,14 +225,14 @@ nlohmann::ordered_json RaceRunner::ToJson(const LevelReport& report) {
   j["losers"] = report.losers;
   j["duration"] = report.duration;
   j["frames"] = report.frames;
-  j["skill"] = report.skill;
-  j["stuns"] = report.stuns;
-  j["aiStep"] = report.aiStep;
   j["score"] = report.score;
   j["coinsPaid"] = report.coinsPaid;
   j["reviveOffered"] = report.reviveOffered;
   j["reviveTaken"] = report.reviveTaken;
   j["multiplier"] = report.multiplier;
+  j["skill"] = report.skill;
+  j["stuns"] = report.stuns;
+  j["aiStep"] = report.aiStep;
   return j;
 }
 

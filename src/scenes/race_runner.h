@@ -23,15 +23,15 @@
 //   eliminated  [{id, zone, time}] who was left behind at a zone's last door, when
 //   losers      ids put out by another character's win
 //   duration    game seconds from the start to the winner (or to the time limit)
-//   frames      frames of the race       skill     the bot's skill
-//   stuns       stuns during the race    aiStep    the AI's difficulty step (-1: base rules)
 //   frames      frames of the race
 //   score       the run's score          coinsPaid   coins the victory screen paid
 //   reviveOffered, reviveTaken           the game-over screen's offer and the bot's answer
 //   multiplier  the victory multiplier the bot stopped the needle on (0: none)
-// The bot plays the screens through their buttons (AutoplayDriver); a level's report
-// is handed on once its screens have led back to the menu.
-// and the one-line summary. Only game time is reported: the same seed and the same
+//   skill       the bot's skill
+//   stuns       stuns during the race    aiStep    the AI's difficulty step (-1: base rules)
+// and the one-line summary. The bot plays the screens through their buttons
+// (AutoplayDriver); a level's report is handed on once its screens have led back to
+// the menu. Only game time is reported: the same seed and the same
 // data give the same report.
 
 #include <cstdint>
@@ -82,14 +82,14 @@ struct LevelReport {
   std::vector<int32_t> losers;
   double duration = 0.0;
   int64_t frames = 0;
-  std::string skill;      ///< the bot's skill
-  int32_t stuns = 0;      ///< stuns started on any character during the race
-  int32_t aiStep = -1;    ///< the AI's difficulty step (-1: the base AI rules)
   int64_t score = 0;      ///< the run's score at the end of the race
   int64_t coinsPaid = 0;  ///< what the victory screen paid
   bool reviveOffered = false;
   bool reviveTaken = false;
   int64_t multiplier = 0;  ///< the victory multiplier the coins were paid with (0: none)
+  std::string skill;       ///< the bot's skill
+  int32_t stuns = 0;       ///< stuns started on any character during the race
+  int32_t aiStep = -1;     ///< the AI's difficulty step (-1: the base AI rules)
 };
 
 struct RaceSummary {

@@ -65,6 +65,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   const bool screens =
       std::filesystem::is_regular_file(content / content::kLayoutsDir / content::kUIRootLayout, ec);
   appOptions.autoplay = options.autoplay || !screens;
+  appOptions.fakeAds = options.fakeAds;
   appOptions.sound = !shooting;
   AppScene game(appOptions);
   engine::Scene& scene = game.Scene();

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -34,6 +35,7 @@ struct WindowGameOptions {
   bool autoplay = false;
   std::filesystem::path screenshot;  ///< empty: play in a window
   int64_t frames = 240;              ///< frames before the screenshot
+  std::optional<bool> fakeAds;       ///< unset: as the content's ads settings say
 };
 
 /// Runs the game; returns the process exit code (non-zero when no window could open).

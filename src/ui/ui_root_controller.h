@@ -20,6 +20,7 @@
 #include "ui/ui_hud.h"
 #include "ui/ui_main_menu.h"
 #include "ui/ui_menu.h"
+#include "ui/ui_victory.h"
 
 namespace tilerush {
 
@@ -31,7 +32,7 @@ class UIRootController : public engine::Component {
   engine::Ref<UIMainMenu> mainMenu;
   engine::Ref<UICoreGame> coreGame;
   engine::Ref<UIGameOver> gameOver;
-  engine::Ref<UIMenu> victory;
+  engine::Ref<UIVictory> victory;
   engine::Ref<UIHud> hud;
 
   UIRootController() = default;

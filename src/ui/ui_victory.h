@@ -26,7 +26,23 @@
 
 namespace tilerush {
 
-class UIVictory final : public UIMenu {
+/// Which showing this is and how it is left: a clone is not shown.
+class UIVictoryState : public UIMenu {
+ public:
+  /// Set when the screen opens; cleared by its one payment.
+  bool canGetMoney = false;
+
+ protected:
+  UIVictoryState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIVictoryState(const UIVictoryState& other) : UIMenu(other) {}
+
+  uint32_t showing_ = 0;
+  bool leaving_ = false;
+  bool quit_ = false;
+};
+
+class UIVictory final : public UIVictoryState {
   ENGINE_COMPONENT(UIVictory)
 
  public:
@@ -38,19 +54,9 @@ class UIVictory final : public UIMenu {
   engine::Ref<engine::GameObject> continueNoCoins;
   engine::Ref<UIValueForGaugeMultiply> currencyMultiplierGaugeButton;
   float collectDuration = 0.4f;
-  /// Set when the screen opens; cleared by its one payment.
-  bool canGetMoney = false;
 
   UIVictory() = default;
-  UIVictory(const UIVictory& other)
-      : UIMenu(other),
-        scoreCounter(other.scoreCounter),
-        levelCounter(other.levelCounter),
-        best(other.best),
-        continueCoins(other.continueCoins),
-        continueNoCoins(other.continueNoCoins),
-        currencyMultiplierGaugeButton(other.currencyMultiplierGaugeButton),
-        collectDuration(other.collectDuration) {}
+  UIVictory(const UIVictory& other) = default;
 
   void OnSetup() override;
   void Show() override;
@@ -76,10 +82,6 @@ class UIVictory final : public UIMenu {
   /// Runs `pay` when this showing has not paid yet.
   template <class Pay>
   void PayOnce(Pay pay);
-
-  uint32_t showing_ = 0;
-  bool leaving_ = false;
-  bool quit_ = false;
 };
 
 }  // namespace tilerush

@@ -130,5 +130,25 @@ TEST(LayoutLoader, IncludesAnotherFileAndReportsAMissingOneByName) {
   EXPECT_EQ(validation.FaultCount(), 1u) << "an included file is checked once";
 }
 
+TEST(LayoutLoader, TheCheckNamesTextKeysTheDefaultLocaleLacks) {
+  engine::testing::TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / kLayoutsDir);
+  std::filesystem::create_directories(folder.Path() / "locales");
+  std::ofstream(folder.Path() / "locales/locales.json") << R"({"locales": ["en.json"]})";
+  std::ofstream(folder.Path() / "locales/en.json")
+      << R"({"language": "English", "languageCode": "EN", "keys": {"menu_play": "PLAY", "menu_level": "LEVEL {0}"}})";
+  std::ofstream(folder.Path() / kLayoutsDir / "menu.json") << R"({"name": "Menu", "children": [
+      {"name": "Play", "text": {"key": "menu_play"}},
+      {"name": "Title", "text": {"key": "menu_titel"}},
+      {"name": "Level", "text": {}, "components": [
+        {"type": "UIIncrementableCounter", "localized": true, "strFormat": "menu_levle"}]}]})";
+  Report report;
+  EXPECT_FALSE(ValidateLayouts(folder.Path(), report));
+  EXPECT_TRUE(report.HasFault(
+      "layouts/menu.json#/children/1/text/key: unknown text key \"menu_titel\" (not in the default locale)"));
+  EXPECT_TRUE(report.HasFault("layouts/menu.json#/children/2/components/0/strFormat: unknown text key"));
+  EXPECT_EQ(report.FaultCount(), 2u);
+}
+
 }  // namespace
 }  // namespace tilerush::content

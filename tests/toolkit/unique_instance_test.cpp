@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/scene/scene.h"
+#include "toolkit/components/type_name.h"
 
 namespace toolkit {
 namespace {
@@ -24,8 +27,9 @@ TEST(UniqueInstanceTest, FirstRegistersSecondWarnsBothRunSetupAndDestroyedSlotIs
   auto& first = scene.CreateGameObject("A").AddComponent<Service>();
   auto& second = scene.CreateGameObject("B").AddComponent<Service>();
   EXPECT_EQ(Service::Instance(), &first);
+  // The compiler spells the anonymous namespace ("{anonymous}" for gcc, "(anonymous namespace)" for clang).
   EXPECT_EQ(log.Count(engine::LogLevel::Warning,
-                      "There is more than one instance of type toolkit::{anonymous}::Service"),
+                      "There is more than one instance of type " + std::string(QualifiedTypeName<Service>())),
             1u);
   EXPECT_EQ(first.setups, 1);
   EXPECT_EQ(second.setups, 1);

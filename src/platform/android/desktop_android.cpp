@@ -85,8 +85,7 @@ std::string AndroidCall::ToString() const {
 DesktopAndroid::DesktopAndroid() {
   calls_.reserve(kRecordLimit);
   vibrations_.reserve(kRecordLimit);
-  live_.reserve(kReservedHandles);
-  freeSlots_.reserve(kReservedHandles);
+  live_.Reserve(kReservedHandles);
 }
 
 std::vector<std::string> DesktopAndroid::CallLog() const {
@@ -112,28 +111,21 @@ void DesktopAndroid::Record(std::vector<T>& list, T entry) {
 }
 
 JavaHandle DesktopAndroid::NewHandle(std::string_view className, Role role, DesktopVibration effect) {
-  uint32_t slot = 0;
-  if (freeSlots_.empty()) {
-    slot = static_cast<uint32_t>(live_.size());
-    live_.emplace_back();
-  } else {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  }
   const std::string& name = InternName(className);
   const uint64_t id = nextId_++;
-  live_[slot] = Live{id, &name, role, std::move(effect)};
-  return JavaHandle{id, &name, role == Role::Class, slot};
+  const SlotKey key = live_.Insert(Live{id, &name, role, std::move(effect)});
+  return JavaHandle{id, &name, role == Role::Class, key.index, key.generation};
 }
 
 const DesktopAndroid::Live& DesktopAndroid::Resolve(const JavaHandle& handle, std::string_view member) const {
   if (!handle)
     throw AndroidJavaException(fmt::format("java.lang.NullPointerException: {} on a null reference", member));
-  if (handle.slot >= live_.size() || live_[handle.slot].id != handle.id)
+  const Live* live = live_.Get(SlotKey{handle.slot, handle.generation});
+  if (live == nullptr || live->id != handle.id)
     throw AndroidJavaException(
         fmt::format("java.lang.IllegalStateException: {} through a released reference to {}", member,
                     handle.ClassName()));
-  return live_[handle.slot];
+  return *live;
 }
 
 JavaHandle DesktopAndroid::FindClass(std::string_view className) {
@@ -265,9 +257,9 @@ void DesktopAndroid::Vibrate(DesktopVibration vibration) {
 
 void DesktopAndroid::Release(const JavaHandle& handle) {
   Record(calls_, AndroidCall{AndroidCall::Kind::Release, InternName(handle.ClassName()), {}, {}});
-  if (handle.slot >= live_.size() || live_[handle.slot].id != handle.id || handle.id == 0) return;
-  live_[handle.slot] = Live{};
-  freeSlots_.push_back(handle.slot);
+  const Live* live = live_.Get(SlotKey{handle.slot, handle.generation});
+  if (live == nullptr || live->id != handle.id || handle.id == 0) return;
+  live_.Erase(SlotKey{handle.slot, handle.generation});
 }
 
 }  // namespace engine::android

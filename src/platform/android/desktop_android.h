@@ -34,6 +34,7 @@
 
 #include "platform/android/android_backend.h"
 #include "platform/android/inline_list.h"
+#include "platform/core/slot_map.h"
 
 namespace engine::android {
 
@@ -90,9 +91,10 @@ class DesktopAndroid : public AndroidBackend {
  private:
   enum class Role { Class, Activity, Vibrator, Resolver, Effect };
   // One slot per reference handed out; several may name the same device object.
-  // A released slot is reused, but ids never are: a stale handle never resolves.
+  // A released slot is reused under a new generation, and ids are never reused:
+  // a stale handle never resolves.
   struct Live {
-    uint64_t id = 0;  ///< 0: a free slot
+    uint64_t id = 0;
     const std::string* className = nullptr;
     Role role = Role::Class;
     DesktopVibration effect;  ///< for VibrationEffect objects
@@ -105,8 +107,11 @@ class DesktopAndroid : public AndroidBackend {
   template <typename T>
   void Record(std::vector<T>& list, T entry);
 
-  std::vector<Live> live_;
-  std::vector<uint32_t> freeSlots_;
+  struct SlotKey {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+  };
+  SlotMap<Live, SlotKey> live_;
   uint64_t nextId_ = 1;
   std::vector<AndroidCall> calls_;
   std::vector<DesktopVibration> vibrations_;

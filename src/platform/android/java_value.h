@@ -28,7 +28,8 @@ struct JavaHandle {
   uint64_t id = 0;                    ///< 0 is Java's null
   const std::string* name = nullptr;  ///< interned class name (InternName); null reads ""
   bool isClass = false;
-  uint32_t slot = 0;  ///< the back-end's own index of the reference
+  uint32_t slot = 0;        ///< the back-end's own index of the reference
+  uint32_t generation = 0;  ///< and the back-end's check that the slot still holds it
   /// The Java class of the object, or the class itself.
   const std::string& ClassName() const;
   explicit operator bool() const { return id != 0; }

@@ -10,6 +10,7 @@
 // id reserved for its copy, so references into the template can be redirected.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <type_traits>
 
@@ -20,6 +21,12 @@ struct ObjectId {
   uint32_t generation = 0;  ///< 0 means "no object"
   constexpr bool operator==(const ObjectId&) const = default;
   constexpr explicit operator bool() const { return generation != 0; }
+  /// The id as one number (index high, generation low): the key to sort, hash or
+  /// store it by (physics user data, hit sets, pools). FromKey gives the id back.
+  constexpr uint64_t Key() const { return (uint64_t{index} << 32) | generation; }
+  static constexpr ObjectId FromKey(uint64_t key) {
+    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)};
+  }
 };
 
 class Object {
@@ -81,3 +88,8 @@ class CloneScope {
 };
 
 }  // namespace engine
+
+template <>
+struct std::hash<engine::ObjectId> {
+  size_t operator()(const engine::ObjectId& id) const noexcept { return std::hash<uint64_t>{}(id.Key()); }
+};

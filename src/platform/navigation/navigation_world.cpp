@@ -47,44 +47,26 @@ NavigationWorld::~NavigationWorld() = default;
 NavSurfaceId NavigationWorld::AddSurface(std::shared_ptr<const NavMeshData> mesh, const Vector3& position,
                                          float yaw) {
   if (mesh == nullptr) return {};
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(surfaces_.size());
-    surfaces_.emplace_back();
-  }
-  Surface& s = surfaces_[index];
-  s.mesh = std::move(mesh);
-  s.position = position;
-  s.yaw = yaw;
-  s.live = true;
-  return {index, s.generation};
+  return surfaces_.Insert(Surface{std::move(mesh), position, yaw});
 }
 
 void NavigationWorld::RemoveSurface(NavSurfaceId id) {
-  if (!IsValid(id)) return;
-  Surface& s = surfaces_[id.index];
-  s.mesh.reset();
-  s.live = false;
-  if (++s.generation == 0) s.generation = 1;
-  free_.push_back(id.index);
+  surfaces_.Erase(id);
 }
 
 void NavigationWorld::SetSurfacePose(NavSurfaceId id, const Vector3& position, float yaw) {
-  if (!IsValid(id)) return;
-  surfaces_[id.index].position = position;
-  surfaces_[id.index].yaw = yaw;
+  if (Surface* s = surfaces_.Get(id)) {
+    s->position = position;
+    s->yaw = yaw;
+  }
 }
 
 bool NavigationWorld::IsValid(NavSurfaceId id) const {
-  return id && id.index < surfaces_.size() && surfaces_[id.index].live &&
-         surfaces_[id.index].generation == id.generation;
+  return surfaces_.Contains(id);
 }
 
 size_t NavigationWorld::SurfaceCount() const {
-  return surfaces_.size() - free_.size();
+  return surfaces_.Size();
 }
 
 Vector3 NavigationWorld::ToLocal(const Surface& s, const Vector3& p) const {
@@ -105,8 +87,7 @@ bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int 
   dtPolyRef startRef = 0;
   float start[3];
   float bestSqr = std::numeric_limits<float>::infinity();
-  for (const Surface& s : surfaces_) {
-    if (!s.live) continue;
+  surfaces_.ForEach([&](NavSurfaceId, const Surface& s) {
     const NavBuildSettings& cfg = s.mesh->Settings();
     const float extents[3] = {2.0f * cfg.agentRadius, cfg.agentHeight, 2.0f * cfg.agentRadius};
     float local[3];
@@ -114,7 +95,7 @@ bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int 
     dtPolyRef ref = 0;
     float nearest[3];
     s.mesh->Internals().query->findNearestPoly(local, extents, &q.filter, &ref, nearest);
-    if (ref == 0) continue;
+    if (ref == 0) return;
     const float d = (FromArray(nearest) - FromArray(local)).SqrMagnitude();
     if (d < bestSqr) {
       bestSqr = d;
@@ -122,7 +103,7 @@ bool NavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, int 
       startRef = ref;
       dtVcopy(start, nearest);
     }
-  }
+  });
   if (surface == nullptr) return false;
 
   dtNavMeshQuery& query = *surface->mesh->Internals().query;
@@ -161,22 +142,21 @@ bool NavigationWorld::SamplePosition(const Vector3& point, float maxDistance, in
   q.SetAreas(areaMask);
   const float extents[3] = {maxDistance, maxDistance, maxDistance};
   float best = std::numeric_limits<float>::infinity();
-  for (const Surface& s : surfaces_) {
-    if (!s.live) continue;
+  surfaces_.ForEach([&](NavSurfaceId, const Surface& s) {
     const Vector3 localPoint = ToLocal(s, point);
     float local[3];
     ToArray(localPoint, local);
     dtPolyRef ref = 0;
     float nearest[3];
     s.mesh->Internals().query->findNearestPoly(local, extents, &q.filter, &ref, nearest);
-    if (ref == 0) continue;
+    if (ref == 0) return;
     // The box search may find a corner farther than the radius: measure for real.
     const float d = (FromArray(nearest) - localPoint).Magnitude();
     if (d <= maxDistance && d < best) {
       best = d;
       hit = {ToWorld(s, FromArray(nearest)), d, true};
     }
-  }
+  });
   return hit.hit;
 }
 

@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/slot_map.h"
 #include "platform/math/vector.h"
 #include "platform/navigation/nav_mesh_builder.h"
 
@@ -88,15 +89,12 @@ class NavigationWorld {
     std::shared_ptr<const NavMeshData> mesh;
     Vector3 position;
     float yaw = 0.0f;
-    uint32_t generation = 1;
-    bool live = false;
   };
   struct Search;
   Vector3 ToLocal(const Surface& s, const Vector3& p) const;
   Vector3 ToWorld(const Surface& s, const Vector3& p) const;
 
-  std::vector<Surface> surfaces_;
-  std::vector<uint32_t> free_;
+  SlotMap<Surface, NavSurfaceId> surfaces_;
   std::unique_ptr<Search> search_;
 };
 

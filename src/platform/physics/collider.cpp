@@ -99,7 +99,7 @@ void Collider::AttachToWorld() {
     staticBody_ = world.CreateBody({BodyType::Static, position, yaw});
     bodyId = staticBody_;
   }
-  id_ = world.AddCollider(bodyId, {shape, isTrigger_, GetGameObject().Layer(), PhysicsSystem::Pack(Id())});
+  id_ = world.AddCollider(bodyId, {shape, isTrigger_, GetGameObject().Layer(), Id().Key()});
   applied_ = shape;
   appliedScale_ = Abs(GetTransform().LossyScale());
   if (!id_) DetachFromWorld();  // a bad shape: the world has said why

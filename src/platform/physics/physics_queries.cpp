@@ -10,11 +10,11 @@ namespace engine {
 
 namespace {
 
-/// The collider of a proxy of `tree`; null for the fixture of a removed static collider.
-const ColliderSlot* SlotOf(const PhysicsWorld::Impl& impl, const b2BroadPhase& tree, int32 proxyId) {
+/// The index of the collider of a proxy of `tree`; kNone for the fixture of a removed
+/// static collider.
+uint32_t SlotOf(const b2BroadPhase& tree, int32 proxyId) {
   const auto* proxy = static_cast<const b2FixtureProxy*>(tree.GetUserData(proxyId));
-  const uint32_t index = PhysicsWorld::Impl::IndexOf(proxy->fixture);
-  return index != kNone ? &impl.colliders[index] : nullptr;
+  return PhysicsWorld::Impl::IndexOf(proxy->fixture);
 }
 
 /// Whether static colliders of one kind (solid ones, in the main tree, or triggers, in
@@ -45,11 +45,12 @@ class SphereVisitor {
   bool Done() const { return !countAll_ && reached_ >= out_.size(); }
 
   bool QueryCallback(int32 proxyId) {
-    const ColliderSlot* c = SlotOf(impl_, *tree_, proxyId);
-    if (c == nullptr || !Accepts(*c, mask_, triggers_)) return true;
-    if (!OverlapsSphere(impl_.Placed(*c), center_, radius_)) return true;
-    if (reached_ < out_.size())
-      out_[reached_] = ColliderId{static_cast<uint32_t>(c - impl_.colliders.data()), c->generation};
+    const uint32_t index = SlotOf(*tree_, proxyId);
+    if (index == kNone) return true;
+    const ColliderSlot& c = impl_.colliders[index];
+    if (!Accepts(c, mask_, triggers_)) return true;
+    if (!OverlapsSphere(impl_.Placed(c), center_, radius_)) return true;
+    if (reached_ < out_.size()) out_[reached_] = impl_.IdOf(index);
     ++reached_;
     return !Done();
   }
@@ -97,7 +98,7 @@ class RayVisitor {
   void VisitMoving() {
     for (uint32_t body : impl_.moving)
       for (uint32_t c = impl_.bodies[body].firstCollider; c != kNone; c = impl_.colliders[c].nextInBody)
-        if (impl_.colliders[c].fixture != nullptr) Visit(impl_.colliders[c]);
+        if (impl_.colliders[c].fixture != nullptr) Visit(c);
   }
 
   bool Found() const { return found_; }
@@ -107,9 +108,10 @@ class RayVisitor {
 
  private:
   void Visit(int32 proxyId) {
-    if (const ColliderSlot* c = SlotOf(impl_, *tree_, proxyId)) Visit(*c);
+    if (const uint32_t index = SlotOf(*tree_, proxyId); index != kNone) Visit(index);
   }
-  void Visit(const ColliderSlot& c) {
+  void Visit(uint32_t index) {
+    const ColliderSlot& c = impl_.colliders[index];
     if (!Accepts(c, mask_, triggers_)) return;
     RayResult r;
     if (!IntersectRay(impl_.Placed(c), origin_, direction_, best_, r)) return;
@@ -117,7 +119,7 @@ class RayVisitor {
     found_ = true;
     best_ = r.distance;
     normal_ = r.normal;
-    collider_ = ColliderId{static_cast<uint32_t>(&c - impl_.colliders.data()), c.generation};
+    collider_ = impl_.IdOf(index);
   }
 
   const PhysicsWorld::Impl& impl_;

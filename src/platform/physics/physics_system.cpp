@@ -87,7 +87,7 @@ RigidBody* PhysicsSystem::BodyFor(const GameObject& object) const {
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
   const uint64_t data = world_.UserData(id);
-  return data != 0 ? static_cast<Collider*>(ObjectRegistry::Resolve(Unpack(data))) : nullptr;
+  return data != 0 ? static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(data))) : nullptr;
 }
 
 // ---- the step ---------------------------------------------------------------------------
@@ -125,8 +125,8 @@ void PhysicsSystem::DeliverTriggers() {
   const std::span<const TriggerEvent> events = world_.TriggerEvents();
   for (size_t i = 0; i < events.size(); ++i) {
     const TriggerEvent e = events[i];
-    const Ref<Collider> a(static_cast<Collider*>(ObjectRegistry::Resolve(Unpack(e.userDataA))));
-    const Ref<Collider> b(static_cast<Collider*>(ObjectRegistry::Resolve(Unpack(e.userDataB))));
+    const Ref<Collider> a(static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(e.userDataA))));
+    const Ref<Collider> b(static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(e.userDataB))));
     // A destroyed collider has nothing to hand over; a removed one hears nothing more.
     if (!a || !b) continue;
     if (a->IsInWorld()) Deliver(*a, *b, e.entered);

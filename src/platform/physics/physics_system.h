@@ -88,9 +88,6 @@ class PhysicsSystem final : public SceneSystem {
   /// The enabled rigid body a collider on `object` belongs to: the nearest on it or above it.
   RigidBody* BodyFor(const GameObject& object) const;
 
-  static uint64_t Pack(ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
-  static ObjectId Unpack(uint64_t v) { return {static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)}; }
-
  private:
   /// Queries into scratch_, grown to hold everything reached; returns how many it holds.
   size_t QueryAll(const Vector3& center, float radius, LayerMask mask, QueryTriggers triggers);

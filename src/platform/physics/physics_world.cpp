@@ -34,10 +34,6 @@ b2BodyType ToBox2D(BodyType type) {
   return b2_staticBody;
 }
 
-void NextGeneration(uint32_t& generation) {
-  if (++generation == 0) generation = 1;
-}
-
 }  // namespace
 
 // ---- Impl -----------------------------------------------------------------------
@@ -48,8 +44,8 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), triggerWorld(b2Vec2(0.0f
   // them after each step would only walk every body.
   world.SetAutoClearForces(false);
   // Room for a level's worth of parts, so that a running game rarely grows these.
-  bodies.reserve(1024);
-  colliders.reserve(8192);
+  bodies.Reserve(1024);
+  colliders.Reserve(8192);
   pairs.reserve(1024);
   nextPairs.reserve(1024);
   events.reserve(1024);
@@ -64,9 +60,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 BodySlot* PhysicsWorld::Impl::Body(PhysicsBodyId id) {
-  if (!id || id.index >= bodies.size()) return nullptr;
-  BodySlot& s = bodies[id.index];
-  return s.live && s.generation == id.generation ? &s : nullptr;
+  return bodies.Get(id);
 }
 
 const BodySlot* PhysicsWorld::Impl::Body(PhysicsBodyId id) const {
@@ -74,9 +68,7 @@ const BodySlot* PhysicsWorld::Impl::Body(PhysicsBodyId id) const {
 }
 
 ColliderSlot* PhysicsWorld::Impl::Collider(ColliderId id) {
-  if (!id || id.index >= colliders.size()) return nullptr;
-  ColliderSlot& s = colliders[id.index];
-  return s.live && s.generation == id.generation ? &s : nullptr;
+  return colliders.Get(id);
 }
 
 const ColliderSlot* PhysicsWorld::Impl::Collider(ColliderId id) const {
@@ -149,8 +141,9 @@ void PhysicsWorld::Impl::FlushPending() {
   RebuildDueBuckets();
   if (pendingFixtures.empty() && !rebuilding) return;
   for (uint32_t index : pendingFixtures) {
+    if (!colliders.LiveAt(index)) continue;
     const ColliderSlot& c = colliders[index];
-    if (c.live && c.pending && c.fixture == nullptr) CreateFixture(index);
+    if (c.pending && c.fixture == nullptr) CreateFixture(index);
   }
   pendingFixtures.clear();
   // The trigger world never steps: its move buffer is emptied here (static proxies
@@ -241,26 +234,14 @@ const LayerMatrix& PhysicsWorld::Layers() const {
 }
 
 void PhysicsWorld::RefilterAll() {
-  for (BodySlot& b : impl_->bodies) {
-    if (b.live) impl_->Refilter(b);
-  }
+  impl_->bodies.ForEach([&](PhysicsBodyId, BodySlot& b) { impl_->Refilter(b); });
 }
 
 PhysicsBodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   Impl& m = *impl_;
-  uint32_t index;
-  if (!m.freeBodies.empty()) {
-    index = m.freeBodies.back();
-    m.freeBodies.pop_back();
-  } else {
-    index = static_cast<uint32_t>(m.bodies.size());
-    m.bodies.emplace_back();
-  }
+  const PhysicsBodyId id = m.bodies.Insert(BodySlot{});
+  const uint32_t index = id.index;
   BodySlot& s = m.bodies[index];
-  const uint32_t generation = s.generation;
-  s = BodySlot{};
-  s.generation = generation;
-  s.live = true;
   s.type = desc.type;
   s.position = Finite(desc.position);
   s.yaw = FiniteOr(desc.yaw, 0.0f);
@@ -281,8 +262,7 @@ PhysicsBodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     // Room for the static colliders around it, so that its first steps allocate nothing.
     s.near.colliders.reserve(kNeighbourReserve);
   }
-  ++m.liveBodies;
-  return {index, generation};
+  return id;
 }
 
 void PhysicsWorld::DestroyBody(PhysicsBodyId id) {
@@ -301,10 +281,7 @@ void PhysicsWorld::DestroyBody(PhysicsBodyId id) {
     m.moving.pop_back();
     s->movingIndex = kNone;
   }
-  s->live = false;
-  NextGeneration(s->generation);
-  m.freeBodies.push_back(id.index);
-  --m.liveBodies;
+  m.bodies.Erase(id);
 }
 
 bool PhysicsWorld::IsValid(PhysicsBodyId body) const {
@@ -464,19 +441,9 @@ ColliderId PhysicsWorld::AddCollider(PhysicsBodyId bodyId, const ColliderDesc& d
     Log::Error("Physics: a collider needs a finite centre and sizes above zero");
     return {};
   }
-  uint32_t index;
-  if (!m.freeColliders.empty()) {
-    index = m.freeColliders.back();
-    m.freeColliders.pop_back();
-  } else {
-    index = static_cast<uint32_t>(m.colliders.size());
-    m.colliders.emplace_back();
-  }
+  const ColliderId id = m.colliders.Insert(ColliderSlot{});
+  const uint32_t index = id.index;
   ColliderSlot& c = m.colliders[index];
-  const uint32_t generation = c.generation;
-  c = ColliderSlot{};
-  c.generation = generation;
-  c.live = true;
   c.body = bodyId.index;
   c.shape = desc.shape;
   c.isTrigger = desc.isTrigger;
@@ -486,8 +453,7 @@ ColliderId PhysicsWorld::AddCollider(PhysicsBodyId bodyId, const ColliderDesc& d
   body->firstCollider = index;
   if (body->type == BodyType::Static) m.CountStatic(c, 1);
   m.AttachFixture(index);
-  ++m.liveColliders;
-  return {index, generation};
+  return id;
 }
 
 void PhysicsWorld::RemoveCollider(ColliderId id) {
@@ -503,10 +469,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
       break;
     }
   }
-  c->live = false;
-  NextGeneration(c->generation);
-  m.freeColliders.push_back(id.index);
-  --m.liveColliders;
+  m.colliders.Erase(id);
 }
 
 bool PhysicsWorld::IsValid(ColliderId collider) const {
@@ -515,7 +478,7 @@ bool PhysicsWorld::IsValid(ColliderId collider) const {
 
 PhysicsBodyId PhysicsWorld::BodyOf(ColliderId id) const {
   const ColliderSlot* c = impl_->Collider(id);
-  return c != nullptr ? PhysicsBodyId{c->body, impl_->bodies[c->body].generation} : PhysicsBodyId{};
+  return c != nullptr ? impl_->bodies.IdAt(c->body) : PhysicsBodyId{};
 }
 
 uint64_t PhysicsWorld::UserData(ColliderId id) const {
@@ -568,10 +531,10 @@ PlacedShape PhysicsWorld::Placed(ColliderId id) const {
 }
 
 size_t PhysicsWorld::BodyCount() const {
-  return impl_->liveBodies;
+  return impl_->bodies.Size();
 }
 size_t PhysicsWorld::ColliderCount() const {
-  return impl_->liveColliders;
+  return impl_->colliders.Size();
 }
 size_t PhysicsWorld::TriggerPairCount() const {
   return impl_->pairs.size();

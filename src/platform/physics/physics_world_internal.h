@@ -38,6 +38,7 @@
 
 #include <vector>
 
+#include "platform/core/slot_map.h"
 #include "platform/physics/physics_world.h"
 
 namespace engine {
@@ -51,8 +52,6 @@ inline constexpr int kFixturesPerBucket = 4096;
 inline constexpr int kDeadFixturesBeforeRebuild = 64;
 
 struct BodySlot {
-  uint32_t generation = 1;  ///< the generation of the live body, or of the next one when free
-  bool live = false;
   BodyType type = BodyType::Static;
   b2Body* body = nullptr;  ///< own Box2D body; null for a static body
   Vector3 position;        ///< static bodies only (moving ones read Box2D)
@@ -76,8 +75,6 @@ struct BodySlot {
 };
 
 struct ColliderSlot {
-  uint32_t generation = 1;
-  bool live = false;
   uint32_t body = kNone;
   uint32_t nextInBody = kNone;
   uint32_t bucket = kNone;       ///< static colliders: which bucket holds the fixture
@@ -128,9 +125,7 @@ struct PhysicsWorld::Impl {
   const BodySlot* Body(PhysicsBodyId id) const;
   ColliderSlot* Collider(ColliderId id);
   const ColliderSlot* Collider(ColliderId id) const;
-  ColliderId IdOf(uint32_t colliderIndex) const {
-    return {colliderIndex, colliders[colliderIndex].generation};
-  }
+  ColliderId IdOf(uint32_t colliderIndex) const { return colliders.IdAt(colliderIndex); }
   /// The collider of a fixture; kNone for a dead one (see RetireFromBucket).
   static uint32_t IndexOf(const b2Fixture* fixture) {
     const uintptr_t data = const_cast<b2Fixture*>(fixture)->GetUserData().pointer;
@@ -191,10 +186,8 @@ struct PhysicsWorld::Impl {
   b2World triggerWorld;  ///< never steps (see above)
   Filter filter;
   LayerMatrix layers;
-  std::vector<BodySlot> bodies;
-  std::vector<uint32_t> freeBodies;
-  std::vector<ColliderSlot> colliders;
-  std::vector<uint32_t> freeColliders;
+  SlotMap<BodySlot, PhysicsBodyId> bodies;
+  SlotMap<ColliderSlot, ColliderId> colliders;
   std::vector<uint32_t> moving;  ///< indices of kinematic and dynamic bodies
   /// The moving bodies' boxes of the step, sorted by their lower x: the sweep that
   /// pairs moving bodies only where their boxes meet. Room kept between steps.
@@ -211,8 +204,6 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> pairs;  ///< overlapping after the last step, sorted
   std::vector<TriggerPair> nextPairs;
   std::vector<TriggerEvent> events;
-  size_t liveBodies = 0;
-  size_t liveColliders = 0;
   uint64_t staticVersion = 1;                      ///< grows whenever a static fixture is made or removed
   uint32_t staticLayerCount[2][kLayerCount] = {};  ///< solid, triggers
   LayerMask staticLayers[2];                       ///< the layers whose count above is not zero

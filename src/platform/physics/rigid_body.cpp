@@ -48,7 +48,7 @@ void RigidBody::OnEnable() {
   desc.position = t.Position();
   desc.yaw = YawOf(t.Rotation());
   desc.freezeRotation = freezeRotation_;
-  desc.userData = PhysicsSystem::Pack(Id());
+  desc.userData = Id().Key();
   id_ = system_->World().CreateBody(desc);
   system_->Register(*this);
   ReattachColliders(false);

@@ -161,7 +161,7 @@ void AutoplayDriver::TapGameOver(const UIRootController& root) {
 }
 
 void AutoplayDriver::TapVictory(const UIRootController& root) {
-  auto* screen = dynamic_cast<UIVictory*>(root.victory.Get());
+  UIVictory* screen = root.victory.Get();
   if (screen == nullptr) {
     PressWithoutScreens();
     return;

@@ -98,13 +98,13 @@ class AutoplayDriver final : public AutoplayDriverState {
   std::function<bool()> retryWhen;
   /// Takes the revive when the game-over screen offers it.
   bool reviveWhenOffered = true;
-  /// Holds the main menu's play until it answers true (the window waits for a tap).
-  /// Unset: play at once.
-  std::function<bool()> playWhen;
   /// Stops the victory screen's multiplier when it is offered.
   bool multiplyWhenOffered = true;
   /// The multiplier the bot waits for under the needle.
   int64_t multiplierAim = 3;
+  /// Holds the main menu's play until it answers true (the window waits for a tap).
+  /// Unset: play at once.
+  std::function<bool()> playWhen;
 
   AutoplayDriver() = default;
   /// Clones the editor-set fields; the run-time state starts fresh (AutoplayDriverState).

@@ -2,8 +2,10 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_raycaster.h"
 
 namespace tilerush {
 
@@ -34,9 +36,15 @@ bool ScreenTapper::Tap(const engine::GameObject& object) {
   engine::Vector3 corners[4];
   rect->WorldCorners(corners);
   const engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-  const bool hit = events_.PointerDown(kPointerId, centre);
+  // What a finger there really touches: the target, or something covering it.
+  const engine::Graphic* top = engine::UIRaycaster::Raycast(scene_, centre);
+  bool reaches = false;
+  for (const engine::GameObject* at = top != nullptr ? &top->GetGameObject() : nullptr;
+       at != nullptr && !reaches; at = at->ParentObject())
+    reaches = at == &object;
+  events_.PointerDown(kPointerId, centre);
   events_.PointerUp(kPointerId, centre);
-  return hit;
+  return reaches;
 }
 
 }  // namespace tilerush

@@ -7,7 +7,7 @@
 //   Find(root, path)   the object at an object path under `root` ("Revive/Button"), or
 //                      nullptr
 //   Tap(object)        press and release over the object's rect; answers whether the
-//                      interface took the press (something of the UI was hit)
+//                      finger reached the object (not something covering it)
 //   CanTap(object)     active in the hierarchy, with an interactable button or toggle
 
 #include <string_view>
@@ -26,13 +26,14 @@ class ScreenTapper {
   /// The finger id of the taps: apart from the touches that steer the player.
   static constexpr int kPointerId = 7;
 
-  explicit ScreenTapper(engine::Scene& scene) : events_(scene) {}
+  explicit ScreenTapper(engine::Scene& scene) : scene_(scene), events_(scene) {}
 
   static engine::GameObject* Find(engine::GameObject& root, std::string_view path);
   static bool CanTap(const engine::GameObject* object);
   bool Tap(const engine::GameObject& object);
 
  private:
+  engine::Scene& scene_;
   engine::UIEventSystem events_;
 };
 

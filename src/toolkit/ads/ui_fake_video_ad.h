@@ -19,7 +19,18 @@
 
 namespace toolkit {
 
-class UIFakeVideoAd final : public engine::Component {
+/// The ad being shown: a clone shows none.
+class UIFakeVideoAdState : public engine::Component {
+ protected:
+  UIFakeVideoAdState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIFakeVideoAdState(const UIFakeVideoAdState& other) : engine::Component(other) {}
+
+  AdCallback callback;
+  double startTime_ = 0.0;
+};
+
+class UIFakeVideoAd final : public UIFakeVideoAdState {
   ENGINE_COMPONENT(UIFakeVideoAd)
 
  public:
@@ -30,12 +41,7 @@ class UIFakeVideoAd final : public engine::Component {
   engine::Ref<engine::GameObject> finishButton;
 
   UIFakeVideoAd() = default;
-  UIFakeVideoAd(const UIFakeVideoAd& other)
-      : Component(other),
-        duration(other.duration),
-        canSkip(other.canSkip),
-        gaugeImage(other.gaugeImage),
-        finishButton(other.finishButton) {}
+  UIFakeVideoAd(const UIFakeVideoAd& other) = default;
 
   void Show(AdCallback callback);
   void Finish();
@@ -52,9 +58,6 @@ class UIFakeVideoAd final : public engine::Component {
 
  private:
   void Close(AdResult result);
-
-  AdCallback callback;
-  double startTime_ = 0.0;
 };
 
 }  // namespace toolkit

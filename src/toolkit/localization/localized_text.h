@@ -19,7 +19,17 @@
 
 namespace toolkit {
 
-class LocalizedText : public engine::Component {
+/// Its listener on the language: a clone listens for itself.
+class LocalizedTextState : public engine::Component {
+ protected:
+  LocalizedTextState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  LocalizedTextState(const LocalizedTextState& other) : engine::Component(other) {}
+
+  engine::ListenerHandle listener_;
+};
+
+class LocalizedText : public LocalizedTextState {
   ENGINE_COMPONENT(LocalizedText)
 
  public:
@@ -28,7 +38,7 @@ class LocalizedText : public engine::Component {
 
   LocalizedText() = default;
   /// A clone joins the language event at its own first frame.
-  LocalizedText(const LocalizedText& other) : engine::Component(other), key(other.key), text(other.text) {}
+  LocalizedText(const LocalizedText& other) = default;
 
   void ChangeKey(std::string newKey);
   void ApplyLocalization();
@@ -39,7 +49,6 @@ class LocalizedText : public engine::Component {
 
  private:
   void SetText(std::string content);
-  engine::ListenerHandle listener_;
 };
 
 }  // namespace toolkit

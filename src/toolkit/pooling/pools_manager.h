@@ -46,8 +46,7 @@ namespace toolkit {
 struct RefHash {
   template <class T>
   size_t operator()(const engine::Ref<T>& ref) const {
-    const engine::ObjectId id = ref.Id();
-    return std::hash<uint64_t>{}((static_cast<uint64_t>(id.index) << 32) | id.generation);
+    return std::hash<engine::ObjectId>{}(ref.Id());
   }
 };
 

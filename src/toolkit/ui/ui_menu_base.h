@@ -50,12 +50,7 @@ class UIMenuBase : public engine::Component {
   engine::Ref<UIMenusController> menuController;
 
   UIMenuBase() = default;
-  UIMenuBase(const UIMenuBase& other)
-      : Component(other),
-        animator(other.animator),
-        toEnableOnShow(other.toEnableOnShow),
-        hideOnBack(other.hideOnBack),
-        menuController(other.menuController) {}
+  UIMenuBase(const UIMenuBase& other) = default;
 
   virtual void Show();
   virtual void Hide();

@@ -24,15 +24,28 @@
 
 namespace toolkit {
 
-class UIMenusController : public engine::Component {
+/// The popups shown and the menus found: a clone shows none.
+class UIMenusControllerState : public engine::Component {
+ public:
+  std::vector<engine::Ref<UIMenuBase>> popupStack;
+
+ protected:
+  UIMenusControllerState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIMenusControllerState(const UIMenusControllerState& other) : engine::Component(other) {}
+
+  std::vector<engine::Ref<UIMenuBase>> allSubMenus_;
+  std::vector<engine::Ref<UIMenuBase>> walk_;
+};
+
+class UIMenusController : public UIMenusControllerState {
   ENGINE_COMPONENT(UIMenusController)
 
  public:
   engine::Ref<UIMenuBase> defaultMenu;
-  std::vector<engine::Ref<UIMenuBase>> popupStack;
 
   UIMenusController() = default;
-  UIMenusController(const UIMenusController& other) : Component(other), defaultMenu(other.defaultMenu) {}
+  UIMenusController(const UIMenusController& other) = default;
 
   const std::vector<engine::Ref<UIMenuBase>>& AllSubMenus() const { return allSubMenus_; }
   void HideAll();
@@ -51,10 +64,6 @@ class UIMenusController : public engine::Component {
  protected:
   /// Called once for every menu found at creation.
   virtual void InitSubMenu(UIMenuBase& menu);
-
- private:
-  std::vector<engine::Ref<UIMenuBase>> allSubMenus_;
-  std::vector<engine::Ref<UIMenuBase>> walk_;
 };
 
 }  // namespace toolkit

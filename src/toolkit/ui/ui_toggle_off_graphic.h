@@ -13,23 +13,34 @@
 
 namespace toolkit {
 
-class UIToggleOffGraphic : public engine::Component {
+/// The toggle it follows and its listener there: a clone finds its own.
+class UIToggleOffGraphicState : public engine::Component {
+ public:
+  engine::Ref<engine::Toggle> toggle;
+
+ protected:
+  UIToggleOffGraphicState() = default;
+  /// Copies the base only: a copy starts with the initial state.
+  UIToggleOffGraphicState(const UIToggleOffGraphicState& other) : engine::Component(other) {}
+
+  engine::ListenerHandle listener_{};
+  bool listening_ = false;
+};
+
+class UIToggleOffGraphic : public UIToggleOffGraphicState {
   ENGINE_COMPONENT(UIToggleOffGraphic)
 
  public:
   engine::Ref<engine::Graphic> offGraphic;
-  engine::Ref<engine::Toggle> toggle;
 
   UIToggleOffGraphic() = default;
-  UIToggleOffGraphic(const UIToggleOffGraphic& other) : Component(other), offGraphic(other.offGraphic) {}
+  UIToggleOffGraphic(const UIToggleOffGraphic& other) = default;
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
   void Show(bool isOn) const;
-  engine::ListenerHandle listener_{};
-  bool listening_ = false;
 };
 
 }  // namespace toolkit
