@@ -174,6 +174,11 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
     // The next warm-up (after the screens below) clears the watch's flags.
     const bool won = watch->won, over = watch->over;
     const bool open = !won && !over;
+    if (options_.advanceAfterLoss && !won) {
+      // Before the retry (or the quit) warms up again: the next index, not this one.
+      game.SavedData().SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, report.levelIndex + 1);
+      game.SavedData().SaveData();
+    }
     if (open) app.Quit();  // as the in-game quit confirmation leaves a level
     if (const ScoreController* scores = core.scoreController.Get()) report.score = scores->Score();
     // The screens after the race (victory and its payment, or the retry) lead back
@@ -199,11 +204,6 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
     summary_.timeouts += open ? 1 : 0;
     summary_.gameSeconds += report.duration;
     summary_.frames += report.frames;
-    if (options_.advanceAfterLoss && !watch->won) {
-      // The retry (or the quit) that follows warms up the next index.
-      game.SavedData().SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, report.levelIndex + 1);
-      game.SavedData().SaveData();
-    }
     summary_.nextLevel = app.GetPlayerLevel();  // a win was saved; a loss replays the same index
     if (onLevel) onLevel(report);
   }

@@ -426,16 +426,19 @@ TEST_F(RaceRunnerTest, EachSkillPlaysTheSameWayForTheSameSeedAndIsReportedPerLev
   EXPECT_FALSE(AutoplaySettings::ForSkill("pro").has_value());
   std::vector<std::string> runs;
   for (const std::string& skill : AutoplaySettings::SkillNames()) {
-    RaceRunnerOptions options = Options(2);
+    RaceRunnerOptions options = Options(3);
     options.bot = *AutoplaySettings::ForSkill(skill);
     options.advanceAfterLoss = true;  // as the balance report plays
+    options.startLevel = 40;          // hard levels: some are lost
     std::string twice[2];
     for (std::string& text : twice) {
       RaceRunner runner(options);
       const auto levels = runner.Run();
-      ASSERT_EQ(levels.size(), 2u);
-      EXPECT_EQ(levels[1].levelIndex, 1) << "a lost level moves on too";
-      for (const LevelReport& level : levels) EXPECT_EQ(level.skill, skill);
+      ASSERT_EQ(levels.size(), 3u);
+      for (size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i].levelIndex, 40 + static_cast<int64_t>(i)) << "a lost level moves on too";
+        EXPECT_EQ(levels[i].skill, skill);
+      }
       text = RaceRunner::ReportJson(21, levels, runner.Summary()).dump();
     }
     EXPECT_EQ(twice[0], twice[1]) << skill;
