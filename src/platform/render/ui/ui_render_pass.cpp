@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/ui/font_set.h"
 #include "platform/render/ui/glyph_atlas.h"
 #include "platform/render/ui/sprite_atlas.h"
@@ -13,22 +14,6 @@
 
 namespace engine {
 namespace {
-
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == 0) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("The interface shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
 
 GLuint MakeTexture(GLint internalFormat, GLenum format, int size, const void* pixels) {
   GLuint texture = 0;
@@ -67,7 +52,8 @@ class Capability {
 }  // namespace
 
 struct UiRenderPass::Gl {
-  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, glyphTexture = 0, spriteTexture = 0;
+  gl::GlProgram program;
+  GLuint vao = 0, vbo = 0, ibo = 0, glyphTexture = 0, spriteTexture = 0;
   size_t vboBytes = 0, iboBytes = 0;
   FontSet* fonts = nullptr;
   std::unique_ptr<GlyphAtlas> glyphs;
@@ -75,7 +61,6 @@ struct UiRenderPass::Gl {
   std::unique_ptr<UiDrawListBuilder> builder;
 
   ~Gl() {
-    if (program != 0) glDeleteProgram(program);
     if (vao != 0) glDeleteVertexArrays(1, &vao);
     const GLuint buffers[2] = {vbo, ibo};
     glDeleteBuffers(2, buffers);
@@ -97,28 +82,11 @@ bool UiRenderPass::Init(std::string& error) {
   auto gl = std::make_unique<Gl>();
   gl->fonts = UiFonts::GameFonts(error);
   if (gl->fonts == nullptr) return false;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, ui_shaders::kVertex, error);
-  if (vs == 0) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, ui_shaders::kFragment, error);
-  if (fs == 0) {
-    glDeleteShader(vs);
+  if (!gl->program.Build("The interface shader", ui_shaders::kVertex, ui_shaders::kFragment, error))
     return false;
-  }
-  gl->program = glCreateProgram();
-  glAttachShader(gl->program, vs);
-  glAttachShader(gl->program, fs);
-  glLinkProgram(gl->program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
-  if (linked == 0) {
-    error = "The interface shader does not link";
-    return false;
-  }
-  glUseProgram(gl->program);
-  glUniform1i(glGetUniformLocation(gl->program, "uGlyphs"), 0);
-  glUniform1i(glGetUniformLocation(gl->program, "uSprites"), 1);
+  gl->program.Use();
+  glUniform1i(gl->program.Uniform("uGlyphs"), 0);
+  glUniform1i(gl->program.Uniform("uSprites"), 1);
 
   glGenVertexArrays(1, &gl->vao);
   glGenBuffers(1, &gl->vbo);
@@ -201,7 +169,7 @@ void UiRenderPass::Draw(const Scene& scene, const engine::Camera* camera, int vi
   glGetIntegerv(GL_BLEND_DST_ALPHA, &blendWas[3]);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(viewportX, viewportY, viewportW, viewportH);
-  glUseProgram(gl_->program);
+  gl_->program.Use();
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, gl_->spriteTexture);
   glActiveTexture(GL_TEXTURE0);
