@@ -201,7 +201,7 @@ void PhysicsWorld::Impl::SweepMovingBodies() {
   sweep.clear();
   for (uint32_t bodyIndex : moving) {
     bool any = false;
-    b2AABB box;
+    b2AABB box{};  // set by the first fixture; {} keeps the compiler from guessing
     for (uint32_t c = bodies[bodyIndex].firstCollider; c != kNone; c = colliders[c].nextInBody) {
       if (colliders[c].fixture == nullptr) continue;
       if (any) {

@@ -385,8 +385,9 @@ std::string FormatNumber(const FormatArg& value, std::string_view format, const 
 
 std::string CompositeFormat(std::string_view format, std::span<const FormatArg> args,
                             const NumberCulture& culture) {
+  // No reserve: a counter's text ("+3021", "1,234 pts") fits the string's own
+  // buffer, so a counter counting up allocates nothing per frame.
   std::string out;
-  out.reserve(format.size() + 16);
   Walk(
       format, [&](std::string_view text) { out += text; },
       [&](const Item& item) {
@@ -397,8 +398,10 @@ std::string CompositeFormat(std::string_view format, std::span<const FormatArg> 
         const std::string value = FormatNumber(args[static_cast<size_t>(item.index)], item.spec, culture);
         const size_t width = static_cast<size_t>(std::abs(item.alignment));
         const size_t length = CodePoints(value);
-        const std::string pad = length < width ? std::string(width - length, ' ') : std::string();
-        out += item.alignment < 0 ? value + pad : pad + value;
+        const size_t pad = length < width ? width - length : 0;
+        if (item.alignment >= 0) out.append(pad, ' ');
+        out += value;
+        if (item.alignment < 0) out.append(pad, ' ');
       });
   return out;
 }
