@@ -13,7 +13,7 @@ namespace {
 struct Item {
   int index = 0;
   int alignment = 0;
-  std::string_view spec;
+  std::string_view numberFormat;
 };
 
 bool IsDigit(char c) {
@@ -54,7 +54,7 @@ Item ReadItem(std::string_view f, size_t& i) {
       if (f[i] == '{') throw FormatError("a number format may not hold '{'");
       ++i;
     }
-    item.spec = f.substr(begin, i - begin);
+    item.numberFormat = f.substr(begin, i - begin);
   }
   if (i >= f.size() || f[i] != '}') throw FormatError("a placeholder is not closed");
   ++i;
@@ -337,30 +337,33 @@ std::string Custom(Number v, std::string_view pattern, const NumberCulture& c) {
 }
 
 /// "N", "F2", "x8": a letter and up to two digits.
-bool IsStandard(std::string_view spec, std::optional<int>& precision) {
-  if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec.size() > 3) return false;
-  for (size_t k = 1; k < spec.size(); ++k) {
-    if (!IsDigit(spec[k])) return false;
+bool IsStandard(std::string_view numberFormat, std::optional<int>& precision) {
+  if (numberFormat.empty() || !std::isalpha(static_cast<unsigned char>(numberFormat[0])) ||
+      numberFormat.size() > 3)
+    return false;
+  for (size_t k = 1; k < numberFormat.size(); ++k) {
+    if (!IsDigit(numberFormat[k])) return false;
   }
-  precision = spec.size() > 1 ? std::optional<int>(std::stoi(std::string(spec.substr(1)))) : std::nullopt;
+  precision = numberFormat.size() > 1 ? std::optional<int>(std::stoi(std::string(numberFormat.substr(1))))
+                                      : std::nullopt;
   return true;
 }
 
 template <class Number>
-std::string FormatOne(Number v, std::string_view spec, const NumberCulture& c) {
+std::string FormatOne(Number v, std::string_view numberFormat, const NumberCulture& c) {
   if constexpr (std::is_same_v<Number, double>) {
     if (!std::isfinite(v)) return NonFinite(v);
   }
   if constexpr (std::is_same_v<Number, int64_t>) {
-    if (spec.empty()) {  // the common case of counters: digits and a sign
+    if (numberFormat.empty()) {  // the common case of counters: digits and a sign
       const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
       return v < 0 ? c.negativeSign + std::to_string(magnitude) : std::to_string(magnitude);
     }
   }
-  if (spec.empty()) return Standard(v, 'G', std::nullopt, c);
+  if (numberFormat.empty()) return Standard(v, 'G', std::nullopt, c);
   std::optional<int> precision;
-  if (IsStandard(spec, precision)) return Standard(v, spec[0], precision, c);
-  return Custom(v, spec, c);
+  if (IsStandard(numberFormat, precision)) return Standard(v, numberFormat[0], precision, c);
+  return Custom(v, numberFormat, c);
 }
 
 }  // namespace
@@ -395,7 +398,8 @@ std::string CompositeFormat(std::string_view format, std::span<const FormatArg> 
           throw FormatError("placeholder {" + std::to_string(item.index) + "} but " +
                             std::to_string(args.size()) + " argument(s)");
         }
-        const std::string value = FormatNumber(args[static_cast<size_t>(item.index)], item.spec, culture);
+        const std::string value =
+            FormatNumber(args[static_cast<size_t>(item.index)], item.numberFormat, culture);
         const size_t width = static_cast<size_t>(std::abs(item.alignment));
         const size_t length = CodePoints(value);
         const size_t pad = length < width ? width - length : 0;
