@@ -5,6 +5,8 @@
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "toolkit/ui/ui_incrementable_gauge.h"
 #include "toolkit/ui/ui_menus_controller.h"
+#include "toolkit/ui/ui_reveal_after.h"
+#include "toolkit/ui/ui_toggle_off_graphic.h"
 
 namespace tilerush::content {
 
@@ -99,6 +101,31 @@ void RegisterMenus() {
   RegisterLayoutComponent("UIMenusController", std::move(controller));
 }
 
+void RegisterReveal() {
+  LayoutComponentType type;
+  type.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields) -> engine::Component& {
+    build.Fields(fields, {"delay", "fade"});
+    auto& reveal = object.AddComponent<toolkit::UIRevealAfter>();
+    Optional(fields, "delay", reveal.delay, NonNegative("delay"));
+    Optional(fields, "fade", reveal.fade, NonNegative("fade"));
+    auto* group = object.GetComponent<engine::CanvasGroup>();
+    reveal.group = group != nullptr ? group : &object.AddComponent<engine::CanvasGroup>();
+    return reveal;
+  };
+  RegisterLayoutComponent("UIRevealAfter", std::move(type));
+}
+
+void RegisterToggleOffGraphic() {
+  LayoutComponentType type;
+  type.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields) -> engine::Component& {
+    build.Fields(fields, {"offGraphic"});
+    auto& off = object.AddComponent<toolkit::UIToggleOffGraphic>();
+    build.Ref(fields, "offGraphic", off.offGraphic);
+    return off;
+  };
+  RegisterLayoutComponent("UIToggleOffGraphic", std::move(type));
+}
+
 }  // namespace
 
 /// Every type the game's layouts may name. The screens of another room register
@@ -108,6 +135,8 @@ void RegisterBuiltinLayoutComponents() {
   RegisterCounter();
   RegisterGauge();
   RegisterMenus();
+  RegisterReveal();
+  RegisterToggleOffGraphic();
   RegisterScreenLayoutComponents();
   RegisterDebugLayoutComponents();
 }

@@ -108,10 +108,14 @@ TEST_F(ScreensTest, TheReviveOfferCountsDownFiveSecondsOnTheRealClockWhileTheGam
   ASSERT_TRUE(Shows("GameOver/GameOver/Revive"));
   const toolkit::UIIncrementableGauge& gauge = *Root().gameOver->respawnGauge;
   EXPECT_EQ(gauge.CurrentValue(), 1.0f) << "the offer opens full";
+  EXPECT_FALSE(ScreenTapper::CanTap(Find("GameOver/GameOver/Revive/NoThanks")))
+      << "the decline waits a moment before it can be tapped";
 
   game->Scene().Time().SetTimeScale(0.0f);
   Frames(150);  // 2.5 s of real time
   EXPECT_NEAR(gauge.TargetValue(), 0.5f, 1e-3f);
+  EXPECT_TRUE(ScreenTapper::CanTap(Find("GameOver/GameOver/Revive/NoThanks")))
+      << "revealed on the real clock, the game paused";
   Frames(149);
   EXPECT_TRUE(Shows("GameOver/GameOver/Revive")) << "just before 5 s";
   Frames(1);
@@ -248,14 +252,21 @@ TEST_F(ScreensTest, SettingsTogglesWriteTheSaveAndThePrivacyButtonStaysHiddenWhe
   const auto on = [&](const char* toggle) {
     return Find(panel + toggle + "/Switch/On")->GetComponent<engine::Image>()->Enabled();
   };
+  // A switch shows its state twice: the green track while on, the grey one with the
+  // knob at the left while off (the screen sets the toggles silently).
+  const auto showsOff = [&](const char* toggle) { return Shows(panel + toggle + "/Switch/Off"); };
   EXPECT_TRUE(on("Vibration")) << "the saved setting: vibrations on";
   EXPECT_FALSE(on("Sound")) << "the saved setting: audio off";
+  EXPECT_FALSE(showsOff("Vibration"));
+  EXPECT_TRUE(showsOff("Sound"));
   EXPECT_FALSE(Shows(panel + "Privacy")) << "this build's bridge says the regulation does not apply";
 
   ASSERT_TRUE(Tap(panel + "Vibration/Switch"));
   ASSERT_TRUE(Tap(panel + "Sound/Switch"));
   EXPECT_FALSE(on("Vibration"));
   EXPECT_TRUE(on("Sound"));
+  EXPECT_TRUE(showsOff("Vibration"));
+  EXPECT_FALSE(showsOff("Sound"));
   EXPECT_EQ(ReadFile(kSaveFile),
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":true})");
   PressBack();
