@@ -26,6 +26,7 @@
 #include "toolkit/audio/button_sounds_controller.h"
 #include "toolkit/localization/locales_loader.h"
 #include "toolkit/localization/localization_manager.h"
+#include "ui/ui_coins.h"
 #include "ui/ui_display_on_touch.h"
 #include "ui/ui_root_controller.h"
 
@@ -119,12 +120,12 @@ void AppScene::BuildSound(const std::filesystem::path& contentDir, engine::Trans
   const engine::AudioMixerGroupPtr sfx = manager.mixer->FindGroup("SFX");
   auto& clicks = scene.CreateGameObject("ButtonSounds", &audio.GetTransform())
                      .AddComponent<toolkit::ButtonSoundsController>();
-  clicks.clickSound.clip = sounds.click.clip;
-  clicks.clickSound.group = sfx;
+  clicks.clickSound = AsSFX(sounds.click, sfx);
   auto& game = scene.CreateGameObject("GameAudio", &audio.GetTransform()).AddComponent<GameAudio>();
   game.core = &Core();
   game.sounds = std::move(sounds);
   game.group = sfx;
+  gameAudio_ = &game;
 }
 
 void AppScene::BuildApp(const AppSceneOptions& options) {
@@ -195,6 +196,14 @@ void AppScene::BuildScreens(const std::filesystem::path& contentDir) {
   std::vector<UIDisplayOnTouch*> hands;
   ui->GetComponentsInChildren(hands, true);
   for (UIDisplayOnTouch* hand : hands) hand->CoreDef = Core().def;
+  if (const GameAudio* audio = gameAudio_.Get()) {
+    std::vector<UICoins*> coins;
+    ui->GetComponentsInChildren(coins, true);
+    for (UICoins* display : coins) {
+      display->collectCoinSFX = AsSFX(audio->sounds.coinCollect, audio->group);
+      display->collectCoinDoneSFX = AsSFX(audio->sounds.coinLand, audio->group);
+    }
+  }
   // After the app's services: the screens read the settings and the bridge as they wake.
   ui->SetActive(true);
   uiRoot_ = ui;

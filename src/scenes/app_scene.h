@@ -53,6 +53,7 @@ namespace tilerush {
 class AppController;
 class AppSettings;
 class AutoplayDriver;
+class GameAudio;
 
 struct AppSceneOptions {
   RaceSceneOptions race;
@@ -63,7 +64,8 @@ struct AppSceneOptions {
   /// Builds the screens from the content's layouts (when it has them).
   bool screens = true;
   /// Sound: the mixer, listener and AudioManager the settings switch, the click
-  /// sound and the race's sounds (GameAudio). The host adds the audio system.
+  /// sound, the race's sounds (GameAudio) and the flying coins' sounds. The host
+  /// adds the audio system.
   bool sound = false;
   /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
   std::optional<bool> fakeAds;
@@ -111,6 +113,7 @@ class AppScene {
   engine::Ref<toolkit::ToolkitABCohortProvider> cohorts_;
   engine::Ref<toolkit::LocalizationManager> localization_;
   engine::Ref<AutoplayDriver> autoplay_;
+  engine::Ref<GameAudio> gameAudio_;
   engine::Ref<engine::GameObject> uiRoot_;
   engine::Ref<toolkit::AdsController> ads_;
   engine::Ref<toolkit::UIFakeVideoAd> fakeInterstitial_;

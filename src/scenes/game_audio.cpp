@@ -48,6 +48,8 @@ GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::
   fallback(out.victory, builtIn.victory, 0.9f);
   fallback(out.defeat, builtIn.defeat, 0.9f);
   fallback(out.click, builtIn.buttonClick, 0.7f);
+  fallback(out.coinCollect, builtIn.coin, 0.6f);
+  fallback(out.coinLand, builtIn.coinArrival, 0.3f);
   const std::filesystem::path dir = contentDir / "audio";
   try {
     const content::Json j = content::LoadJsonFile(contentDir / kSoundsFile);
@@ -76,12 +78,22 @@ GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::
                                 sound("victory", read_.victory),
                                 sound("defeat", read_.defeat),
                                 sound("click", read_.click),
+                                sound("coinCollect", read_.coinCollect),
+                                sound("coinLand", read_.coinLand),
                             });
     out = read_;
   } catch (const content::JsonError& e) {
     report.Fault(kSoundsFile, e.Pointer(), e.Reason());
   }
   return out;
+}
+
+toolkit::SFX AsSFX(const GameSound& sound, const engine::AudioMixerGroupPtr& group) {
+  toolkit::SFX sfx;
+  sfx.clip = sound.clip;
+  sfx.group = group;
+  sfx.volume = sound.volume;
+  return sfx;
 }
 
 void GameAudio::Awake() {
@@ -147,12 +159,8 @@ void GameAudio::Update() {
 
 void GameAudio::Play(const GameSound& sound, int streak) {
   if (!sound.clip) return;
-  toolkit::SFX sfx;
-  sfx.clip = sound.clip;
-  sfx.group = group;
-  toolkit::SFXInstance* instance = sfx.Play(GetTransform());
+  toolkit::SFXInstance* instance = AsSFX(sound, group).Play(GetTransform());
   if (instance == nullptr || !instance->audioSource) return;
-  instance->audioSource->volume = sound.volume;
   if (sound.risingPitch) instance->RisingPitchShiftingScale(toolkit::SFXInstance::majorScale, streak % 8);
 }
 

@@ -9,6 +9,8 @@
 //   wave         the player's wave leaves
 //   victory, defeat   the level is won or lost
 //   click        every button and toggle (through ButtonSoundsController)
+//   coinCollect  coins are won (once per win, as they start to fly)
+//   coinLand     each flying coin reaches the coin counter
 //
 // Sounds go to the mixer's SFX group, which AudioManager mutes and unmutes with the
 // saved sound setting. A clip is read from "<content>/audio/<clip>.wav" when that
@@ -39,12 +41,15 @@ struct GameSound {
 };
 
 struct GameAudioSounds {
-  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click;
+  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click, coinCollect, coinLand;
 };
 
 inline constexpr const char* kSoundsFile = "audio/sounds.json";
 
 GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::Report& report);
+
+/// The sound as an effect record of the mixer group `group`.
+toolkit::SFX AsSFX(const GameSound& sound, const engine::AudioMixerGroupPtr& group);
 
 class GameAudio : public engine::Component {
   ENGINE_COMPONENT(GameAudio)

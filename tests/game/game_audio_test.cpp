@@ -15,11 +15,13 @@
 #include "characters/player.h"
 #include "content/game_data.h"
 #include "core/core_controller.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "saved_data_test_support.h"
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/autoplay_bot.h"
 #include "toolkit/audio/audio_manager.h"
+#include "ui/ui_coins.h"
 
 namespace tilerush {
 namespace {
@@ -91,6 +93,39 @@ TEST_F(GameAudioTest, TakingTilesIsHeardAndTheSoundSettingMutesIt) {
   for (int i = 0; i < 600 && player.nbrTile() < before + 6; ++i) Frames(1);
   EXPECT_GT(player.nbrTile(), before);
   EXPECT_LT(loudest, 1e-4f) << "muted sources keep playing, unheard";
+}
+
+TEST_F(GameAudioTest, WonCoinsChimeOnceAsTheyStartAndTickAsEachLands) {
+  Frames(2);
+  ASSERT_NE(game->UIRoot(), nullptr);
+  UICoins* coins = game->UIRoot()->GetComponentInChildren<UICoins>(true);
+  ASSERT_NE(coins, nullptr);
+  ASSERT_TRUE(coins->collectCoinDoneSFX.has_value());
+  EXPECT_FLOAT_EQ(coins->collectCoinDoneSFX->volume, 0.3f) << "as the sounds file says";
+
+  const auto players = [coins](const std::string& clip, float* volume = nullptr) {
+    int n = 0;
+    for (int i = 0; i < coins->GetTransform().ChildCount(); ++i) {
+      const engine::GameObject& child = coins->GetTransform().GetChild(i)->GetGameObject();
+      if (child.Name() != "SFX_" + clip) continue;
+      ++n;
+      if (const auto* source = child.GetComponent<engine::AudioSource>();
+          source != nullptr && volume != nullptr)
+        *volume = source->volume;
+    }
+    return n;
+  };
+  coins->OnWinCurrency(3, &game->Core().CurrentPlayer()->character->GetTransform());
+  float collectVolume = 0.0f;
+  EXPECT_EQ(players("coin", &collectVolume), 1) << "one chime for the win";
+  EXPECT_FLOAT_EQ(collectVolume, 0.6f);
+  int landed = 0;
+  for (int i = 0; i < 180; ++i) {
+    const int before = players("coin_arrival");
+    Frames(1);
+    landed += std::max(0, players("coin_arrival") - before);
+  }
+  EXPECT_EQ(landed, 3) << "a tick for every coin that reaches the counter";
 }
 
 TEST(GameAudioLoadTest, ABadSoundsFileIsAFaultNamingItAndTheBuiltInSoundsStand) {

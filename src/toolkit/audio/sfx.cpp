@@ -17,6 +17,7 @@ SFXInstance* SFX::Play(engine::Scene& scene, engine::Transform* parent) const {
   if (source != nullptr) {
     if (clip) source->clip = clip;
     if (group) source->outputAudioMixerGroup = group;
+    source->volume *= volume;
   }
   const bool hasClip = source != nullptr && source->clip;
   instance.GetGameObject().SetName(hasClip ? "SFX_" + source->clip->Name() : std::string("SFX_noclip"));

@@ -7,6 +7,9 @@
 //                              to play (no clip and no template)
 //   sfx.Play(scene, nullptr)   the same at the top level of `scene`
 //
+// `volume` multiplies the player's own volume (a template's, or 1 for the default
+// player), so one template serves louder and softer uses.
+//
 // The player object is named "SFX_" + the clip's name ("SFX_noclip" without one).
 // A template is cloned plainly (not pooled). The returned pointer is for this
 // frame; keep an engine::Ref to hold it longer.
@@ -29,6 +32,7 @@ struct SFX {
   engine::Ref<SFXInstance> customPrefab;
   engine::AudioClipPtr clip;
   engine::AudioMixerGroupPtr group;
+  float volume = 1.0f;
 
   /// Plays under `parent` (keeping the player's world placement, then at the
   /// parent's origin). Returns the player, or nullptr when both the template and
