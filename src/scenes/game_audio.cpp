@@ -6,6 +6,7 @@
 #include "content/json_values.h"
 #include "core/core_controller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/while_alive.h"
 #include "platform/scene/scene.h"
 #include "toolkit/audio/game_sounds.h"
 #include "toolkit/audio/sfx_instance.h"
@@ -99,19 +100,13 @@ toolkit::SFX AsSFX(const GameSound& sound, const engine::AudioMixerGroupPtr& gro
 void GameAudio::Awake() {
   CoreController* controller = core.Get();
   if (controller == nullptr) return;
-  const engine::Ref<GameAudio> self(this);
-  controller->onGameStarted.Add([self] {
-    GameAudio* audio = self.Get();
-    CoreController* c = audio != nullptr ? audio->core.Get() : nullptr;
+  controller->onGameStarted.Add(engine::WhileAlive(this, [](GameAudio& audio) {
+    CoreController* c = audio.core.Get();
     Player* player = c != nullptr ? c->CurrentPlayer() : nullptr;
-    if (player != nullptr && player->character) audio->Follow(*player->character);
-  });
-  controller->onGameWon.Add([self] {
-    if (GameAudio* a = self.Get()) a->Play(a->sounds.victory);
-  });
-  controller->onGameOver.Add([self] {
-    if (GameAudio* a = self.Get()) a->Play(a->sounds.defeat);
-  });
+    if (player != nullptr && player->character) audio.Follow(*player->character);
+  }));
+  controller->onGameWon.Add(engine::WhileAlive(this, [](GameAudio& a) { a.Play(a.sounds.victory); }));
+  controller->onGameOver.Add(engine::WhileAlive(this, [](GameAudio& a) { a.Play(a.sounds.defeat); }));
   SetProcess(engine::Process::Update, true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/time/time.h"
@@ -20,15 +21,9 @@ void UICoins::Setup(AppController* app) {
     return;
   }
   if (toolkit::UIIncrementableCounter* counter = coinsCounter.Get()) counter->Init(app->GetCurrencies());
-  const engine::Ref<UICoins> self(this);
-  app->onCurrenciesChanged.Add([self] {
-    if (UICoins* coins = self.Get()) coins->RefreshCoins();
-  });
-  if (CoreController* core = app->coreGame.Get()) {
-    core->currenciesController.onWinCurrencies.Add([self](int32_t count, engine::Transform* from) {
-      if (UICoins* coins = self.Get()) coins->OnWinCurrency(count, from);
-    });
-  }
+  app->onCurrenciesChanged.Add(engine::WhileAlive<&UICoins::RefreshCoins>(this));
+  if (CoreController* core = app->coreGame.Get())
+    core->currenciesController.onWinCurrencies.Add(engine::WhileAlive<&UICoins::OnWinCurrency>(this));
 }
 
 void UICoins::RefreshCoins() {

@@ -1,19 +1,15 @@
 #include "ui/ui_confirm_popup.h"
 
+#include "platform/core/while_alive.h"
 #include "platform/scene/game_object.h"
 
 namespace tilerush {
 
 void UIConfirmPopup::Awake() {
-  const engine::Ref<UIConfirmPopup> self(this);
   if (engine::Button* b = confirmButton.Get())
-    b->onClick.Add([self] {
-      if (UIConfirmPopup* popup = self.Get()) popup->Confirm();
-    });
+    b->onClick.Add(engine::WhileAlive<&UIConfirmPopup::Confirm>(this));
   if (engine::Button* b = cancelButton.Get())
-    b->onClick.Add([self] {
-      if (UIConfirmPopup* popup = self.Get()) popup->Cancel();
-    });
+    b->onClick.Add(engine::WhileAlive<&UIConfirmPopup::Cancel>(this));
 }
 
 void UIConfirmPopup::Show(std::function<void()> confirm, std::function<void()> cancel) {

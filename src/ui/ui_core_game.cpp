@@ -3,6 +3,7 @@
 #include "app/app_controller.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "platform/core/while_alive.h"
 #include "platform/scene/scene.h"
 #include "ui/publisher.h"
 
@@ -11,12 +12,9 @@ namespace tilerush {
 void UICoreGame::OnSetup() {
   AppController* app = appController.Get();
   CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr;
-  if (ScoreController* scores = core != nullptr ? core->scoreController.Get() : nullptr) {
-    const engine::Ref<UICoreGame> self(this);
-    scores->onScore.Add([self](int32_t, engine::Transform*, ScoreController::ScoreType) {
-      if (UICoreGame* screen = self.Get()) screen->OnScore();
-    });
-  }
+  if (ScoreController* scores = core != nullptr ? core->scoreController.Get() : nullptr)
+    scores->onScore.Add(engine::WhileAlive(this, [](UICoreGame& screen, int32_t, engine::Transform*,
+                                                    ScoreController::ScoreType) { screen.OnScore(); }));
   if (UILevelSectionsProgression* pips = sectionsProgression.Get()) pips->Setup(app);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
+#include "platform/core/while_alive.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
 
@@ -11,13 +12,10 @@ void UILevelSectionsProgression::Setup(AppController* app) {
   appController = app;
   CoreController* core = app != nullptr ? app->coreGame.Get() : nullptr;
   if (core == nullptr) return;
-  const engine::Ref<UILevelSectionsProgression> self(this);
-  core->onSectionCompleted.Add([self] {
-    if (UILevelSectionsProgression* p = self.Get()) p->RefreshSections(true);
-  });
-  core->onSectionChanged.Add([self] {
-    if (UILevelSectionsProgression* p = self.Get()) p->RefreshSections(false);
-  });
+  core->onSectionCompleted.Add(
+      engine::WhileAlive(this, [](UILevelSectionsProgression& p) { p.RefreshSections(true); }));
+  core->onSectionChanged.Add(
+      engine::WhileAlive(this, [](UILevelSectionsProgression& p) { p.RefreshSections(false); }));
 }
 
 void UILevelSectionsProgression::InitSections() {

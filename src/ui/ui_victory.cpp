@@ -6,6 +6,7 @@
 #include "app/app_controller.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
@@ -39,10 +40,7 @@ CoreController* CoreOf(const engine::Ref<AppController>& app) {
 void UIVictory::OnSetup() {
   UIValueForGaugeMultiply* gauge = currencyMultiplierGaugeButton.Get();
   if (gauge == nullptr) return;
-  const engine::Ref<UIVictory> self(this);
-  gauge->OnStop.Add([self](UIValueForGaugeMultiply& stopped) {
-    if (UIVictory* screen = self.Get()) screen->MultiplyCurrencies(stopped);
-  });
+  gauge->OnStop.Add(engine::WhileAlive<&UIVictory::MultiplyCurrencies>(this));
 }
 
 int64_t UIVictory::RaceScore64() const {

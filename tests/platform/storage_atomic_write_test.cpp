@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -48,15 +49,25 @@ TEST(StorageAtomicWriteTest, KilledWriterLeavesOldOrNewTextAndNoTemporaries) {
   ASSERT_TRUE(Storage::WriteTextAtomic(file, textA));
 
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> killAfterMicros(0, 25000);
+  // Kills land anywhere in the first few writes. A loaded machine writes slower: while
+  // no child has finished a write yet, the window widens, so both texts are seen there too.
+  int killWindowMicros = 25000;
   int sawA = 0, sawB = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+  const auto start = std::chrono::steady_clock::now();
+  const auto done = [&](int rounds) {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (rounds >= 200 || spent > std::chrono::seconds(30)) return true;
+    return spent > std::chrono::seconds(2) && rounds >= 20 && sawA > 0 && sawB > 0;
+  };
   int rounds = 0;
-  for (; rounds < 200 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+  for (; !done(rounds); ++rounds) {
+    if (rounds > 0 && rounds % 20 == 0 && sawB == 0)
+      killWindowMicros = std::min(killWindowMicros * 2, 1'000'000);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) RewriteForever(file, textA, textB);
-    std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(rng)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, killWindowMicros)(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
