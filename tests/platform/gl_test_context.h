@@ -1,6 +1,6 @@
 #pragma once
 // An OpenGL 3.3 core context for drawing tests, with no display: SDL's offscreen
-// driver on Mesa's software renderer (CTest sets SDL_VIDEODRIVER=offscreen). Draws go
+// driver on Mesa's software renderer (support/test_environment.cpp). Draws go
 // to a framebuffer of the size asked, read back as RGBA rows from the bottom up.
 
 #include <SDL.h>
