@@ -9,11 +9,29 @@
 // change) and against the other moving bodies, keeps the pairs that involve a
 // trigger, pass the layer matrix and overlap in height, and the sorted list is
 // compared with the previous step's to find what began and what ended.
+//
+// Box2D 2.4 times every phase of its step, and every island, into a b2Profile that
+// nothing here reads: about thirty clock reads per step, each a call into the C
+// library, a good part of the whole step. It has no switch to turn that off, so this
+// file defines the three members of b2Timer itself. Box2D is a shared library whose
+// calls to them go through its procedure linkage table, and the dynamic linker binds
+// those to the program's definitions before the library's own (the program exports
+// them because the library defines them too): the timers read 0 and cost a call.
+// They live here, beside the step, because a static library only brings in a file
+// that something uses, and every program that steps a world uses this one.
+
+#include <box2d/b2_timer.h>
 
 #include <algorithm>
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_internal.h"
+
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+  return 0.0f;
+}
 
 namespace engine {
 
