@@ -5,8 +5,8 @@
 // fixture, so a frozen character would silently leave every trigger it stands in.
 // And Box2D does not know heights. So after each step every moving body tests its
 // fixtures against the static colliders around it (listed from the broad phase with
-// a margin, and listed again only once it leaves that margin or static fixtures
-// change) and against the other moving bodies, keeps the pairs that involve a
+// a margin, and listed again only once it leaves that margin or a static fixture is
+// made within it) and against the other moving bodies, keeps the pairs that involve a
 // trigger, pass the layer matrix and overlap in height, and the sorted list is
 // compared with the previous step's to find what began and what ended.
 //
@@ -288,8 +288,8 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
       continue;
     }
     BodySlot::StaticNeighbours& near = bodies[bodyIndex].near;
-    if (near.version != staticVersion || !near.box.Contains(finder.Box())) {
-      near.version = staticVersion;
+    if (!near.valid || !near.box.Contains(finder.Box())) {
+      near.valid = true;
       near.box = finder.Box();
       near.box.lowerBound -= b2Vec2(kNeighbourMargin, kNeighbourMargin);
       near.box.upperBound += b2Vec2(kNeighbourMargin, kNeighbourMargin);
@@ -299,7 +299,9 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
         Tree(triggers).Query(&collector, near.box);
       }
     }
-    for (uint32_t other : near.colliders) finder.Visit(other);
+    // Only what is still a static collider on a bucket, as when the list was made.
+    for (uint32_t other : near.colliders)
+      if (colliders[other].bucket != kNone) finder.Visit(other);
     // Moving neighbours: each pair once, from the body first in the sweep, and only
     // where the boxes meet (the sweep stops at the first box starting past this one).
     const b2AABB& mine = finder.Box();
