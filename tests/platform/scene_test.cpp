@@ -407,3 +407,26 @@ TEST_F(SceneTest, FixedStepsFollowGameTime) {
   scene.RunFrame(0.1);
   EXPECT_EQ(s.steps, 55);
 }
+
+TEST_F(SceneTest, SystemsAreFoundByTheirOwnTypeOrABaseAndAnswersFollowAddSystem) {
+  struct Counter : SceneSystem {};
+  struct FineCounter : Counter {};
+  struct Other : SceneSystem {};
+  // Asked for before any is added: none, and a later AddSystem is still seen.
+  EXPECT_EQ(scene.GetSystem<Counter>(), nullptr);
+  Other& other = scene.AddSystem<Other>();
+  EXPECT_EQ(scene.GetSystem<Counter>(), nullptr);
+  FineCounter& fine = scene.AddSystem<FineCounter>();
+  EXPECT_EQ(scene.GetSystem<Counter>(), &fine);  // through its base
+  EXPECT_EQ(scene.GetSystem<FineCounter>(), &fine);
+  EXPECT_EQ(scene.GetSystem<Other>(), &other);
+  // The first match wins, as before the second was added.
+  scene.AddSystem<Counter>();
+  EXPECT_EQ(scene.GetSystem<Counter>(), &fine);
+  // Another scene has its own answers.
+  Scene second;
+  EXPECT_EQ(second.GetSystem<Counter>(), nullptr);
+  Counter& own = second.AddSystem<Counter>();
+  EXPECT_EQ(second.GetSystem<Counter>(), &own);
+  EXPECT_EQ(scene.GetSystem<Counter>(), &fine);
+}

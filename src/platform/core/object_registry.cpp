@@ -6,21 +6,13 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-  uint32_t nextFree = UINT32_MAX;
-};
-
 struct Registry {
-  std::vector<Slot> slots;  // slot 0, made with the first id, is never handed out
   uint32_t firstFree = UINT32_MAX;
   size_t live = 0;
   int32_t nextInstanceId = 1;
 };
 
-// Constant-initialised: ready before any other static, gone after all of them, and
-// reached on every Ref lookup without a first-use guard.
+// Constant-initialised, like the slots (see ObjectRegistry).
 constinit Registry gRegistry;
 
 Registry& R() {
@@ -29,25 +21,18 @@ Registry& R() {
 
 }  // namespace
 
-Object* ObjectRegistry::Resolve(ObjectId id) {
-  const Registry& r = R();
-  if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
-}
-
 ObjectId ObjectRegistry::Reserve() {
   Registry& r = R();
   uint32_t index;
   if (r.firstFree != UINT32_MAX) {
     index = r.firstFree;
-    r.firstFree = r.slots[index].nextFree;
+    r.firstFree = slots_[index].nextFree;
   } else {
-    if (r.slots.empty()) r.slots.push_back(Slot{});  // slot 0
-    index = static_cast<uint32_t>(r.slots.size());
-    r.slots.push_back(Slot{});
+    if (slots_.empty()) slots_.push_back(Slot{});  // slot 0
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(Slot{});
   }
-  Slot& s = r.slots[index];
+  Slot& s = slots_[index];
   s.object = nullptr;
   s.nextFree = UINT32_MAX;
   return {index, s.generation};
@@ -55,8 +40,8 @@ ObjectId ObjectRegistry::Reserve() {
 
 void ObjectRegistry::Bind(ObjectId id, Object* object) {
   Registry& r = R();
-  assert(id.index < r.slots.size() && r.slots[id.index].generation == id.generation);
-  r.slots[id.index].object = object;
+  assert(id.index < slots_.size() && slots_[id.index].generation == id.generation);
+  slots_[id.index].object = object;
   ++r.live;
 }
 
@@ -68,8 +53,8 @@ ObjectId ObjectRegistry::Add(Object* object) {
 
 void ObjectRegistry::Remove(ObjectId id) {
   Registry& r = R();
-  if (id.index == 0 || id.index >= r.slots.size()) return;
-  Slot& s = r.slots[id.index];
+  if (id.index == 0 || id.index >= slots_.size()) return;
+  Slot& s = slots_[id.index];
   if (s.generation != id.generation) return;
   if (s.object != nullptr) --r.live;
   s.object = nullptr;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -57,12 +58,28 @@ class Object {
 /// The slot table behind ids. Main thread only.
 class ObjectRegistry {
  public:
-  static Object* Resolve(ObjectId id);
+  /// Inline: every Ref look-up comes here, a good part of a frame's calls.
+  static Object* Resolve(ObjectId id) {
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   static ObjectId Add(Object* object);
   static ObjectId Reserve();
   static void Bind(ObjectId id, Object* object);
   static void Remove(ObjectId id);
   static size_t LiveCount();
+
+ private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = UINT32_MAX;
+  };
+  // Constant-initialised: ready before any other static, gone after all of them, and
+  // reached on every look-up without a first-use guard. Slot 0, made with the first
+  // id, is never handed out.
+  static constinit inline std::vector<Slot> slots_{};
 };
 
 /// Active while a template is being cloned: ids of template parts map to their copies.

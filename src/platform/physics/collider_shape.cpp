@@ -151,6 +151,10 @@ bool ColliderShape::IsValid() const {
 }
 
 Vector3 RotateYaw(const Vector3& v, float yaw) {
+  // Most colliders stand square to the world (the floor tiles), and most shapes of a
+  // turning body sit on its axis (a character's capsules): no sine nor cosine to work
+  // out for them, and the turn gives the same vector.
+  if (yaw == 0.0f || (v.x == 0.0f && v.z == 0.0f)) return v;
   const float c = std::cos(yaw);
   const float s = std::sin(yaw);
   return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
@@ -172,10 +176,6 @@ PlacedShape Place(const ColliderShape& shape, const Vector3& bodyPosition, float
   p.radius = shape.radius;
   p.halfHeight = shape.HalfHeight();
   return p;
-}
-
-bool VerticalOverlap(const PlacedShape& a, const PlacedShape& b) {
-  return a.Bottom() < b.Top() && b.Bottom() < a.Top();
 }
 
 bool OverlapsSphere(const PlacedShape& shape, const Vector3& center, float radius) {

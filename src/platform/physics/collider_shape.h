@@ -64,7 +64,9 @@ float YawOf(const Quaternion& rotation);
 PlacedShape Place(const ColliderShape& shape, const Vector3& bodyPosition, float bodyYaw);
 
 /// True when the open vertical extents of the two shapes overlap (touching is not enough).
-bool VerticalOverlap(const PlacedShape& a, const PlacedShape& b);
+inline bool VerticalOverlap(const PlacedShape& a, const PlacedShape& b) {
+  return a.Bottom() < b.Top() && b.Bottom() < a.Top();
+}
 
 /// True when the sphere at `center` of `radius` reaches the shape (touching counts).
 bool OverlapsSphere(const PlacedShape& shape, const Vector3& center, float radius);

@@ -16,11 +16,6 @@ void LayerMatrix::Reset() {
   for (uint32_t& row : rows_) row = 0xFFFFFFFFu;
 }
 
-bool LayerMatrix::Collides(int a, int b) const {
-  if (!ValidLayer(a) || !ValidLayer(b)) return false;
-  return (rows_[a] >> b & 1u) != 0;
-}
-
 void LayerMatrix::SetCollides(int a, int b, bool collide) {
   if (!ValidLayer(a) || !ValidLayer(b)) return;
   const uint32_t bitA = uint32_t{1} << a;

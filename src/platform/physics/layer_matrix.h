@@ -40,7 +40,10 @@ class LayerMatrix {
   LayerMatrix();
 
   /// True when colliders on layers `a` and `b` collide (and trigger). False for layers outside 0-31.
-  bool Collides(int a, int b) const;
+  bool Collides(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (rows_[a] >> b & 1u) != 0;
+  }
   /// Sets whether layers `a` and `b` meet; both directions at once. Layers outside 0-31 are ignored.
   void SetCollides(int a, int b, bool collide);
   /// The layers that `layer` meets.

@@ -46,7 +46,11 @@ void PhysicsWorld::Impl::PlaceInBucket(uint32_t colliderIndex, uint32_t bucketIn
   c.bucket = bucketIndex;
   c.fixture = MakeFixture(*bucket.body, shape, c.isTrigger, colliderIndex);
   ++bucket.fixtures;
-  ++staticVersion;
+  const b2AABB& box = c.fixture->GetAABB(0);
+  for (uint32_t index : moving) {
+    BodySlot::StaticNeighbours& near = bodies[index].near;
+    if (near.valid && b2TestOverlap(near.box, box)) near.valid = false;
+  }
 }
 
 void PhysicsWorld::Impl::RetireFromBucket(ColliderSlot& c) {
@@ -54,7 +58,6 @@ void PhysicsWorld::Impl::RetireFromBucket(ColliderSlot& c) {
   const uint32_t bucketIndex = c.bucket;
   c.fixture = nullptr;
   c.bucket = kNone;
-  ++staticVersion;
   // Dead from now on: the broad-phase visitors and the contact filter skip it, and the
   // collider's slot may serve a new collider without being confused with it.
   fixture->GetUserData().pointer = 0;

@@ -5,15 +5,33 @@
 // fixture, so a frozen character would silently leave every trigger it stands in.
 // And Box2D does not know heights. So after each step every moving body tests its
 // fixtures against the static colliders around it (listed from the broad phase with
-// a margin, and listed again only once it leaves that margin or static fixtures
-// change) and against the other moving bodies, keeps the pairs that involve a
+// a margin, and listed again only once it leaves that margin or a static fixture is
+// made within it) and against the other moving bodies, keeps the pairs that involve a
 // trigger, pass the layer matrix and overlap in height, and the sorted list is
 // compared with the previous step's to find what began and what ended.
+//
+// Box2D 2.4 times every phase of its step, and every island, into a b2Profile that
+// nothing here reads: about thirty clock reads per step, each a call into the C
+// library, a good part of the whole step. It has no switch to turn that off, so this
+// file defines the three members of b2Timer itself. Box2D is a shared library whose
+// calls to them go through its procedure linkage table, and the dynamic linker binds
+// those to the program's definitions before the library's own (the program exports
+// them because the library defines them too): the timers read 0 and cost a call.
+// They live here, beside the step, because a static library only brings in a file
+// that something uses, and every program that steps a world uses this one.
+
+#include <box2d/b2_timer.h>
 
 #include <algorithm>
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_internal.h"
+
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+  return 0.0f;
+}
 
 namespace engine {
 
@@ -22,12 +40,13 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-/// Whether a convex polygon and a circle touch: the test of b2CollidePolygonAndCircle
-/// (the deepest face, then the region of the circle's centre), without its manifold.
-bool PolygonTouchesCircle(const b2PolygonShape& polygon, const b2Transform& xp, const b2CircleShape& circle,
-                          const b2Transform& xc) {
-  const b2Vec2 centre = b2MulT(xp, b2Mul(xc, circle.m_p));  // in the polygon's frame
-  const float radius = polygon.m_radius + circle.m_radius;
+/// Whether a convex polygon and a circle (its centre in the world) touch: the test of
+/// b2CollidePolygonAndCircle (the deepest face, then the region of the circle's
+/// centre), without its manifold.
+bool PolygonTouchesCircle(const b2PolygonShape& polygon, const b2Transform& xp, const b2Vec2& circleCentre,
+                          float circleRadius) {
+  const b2Vec2 centre = b2MulT(xp, circleCentre);  // in the polygon's frame
+  const float radius = polygon.m_radius + circleRadius;
   int face = 0;
   float separation = -b2_maxFloat;
   for (int i = 0; i < polygon.m_count; ++i) {
@@ -48,29 +67,41 @@ bool PolygonTouchesCircle(const b2PolygonShape& polygon, const b2Transform& xp, 
   return b2Dot(centre - 0.5f * (v1 + v2), polygon.m_normals[face]) <= radius;
 }
 
-/// Whether two fixtures touch. Circles against circles or polygons (characters
-/// against tiles, the common case) use direct tests, which are several times
-/// cheaper than the general distance algorithm that every other pair goes through.
-bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b) {
-  const b2Shape* sa = a.GetShape();
-  const b2Shape* sb = b.GetShape();
-  const b2Transform& xa = a.GetBody()->GetTransform();
-  const b2Transform& xb = b.GetBody()->GetTransform();
-  const b2Shape::Type ta = sa->GetType();
-  const b2Shape::Type tb = sb->GetType();
-  if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
-    const auto& ca = *static_cast<const b2CircleShape*>(sa);
-    const auto& cb = *static_cast<const b2CircleShape*>(sb);
-    const float radius = ca.m_radius + cb.m_radius;
-    return b2DistanceSquared(b2Mul(xa, ca.m_p), b2Mul(xb, cb.m_p)) <= radius * radius;
+/// A fixture of the moving body being paired, with what every test against it needs
+/// worked out once per step rather than once per neighbour.
+struct SelfFixture {
+  ColliderId id;
+  const ColliderSlot* slot;
+  PlacedShape placed;
+  uint32_t layers;  ///< the layers its own meets
+  bool isCircle;
+  b2Vec2 centre;  ///< circles: the centre in the world
+  float radius;   ///< circles
+};
+
+/// Whether a fixture of the moving body touches another fixture. Circles against
+/// circles or polygons (characters against tiles, the common case) use direct tests,
+/// which are several times cheaper than the general distance algorithm that every
+/// other pair goes through.
+bool FixturesOverlap(const SelfFixture& self, const b2Fixture& other) {
+  const b2Shape* so = other.GetShape();
+  const b2Transform& xo = other.GetBody()->GetTransform();
+  const b2Shape::Type to = so->GetType();
+  if (self.isCircle && to == b2Shape::e_circle) {
+    const auto& co = *static_cast<const b2CircleShape*>(so);
+    const float radius = self.radius + co.m_radius;
+    return b2DistanceSquared(self.centre, b2Mul(xo, co.m_p)) <= radius * radius;
   }
-  if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle)
-    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sa), xa,
-                                *static_cast<const b2CircleShape*>(sb), xb);
-  if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon)
-    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sb), xb,
-                                *static_cast<const b2CircleShape*>(sa), xa);
-  return b2TestOverlap(sa, 0, sb, 0, xa, xb);
+  if (self.isCircle && to == b2Shape::e_polygon)
+    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(so), xo, self.centre, self.radius);
+  const b2Fixture& mine = *self.slot->fixture;
+  const b2Shape* sm = mine.GetShape();
+  const b2Transform& xm = mine.GetBody()->GetTransform();
+  if (sm->GetType() == b2Shape::e_polygon && to == b2Shape::e_circle) {
+    const auto& co = *static_cast<const b2CircleShape*>(so);
+    return PolygonTouchesCircle(*static_cast<const b2PolygonShape*>(sm), xm, b2Mul(xo, co.m_p), co.m_radius);
+  }
+  return b2TestOverlap(sm, 0, so, 0, xm, xo);
 }
 
 /// Broad-phase visitor for the fixtures of a moving body, asked with the box around
@@ -92,7 +123,21 @@ class PairFinder {
     } else {
       box_.Combine(box);
     }
-    self_[count_] = {colliderIndex, &slot, impl_.Placed(slot)};
+    SelfFixture& self = self_[count_];
+    self = {impl_.IdOf(colliderIndex),
+            &slot,
+            impl_.Placed(slot),
+            impl_.layers.MaskFor(slot.layer).value,
+            false,
+            b2Vec2_zero,
+            0.0f};
+    const b2Shape* shape = slot.fixture->GetShape();
+    if (shape->GetType() == b2Shape::e_circle) {
+      const auto& circle = *static_cast<const b2CircleShape*>(shape);
+      self.isCircle = true;
+      self.centre = b2Mul(slot.fixture->GetBody()->GetTransform(), circle.m_p);
+      self.radius = circle.m_radius;
+    }
     ++count_;
     return true;
   }
@@ -119,37 +164,35 @@ class PairFinder {
     const ColliderSlot& other = impl_.colliders[otherIndex];
     if (other.body == body_ || other.fixture == nullptr) return;
     const b2AABB& otherBox = other.fixture->GetAABB(0);
-    bool placedOther = false;
-    PlacedShape otherPlaced;
+    // Most neighbours are listed with a margin and miss the body altogether.
+    if (!b2TestOverlap(box_, otherBox)) return;
+    const uint32_t otherLayer = LayerMask::Of(other.layer).value;
+    // A static collider on a bucket keeps its placed shape; a moving one is placed now.
+    PlacedShape placedNow;
+    const PlacedShape* otherPlaced = other.bucket != kNone ? &other.placed : nullptr;
     for (int k = 0; k < count_; ++k) {
-      const Self& self = self_[k];
+      const SelfFixture& self = self_[k];
       const ColliderSlot& slot = *self.slot;
       if (!slot.isTrigger && !other.isTrigger) continue;
-      if (!impl_.layers.Collides(slot.layer, other.layer)) continue;
+      if ((self.layers & otherLayer) == 0) continue;
       if (!b2TestOverlap(slot.fixture->GetAABB(0), otherBox)) continue;
-      if (!placedOther) {
-        otherPlaced = impl_.Placed(other);
-        placedOther = true;
+      if (otherPlaced == nullptr) {
+        placedNow = impl_.Placed(other);
+        otherPlaced = &placedNow;
       }
-      if (!VerticalOverlap(self.placed, otherPlaced)) continue;
-      if (!FixturesOverlap(*slot.fixture, *other.fixture)) continue;
-      const ColliderId idA = impl_.IdOf(self.index);
+      if (!VerticalOverlap(self.placed, *otherPlaced)) continue;
+      if (!FixturesOverlap(self, *other.fixture)) continue;
       const ColliderId idB = impl_.IdOf(otherIndex);
-      impl_.nextPairs.push_back(idA < idB ? TriggerPair{idA, idB, slot.userData, other.userData}
-                                          : TriggerPair{idB, idA, other.userData, slot.userData});
+      impl_.nextPairs.push_back(self.id < idB ? TriggerPair{self.id, idB, slot.userData, other.userData}
+                                              : TriggerPair{idB, self.id, other.userData, slot.userData});
     }
   }
 
  private:
-  struct Self {
-    uint32_t index;
-    const ColliderSlot* slot;
-    PlacedShape placed;
-  };
   PhysicsWorld::Impl& impl_;
   const b2BroadPhase* tree_ = nullptr;
   uint32_t body_;
-  Self self_[kMaxFixtures];
+  SelfFixture self_[kMaxFixtures];
   int count_ = 0;
   b2AABB box_;
 };
@@ -245,8 +288,8 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
       continue;
     }
     BodySlot::StaticNeighbours& near = bodies[bodyIndex].near;
-    if (near.version != staticVersion || !near.box.Contains(finder.Box())) {
-      near.version = staticVersion;
+    if (!near.valid || !near.box.Contains(finder.Box())) {
+      near.valid = true;
       near.box = finder.Box();
       near.box.lowerBound -= b2Vec2(kNeighbourMargin, kNeighbourMargin);
       near.box.upperBound += b2Vec2(kNeighbourMargin, kNeighbourMargin);
@@ -256,7 +299,9 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
         Tree(triggers).Query(&collector, near.box);
       }
     }
-    for (uint32_t other : near.colliders) finder.Visit(other);
+    // Only what is still a static collider on a bucket, as when the list was made.
+    for (uint32_t other : near.colliders)
+      if (colliders[other].bucket != kNone) finder.Visit(other);
     // Moving neighbours: each pair once, from the body first in the sweep, and only
     // where the boxes meet (the sweep stops at the first box starting past this one).
     const b2AABB& mine = finder.Box();

@@ -339,6 +339,7 @@ void PhysicsWorld::SetType(PhysicsBodyId id, BodyType type) {
     s->body = m.world.CreateBody(&def);
     s->movingIndex = static_cast<uint32_t>(m.moving.size());
     m.moving.push_back(id.index);
+    s->near.valid = false;  // static fixtures came and went unseen while it was static
     m.sweep.reserve(m.moving.capacity());
   }
   for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) m.AttachFixture(i);

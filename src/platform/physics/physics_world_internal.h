@@ -66,9 +66,12 @@ struct BodySlot {
   uint32_t movingIndex = kNone;  ///< place in `moving`, for non-static bodies
   uint32_t sweepIndex = 0;       ///< place in `sweep` during a step's pairing
   /// Moving bodies: the static colliders around them, found with a margin and kept
-  /// while the body stays inside `box` and no static fixture came or went.
+  /// while the body stays inside `box` and no static fixture is made inside it. A
+  /// removed one may stay listed: its slot reads no fixture, or (reused) a collider
+  /// that is either elsewhere, which the tests turn down, or was made inside the box,
+  /// which dropped the list.
   struct StaticNeighbours {
-    uint64_t version = 0;  ///< `staticVersion` when found; 0: never
+    bool valid = false;
     b2AABB box{};
     std::vector<uint32_t> colliders;
   } near;
@@ -162,7 +165,8 @@ struct PhysicsWorld::Impl {
 
   // Buckets (physics_buckets.cpp).
   uint32_t BucketWithRoom(bool triggers);
-  /// Makes the fixture of a static collider on the bucket, its shape placed by its body's pose.
+  /// Makes the fixture of a static collider on the bucket, its shape placed by its body's
+  /// pose; the moving bodies whose neighbour lists it falls in list theirs again.
   void PlaceInBucket(uint32_t colliderIndex, uint32_t bucketIndex);
   /// Leaves the fixture of a static collider dead on its bucket; the bucket may fall due.
   void RetireFromBucket(ColliderSlot& collider);
@@ -204,7 +208,6 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> pairs;  ///< overlapping after the last step, sorted
   std::vector<TriggerPair> nextPairs;
   std::vector<TriggerEvent> events;
-  uint64_t staticVersion = 1;                      ///< grows whenever a static fixture is made or removed
   uint32_t staticLayerCount[2][kLayerCount] = {};  ///< solid, triggers
   LayerMask staticLayers[2];                       ///< the layers whose count above is not zero
 };

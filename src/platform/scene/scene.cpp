@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "platform/log/log.h"
@@ -8,6 +9,11 @@
 namespace engine {
 
 Scene::Scene() = default;
+
+size_t Scene::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
 
 Scene::~Scene() {
   tearingDown_ = true;

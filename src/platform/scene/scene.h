@@ -73,13 +73,28 @@ class Scene {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     systems_.push_back(std::move(owned));
+    // A new system may answer a type that was asked for before (or be the first of one).
+    for (SystemSlot& slot : systemSlots_) slot.known = false;
     return ref;
   }
+  /// The first system that is a T, or nullptr. Components ask every frame (the render
+  /// registry, the input), so the answer is kept in a slot per type: a search with
+  /// dynamic_cast happens once per type and scene, and again only after AddSystem.
   template <class T>
   T* GetSystem() const {
-    for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    const size_t index = SystemSlotOf<T>();
+    if (index < systemSlots_.size() && systemSlots_[index].known)
+      return static_cast<T*>(systemSlots_[index].system);
+    T* found = nullptr;
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        found = t;
+        break;
+      }
+    }
+    if (index >= systemSlots_.size()) systemSlots_.resize(index + 1);
+    systemSlots_[index] = {found, true};
+    return found;
   }
 
   void RunFrame(double realDelta);
@@ -122,6 +137,17 @@ class Scene {
   GameObject& Clone(const GameObject& original, Transform* parent, bool asTemplate);
   template <class F>
   void Guarded(Component& c, F&& call);
+  /// A small number per system type asked for, the same in every scene.
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlotOf() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  struct SystemSlot {
+    void* system = nullptr;  ///< the T found, as a T* (nullptr: none)
+    bool known = false;
+  };
 
   engine::Time time_;
   RoutineScheduler routines_{time_};
@@ -134,6 +160,7 @@ class Scene {
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
+  mutable std::vector<SystemSlot> systemSlots_;  ///< by SystemSlotOf<T>(), see GetSystem
   int maxFixedSteps_ = 20;
   bool playing_ = true;
   bool tearingDown_ = false;

@@ -20,11 +20,19 @@ void UIBillboard::FixedUpdate() {
 }
 
 void FacingCamera::Update() {
-  if (const engine::Camera* camera = engine::Camera::Main(Scene())) {
-    const engine::Quaternion rotation = camera->GetTransform().Rotation();
-    // An unchanged rotation is not written: the subtree's world poses stay kept.
-    if (!(GetTransform().Rotation() == rotation)) GetTransform().SetRotation(rotation);
-  }
+  const engine::Camera* camera = engine::Camera::Main(Scene());
+  if (camera == nullptr) return;
+  const engine::Quaternion rotation = camera->GetTransform().Rotation();
+  engine::Transform& own = GetTransform();
+  // Compared where SetRotation would write, in the parent's frame: the world rotation
+  // worked out again from the parents rarely matches the camera's to the last bit, and
+  // the object's own world pose (lost whenever its character moves) is not needed.
+  // An unchanged rotation is not written: the subtree's world poses stay kept.
+  const engine::Transform* parent = own.Parent();
+  const engine::Quaternion local = parent != nullptr
+                                       ? (parent->Rotation().Inverse() * rotation.Normalized()).Normalized()
+                                       : rotation.Normalized();
+  if (!(own.LocalRotation() == local)) own.SetRotation(rotation);
 }
 
 }  // namespace toolkit
