@@ -243,18 +243,14 @@ void PhysicsWorld::Impl::ApplyPendingMoves(float dt) {
 void PhysicsWorld::Impl::SweepMovingBodies() {
   sweep.clear();
   for (uint32_t bodyIndex : moving) {
-    bool any = false;
-    b2AABB box{};  // set by the first fixture; {} keeps the compiler from guessing
-    for (uint32_t c = bodies[bodyIndex].firstCollider; c != kNone; c = colliders[c].nextInBody) {
-      if (colliders[c].fixture == nullptr) continue;
-      if (any) {
-        box.Combine(colliders[c].fixture->GetAABB(0));
-      } else {
-        box = colliders[c].fixture->GetAABB(0);
-        any = true;
-      }
-    }
-    if (any) sweep.push_back({box, bodyIndex});
+    // The box around the body's live fixtures, from the first of them.
+    uint32_t c = bodies[bodyIndex].firstCollider;
+    while (c != kNone && colliders[c].fixture == nullptr) c = colliders[c].nextInBody;
+    if (c == kNone) continue;
+    b2AABB box = colliders[c].fixture->GetAABB(0);
+    for (c = colliders[c].nextInBody; c != kNone; c = colliders[c].nextInBody)
+      if (colliders[c].fixture != nullptr) box.Combine(colliders[c].fixture->GetAABB(0));
+    sweep.push_back({box, bodyIndex});
   }
   std::sort(sweep.begin(), sweep.end(),
             [](const SweepEntry& a, const SweepEntry& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
