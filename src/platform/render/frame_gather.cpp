@@ -34,6 +34,12 @@ Matrix4x4 Zero() {
   return Matrix4x4{};
 }
 
+/// Where a moving thing is drawn: between two physics steps when its pose blends.
+Matrix4x4 DrawnMatrix(const Transform& t, const Ref<InterpolatedPose>& pose) {
+  const InterpolatedPose* p = pose.Get();
+  return p != nullptr ? p->Offset().Apply(t.LocalToWorldMatrix()) : t.LocalToWorldMatrix();
+}
+
 float SpriteShapeOf(const SpriteRenderer& sprite, const RenderStyle& style) {
   for (const SpriteShapeName& s : style.spriteShapes)
     if (s.sprite == sprite.sprite) return static_cast<float>(s.shape);
@@ -105,7 +111,7 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
     r->SetDrawKey(-1);
     if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
       if (RidesOnBody(*mesh)) {
-        movingMeshes_.push_back(mesh);
+        movingMeshes_.push_back({mesh, InterpolatedPose::Find(mesh->GetTransform())});
         continue;
       }
       const auto kind = static_cast<uint8_t>(mesh->mesh);
@@ -115,12 +121,14 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
       r->SetDrawKey(static_cast<int32_t>(kept_.size()));
       kept_.push_back(item);
     } else if (dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr) {
-      Figure figure{r, AnimatorNear(*r), r->GetTransform().Position()};
+      Figure figure{r, AnimatorNear(*r), InterpolatedPose::Find(r->GetTransform()),
+                    InterpolatedPose::RenderPositionOf(r->GetTransform())};
       for (const Figure& old : oldFigures_)
         if (old.renderer == r) figure = old;
+      figure.pose = InterpolatedPose::Find(r->GetTransform());
       figures_.push_back(figure);
     } else if (dynamic_cast<SpriteRenderer*>(r) != nullptr) {
-      sprites_.push_back({r, r->sortingOrder});
+      sprites_.push_back({r, r->sortingOrder, InterpolatedPose::Find(r->GetTransform())});
     }
   }
   // Flat things in sorting order; equal orders keep a stable, pointer-free order by place.
@@ -252,10 +260,11 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
   for (auto& part : out.figure)
     for (auto& list : part) list.clear();
   out.flat.clear();
-  for (Renderer* r : movingMeshes_) {
-    const auto kind = static_cast<size_t>(static_cast<MeshRenderer*>(r)->mesh);
+  for (const MovingMesh& m : movingMeshes_) {
+    const Renderer* r = m.renderer;
+    const auto kind = static_cast<size_t>(static_cast<const MeshRenderer*>(r)->mesh);
     if (r->MaterialColor().a <= 0.0f) continue;
-    out.moving[kind].emplace_back().Set(r->GetTransform().LocalToWorldMatrix(), r->MaterialColor());
+    out.moving[kind].emplace_back().Set(DrawnMatrix(r->GetTransform(), m.pose), r->MaterialColor());
   }
   GatherFigures(now, scene.Time().DeltaTime(), viewProjection, viewportHeight, style, out);
   GatherSprites(style, out);
@@ -277,7 +286,9 @@ void FrameGather::GatherFigures(double now, float dt, const Matrix4x4& vp, float
   for (Figure& f : figures_) {
     const Transform& t = f.renderer->GetTransform();
     const Color colour = f.renderer->MaterialColor();
-    const Vector3 position = t.Position();
+    const InterpolatedPose* pose = f.pose.Get();
+    const PoseOffset offset = pose != nullptr ? pose->Offset() : PoseOffset{};
+    const Vector3 position = offset.Apply(t.Position());
     Vector3 step = position - f.lastPosition;
     step.y = 0.0f;
     const float distance = step.Magnitude() < 2.0f ? step.Magnitude() : 0.0f;  // a jump is no run
@@ -302,7 +313,7 @@ void FrameGather::GatherFigures(double now, float dt, const Matrix4x4& vp, float
       }
     }
     const float widen = 1.0f + (1.0f - squash) * 0.9f;
-    const Quaternion yaw = t.Rotation();
+    const Quaternion yaw = offset.Apply(t.Rotation());
     const Vector3 right = yaw * Vector3::Right(), forward = yaw * Vector3::Forward(), up = Vector3::Up();
     const Vector3 feet = position - up * (h * 0.5f) + up * bob;
     const float rim = style.rimDarkening;
@@ -361,7 +372,7 @@ void FrameGather::GatherSprites(const RenderStyle& style, Output& out) {
     const Color& m = sprite.MaterialColor();
     c = Color(c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a);
     if (c.a <= 0.0f) continue;
-    out.flat.emplace_back().Set(sprite.GetTransform().LocalToWorldMatrix(), c, 0.0f,
+    out.flat.emplace_back().Set(DrawnMatrix(sprite.GetTransform(), s.pose), c, 0.0f,
                                 SpriteShapeOf(sprite, style));
   }
 }

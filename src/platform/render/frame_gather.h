@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/matrix4x4.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/render/render_instance.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
@@ -81,6 +83,7 @@ class FrameGather {
   struct Figure {
     Renderer* renderer;
     Animator* animator;
+    Ref<InterpolatedPose> pose;  ///< what draws it between physics steps, if anything
     Vector3 lastPosition;
     float phase = 0.0f;
     float speed = 0.0f;
@@ -88,6 +91,11 @@ class FrameGather {
   struct Sprite {
     Renderer* renderer;
     int order;
+    Ref<InterpolatedPose> pose;
+  };
+  struct MovingMesh {
+    Renderer* renderer;
+    Ref<InterpolatedPose> pose;
   };
 
   struct Box {
@@ -109,7 +117,7 @@ class FrameGather {
   std::vector<KeptItem> kept_;
   std::vector<uint32_t> animating_;  ///< kept items playing a motion
   std::vector<Renderer*> changed_;
-  std::vector<Renderer*> movingMeshes_;
+  std::vector<MovingMesh> movingMeshes_;
   std::vector<Figure> figures_;
   std::vector<Figure> oldFigures_;
   std::vector<Sprite> sprites_;

@@ -10,6 +10,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/instanced_mesh.h"
 #include "platform/render/gl/shaders.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 
@@ -194,12 +195,12 @@ void SceneRenderer::Render(Scene& scene, int viewportX, int viewportY, int viewp
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera != nullptr) {
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) *
-                                     camera->WorldToCameraMatrix();
+                                     camera->RenderWorldToCameraMatrix();
     s.gather.Gather(scene, *camera, viewProjection, s.style, s.frame, static_cast<float>(h));
     if (s.frame.keptReset) ++s.stats.rebuilds;
     s.UploadKept();
     s.stats.rewrittenInstances = s.gather.RewrittenLastFrame();
-    s.DrawWorld(viewProjection, camera->GetTransform().Position());
+    s.DrawWorld(viewProjection, InterpolatedPose::RenderPositionOf(camera->GetTransform()));
   }
   glDisable(GL_SCISSOR_TEST);
 }
