@@ -158,6 +158,8 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   state.counters["rebuilds_per_frame"] =
       frames > 0 ? static_cast<double>(renderer.Stats().rebuilds) / static_cast<double>(frames) : 0.0;
   state.counters["instances"] = renderer.Stats().instances;
+  state.counters["triangles"] = renderer.Stats().triangles;
+  state.counters["vertices"] = renderer.Stats().vertices;
   state.counters["allocs_per_frame"] =
       frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }

@@ -15,6 +15,7 @@
 #include "platform/effects/particle_system.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -139,6 +140,8 @@ Character& BuildCharacter(engine::Scene& scene, engine::GameObject& root, const 
   body.SetFreezeRotation(true);
   // Kinematic until the race starts: characters standing at their spawn points do not push each other.
   body.SetKinematic(true);
+  // Physics moves it in steps; the window draws it between them.
+  root.AddComponent<engine::InterpolatedPose>();
   auto& capsule = root.AddComponent<engine::CapsuleCollider>();
   capsule.SetCenter(middle);
   capsule.SetRadius(b.radius);

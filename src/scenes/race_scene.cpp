@@ -16,6 +16,7 @@
 #include "core/score_rules.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/scene/transform.h"
 #include "toolkit/pooling/pools_manager.h"
 #include "toolkit/vibration/vibration_manager.h"
@@ -83,6 +84,8 @@ void RaceScene::BuildCore(const RaceSceneOptions& options) {
   pools.poolsContainer = &poolsObject.GetTransform();
   engine::GameObject& dynamicCont = scene.CreateGameObject("DynamicCont", &parent);
   auto& cam = scene.CreateGameObject("CamRig", &parent).AddComponent<CamController>();
+  // The rig follows the player in physics steps: drawn between them as the player is.
+  cam.GetGameObject().AddComponent<engine::InterpolatedPose>();
   const std::filesystem::path dataDir = options.dataDir.empty() ? content::DefaultDataDir() : options.dataDir;
   engine::Camera& view =
       content::BuildCamera(scene, cam.GetTransform(), content::ReadCameraFile(dataDir, report_));

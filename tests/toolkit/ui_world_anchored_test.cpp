@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/camera.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/render/ui/ui_draw_list_builder.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -144,6 +147,45 @@ TEST_F(WorldAnchoredTest, AlignedElementsFollowTheirWorldTargetWhileKeptAligned)
   scene.Destroy(target);
   Frames(2);
   EXPECT_FALSE(follow.WantsProcess(engine::Process::Update)) << "no target, no work";
+}
+
+/// Moves its object along x in fixed steps, as physics moves a body.
+class StepRunner : public engine::Component {
+  ENGINE_COMPONENT(StepRunner)
+
+ public:
+  StepRunner() = default;
+  StepRunner(const StepRunner& other) = default;
+  float speed = 50.0f;
+  void Start() override { SetProcess(engine::Process::FixedUpdate, true); }
+  void FixedUpdate() override {
+    engine::Transform& t = GetTransform();
+    t.SetPosition(t.Position() + Vector3{speed * Time().DeltaTime(), 0, 0});
+  }
+};
+
+TEST_F(WorldAnchoredTest, ACounterOverABodyDrawnBetweenStepsFollowsTheDrawnHead) {
+  scene.Time().SetFixedDeltaTime(0.02f);
+  engine::GameObject& body = scene.CreateGameObject("Body");
+  body.GetTransform().SetPosition({0, 0, 10});
+  body.AddComponent<engine::InterpolatedPose>();
+  body.AddComponent<StepRunner>();
+  engine::Transform& head = scene.CreateGameObject("Head", &body.GetTransform()).GetTransform();
+  head.SetLocalPosition({0, 1, 0});
+  engine::RectTransform& counter = Element({0, 0}, {10, 10});
+  auto& follow = counter.GetGameObject().AddComponent<UIAlignToWorldTarget>();
+  follow.target = &head;
+  follow.keepAligned = true;
+  engine::RectTransform& reference = Element({0, 0}, {10, 10});
+  Frames(1, 0.01);  // half a step owed from now on
+  Frames(1, 0.02);  // one step: the body goes from x 0 to 1, drawn at 0.5
+  ASSERT_NEAR(head.Position().x, 1.0f, 1e-4f);
+  UIUtils::AlignToWorldPosition({0.5f, 1.0f, 10.0f}, reference);
+  EXPECT_NEAR(counter.LocalPosition().x, reference.LocalPosition().x, 0.01f);
+  EXPECT_NEAR(counter.LocalPosition().y, reference.LocalPosition().y, 0.01f);
+  UIUtils::AlignToWorldPosition(head.Position(), reference);
+  EXPECT_GT(std::fabs(counter.LocalPosition().x - reference.LocalPosition().x), 5.0f)
+      << "not the stepped head";
 }
 
 }  // namespace

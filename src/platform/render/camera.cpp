@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/interpolated_pose.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/canvas.h"
 
@@ -28,9 +29,26 @@ Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
   return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
+Matrix4x4 Camera::RenderWorldToCameraMatrix() const {
+  const Transform& t = GetTransform();
+  return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * Matrix4x4::TRS(InterpolatedPose::RenderPositionOf(t),
+                                                                InterpolatedPose::RenderRotationOf(t),
+                                                                Vector3::One())
+                                                     .Inverse();
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   const Transform& t = GetTransform();
-  const Vector3 local = t.Rotation().Inverse() * (world - t.Position());
+  return ToViewport(world, t.Position(), t.Rotation());
+}
+
+Vector3 Camera::RenderWorldToViewportPoint(const Vector3& world) const {
+  const Transform& t = GetTransform();
+  return ToViewport(world, InterpolatedPose::RenderPositionOf(t), InterpolatedPose::RenderRotationOf(t));
+}
+
+Vector3 Camera::ToViewport(const Vector3& world, const Vector3& eye, const Quaternion& rotation) const {
+  const Vector3 local = rotation.Inverse() * (world - eye);
   const float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
   // On the camera's plane itself the point has no projection: it lands at the centre.
   const float depth = std::fabs(local.z) > Mathf::Epsilon ? local.z : Mathf::Epsilon;

@@ -14,6 +14,10 @@
 //                               negative for a point behind it
 //   WorldToScreenPoint(p)       the same in screen pixels (origin lower-left, y up)
 //   ViewportPointToRay(v), ScreenPointToRay(p)   the ray from the near plane through a point
+//   RenderWorldToCameraMatrix(), RenderWorldToViewportPoint(p)
+//                               the same from where the camera is drawn this frame
+//                               (InterpolatedPose): for drawing and for what sits over
+//                               the drawn world; game logic keeps the stepped ones
 //   Camera::Main(scene)         the first enabled camera of the scene, or nullptr
 //
 // A degenerate viewport (zero width or height) answers with an aspect of 1 rather than
@@ -54,6 +58,8 @@ class Camera : public Component {
   Matrix4x4 ProjectionMatrix(float aspect) const;
 
   Vector3 WorldToViewportPoint(const Vector3& world) const;
+  Matrix4x4 RenderWorldToCameraMatrix() const;
+  Vector3 RenderWorldToViewportPoint(const Vector3& world) const;
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
   Vector3 ScreenToViewportPoint(const Vector3& screen) const;
@@ -67,6 +73,7 @@ class Camera : public Component {
 
  private:
   friend class RenderRegistry;
+  Vector3 ToViewport(const Vector3& world, const Vector3& eye, const Quaternion& rotation) const;
   RegistrySlot slot_;
 };
 

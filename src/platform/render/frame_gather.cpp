@@ -34,6 +34,12 @@ Matrix4x4 Zero() {
   return Matrix4x4{};
 }
 
+/// Where a moving thing is drawn: between two physics steps when its pose blends.
+Matrix4x4 DrawnMatrix(const Transform& t, const Ref<InterpolatedPose>& pose) {
+  const InterpolatedPose* p = pose.Get();
+  return p != nullptr ? p->Offset().Apply(t.LocalToWorldMatrix()) : t.LocalToWorldMatrix();
+}
+
 float SpriteShapeOf(const SpriteRenderer& sprite, const RenderStyle& style) {
   for (const SpriteShapeName& s : style.spriteShapes)
     if (s.sprite == sprite.sprite) return static_cast<float>(s.shape);
@@ -85,6 +91,7 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
   Grow(item.kind, item.index, out.kept[item.kind][item.index]);
   out.keptDirtyBegin[item.kind] = std::min<size_t>(out.keptDirtyBegin[item.kind], item.index);
   out.keptDirtyEnd[item.kind] = std::max<size_t>(out.keptDirtyEnd[item.kind], item.index + 1);
+  if (!out.keptReset) out.keptWritten[item.kind].push_back(item.index);
   ++rewritten_;
 }
 
@@ -104,7 +111,7 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
     r->SetDrawKey(-1);
     if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
       if (RidesOnBody(*mesh)) {
-        movingMeshes_.push_back(mesh);
+        movingMeshes_.push_back({mesh, InterpolatedPose::Find(mesh->GetTransform())});
         continue;
       }
       const auto kind = static_cast<uint8_t>(mesh->mesh);
@@ -114,23 +121,30 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
       r->SetDrawKey(static_cast<int32_t>(kept_.size()));
       kept_.push_back(item);
     } else if (dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr) {
-      Figure figure{r, AnimatorNear(*r), r->GetTransform().Position()};
+      Figure figure{r, AnimatorNear(*r), InterpolatedPose::Find(r->GetTransform()),
+                    InterpolatedPose::RenderPositionOf(r->GetTransform())};
       for (const Figure& old : oldFigures_)
         if (old.renderer == r) figure = old;
+      figure.pose = InterpolatedPose::Find(r->GetTransform());
       figures_.push_back(figure);
     } else if (dynamic_cast<SpriteRenderer*>(r) != nullptr) {
-      sprites_.push_back({r, r->sortingOrder});
+      sprites_.push_back({r, r->sortingOrder, InterpolatedPose::Find(r->GetTransform())});
     }
   }
   // Flat things in sorting order; equal orders keep a stable, pointer-free order by place.
   std::sort(sprites_.begin(), sprites_.end(),
             [](const Sprite& a, const Sprite& b) { return a.order < b.order; });
+  out.keptReset = true;
+  for (int k = 0; k < kMeshKinds; ++k) {
+    // A frame rewrites an item at most twice (changed, then still moving): no growth later.
+    out.keptWritten[k].clear();
+    out.keptWritten[k].reserve(2 * out.kept[k].size() + 64);
+  }
   for (KeptItem& item : kept_) {
     bool moving = false;
     WriteKept(item, now, style, out, moving);
     if (moving) animating_.push_back(static_cast<uint32_t>(&item - kept_.data()));
   }
-  out.keptReset = true;
   for (int k = 0; k < kMeshKinds; ++k) {
     out.keptDirtyBegin[k] = 0;
     out.keptDirtyEnd[k] = out.kept[k].size();
@@ -184,8 +198,17 @@ void FrameGather::Cull(const Matrix4x4& vp, Output& out) const {
   }
 }
 
+int FrameGather::LodFor(float radiusPixels) {
+  if (!(radiusPixels > kSilhouetteError)) return 0;
+  // A regular n-gon of radius r strays r (1 - cos(pi / n)) from its circle.
+  const float needed = kPi / std::acos(1.0f - kSilhouetteError / radiusPixels);
+  for (int lod = 0; lod < kFigureLods; ++lod)
+    if (static_cast<float>(kLodSegments[lod]) >= needed) return lod;
+  return kFigureLods - 1;
+}
+
 void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& viewProjection,
-                         const RenderStyle& style, Output& out) {
+                         const RenderStyle& style, Output& out, float viewportHeight) {
   RenderRegistry& registry = RenderRegistry::Of(scene);
   rewritten_ = 0;
   if (!registry.TracksChanges()) {
@@ -197,11 +220,14 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
   for (int k = 0; k < kMeshKinds; ++k) {
     out.keptDirtyBegin[k] = SIZE_MAX;
     out.keptDirtyEnd[k] = 0;
+    out.keptWritten[k].clear();
   }
   registry.TakeChanged(changed_);
   if (out.flat.capacity() == 0) {
     out.flat.reserve(4096);
     for (auto& list : out.moving) list.reserve(256);
+    for (auto& part : out.figure)
+      for (auto& list : part) list.reserve(64);
     for (auto& ranges : out.keptRanges) ranges.reserve(kMaxRanges);
   }
   if (version_ != registry.Version()) {
@@ -231,25 +257,38 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
   }
   Cull(viewProjection, out);
   for (auto& list : out.moving) list.clear();
+  for (auto& part : out.figure)
+    for (auto& list : part) list.clear();
   out.flat.clear();
-  for (Renderer* r : movingMeshes_) {
-    const auto kind = static_cast<size_t>(static_cast<MeshRenderer*>(r)->mesh);
+  for (const MovingMesh& m : movingMeshes_) {
+    const Renderer* r = m.renderer;
+    const auto kind = static_cast<size_t>(static_cast<const MeshRenderer*>(r)->mesh);
     if (r->MaterialColor().a <= 0.0f) continue;
-    out.moving[kind].emplace_back().Set(r->GetTransform().LocalToWorldMatrix(), r->MaterialColor());
+    out.moving[kind].emplace_back().Set(DrawnMatrix(r->GetTransform(), m.pose), r->MaterialColor());
   }
-  GatherFigures(now, scene.Time().DeltaTime(), camera, style, out);
+  GatherFigures(now, scene.Time().DeltaTime(), viewProjection, viewportHeight, style, out);
   GatherSprites(style, out);
   GatherParticles(registry.ParticleSystems(), camera, out);
 }
 
-void FrameGather::GatherFigures(double now, float dt, const Camera& camera, const RenderStyle& style,
-                                Output& out) {
-  auto& spheres = out.moving[static_cast<size_t>(PrimitiveMesh::Sphere)];
-  auto& cylinders = out.moving[static_cast<size_t>(PrimitiveMesh::Cylinder)];
+void FrameGather::GatherFigures(double now, float dt, const Matrix4x4& vp, float viewportHeight,
+                                const RenderStyle& style, Output& out) {
+  // Pixels across per world unit at depth 1: the projection's vertical scale, half the viewport.
+  const float pixelScale =
+      0.5f * viewportHeight *
+      std::sqrt(vp.At(1, 0) * vp.At(1, 0) + vp.At(1, 1) * vp.At(1, 1) + vp.At(1, 2) * vp.At(1, 2));
+  const auto part = [&](FigurePart kind, const Vector3& centre, float diameter) -> RenderInstance& {
+    const float depth =
+        vp.At(3, 0) * centre.x + vp.At(3, 1) * centre.y + vp.At(3, 2) * centre.z + vp.At(3, 3);
+    const float radius = depth > 1e-3f ? 0.5f * diameter * pixelScale / depth : 0.0f;
+    return out.figure[kind][LodFor(radius)].emplace_back();
+  };
   for (Figure& f : figures_) {
     const Transform& t = f.renderer->GetTransform();
     const Color colour = f.renderer->MaterialColor();
-    const Vector3 position = t.Position();
+    const InterpolatedPose* pose = f.pose.Get();
+    const PoseOffset offset = pose != nullptr ? pose->Offset() : PoseOffset{};
+    const Vector3 position = offset.Apply(t.Position());
     Vector3 step = position - f.lastPosition;
     step.y = 0.0f;
     const float distance = step.Magnitude() < 2.0f ? step.Magnitude() : 0.0f;  // a jump is no run
@@ -274,23 +313,29 @@ void FrameGather::GatherFigures(double now, float dt, const Camera& camera, cons
       }
     }
     const float widen = 1.0f + (1.0f - squash) * 0.9f;
-    const Quaternion yaw = t.Rotation();
+    const Quaternion yaw = offset.Apply(t.Rotation());
     const Vector3 right = yaw * Vector3::Right(), forward = yaw * Vector3::Forward(), up = Vector3::Up();
     const Vector3 feet = position - up * (h * 0.5f) + up * bob;
     const float rim = style.rimDarkening;
     const float bw = w * widen;
     const auto at = [&](float y) { return feet + up * (y * squash); };
     const auto sphere = [&](const Vector3& centre, float diameter, const Color& c, float rimAmount) {
-      spheres.emplace_back().Set(Matrix4x4::TRS(centre, yaw, {diameter, diameter * squash, diameter}), c,
-                                 rimAmount);
+      part(kSpherePart, centre, diameter)
+          .Set(Matrix4x4::TRS(centre, yaw, {diameter, diameter * squash, diameter}), c, rimAmount);
     };
+    // The body is a capsule: a tube between two half spheres (the halves inside it never show).
     const float bodyTop = h * 0.7f;
-    sphere(at(w * 0.5f), bw, colour, rim);
-    sphere(at(bodyTop - w * 0.5f), bw, colour, rim);
+    const Vector3 bottom = at(w * 0.5f), top = at(bodyTop - w * 0.5f);
+    const Vector3 bodyScale{bw, bw * squash, bw};
+    const Quaternion upsideDown = yaw * Quaternion::AngleAxis(180.0f, Vector3::Forward());
+    part(kHemispherePart, top, bw).Set(Matrix4x4::TRS(top, yaw, bodyScale), colour, rim);
+    part(kHemispherePart, bottom, bw).Set(Matrix4x4::TRS(bottom, upsideDown, bodyScale), colour, rim);
     const float cylinderHeight = std::max(bodyTop - w, 0.0f);
-    cylinders.emplace_back().Set(
-        Matrix4x4::TRS(at(w * 0.5f + cylinderHeight * 0.5f), yaw, {bw, cylinderHeight * 0.5f * squash, bw}),
-        colour, rim);
+    if (cylinderHeight > 0.0f) {
+      const Vector3 middle = at(w * 0.5f + cylinderHeight * 0.5f);
+      part(kTubePart, middle, bw)
+          .Set(Matrix4x4::TRS(middle, yaw, {bw, cylinderHeight * 0.5f * squash, bw}), colour, rim);
+    }
     const float head = w * 0.8f;
     const Vector3 headCentre = at(h - head * 0.5f);
     const Color headColour(std::min(colour.r * 1.08f + 0.04f, 1.0f), std::min(colour.g * 1.08f + 0.04f, 1.0f),
@@ -305,9 +350,9 @@ void FrameGather::GatherFigures(double now, float dt, const Camera& camera, cons
         const float a = static_cast<float>(now) * 5.0f + static_cast<float>(i) * 2.0f * kPi / 3.0f;
         const Vector3 star = headCentre + up * (head * 0.75f) + right * (std::cos(a) * head * 0.7f) +
                              forward * (std::sin(a) * head * 0.7f);
-        spheres.emplace_back().Set(
-            Matrix4x4::TRS(star, Quaternion::Identity(), Vector3::One() * (head * 0.25f)),
-            Color(1.0f, 0.86f, 0.2f, 1.0f), 0.0f);
+        part(kSpherePart, star, head * 0.25f)
+            .Set(Matrix4x4::TRS(star, Quaternion::Identity(), Vector3::One() * (head * 0.25f)),
+                 Color(1.0f, 0.86f, 0.2f, 1.0f), 0.0f);
       }
     }
     // The soft round shadow, on the floor under the feet.
@@ -318,7 +363,6 @@ void FrameGather::GatherFigures(double now, float dt, const Camera& camera, cons
                                 Color(0.05f, 0.04f, 0.08f, style.shadowAlpha), 0.0f,
                                 static_cast<float>(SpriteShape::Disc));
   }
-  (void)camera;
 }
 
 void FrameGather::GatherSprites(const RenderStyle& style, Output& out) {
@@ -328,7 +372,7 @@ void FrameGather::GatherSprites(const RenderStyle& style, Output& out) {
     const Color& m = sprite.MaterialColor();
     c = Color(c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a);
     if (c.a <= 0.0f) continue;
-    out.flat.emplace_back().Set(sprite.GetTransform().LocalToWorldMatrix(), c, 0.0f,
+    out.flat.emplace_back().Set(DrawnMatrix(sprite.GetTransform(), s.pose), c, 0.0f,
                                 SpriteShapeOf(sprite, style));
   }
 }

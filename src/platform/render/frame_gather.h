@@ -5,7 +5,7 @@
 // Mesh renderers that do not ride on a rigid body are "kept": their instances stay
 // in `kept` from frame to frame and only those the registry reports as changed (or
 // that play an animator motion) are written again, inside the range
-// [keptDirtyBegin, keptDirtyEnd) of each mesh kind. Everything else ("moving":
+// [keptDirtyBegin, keptDirtyEnd) of each mesh kind, and listed in keptWritten. Everything else ("moving":
 // figures, meshes under rigid bodies; "flat": shadows, sprites, particles) is
 // written every frame. A change of the registry's lists rebuilds the kept lists
 // (keptReset).
@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/matrix4x4.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/render/render_instance.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
@@ -41,22 +43,34 @@ class FrameGather {
     size_t count = 0;
   };
 
+  /// A figure's round parts, each in levels of detail by its size on screen.
+  enum FigurePart { kSpherePart, kHemispherePart, kTubePart, kFigureParts };
+  static constexpr int kFigureLods = 4;
+  static constexpr int kLodSegments[kFigureLods] = {6, 10, 16, 24};
+  /// The largest step a silhouette may show, in pixels, when choosing a level.
+  static constexpr float kSilhouetteError = 0.5f;
+
   struct Output {
     std::vector<RenderInstance> kept[kMeshKinds];
     size_t keptDirtyBegin[kMeshKinds] = {};
     size_t keptDirtyEnd[kMeshKinds] = {};
     bool keptReset = false;
-    std::vector<Range> keptRanges[kMeshKinds];  ///< what to draw of `kept`
+    std::vector<uint32_t> keptWritten[kMeshKinds];  ///< indices written this frame (not on a reset)
+    std::vector<Range> keptRanges[kMeshKinds];      ///< what to draw of `kept`
     std::vector<RenderInstance> moving[kMeshKinds];
+    std::vector<RenderInstance> figure[kFigureParts][kFigureLods];
     std::vector<RenderInstance> flat;  ///< drawn in this order, after the meshes
   };
 
+  /// The level of detail (index into kLodSegments) for a round part of `radius` pixels.
+  static int LodFor(float radiusPixels);
+
   FrameGather();
 
-  /// Fills `out` for this frame, seen through `viewProjection`. `out` keeps its kept
-  /// lists between calls.
+  /// Fills `out` for this frame, seen through `viewProjection` on a viewport
+  /// `viewportHeight` pixels tall. `out` keeps its kept lists between calls.
   void Gather(Scene& scene, const Camera& camera, const Matrix4x4& viewProjection, const RenderStyle& style,
-              Output& out);
+              Output& out, float viewportHeight = 960.0f);
   int RewrittenLastFrame() const { return rewritten_; }
 
  private:
@@ -69,6 +83,7 @@ class FrameGather {
   struct Figure {
     Renderer* renderer;
     Animator* animator;
+    Ref<InterpolatedPose> pose;  ///< what draws it between physics steps, if anything
     Vector3 lastPosition;
     float phase = 0.0f;
     float speed = 0.0f;
@@ -76,6 +91,11 @@ class FrameGather {
   struct Sprite {
     Renderer* renderer;
     int order;
+    Ref<InterpolatedPose> pose;
+  };
+  struct MovingMesh {
+    Renderer* renderer;
+    Ref<InterpolatedPose> pose;
   };
 
   struct Box {
@@ -88,7 +108,8 @@ class FrameGather {
   void Cull(const Matrix4x4& viewProjection, Output& out) const;
   void WriteKept(const KeptItem& item, double now, const RenderStyle& style, Output& out, bool& stillMoving);
   const TriggerMotion* MotionOf(const Animator* animator, double now, const RenderStyle& style) const;
-  void GatherFigures(double now, float dt, const Camera& camera, const RenderStyle& style, Output& out);
+  void GatherFigures(double now, float dt, const Matrix4x4& viewProjection, float viewportHeight,
+                     const RenderStyle& style, Output& out);
   void GatherSprites(const RenderStyle& style, Output& out);
   void GatherParticles(const std::vector<ParticleSystem*>& systems, const Camera& camera, Output& out);
 
@@ -96,7 +117,7 @@ class FrameGather {
   std::vector<KeptItem> kept_;
   std::vector<uint32_t> animating_;  ///< kept items playing a motion
   std::vector<Renderer*> changed_;
-  std::vector<Renderer*> movingMeshes_;
+  std::vector<MovingMesh> movingMeshes_;
   std::vector<Figure> figures_;
   std::vector<Figure> oldFigures_;
   std::vector<Sprite> sprites_;

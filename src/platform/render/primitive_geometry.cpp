@@ -1,13 +1,13 @@
 #include "platform/render/primitive_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace engine {
 namespace {
 
-constexpr int kSegments = 24;  // around
-constexpr int kRings = 12;     // pole to pole
+constexpr int kSegments = 24;  // around, for the mesh renderers' primitives
 
 void AddVertex(PrimitiveGeometry& g, float px, float py, float pz, float nx, float ny, float nz) {
   g.vertices.push_back({{px, py, pz}, {nx, ny, nz}});
@@ -16,6 +16,13 @@ void AddVertex(PrimitiveGeometry& g, float px, float py, float pz, float nx, flo
 void AddQuadIndices(PrimitiveGeometry& g, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
   // a b c d counter-clockwise seen from outside.
   g.indices.insert(g.indices.end(), {a, b, c, a, c, d});
+}
+
+/// Like AddQuadIndices, leaving out the half that a pole (a or b edge of zero length) flattens.
+void AddBandIndices(PrimitiveGeometry& g, uint16_t a, uint16_t b, uint16_t c, uint16_t d, bool firstPole,
+                    bool secondPole) {
+  if (!firstPole) g.indices.insert(g.indices.end(), {a, c, d});
+  if (!secondPole) g.indices.insert(g.indices.end(), {a, b, c});
 }
 
 PrimitiveGeometry Box() {
@@ -47,22 +54,24 @@ struct ProfilePoint {
   float radius, y, nr, ny;
 };
 
-void Revolve(PrimitiveGeometry& g, const std::vector<ProfilePoint>& profile) {
+void Revolve(PrimitiveGeometry& g, const std::vector<ProfilePoint>& profile, int segments = kSegments) {
   const auto base = static_cast<uint16_t>(g.vertices.size());
   for (const ProfilePoint& p : profile) {
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
       const float cx = std::cos(a), sz = std::sin(a);
       AddVertex(g, p.radius * cx, p.y, p.radius * sz, p.nr * cx, p.ny, p.nr * sz);
     }
   }
-  const int row = kSegments + 1;
+  const int row = segments + 1;
   for (size_t r = 0; r + 1 < profile.size(); ++r)
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const auto a = static_cast<uint16_t>(base + r * row + s);
       const auto b = static_cast<uint16_t>(a + row);
       // Going up the profile and around +angle (x to z) is clockwise from outside: flip.
-      AddQuadIndices(g, a, b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(a + 1));
+      // At a pole a ring has no width: only one triangle of the quad has an area.
+      AddBandIndices(g, a, b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(a + 1),
+                     profile[r].radius <= 0.0f, profile[r + 1].radius <= 0.0f);
     }
 }
 
@@ -83,39 +92,31 @@ void AddCap(PrimitiveGeometry& g, float y, float ny) {
   }
 }
 
-/// Half a sphere of radius 0.5 centred at (0, cy, 0), the upper one when `up`.
-void HemisphereProfile(std::vector<ProfilePoint>& out, float cy, bool up) {
-  const int half = kRings / 2;
+/// Half a sphere of radius 0.5 centred at (0, cy, 0), the upper one when `up`, in
+/// `half` bands from the equator to the pole.
+void HemisphereProfile(std::vector<ProfilePoint>& out, float cy, bool up, int half) {
   for (int i = 0; i <= half; ++i) {
     // Latitude from the equator to a pole (or from a pole to the equator, bottom half).
-    const float t = up ? static_cast<float>(i) / half : static_cast<float>(i - half) / half;
+    const float t = up ? static_cast<float>(i) / static_cast<float>(half)
+                       : static_cast<float>(i - half) / static_cast<float>(half);
     const float lat = t * 0.5f * std::numbers::pi_v<float>;
-    out.push_back({0.5f * std::cos(lat), cy + 0.5f * std::sin(lat), std::cos(lat), std::sin(lat)});
+    // The poles themselves sit exactly on the axis.
+    const float radius = i == (up ? half : 0) ? 0.0f : 0.5f * std::cos(lat);
+    out.push_back({radius, cy + 0.5f * std::sin(lat), std::cos(lat), std::sin(lat)});
   }
-}
-
-PrimitiveGeometry Sphere() {
-  PrimitiveGeometry g;
-  std::vector<ProfilePoint> profile;
-  HemisphereProfile(profile, 0.0f, false);
-  profile.pop_back();  // the equator is the first point of the upper half
-  HemisphereProfile(profile, 0.0f, true);
-  Revolve(g, profile);
-  return g;
 }
 
 PrimitiveGeometry Capsule() {
   PrimitiveGeometry g;
   std::vector<ProfilePoint> profile;
-  HemisphereProfile(profile, -0.5f, false);
-  HemisphereProfile(profile, 0.5f, true);
+  HemisphereProfile(profile, -0.5f, false, kSegments / 4);
+  HemisphereProfile(profile, 0.5f, true, kSegments / 4);
   Revolve(g, profile);
   return g;
 }
 
 PrimitiveGeometry Cylinder() {
-  PrimitiveGeometry g;
-  Revolve(g, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}});
+  PrimitiveGeometry g = MakeTube(kSegments);
   AddCap(g, 1.0f, 1.0f);
   AddCap(g, -1.0f, -1.0f);
   return g;
@@ -133,6 +134,32 @@ PrimitiveGeometry Quad() {
 
 }  // namespace
 
+PrimitiveGeometry MakeSphere(int segments) {
+  segments = std::max(segments / 2 * 2, 4);
+  PrimitiveGeometry g;
+  std::vector<ProfilePoint> profile;
+  HemisphereProfile(profile, 0.0f, false, segments / 4 > 0 ? segments / 4 : 1);
+  profile.pop_back();  // the equator is the first point of the upper half
+  HemisphereProfile(profile, 0.0f, true, segments / 4 > 0 ? segments / 4 : 1);
+  Revolve(g, profile, segments);
+  return g;
+}
+
+PrimitiveGeometry MakeHemisphere(int segments) {
+  segments = std::max(segments / 2 * 2, 4);
+  PrimitiveGeometry g;
+  std::vector<ProfilePoint> profile;
+  HemisphereProfile(profile, 0.0f, true, segments / 4 > 0 ? segments / 4 : 1);
+  Revolve(g, profile, segments);
+  return g;
+}
+
+PrimitiveGeometry MakeTube(int segments) {
+  PrimitiveGeometry g;
+  Revolve(g, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, std::max(segments, 3));
+  return g;
+}
+
 PrimitiveGeometry MakePrimitive(PrimitiveMesh mesh) {
   switch (mesh) {
     case PrimitiveMesh::Box:
@@ -140,7 +167,7 @@ PrimitiveGeometry MakePrimitive(PrimitiveMesh mesh) {
     case PrimitiveMesh::Cylinder:
       return Cylinder();
     case PrimitiveMesh::Sphere:
-      return Sphere();
+      return MakeSphere(kSegments);
     case PrimitiveMesh::Capsule:
       return Capsule();
     case PrimitiveMesh::Quad:

@@ -7,6 +7,8 @@
 //   Capsule    diameter 1, height 2, centred
 //   Quad       1 x 1 in the x/z plane, facing up (+y): floors, rings, shadows
 //
+// No triangle is degenerate: the bands at a pole are triangles, not flattened quads.
+//
 // Triangles are counter-clockwise seen from outside; normals point outwards.
 
 #include <cstdint>
@@ -28,5 +30,13 @@ struct PrimitiveGeometry {
 
 /// Builds one of the unit meshes.
 PrimitiveGeometry MakePrimitive(PrimitiveMesh mesh);
+
+/// A unit sphere with `segments` around (even, at least 4) and half as many bands from
+/// pole to pole: coarser for what looks small on screen.
+PrimitiveGeometry MakeSphere(int segments);
+/// The upper half of that sphere (y >= 0), open at the equator.
+PrimitiveGeometry MakeHemisphere(int segments);
+/// The side of the unit cylinder (diameter 1, height 2) without its caps.
+PrimitiveGeometry MakeTube(int segments);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/render/render_registry.h"
 
+#include <algorithm>
+
 #include "platform/effects/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
@@ -103,6 +105,15 @@ void RenderRegistry::TakeChanged(std::vector<Renderer*>& out) {
   out.clear();
   out.swap(changed_);
   for (Renderer* r : out) r->slot_.changedIndex = -1;
+}
+
+void RenderRegistry::Add(InterpolatedPose& pose) {
+  if (std::find(poses_.begin(), poses_.end(), &pose) == poses_.end()) poses_.push_back(&pose);
+}
+
+void RenderRegistry::Remove(InterpolatedPose& pose) {
+  const auto it = std::find(poses_.begin(), poses_.end(), &pose);
+  if (it != poses_.end()) poses_.erase(it);
 }
 
 void RenderRegistry::Add(Camera& camera) {

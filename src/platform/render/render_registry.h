@@ -9,6 +9,7 @@
 //   Version()                   moves on whenever either list changes, so a drawer can
 //                               keep sorted or grouped copies until it moves
 //   ParticleSystems()           the enabled particle systems (drawn as sprites)
+//   Poses()                     the enabled InterpolatedPose components (a handful)
 //
 // Change tracking, for a drawer that keeps what it drew between frames (off until
 // one asks, so headless runs pay nothing):
@@ -32,6 +33,7 @@ namespace engine {
 class Renderer;
 class Camera;
 class ParticleSystem;
+class InterpolatedPose;
 class Transform;
 
 class RenderRegistry : public SceneSystem {
@@ -55,6 +57,9 @@ class RenderRegistry : public SceneSystem {
   const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
   void Add(ParticleSystem& system);
   void Remove(ParticleSystem& system);
+  const std::vector<InterpolatedPose*>& Poses() const { return poses_; }
+  void Add(InterpolatedPose& pose);
+  void Remove(InterpolatedPose& pose);
 
   void SetTrackChanges(bool track);
   bool TracksChanges() const { return tracking_; }
@@ -74,6 +79,7 @@ class RenderRegistry : public SceneSystem {
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<ParticleSystem*> particles_;
+  std::vector<InterpolatedPose*> poses_;
   std::vector<Renderer*> changed_;
   bool tracking_ = false;
   static inline int trackingCount_ = 0;

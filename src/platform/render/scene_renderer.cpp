@@ -6,19 +6,34 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/frame_gather.h"
+#include "platform/render/gl/baked_batch.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/instanced_mesh.h"
 #include "platform/render/gl/shaders.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 
 namespace engine {
 
 struct SceneRenderer::Impl {
-  gl::GlProgram lit;
-  gl::GlProgram flat;
-  gl::InstancedMesh kept[FrameGather::kMeshKinds];
+  /// A program's uniforms, looked up once.
+  struct Uniforms {
+    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
+    void Find(const gl::GlProgram& program) {
+      viewProjection = program.Uniform("uViewProjection");
+      lightDirection = program.Uniform("uLightDirection");
+      lightColor = program.Uniform("uLightColor");
+      ambient = program.Uniform("uAmbient");
+      cameraPosition = program.Uniform("uCameraPosition");
+    }
+  };
+
+  gl::GlProgram lit, baked, flat;
+  Uniforms litUniforms, bakedUniforms, flatUniforms;
+  gl::BakedBatch kept[FrameGather::kMeshKinds];
   gl::InstancedMesh moving[FrameGather::kMeshKinds];
+  gl::InstancedMesh figure[FrameGather::kFigureParts][FrameGather::kFigureLods];
   gl::InstancedMesh flats;
   FrameGather gather;
   FrameGather::Output frame;
@@ -27,6 +42,10 @@ struct SceneRenderer::Impl {
   bool ready = false;
 
   void UploadKept();
+  /// One draw, counted in the stats.
+  template <class Mesh>
+  void Submit(const Mesh& mesh, size_t first, size_t count);
+  void SetLight(const Uniforms& u, const Matrix4x4& viewProjection, const Vector3& eye) const;
   void DrawWorld(const Matrix4x4& viewProjection, const Vector3& eye);
 };
 
@@ -36,11 +55,21 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::Init(std::string& error) {
   Impl& s = *impl_;
   if (!s.lit.Build("lit", gl::kLitVertex, gl::kLitFragment, error)) return false;
+  if (!s.baked.Build("baked", gl::kBakedVertex, gl::kBakedFragment, error)) return false;
   if (!s.flat.Build("flat", gl::kFlatVertex, gl::kFlatFragment, error)) return false;
+  s.litUniforms.Find(s.lit);
+  s.bakedUniforms.Find(s.baked);
+  s.flatUniforms.Find(s.flat);
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
     const PrimitiveGeometry geometry = MakePrimitive(static_cast<PrimitiveMesh>(k));
     s.kept[k].Create(geometry);
     s.moving[k].Create(geometry);
+  }
+  for (int lod = 0; lod < FrameGather::kFigureLods; ++lod) {
+    const int segments = FrameGather::kLodSegments[lod];
+    s.figure[FrameGather::kSpherePart][lod].Create(MakeSphere(segments));
+    s.figure[FrameGather::kHemispherePart][lod].Create(MakeHemisphere(segments));
+    s.figure[FrameGather::kTubePart][lod].Create(MakeTube(segments));
   }
   s.flats.Create(MakePrimitive(PrimitiveMesh::Quad));
   const GLenum status = glGetError();
@@ -65,21 +94,38 @@ const RenderStats& SceneRenderer::Stats() const {
 void SceneRenderer::Impl::UploadKept() {
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
     const auto& list = frame.kept[k];
-    if (frame.keptReset) kept[k].Reserve(list.size());
-    const size_t begin = frame.keptDirtyBegin[k], end = std::min(frame.keptDirtyEnd[k], list.size());
-    if (begin >= end) continue;
-    kept[k].Write(begin, std::span<const RenderInstance>(list.data() + begin, end - begin));
+    if (frame.keptReset) {
+      kept[k].Reset(list.size());
+      for (size_t i = 0; i < list.size(); ++i) kept[k].Bake(i, list[i]);
+    } else {
+      for (const uint32_t i : frame.keptWritten[k])
+        if (i < list.size()) kept[k].Bake(i, list[i]);
+    }
+    kept[k].Upload();
   }
 }
 
-void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vector3& eye) {
+template <class Mesh>
+void SceneRenderer::Impl::Submit(const Mesh& mesh, size_t first, size_t count) {
+  if (count == 0) return;
+  mesh.Draw(first, count);
+  ++stats.drawCalls;
+  stats.instances += static_cast<int>(count);
+  stats.triangles += mesh.Triangles() * static_cast<int>(count);
+  stats.vertices += mesh.Vertices() * static_cast<int>(count);
+}
+
+void SceneRenderer::Impl::SetLight(const Uniforms& u, const Matrix4x4& viewProjection,
+                                   const Vector3& eye) const {
   const Vector3 light = style.lightDirection.Normalized();
-  lit.Use();
-  glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.Data());
-  glUniform3f(lit.Uniform("uLightDirection"), light.x, light.y, light.z);
-  glUniform3f(lit.Uniform("uLightColor"), style.lightColor.r, style.lightColor.g, style.lightColor.b);
-  glUniform3f(lit.Uniform("uAmbient"), style.ambientColor.r, style.ambientColor.g, style.ambientColor.b);
-  glUniform3f(lit.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.Data());
+  glUniform3f(u.lightDirection, light.x, light.y, light.z);
+  glUniform3f(u.lightColor, style.lightColor.r, style.lightColor.g, style.lightColor.b);
+  glUniform3f(u.ambient, style.ambientColor.r, style.ambientColor.g, style.ambientColor.b);
+  if (u.cameraPosition >= 0) glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+}
+
+void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vector3& eye) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
@@ -87,33 +133,36 @@ void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vecto
   // faces wound counter-clockwise from outside reach the screen clockwise.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
+  baked.Use();
+  SetLight(bakedUniforms, viewProjection, eye);
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
     stats.keptInstances += static_cast<int>(frame.kept[k].size());
-    for (const FrameGather::Range& range : frame.keptRanges[k]) {
-      kept[k].Draw(range.first, range.count);
-      ++stats.drawCalls;
-      stats.instances += static_cast<int>(range.count);
-    }
+    for (const FrameGather::Range& range : frame.keptRanges[k]) Submit(kept[k], range.first, range.count);
   }
+  lit.Use();
+  SetLight(litUniforms, viewProjection, eye);
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
     const auto& list = frame.moving[k];
     if (list.empty()) continue;
     moving[k].Write(0, list);
-    moving[k].Draw(list.size());
-    ++stats.drawCalls;
-    stats.instances += static_cast<int>(list.size());
+    Submit(moving[k], 0, list.size());
   }
+  for (int p = 0; p < FrameGather::kFigureParts; ++p)
+    for (int lod = 0; lod < FrameGather::kFigureLods; ++lod) {
+      const auto& list = frame.figure[p][lod];
+      if (list.empty()) continue;
+      figure[p][lod].Write(0, list);
+      Submit(figure[p][lod], 0, list.size());
+    }
   if (!frame.flat.empty()) {
     flat.Use();
-    glUniformMatrix4fv(flat.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    glUniformMatrix4fv(flatUniforms.viewProjection, 1, GL_FALSE, viewProjection.Data());
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     flats.Write(0, frame.flat);
-    flats.Draw(frame.flat.size());
-    ++stats.drawCalls;
-    stats.instances += static_cast<int>(frame.flat.size());
+    Submit(flats, 0, frame.flat.size());
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
@@ -146,12 +195,12 @@ void SceneRenderer::Render(Scene& scene, int viewportX, int viewportY, int viewp
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera != nullptr) {
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) *
-                                     camera->WorldToCameraMatrix();
-    s.gather.Gather(scene, *camera, viewProjection, s.style, s.frame);
+                                     camera->RenderWorldToCameraMatrix();
+    s.gather.Gather(scene, *camera, viewProjection, s.style, s.frame, static_cast<float>(h));
     if (s.frame.keptReset) ++s.stats.rebuilds;
     s.UploadKept();
     s.stats.rewrittenInstances = s.gather.RewrittenLastFrame();
-    s.DrawWorld(viewProjection, camera->GetTransform().Position());
+    s.DrawWorld(viewProjection, InterpolatedPose::RenderPositionOf(camera->GetTransform()));
   }
   glDisable(GL_SCISSOR_TEST);
 }

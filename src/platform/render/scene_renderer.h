@@ -81,6 +81,8 @@ struct RenderStats {
   int keptInstances = 0;       ///< of them, kept on the GPU from earlier frames
   int rewrittenInstances = 0;  ///< kept ones written again this frame
   int rebuilds = 0;            ///< kept lists rebuilt since the renderer started (its renderers changed)
+  int triangles = 0;           ///< submitted to GL (before culling)
+  int vertices = 0;            ///< shaded: each instance's vertices
 };
 
 class SceneRenderer {

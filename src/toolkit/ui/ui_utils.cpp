@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/render/camera.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -17,7 +18,8 @@ void AlignToWorldPosition(const engine::Vector3& targetWorldPosition,
                           engine::RectTransform& uiObjectToAlign) {
   const engine::Camera* camera = engine::Camera::Main(uiObjectToAlign.Scene());
   if (camera == nullptr) return;
-  const engine::Vector3 v = camera->WorldToViewportPoint(targetWorldPosition);
+  // Over the world as drawn this frame (the camera between physics steps).
+  const engine::Vector3 v = camera->RenderWorldToViewportPoint(targetWorldPosition);
   if (v.z <= 0.0f) return;
   const engine::Transform* parent = uiObjectToAlign.Parent();
   const engine::Canvas* canvas = parent != nullptr ? engine::CanvasOf(parent->GetGameObject()) : nullptr;
@@ -34,7 +36,7 @@ void AlignToWorldPosition(const engine::Vector3& targetWorldPosition,
 }
 
 void AlignToWorldObject(const engine::Transform& worldObject, engine::RectTransform& uiObjectToAlign) {
-  AlignToWorldPosition(worldObject.Position(), uiObjectToAlign);
+  AlignToWorldPosition(engine::InterpolatedPose::RenderPositionOf(worldObject), uiObjectToAlign);
 }
 
 bool IsInputBlocked(const engine::Scene& scene, engine::Vector2 inputPos) {

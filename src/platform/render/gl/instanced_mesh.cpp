@@ -30,6 +30,7 @@ void InstancedMesh::Create(const PrimitiveGeometry& geometry) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(uint16_t)),
                geometry.indices.data(), GL_STATIC_DRAW);
   indexCount_ = static_cast<GLsizei>(geometry.indices.size());
+  vertexCount_ = static_cast<int>(geometry.vertices.size());
 
   glGenBuffers(1, &instances_);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);

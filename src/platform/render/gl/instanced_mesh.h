@@ -31,12 +31,15 @@ class InstancedMesh {
   /// One instanced draw of instances [first, first + count).
   void Draw(size_t first, size_t count) const;
   size_t Capacity() const { return capacity_; }
+  int Triangles() const { return indexCount_ / 3; }
+  int Vertices() const { return vertexCount_; }
 
  private:
   void PointInstances(size_t first) const;
 
   GLuint vao_ = 0, vertices_ = 0, indices_ = 0, instances_ = 0;
   GLsizei indexCount_ = 0;
+  int vertexCount_ = 0;
   size_t capacity_ = 0;
   mutable size_t pointedAt_ = 0;  ///< the first instance the attributes point at
 };

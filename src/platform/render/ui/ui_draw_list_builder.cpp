@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/camera.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/render/ui/font_set.h"
 #include "platform/render/ui/sprite_atlas.h"
 #include "platform/scene/scene.h"
@@ -182,8 +183,15 @@ void UiDrawListBuilder::Build(const Scene& scene, const Camera* camera, const Ui
     state.sortingOrder = canvas->sortingOrder;
     const GameObject& go = canvas->GetGameObject();
     if (const GameObject* parent = go.ParentObject()) state.alpha = CanvasGroup::GroupAlpha(*parent);
-    if (state.world)
-      state.depth = Vector3::Distance(camera->GetTransform().Position(), canvas->GetTransform().Position());
+    if (state.world) {
+      // A canvas riding on something drawn between physics steps is drawn with it.
+      const Transform& t = canvas->GetTransform();
+      const Vector3 at = t.Position();
+      if (const InterpolatedPose* pose = InterpolatedPose::Find(t))
+        state.offset = pose->Offset().Apply(at) - at;
+      state.depth =
+          Vector3::Distance(InterpolatedPose::RenderPositionOf(camera->GetTransform()), at + state.offset);
+    }
     Walk(go, state, true);
   }
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -200,7 +208,7 @@ void UiDrawListBuilder::Build(const Scene& scene, const Camera* camera, const Ui
   if (camera != nullptr) {
     const float aspect = viewport.height > 0 ? static_cast<float>(viewport.width) / viewport.height : 1.0f;
     world.viewProjection =
-        camera->ProjectionMatrix(aspect > 0.0f ? aspect : 1.0f) * camera->WorldToCameraMatrix();
+        camera->ProjectionMatrix(aspect > 0.0f ? aspect : 1.0f) * camera->RenderWorldToCameraMatrix();
   }
   for (const Item& item : items_) Emit(item, item.world ? world : screen, out);
   if (frame_ % kTextKeepFrames == 0) ForgetOldTexts();
