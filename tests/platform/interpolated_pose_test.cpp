@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/render/camera.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 
@@ -51,6 +52,7 @@ class InterpolatedPoseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scene.Time().SetFixedDeltaTime(0.02f);
+    RenderRegistry::Of(scene).SetInterpolatePoses(true);  // as a drawer does
     GameObject& go = scene.CreateGameObject("Body");
     body = &go.GetTransform();
     pose = &go.AddComponent<InterpolatedPose>();
@@ -92,6 +94,25 @@ TEST_F(InterpolatedPoseTest, ABodyAtConstantSpeedIsDrawnHalfwayAtHalfAStepWithIt
   Step();
   EXPECT_FALSE(pose->Blending());
   ExpectNear(InterpolatedPose::RenderPositionOf(*head), head->Position());
+}
+
+TEST(InterpolatedPoseIdleTest, UntilSomethingDrawsTheSceneItCostsNothingAndDrawsTheSteppedPose) {
+  Scene scene;
+  scene.Time().SetFixedDeltaTime(0.02f);
+  GameObject& go = scene.CreateGameObject("Body");
+  auto& pose = go.AddComponent<InterpolatedPose>();
+  go.AddComponent<StepMover>().velocity = {10, 0, 0};
+  scene.RunFrame(0.01);
+  scene.RunFrame(0.02);
+  EXPECT_FALSE(pose.InProcessList(Process::FixedUpdate));
+  EXPECT_FALSE(pose.InProcessList(Process::Update));
+  ExpectNear(InterpolatedPose::RenderPositionOf(go.GetTransform()), go.GetTransform().Position());
+
+  RenderRegistry::Of(scene).SetInterpolatePoses(true);
+  EXPECT_TRUE(pose.InProcessList(Process::FixedUpdate));
+  scene.RunFrame(0.02);  // from 0.2 to 0.4, drawn halfway
+  EXPECT_TRUE(pose.Blending());
+  ExpectNear(InterpolatedPose::RenderPositionOf(go.GetTransform()), {0.3f, 0, 0});
 }
 
 TEST_F(InterpolatedPoseTest, AJumpIsDrawnWhereItLands) {

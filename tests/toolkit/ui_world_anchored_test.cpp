@@ -7,6 +7,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/interpolated_pose.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/ui/ui_draw_list_builder.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -166,6 +167,7 @@ class StepRunner : public engine::Component {
 
 TEST_F(WorldAnchoredTest, ACounterOverABodyDrawnBetweenStepsFollowsTheDrawnHead) {
   scene.Time().SetFixedDeltaTime(0.02f);
+  engine::RenderRegistry::Of(scene).SetInterpolatePoses(true);  // as a drawer does
   engine::GameObject& body = scene.CreateGameObject("Body");
   body.GetTransform().SetPosition({0, 0, 10});
   body.AddComponent<engine::InterpolatedPose>();

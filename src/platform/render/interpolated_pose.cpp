@@ -12,11 +12,17 @@ Matrix4x4 PoseOffset::Apply(const Matrix4x4& m) const {
 }
 
 void InterpolatedPose::OnEnable() {
-  RenderRegistry::Of(Scene()).Add(*this);
-  // Appearing is a jump: nothing to blend from yet.
+  RenderRegistry& registry = RenderRegistry::Of(Scene());
+  registry.Add(*this);
+  Follow(registry.InterpolatesPoses());
+}
+
+void InterpolatedPose::Follow(bool on) {
+  // Appearing (or being drawn again) is a jump: nothing to blend from yet.
   Teleport();
-  SetProcess(Process::FixedUpdate, true);
-  SetProcess(Process::Update, true);
+  stepped_ = false;
+  SetProcess(Process::FixedUpdate, on);
+  SetProcess(Process::Update, on);
 }
 
 void InterpolatedPose::OnDisable() {

@@ -17,8 +17,9 @@
 //
 // The pose at the start of a step is taken first thing in the step (the lowest
 // execution order in FixedUpdate), the one at its end first thing in the frame's
-// Update; the blend is Time::FixedStepFraction between the two. An object that does
-// not move costs two comparisons per step and frame, and nothing when it has none.
+// Update; the blend is Time::FixedStepFraction between the two. It takes them only
+// once something draws the scene (RenderRegistry::SetInterpolatePoses): a headless
+// run has it out of the update lists, drawn at its own pose.
 
 #include <climits>
 
@@ -53,6 +54,9 @@ class InterpolatedPose : public Component {
   float maxStepDistance = 2.0f;  ///< world units in one step; further is a jump
 
   void Teleport();
+  /// Takes the poses it blends (on) or stands idle at the object's own pose (off);
+  /// the scene's render registry switches it.
+  void Follow(bool on);
   PoseOffset Offset() const;
   /// Whether this frame draws it between two steps (false: at its own pose).
   bool Blending() const { return blending_; }

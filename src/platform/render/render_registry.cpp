@@ -4,6 +4,7 @@
 
 #include "platform/effects/particle_system.h"
 #include "platform/render/camera.h"
+#include "platform/render/interpolated_pose.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/transform.h"
 
@@ -109,6 +110,12 @@ void RenderRegistry::TakeChanged(std::vector<Renderer*>& out) {
 
 void RenderRegistry::Add(InterpolatedPose& pose) {
   if (std::find(poses_.begin(), poses_.end(), &pose) == poses_.end()) poses_.push_back(&pose);
+}
+
+void RenderRegistry::SetInterpolatePoses(bool on) {
+  if (interpolating_ == on) return;
+  interpolating_ = on;
+  for (InterpolatedPose* pose : poses_) pose->Follow(on);
 }
 
 void RenderRegistry::Remove(InterpolatedPose& pose) {

@@ -10,6 +10,9 @@
 //                               keep sorted or grouped copies until it moves
 //   ParticleSystems()           the enabled particle systems (drawn as sprites)
 //   Poses()                     the enabled InterpolatedPose components (a handful)
+//   SetInterpolatePoses(true)   from now on they take the poses they blend (a drawer
+//                               asks; until then they are out of the update lists, so
+//                               headless runs pay nothing for them)
 //
 // Change tracking, for a drawer that keeps what it drew between frames (off until
 // one asks, so headless runs pay nothing):
@@ -60,6 +63,8 @@ class RenderRegistry : public SceneSystem {
   const std::vector<InterpolatedPose*>& Poses() const { return poses_; }
   void Add(InterpolatedPose& pose);
   void Remove(InterpolatedPose& pose);
+  void SetInterpolatePoses(bool on);
+  bool InterpolatesPoses() const { return interpolating_; }
 
   void SetTrackChanges(bool track);
   bool TracksChanges() const { return tracking_; }
@@ -82,6 +87,7 @@ class RenderRegistry : public SceneSystem {
   std::vector<InterpolatedPose*> poses_;
   std::vector<Renderer*> changed_;
   bool tracking_ = false;
+  bool interpolating_ = false;
   static inline int trackingCount_ = 0;
 
  public:
