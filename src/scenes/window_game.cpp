@@ -77,6 +77,8 @@ int RunWindowGame(const WindowGameOptions& options) {
   hostOptions.fullscreen = options.fullscreen && !shooting;
   hostOptions.hidden = shooting;
   hostOptions.vsync = !shooting;
+  // A screenshot is the picture at its best, however long it takes to draw.
+  if (shooting) hostOptions.multisample = engine::WindowHost::Options::Multisample::On;
   hostOptions.fixedFrameTime = shooting ? 1.0 / 60.0 : 0.0;
   std::string error;
   auto host = engine::WindowHost::Open(scene, hostOptions, error);

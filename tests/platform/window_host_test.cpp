@@ -5,11 +5,13 @@
 #include "platform/host/window_host.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/animation/animator.h"
 #include "platform/host/viewport_layout.h"
@@ -280,6 +282,34 @@ TEST(WindowHostTest, NoDisplayIsOneClearLineAndNoWindow) {
 
 namespace engine {
 namespace {
+
+TEST(WindowHostTest, MultisamplingIsLeftOutOnASoftwareRasteriserUnlessAskedFor) {
+  // This machine draws with Mesa's llvmpipe: Auto leaves multisampling out, On keeps it.
+  struct Case {
+    WindowHost::Options::Multisample asked;
+    bool multisampled;
+  };
+  for (const Case c :
+       {Case{WindowHost::Options::Multisample::Auto, false}, Case{WindowHost::Options::Multisample::On, true},
+        Case{WindowHost::Options::Multisample::Off, false}}) {
+    Scene scene;
+    WindowHost::Options options;
+    options.hidden = true;
+    options.multisample = c.asked;
+    std::string error;
+    const auto host = WindowHost::Open(scene, options, error);
+    ASSERT_TRUE(host) << error;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    if (std::string(renderer).find("llvmpipe") == std::string::npos)
+      GTEST_SKIP() << "not on llvmpipe: " << renderer;
+    GLint samples = -1;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_EQ(host->Multisampled(), c.multisampled) << static_cast<int>(c.asked);
+    EXPECT_EQ(samples > 0, c.multisampled) << "what the context really has";
+    EXPECT_TRUE(host->Frame()) << "and it draws";
+  }
+}
 
 TEST(WindowHostTest, TypedTextReachesTheFocusedFieldAndEscapeIsTheBackKey) {
   Scene scene;

@@ -66,6 +66,16 @@ void ForFocusedFields(Scene& scene, F&& f) {
     if (field->IsFocused()) f(*field);
 }
 
+/// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe, and the like).
+bool SoftwareRasteriser() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (name == nullptr) return false;
+  const std::string renderer(name);
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 WindowHost::WindowHost(Scene& scene, const Options& options)
@@ -90,24 +100,51 @@ bool WindowHost::OpenWindow(std::string& error) {
     return false;
   }
   sdl_->videoInited = true;
+  using Multisample = Options::Multisample;
+  if (!CreateWindowAndContext(options_.multisample != Multisample::Off, error)) return false;
+  if (multisampled_ && options_.multisample == Multisample::Auto && SoftwareRasteriser()) {
+    Log::Info(std::string("Drawing without multisampling on the software renderer ") +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    DestroyWindowAndContext();
+    if (!CreateWindowAndContext(false, error)) return false;
+  }
+  vsynced_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+  std::string rendererError;
+  if (!renderer_->Init(rendererError)) {
+    error = "the renderer cannot start: " + rendererError;
+    return false;
+  }
+  // The developer overlay stays out of hidden windows, whose frames are screenshots.
+  if (!options_.hidden && devtools::DevOverlay::Wanted())
+    devtools::DevOverlay::Init(sdl_->window, sdl_->context);
+  SDL_StartTextInput();
+  UpdateLayout();
+  lastTicks_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+bool WindowHost::CreateWindowAndContext(bool multisample, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
   const int w = std::max(options_.width, 1);
   const int h = std::max(options_.height, 1);
+  multisampled_ = multisample;
   sdl_->window =
       SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (sdl_->window == nullptr) {
+  if (sdl_->window == nullptr && multisample) {
     // Some drivers refuse multisampling: try once more without it.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    multisampled_ = false;
     sdl_->window =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   }
@@ -127,27 +164,20 @@ bool WindowHost::OpenWindow(std::string& error) {
             std::to_string(epoxy_gl_version() % 10) + "; run with --headless to play without a window";
     return false;
   }
-  vsynced_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!options_.vsync) SDL_GL_SetSwapInterval(0);
-  std::string rendererError;
-  if (!renderer_->Init(rendererError)) {
-    error = "the renderer cannot start: " + rendererError;
-    return false;
-  }
-  // The developer overlay stays out of hidden windows, whose frames are screenshots.
-  if (!options_.hidden && devtools::DevOverlay::Wanted())
-    devtools::DevOverlay::Init(sdl_->window, sdl_->context);
-  SDL_StartTextInput();
-  UpdateLayout();
-  lastTicks_ = SDL_GetPerformanceCounter();
   return true;
+}
+
+void WindowHost::DestroyWindowAndContext() {
+  if (sdl_->context != nullptr) SDL_GL_DeleteContext(sdl_->context);
+  if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
+  sdl_->context = nullptr;
+  sdl_->window = nullptr;
 }
 
 WindowHost::~WindowHost() {
   devtools::DevOverlay::Shutdown();
   renderer_.reset();  // its GL objects go while the context lives
-  if (sdl_->context != nullptr) SDL_GL_DeleteContext(sdl_->context);
-  if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
+  DestroyWindowAndContext();
   if (sdl_->videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

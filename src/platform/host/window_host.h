@@ -51,6 +51,11 @@ class WindowHost {
     bool fullscreen = false;
     bool hidden = false;  ///< no visible window (screenshots; SDL_VIDEODRIVER=offscreen works too)
     bool vsync = true;
+    /// Anti-aliasing by 4x multisampling. Auto: on a GPU, and not on a software
+    /// rasteriser, where it costs each frame several times over (a race at 1080 x 1920
+    /// ran at 40 frames a second with it on Mesa's llvmpipe, 250 without).
+    enum class Multisample { Auto, On, Off };
+    Multisample multisample = Multisample::Auto;
     /// > 0: every display frame advances the scene by this many seconds instead of
     /// the wall clock, so that a run repeats exactly.
     double fixedFrameTime = 0.0;
@@ -87,6 +92,8 @@ class WindowHost {
   bool Closed() const { return closed_; }
   /// What the last frame drew in its 3D and UI passes.
   int LastDrawCalls() const { return lastDrawCalls_; }
+  /// Whether the window's frames are multisampled (see Options::multisample).
+  bool Multisampled() const { return multisampled_; }
 
   /// Resizes the window (points); the viewport follows at the next frame.
   void SetWindowSize(int width, int height);
@@ -109,6 +116,9 @@ class WindowHost {
   struct Sdl;
   WindowHost(Scene& scene, const Options& options);
   bool OpenWindow(std::string& error);
+  /// The window and its GL context, with or without multisampling; false and `error` set when either fails.
+  bool CreateWindowAndContext(bool multisample, std::string& error);
+  void DestroyWindowAndContext();
   void PollEvents();
   void HandleEvent(const void* event);
   void UpdateLayout();
@@ -133,6 +143,7 @@ class WindowHost {
   bool focused_ = true;
   bool closed_ = false;
   bool vsynced_ = false;
+  bool multisampled_ = false;
   int lastDrawCalls_ = 0;
   uint64_t lastTicks_ = 0;
   bool capturePending_ = false;
