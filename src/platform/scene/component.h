@@ -48,6 +48,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/routine/routine.h"
+#include "platform/scene/component_cast.h"
 #include "platform/scene/lifecycle.h"
 
 namespace engine {
@@ -66,6 +67,9 @@ class Collider;
   std::string_view TypeName() const override {                           \
     return #Type;                                                        \
   }                                                                      \
+  uint32_t ComponentTypeId() const override {                            \
+    return ::engine::ComponentTypeIdOf<Type>();                          \
+  }                                                                      \
                                                                          \
  private:
 
@@ -81,6 +85,10 @@ class Component : public Object {
   std::string_view DebugName() const override;
   virtual std::string_view TypeName() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  /// The dense id of its class (see component_cast.h).
+  virtual uint32_t ComponentTypeId() const = 0;
+  /// ComponentTypeId(), read once when attached (kMaxComponentTypes before).
+  uint32_t TypeId() const { return typeId_; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -148,6 +156,7 @@ class Component : public Object {
   bool destroying_ = false;
   bool behaviour_ = true;  ///< IsBehaviour(), read once when attached
   uint8_t wants_ = 0;
+  uint32_t typeId_ = kMaxComponentTypes;
   std::array<int32_t, kProcessKinds> listSlot_{-1, -1, -1};
   std::array<int32_t, kProcessKinds> listBucket_{-1, -1, -1};
 };
