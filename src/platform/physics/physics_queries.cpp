@@ -79,7 +79,15 @@ class RayVisitor {
         maxDistance_(maxDistance),
         mask_(mask),
         triggers_(triggers),
-        best_(maxDistance) {}
+        best_(maxDistance) {
+    // The box of the whole ray on the plane, widened a little: a collider whose own
+    // box misses it cannot be hit, and is turned away before its shape is placed.
+    constexpr float kMargin = 1e-3f;
+    const b2Vec2 p1(origin.x, origin.z);
+    const b2Vec2 p2(origin.x + direction.x * maxDistance, origin.z + direction.z * maxDistance);
+    rayBox_.lowerBound = b2Min(p1, p2) - b2Vec2(kMargin, kMargin);
+    rayBox_.upperBound = b2Max(p1, p2) + b2Vec2(kMargin, kMargin);
+  }
 
   /// The tree the next callbacks come from.
   void From(const b2BroadPhase& tree) { tree_ = &tree; }
@@ -113,6 +121,8 @@ class RayVisitor {
   void Visit(uint32_t index) {
     const ColliderSlot& c = impl_.colliders[index];
     if (!Accepts(c, mask_, triggers_)) return;
+    // A fixture's box holds its shape's footprint wherever its body stands now.
+    if (c.fixture != nullptr && !b2TestOverlap(c.fixture->GetAABB(0), rayBox_)) return;
     RayResult r;
     if (!IntersectRay(impl_.Placed(c), origin_, direction_, best_, r)) return;
     if (found_ && r.distance >= best_) return;
@@ -130,6 +140,7 @@ class RayVisitor {
   LayerMask mask_;
   QueryTriggers triggers_;
   float best_;
+  b2AABB rayBox_;
   bool found_ = false;
   Vector3 normal_;
   ColliderId collider_;
