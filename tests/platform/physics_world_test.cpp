@@ -200,6 +200,21 @@ TEST_F(PhysicsWorldTest, RemovedColliderEndsItsPairsAndStaleIdsAreRefused) {
   EXPECT_FALSE(world.TriggerEvents()[0].entered);
   EXPECT_TRUE(world.TriggerEvents()[0].a == tile || world.TriggerEvents()[0].b == tile);
   EXPECT_EQ(world.TriggerPairCount(), 0u);
+  // A tile made again in the same slot under the body, within one step: the pairs are
+  // found in the same order as before, yet one ended and another began.
+  const ColliderId under = Tile(0, 0, true);
+  world.Step(kStep);
+  ASSERT_EQ(Entered(), 1);
+  world.Step(kStep);
+  EXPECT_TRUE(world.TriggerEvents().empty());
+  world.RemoveCollider(under);
+  const ColliderId again = Tile(0, 0, true);
+  ASSERT_EQ(again.index, under.index);
+  world.Step(kStep);
+  ASSERT_EQ(world.TriggerEvents().size(), 2u);
+  EXPECT_EQ(Entered(), 1);
+  EXPECT_EQ(Exited(), 1);
+  EXPECT_EQ(world.TriggerPairCount(), 1u);
 }
 
 TEST_F(PhysicsWorldTest, OverlapSphereFillsTheBufferAndDropsTheRest) {

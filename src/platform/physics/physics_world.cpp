@@ -48,6 +48,7 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), triggerWorld(b2Vec2(0.0f
   colliders.Reserve(8192);
   pairs.reserve(1024);
   nextPairs.reserve(1024);
+  lastFound.reserve(1024);
   events.reserve(1024);
   survivors.reserve(kFixturesPerBucket);
   buckets.reserve(16);

@@ -181,7 +181,8 @@ struct PhysicsWorld::Impl {
 
   // Step.
   void ApplyPendingMoves(float dt);
-  void CollectTriggerPairs();
+  /// Fills `nextPairs`, sorted; false when they are `pairs` again (and `nextPairs` unsorted).
+  bool CollectTriggerPairs();
   /// Fills `sweep` with the moving bodies' boxes, sorted.
   void SweepMovingBodies();
   void DiffTriggerPairs();
@@ -207,6 +208,7 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> pendingFixtures;
   std::vector<TriggerPair> pairs;  ///< overlapping after the last step, sorted
   std::vector<TriggerPair> nextPairs;
+  std::vector<TriggerPair> lastFound;  ///< the last step's pairs as found, before sorting
   std::vector<TriggerEvent> events;
   uint32_t staticLayerCount[2][kLayerCount] = {};  ///< solid, triggers
   LayerMask staticLayers[2];                       ///< the layers whose count above is not zero
