@@ -481,3 +481,36 @@ TEST_F(SceneTest, LookupsByTypeGiveDynamicCastsAnswersEveryTimeTheyAreAsked) {
   EXPECT_NE(dog.TypeId(), animal.TypeId());
   EXPECT_EQ(loose.TypeId(), kMaxComponentTypes);
 }
+
+namespace {
+class PoseWatcher : public Component {
+  ENGINE_COMPONENT(PoseWatcher)
+ public:
+  int told = 0;
+  void OnEnable() override { GetGameObject().WatchTransform(true); }
+  void OnTransformChanged() override { ++told; }
+};
+}  // namespace
+
+TEST_F(SceneTest, AWorldPoseWrittenAgainUnchangedTellsNoWatcher) {
+  GameObject& parent = scene.CreateGameObject("Parent");
+  parent.GetTransform().SetPosition({1, 0, 0});
+  parent.GetTransform().SetRotation(Quaternion::Euler({0, 30, 0}));
+  GameObject& child = scene.CreateGameObject("Child", &parent.GetTransform());
+  PoseWatcher& w = child.AddComponent<PoseWatcher>();
+  Transform& t = child.GetTransform();
+  const Quaternion turn = Quaternion::Euler({0, 75, 0});
+  t.SetPosition({3, 0, 2});
+  t.SetRotation(turn);
+  EXPECT_EQ(w.told, 2);
+  t.SetPosition({3, 0, 2});
+  t.SetRotation(turn);
+  EXPECT_EQ(w.told, 2) << "the same local pose again";
+  // Once the parent has moved, the same world pose is a new local one.
+  parent.GetTransform().SetPosition({2, 0, 0});
+  EXPECT_EQ(w.told, 3);
+  t.SetPosition({3, 0, 2});
+  EXPECT_EQ(w.told, 4);
+  EXPECT_NEAR(t.Position().x, 3.0f, 1e-5f);
+  EXPECT_NEAR(t.Position().z, 2.0f, 1e-5f);
+}
