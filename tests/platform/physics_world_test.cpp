@@ -336,8 +336,19 @@ TEST_F(PhysicsWorldTest, RaysForTheLayersOfMovingBodiesAlsoMeetStaticCollidersPu
   EXPECT_NEAR(nearest(), 2.9f, 1e-4f);
   world.SetLayer(barrier, kWallLayer);
   EXPECT_NEAR(nearest(), 5.5f, 1e-4f);
-  Wall(2, 0, 0.2f, 4, kCharaLayer);
+  const ColliderId near = Wall(2, 0, 0.2f, 4, kCharaLayer);
   EXPECT_NEAR(nearest(), 1.9f, 1e-4f);
+  // Many of them (through the tree), then few again: each removal keeps the others found.
+  std::vector<ColliderId> far;
+  for (int i = 0; i < 20; ++i) far.push_back(Wall(10.0f + static_cast<float>(i), 5, 0.2f, 1, kCharaLayer));
+  EXPECT_NEAR(nearest(), 1.9f, 1e-4f);
+  world.RemoveCollider(near);
+  EXPECT_NEAR(nearest(), 5.5f, 1e-4f);
+  world.SetLayer(barrier, kCharaLayer);
+  for (const ColliderId id : far) world.RemoveCollider(id);
+  EXPECT_NEAR(nearest(), 2.9f, 1e-4f);
+  world.SetLayer(barrier, kWallLayer);
+  EXPECT_NEAR(nearest(), 5.5f, 1e-4f);
 
   PhysicsWorld other;
   const PhysicsBodyId body = other.CreateBody({BodyType::Kinematic, {4, 0, 0}});

@@ -1,6 +1,7 @@
 // Sphere overlaps and rays. Box2D's broad phase finds the candidates on the floor
 // plane; the exact test is done in 3D on the collider's own shape, so height counts.
 
+#include <bit>
 #include <cmath>
 
 #include "platform/physics/physics_world.h"
@@ -108,6 +109,12 @@ class RayVisitor {
       for (uint32_t c = impl_.bodies[body].firstCollider; c != kNone; c = impl_.colliders[c].nextInBody)
         if (impl_.colliders[c].fixture != nullptr) Visit(c);
   }
+  /// The static solid colliders on the mask's layers, without the tree.
+  void VisitStaticSolids() {
+    for (uint32_t bits = mask_.value & impl_.StaticLayers(false).value; bits != 0; bits &= bits - 1)
+      for (uint32_t c : impl_.staticSolidsOn[std::countr_zero(bits)])
+        if (impl_.colliders[c].fixture != nullptr) Visit(c);
+  }
 
   bool Found() const { return found_; }
   float Distance() const { return best_; }
@@ -145,6 +152,11 @@ class RayVisitor {
   Vector3 normal_;
   ColliderId collider_;
 };
+
+/// Up to this many static solid colliders on a ray's layers are tried one by one
+/// rather than through the tree: a try whose box misses the ray costs a few dozen
+/// instructions, a walk of the tree several hundred.
+constexpr uint32_t kRayStaticSolidsWithoutTree = 16;
 
 bool Finite(const Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -203,12 +215,13 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
       tree.Query(&visitor, box);
     }
   };
-  if (AsksStatic(*impl_, mask, false)) {
+  if (impl_->StaticSolidCount(mask) > kRayStaticSolidsWithoutTree) {
     cast(impl_->Tree(false));
   } else {
-    // Only moving colliders can answer from the main tree (characters, say): a few,
-    // tried one by one rather than through the tree.
+    // Only moving colliders and a few static ones can answer from the main tree
+    // (characters, and the doors put on their layers): tried one by one.
     visitor.VisitMoving();
+    visitor.VisitStaticSolids();
   }
   if (triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) cast(impl_->Tree(true));
   if (!visitor.Found()) return false;

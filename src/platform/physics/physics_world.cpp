@@ -3,6 +3,7 @@
 
 #include "platform/physics/physics_world.h"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/log/log.h"
@@ -105,13 +106,34 @@ PlacedShape PhysicsWorld::Impl::Placed(const ColliderSlot& collider) const {
   return Place(collider.shape, BodyPosition(body), BodyYaw(body));
 }
 
-void PhysicsWorld::Impl::CountStatic(const ColliderSlot& collider, int delta) {
+void PhysicsWorld::Impl::CountStatic(uint32_t colliderIndex, int delta) {
+  ColliderSlot& collider = colliders[colliderIndex];
   const int kind = collider.isTrigger ? 1 : 0;
   uint32_t& count = staticLayerCount[kind][collider.layer];
   count = static_cast<uint32_t>(static_cast<int64_t>(count) + delta);
+  if (kind == 0) {
+    std::vector<uint32_t>& list = staticSolidsOn[collider.layer];
+    if (delta > 0) {
+      collider.listedAt = static_cast<uint32_t>(list.size());
+      list.push_back(colliderIndex);
+    } else {
+      const uint32_t last = list.back();
+      list[collider.listedAt] = last;
+      colliders[last].listedAt = collider.listedAt;
+      list.pop_back();
+      collider.listedAt = kNone;
+    }
+  }
   const LayerMask bit = LayerMask::Of(collider.layer);
   LayerMask& layers = staticLayers[kind];
   layers = count > 0 ? LayerMask(layers.value | bit.value) : LayerMask(layers.value & ~bit.value);
+}
+
+uint32_t PhysicsWorld::Impl::StaticSolidCount(LayerMask mask) const {
+  uint32_t n = 0;
+  for (uint32_t bits = mask.value & staticLayers[0].value; bits != 0; bits &= bits - 1)
+    n += staticLayerCount[0][std::countr_zero(bits)];
+  return n;
 }
 
 bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
@@ -318,7 +340,7 @@ void PhysicsWorld::SetType(PhysicsBodyId id, BodyType type) {
   // Between static and moving the colliders change Box2D body: rebuild them.
   for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) {
     m.DestroyFixture(m.colliders[i]);
-    m.CountStatic(m.colliders[i], isStatic ? 1 : -1);
+    m.CountStatic(i, isStatic ? 1 : -1);
   }
   if (isStatic) {
     m.world.DestroyBody(s->body);
@@ -453,7 +475,7 @@ ColliderId PhysicsWorld::AddCollider(PhysicsBodyId bodyId, const ColliderDesc& d
   c.userData = desc.userData;
   c.nextInBody = body->firstCollider;
   body->firstCollider = index;
-  if (body->type == BodyType::Static) m.CountStatic(c, 1);
+  if (body->type == BodyType::Static) m.CountStatic(index, 1);
   m.AttachFixture(index);
   return id;
 }
@@ -463,7 +485,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
   ColliderSlot* c = m.Collider(id);
   if (c == nullptr) return;
   m.DestroyFixture(*c);
-  if (m.IsStatic(*c)) m.CountStatic(*c, -1);
+  if (m.IsStatic(*c)) m.CountStatic(id.index, -1);
   BodySlot& body = m.bodies[c->body];
   for (uint32_t* link = &body.firstCollider; *link != kNone; link = &m.colliders[*link].nextInBody) {
     if (*link == id.index) {
@@ -502,9 +524,9 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   ColliderSlot* c = impl_->Collider(id);
   if (c == nullptr || layer < 0 || layer >= kLayerCount || c->layer == layer) return;
   const bool isStatic = impl_->IsStatic(*c);
-  if (isStatic) impl_->CountStatic(*c, -1);
+  if (isStatic) impl_->CountStatic(id.index, -1);
   c->layer = layer;
-  if (isStatic) impl_->CountStatic(*c, 1);
+  if (isStatic) impl_->CountStatic(id.index, 1);
   // Existing contacts are filtered again and new pairs looked for at the next step.
   // A fixture still to be made reads the layer when it is.
   impl_->Refilter(*c);
@@ -520,10 +542,10 @@ void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, bool isTr
   impl_->DestroyFixture(*c);
   // A static collider's layer is counted as solid or trigger: a change moves it over.
   const bool isStatic = impl_->IsStatic(*c);
-  if (isStatic) impl_->CountStatic(*c, -1);
+  if (isStatic) impl_->CountStatic(id.index, -1);
   c->shape = shape;
   c->isTrigger = isTrigger;
-  if (isStatic) impl_->CountStatic(*c, 1);
+  if (isStatic) impl_->CountStatic(id.index, 1);
   impl_->AttachFixture(id.index);
 }
 
