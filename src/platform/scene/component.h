@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/ref.h"
 #include "platform/routine/routine.h"
@@ -70,6 +71,11 @@ class Collider;
   uint32_t ComponentTypeId() const override {                            \
     return ::engine::ComponentTypeIdOf<Type>();                          \
   }                                                                      \
+  bool HearsTriggers() const override {                                  \
+    using Handler = void (::engine::Component::*)(::engine::Collider&);  \
+    return !std::is_same_v<decltype(&Type::OnTriggerEnter), Handler> ||  \
+           !std::is_same_v<decltype(&Type::OnTriggerExit), Handler>;     \
+  }                                                                      \
                                                                          \
  private:
 
@@ -89,6 +95,11 @@ class Component : public Object {
   virtual uint32_t ComponentTypeId() const = 0;
   /// ComponentTypeId(), read once when attached (kMaxComponentTypes before).
   uint32_t TypeId() const { return typeId_; }
+  /// Whether its class (or a base below Component) overrides OnTriggerEnter or
+  /// OnTriggerExit: the physics step calls only those. ENGINE_COMPONENT answers.
+  virtual bool HearsTriggers() const { return true; }
+  /// HearsTriggers(), read once when attached.
+  bool HearsTriggerCalls() const { return hearsTriggers_; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -157,6 +168,7 @@ class Component : public Object {
   bool behaviour_ = true;  ///< IsBehaviour(), read once when attached
   uint8_t wants_ = 0;
   uint32_t typeId_ = kMaxComponentTypes;
+  bool hearsTriggers_ = true;
   std::array<int32_t, kProcessKinds> listSlot_{-1, -1, -1};
   std::array<int32_t, kProcessKinds> listBucket_{-1, -1, -1};
 };

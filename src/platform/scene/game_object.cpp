@@ -69,6 +69,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.gameObject_ = this;
   c.behaviour_ = c.IsBehaviour();
   c.typeId_ = c.ComponentTypeId();
+  c.hearsTriggers_ = c.HearsTriggers();
   components_.push_back(std::move(component));
   if (transform_ == nullptr) transform_ = ComponentCast<Transform>(&c);
   Reshaped();
