@@ -112,7 +112,8 @@ class RayVisitor {
   /// The static solid colliders on the mask's layers, without the tree.
   void VisitStaticSolids() {
     for (uint32_t bits = mask_.value & impl_.StaticLayers(false).value; bits != 0; bits &= bits - 1)
-      for (uint32_t c : impl_.staticSolidsOn[std::countr_zero(bits)])
+      for (uint32_t c = impl_.firstStaticSolidOn[std::countr_zero(bits)]; c != kNone;
+           c = impl_.colliders[c].nextOnLayer)
         if (impl_.colliders[c].fixture != nullptr) Visit(c);
   }
 

@@ -3,6 +3,7 @@
 
 #include "platform/physics/physics_world.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -54,6 +55,7 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), triggerWorld(b2Vec2(0.0f
   survivors.reserve(kFixturesPerBucket);
   buckets.reserve(16);
   for (std::vector<uint32_t>& withRoom : bucketsWithRoom) withRoom.reserve(16);
+  std::fill(std::begin(firstStaticSolidOn), std::end(firstStaticSolidOn), kNone);
   bucketsToRebuild.reserve(16);
 }
 
@@ -112,16 +114,21 @@ void PhysicsWorld::Impl::CountStatic(uint32_t colliderIndex, int delta) {
   uint32_t& count = staticLayerCount[kind][collider.layer];
   count = static_cast<uint32_t>(static_cast<int64_t>(count) + delta);
   if (kind == 0) {
-    std::vector<uint32_t>& list = staticSolidsOn[collider.layer];
+    // The layer's list links through the slots: no room to grow in the middle of a race.
+    uint32_t& head = firstStaticSolidOn[collider.layer];
     if (delta > 0) {
-      collider.listedAt = static_cast<uint32_t>(list.size());
-      list.push_back(colliderIndex);
+      collider.prevOnLayer = kNone;
+      collider.nextOnLayer = head;
+      if (head != kNone) colliders[head].prevOnLayer = colliderIndex;
+      head = colliderIndex;
     } else {
-      const uint32_t last = list.back();
-      list[collider.listedAt] = last;
-      colliders[last].listedAt = collider.listedAt;
-      list.pop_back();
-      collider.listedAt = kNone;
+      if (collider.prevOnLayer != kNone) {
+        colliders[collider.prevOnLayer].nextOnLayer = collider.nextOnLayer;
+      } else {
+        head = collider.nextOnLayer;
+      }
+      if (collider.nextOnLayer != kNone) colliders[collider.nextOnLayer].prevOnLayer = collider.prevOnLayer;
+      collider.prevOnLayer = collider.nextOnLayer = kNone;
     }
   }
   const LayerMask bit = LayerMask::Of(collider.layer);

@@ -85,8 +85,9 @@ struct ColliderSlot {
   ColliderShape shape;
   PlacedShape placed;  ///< static colliders on a bucket: where the fixture puts the shape
   bool isTrigger = false;
-  bool pending = false;       ///< static: waits for its fixture (see FlushPending)
-  uint32_t listedAt = kNone;  ///< static solid colliders: place in `staticSolidsOn[layer]`
+  bool pending = false;          ///< static: waits for its fixture (see FlushPending)
+  uint32_t prevOnLayer = kNone;  ///< static solid colliders: their layer's list (firstStaticSolidOn)
+  uint32_t nextOnLayer = kNone;
   int layer = 0;
   uint64_t userData = 0;
 };
@@ -220,9 +221,10 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> nextPairs;
   std::vector<TriggerPair> lastFound;  ///< the last step's pairs as found, before sorting
   std::vector<TriggerEvent> events;
-  uint32_t staticLayerCount[2][kLayerCount] = {};     ///< solid, triggers
-  LayerMask staticLayers[2];                          ///< the layers whose count above is not zero
-  std::vector<uint32_t> staticSolidsOn[kLayerCount];  ///< by layer (ColliderSlot::listedAt)
+  uint32_t staticLayerCount[2][kLayerCount] = {};  ///< solid, triggers
+  LayerMask staticLayers[2];                       ///< the layers whose count above is not zero
+  /// By layer, the first of the static solid colliders linked through ColliderSlot::nextOnLayer.
+  uint32_t firstStaticSolidOn[kLayerCount];
 };
 
 }  // namespace engine
