@@ -102,19 +102,13 @@ struct Bucket {
   int Live() const { return fixtures - dead; }
 };
 
-/// Ordered and compared by the two ids only; the user data ride along. Each id reads
-/// as one number, index then generation, which orders ids as ColliderId does.
+/// Ordered and compared by the two ids only; the user data ride along.
 struct TriggerPair {
   ColliderId a;
   ColliderId b;
   uint64_t userDataA = 0;
   uint64_t userDataB = 0;
-  static uint64_t Key(ColliderId id) { return static_cast<uint64_t>(id.index) << 32 | id.generation; }
-  bool operator<(const TriggerPair& o) const {
-    const uint64_t ka = Key(a);
-    const uint64_t koa = Key(o.a);
-    return ka != koa ? ka < koa : Key(b) < Key(o.b);
-  }
+  bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };
 
