@@ -6,7 +6,8 @@
 namespace tilerush {
 
 engine::Renderer* BlinkColor::Mesh() const {
-  if (!mesh) const_cast<BlinkColor*>(this)->mesh = GetGameObject().GetComponent<engine::Renderer>();
+  if (engine::Renderer* r = mesh.Get()) return r;
+  const_cast<BlinkColor*>(this)->mesh = GetGameObject().GetComponent<engine::Renderer>();
   return mesh.Get();
 }
 

@@ -13,8 +13,13 @@ void InputController::Awake() {
 }
 
 toolkit::IInputsListener* InputController::Listener() const {
-  const auto* source = dynamic_cast<const IInputsListenerSource*>(core.Get());
-  return source != nullptr ? source->GetCurrentInputsListener() : nullptr;
+  const engine::Component* c = core.Get();
+  if (c == nullptr) return nullptr;
+  if (c->Id() != sourceOf_) {
+    sourceOf_ = c->Id();
+    source_ = dynamic_cast<const IInputsListenerSource*>(c);
+  }
+  return source_ != nullptr ? source_->GetCurrentInputsListener() : nullptr;
 }
 
 void InputController::Update() {

@@ -35,6 +35,10 @@ class InputControllerState : public engine::Component {
   /// Copies the base only: a copy starts with the initial state.
   InputControllerState(const InputControllerState& other) : engine::Component(other) {}
   bool downValid_ = false;
+  /// `core` seen as a listener source, found once per component it names (a
+  /// cross-cast, which would otherwise run on every frame a finger is down).
+  mutable engine::ObjectId sourceOf_;
+  mutable const IInputsListenerSource* source_ = nullptr;
 };
 
 class InputController : public InputControllerState {

@@ -158,7 +158,8 @@ void SpecialAttack::BuildPending(const Zone& zone) {
     if (collider == nullptr || !collider->IsInWorld() ||
         !TileMask.Contains(collider->GetGameObject().Layer()))
       continue;
-    pending_.push_back({tile, collider->WorldShape()});
+    const engine::PlacedShape shape = collider->WorldShape();
+    pending_.push_back({tile, shape, engine::FlatReach(shape)});
   }
 }
 
@@ -168,8 +169,15 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   if (zone == nullptr) return;
   // The owner may walk into another zone during the wave: its tiles are listed then.
   if (zone != pendingZone_) BuildPending(*zone);
+  // A tile whose centre lies, on the plane alone, beyond its reach plus the radius
+  // cannot be reached; the margin keeps a tile the exact test would take at its edge.
+  constexpr float kMargin = 1e-3f;
   for (size_t i = 0; i < pending_.size();) {
-    if (!engine::OverlapsSphere(pending_[i].shape, centre, radius)) {
+    const WaveTile& w = pending_[i];
+    const float dx = centre.x - w.shape.center.x;
+    const float dz = centre.z - w.shape.center.z;
+    const float limit = w.reach + radius + kMargin;
+    if (dx * dx + dz * dz > limit * limit || !engine::OverlapsSphere(w.shape, centre, radius)) {
       ++i;
       continue;
     }

@@ -79,9 +79,12 @@ class SpecialAttackState : public CoreBehaviour {
   /// The tiles of the owner's zone the wave has not reached yet, with their shapes:
   /// each step tests only these (a reached tile leaves the list), and no other zone's
   /// tile is looked at. Made at launch, and again when the owner changes zone.
+  /// `reach` (FlatReach of the shape) turns away at once the tiles clearly beyond
+  /// the wave's edge, most of them in most steps.
   struct WaveTile {
     Tile* tile;
     engine::PlacedShape shape;
+    float reach;
   };
   std::vector<WaveTile> pending_ = Reserved<WaveTile>(kHitSetCapacity);
   const Zone* pendingZone_ = nullptr;

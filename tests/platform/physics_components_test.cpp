@@ -43,6 +43,16 @@ class TriggerLog final : public Component {
   void OnTriggerExit(Collider& other) override { exited.push_back(other.GetGameObject().Name()); }
 };
 
+/// Hears exits through a handler it inherits (the class itself declares none).
+class ExitCounterBase : public Component {
+ public:
+  int exits = 0;
+  void OnTriggerExit(Collider&) override { ++exits; }
+};
+class ExitCounter final : public ExitCounterBase {
+  ENGINE_COMPONENT(ExitCounter)
+};
+
 class PhysicsComponentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,6 +127,9 @@ TEST_F(PhysicsComponentsTest, TriggerIsEnteredOnceWhileOverlappingAndBothSidesHe
   TriggerLog& tileLog = tile.AddComponent<TriggerLog>();
   GameObject& chara = Chara("Chara", 0, {-2, 0, 0});
   TriggerLog& charaLog = chara.AddComponent<TriggerLog>();  // on the body's object, not the trigger's
+  const ExitCounter& exitCounter = tile.AddComponent<ExitCounter>();
+  EXPECT_TRUE(exitCounter.HearsTriggerCalls());
+  EXPECT_FALSE(chara.GetComponent<Pusher>()->HearsTriggerCalls()) << "its handlers are Component's";
   chara.GetComponent<Pusher>()->velocity = {2, 0, 0};
   Frames(50);  // reaches the tile after about half a second
   chara.GetComponent<Pusher>()->velocity = {};
@@ -132,6 +145,7 @@ TEST_F(PhysicsComponentsTest, TriggerIsEnteredOnceWhileOverlappingAndBothSidesHe
   EXPECT_EQ(tileLog.exited, std::vector<std::string>{"CharaTrigger"});
   EXPECT_EQ(charaLog.exited, std::vector<std::string>{"Tile"});
   EXPECT_EQ(tileLog.entered.size(), 1u);
+  EXPECT_EQ(exitCounter.exits, 1);
 }
 
 TEST_F(PhysicsComponentsTest, AWorldOfStaticCollidersOnlyWaitsAndThenMeetsTheFirstBody) {

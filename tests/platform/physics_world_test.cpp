@@ -200,6 +200,21 @@ TEST_F(PhysicsWorldTest, RemovedColliderEndsItsPairsAndStaleIdsAreRefused) {
   EXPECT_FALSE(world.TriggerEvents()[0].entered);
   EXPECT_TRUE(world.TriggerEvents()[0].a == tile || world.TriggerEvents()[0].b == tile);
   EXPECT_EQ(world.TriggerPairCount(), 0u);
+  // A tile made again in the same slot under the body, within one step: the pairs are
+  // found in the same order as before, yet one ended and another began.
+  const ColliderId under = Tile(0, 0, true);
+  world.Step(kStep);
+  ASSERT_EQ(Entered(), 1);
+  world.Step(kStep);
+  EXPECT_TRUE(world.TriggerEvents().empty());
+  world.RemoveCollider(under);
+  const ColliderId again = Tile(0, 0, true);
+  ASSERT_EQ(again.index, under.index);
+  world.Step(kStep);
+  ASSERT_EQ(world.TriggerEvents().size(), 2u);
+  EXPECT_EQ(Entered(), 1);
+  EXPECT_EQ(Exited(), 1);
+  EXPECT_EQ(world.TriggerPairCount(), 1u);
 }
 
 TEST_F(PhysicsWorldTest, OverlapSphereFillsTheBufferAndDropsTheRest) {
@@ -321,8 +336,19 @@ TEST_F(PhysicsWorldTest, RaysForTheLayersOfMovingBodiesAlsoMeetStaticCollidersPu
   EXPECT_NEAR(nearest(), 2.9f, 1e-4f);
   world.SetLayer(barrier, kWallLayer);
   EXPECT_NEAR(nearest(), 5.5f, 1e-4f);
-  Wall(2, 0, 0.2f, 4, kCharaLayer);
+  const ColliderId near = Wall(2, 0, 0.2f, 4, kCharaLayer);
   EXPECT_NEAR(nearest(), 1.9f, 1e-4f);
+  // Many of them (through the tree), then few again: each removal keeps the others found.
+  std::vector<ColliderId> far;
+  for (int i = 0; i < 20; ++i) far.push_back(Wall(10.0f + static_cast<float>(i), 5, 0.2f, 1, kCharaLayer));
+  EXPECT_NEAR(nearest(), 1.9f, 1e-4f);
+  world.RemoveCollider(near);
+  EXPECT_NEAR(nearest(), 5.5f, 1e-4f);
+  world.SetLayer(barrier, kCharaLayer);
+  for (const ColliderId id : far) world.RemoveCollider(id);
+  EXPECT_NEAR(nearest(), 2.9f, 1e-4f);
+  world.SetLayer(barrier, kWallLayer);
+  EXPECT_NEAR(nearest(), 5.5f, 1e-4f);
 
   PhysicsWorld other;
   const PhysicsBodyId body = other.CreateBody({BodyType::Kinematic, {4, 0, 0}});
@@ -335,6 +361,61 @@ TEST_F(PhysicsWorldTest, RaysForTheLayersOfMovingBodiesAlsoMeetStaticCollidersPu
   other.DestroyBody(body);
   EXPECT_FALSE(other.Raycast({0, 1, 0}, {1, 0, 0}, 20, charas, &hit));
   world.DestroyBody(chara);
+}
+
+TEST_F(PhysicsWorldTest, RaysMeetMovingBodiesWhereTheyStandNowEvenAtTheirEdge) {
+  // The ray turns colliders away by their broad-phase box before their shape: a body
+  // moved without a step, a grazing ray and a slanted one must still be seen.
+  ColliderId capsule;
+  const PhysicsBodyId chara = Chara(3, 0, BodyType::Kinematic, kCharaLayer, &capsule);
+  const LayerMask charas = LayerMask::Of(kCharaLayer);
+  world.Step(kStep);
+  world.SetPose(chara, {3, 0, 4}, 0.0f);
+  RayHit hit;
+  EXPECT_FALSE(world.Raycast({0, 1, 0}, {1, 0, 0}, 10, charas)) << "where it stood";
+  ASSERT_TRUE(world.Raycast({0, 1, 4}, {1, 0, 0}, 10, charas, &hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+  EXPECT_TRUE(world.Raycast({0, 1, 4.499f}, {1, 0, 0}, 10, charas));
+  EXPECT_FALSE(world.Raycast({0, 1, 4.501f}, {1, 0, 0}, 10, charas));
+  ASSERT_TRUE(world.Raycast({0, 1, 0}, {3, 0, 4}, 10, charas, &hit));
+  EXPECT_EQ(hit.collider, capsule);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  EXPECT_FALSE(world.Raycast({0, 1, 0}, {3, 0, 4}, 4.49f, charas)) << "just short of it";
+}
+
+TEST(ColliderShapeTest, NoSphereReachesAShapeFromBeyondItsFlatReach) {
+  // What a wave relies on to pass tiles over: a sphere that reaches the shape has its
+  // centre within the shape's flat reach plus its radius, on the plane.
+  const std::array<PlacedShape, 4> shapes = {
+      Place(ColliderShape::Box({0, -0.1f, 0}, {1, 0.2f, 1}), {2, 0, 3}, 0.0f),
+      Place(ColliderShape::Box({0, 0.5f, 0}, {2, 1, 0.5f}), {-1, 0, 1}, 0.7f),
+      Place(ColliderShape::Capsule({0, 1, 0}, 0.5f, 2), {0, 0, 0}, 0.0f),
+      Place(ColliderShape::Sphere({0, 0.3f, 0}, 0.4f), {1, 0, -2}, 0.0f),
+  };
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    const PlacedShape& shape = shapes[k];
+    const float reach = FlatReach(shape);
+    for (int a = 0; a < 72; ++a) {
+      const float angle = static_cast<float>(a) * Mathf::PI / 36.0f;
+      for (const float radius : {0.1f, 1.0f, 3.0f}) {
+        // Centres a hair beyond reach + radius, at the shape's mid-height and on the floor.
+        const float r = reach + radius + 1e-3f;
+        for (const float y : {shape.center.y, 0.0f}) {
+          const Vector3 c{shape.center.x + r * std::cos(angle), y, shape.center.z + r * std::sin(angle)};
+          EXPECT_FALSE(OverlapsSphere(shape, c, radius)) << k << " " << a << " " << radius;
+        }
+      }
+    }
+    // The bound is tight: a round shape's side, an unturned box's corner.
+    if (shape.type != ColliderType::Box || shape.yaw == 0.0f) {
+      const float r = reach + 0.5f - 1e-3f;
+      const float angle =
+          shape.type == ColliderType::Box ? std::atan2(shape.halfExtents.z, shape.halfExtents.x) : 0.0f;
+      const Vector3 c{shape.center.x + r * std::cos(angle), shape.center.y,
+                      shape.center.z + r * std::sin(angle)};
+      EXPECT_TRUE(OverlapsSphere(shape, c, 0.5f)) << k;
+    }
+  }
 }
 
 // A removed static collider leaves its fixture behind until its bucket is rebuilt, which

@@ -430,3 +430,87 @@ TEST_F(SceneTest, SystemsAreFoundByTheirOwnTypeOrABaseAndAnswersFollowAddSystem)
   EXPECT_EQ(second.GetSystem<Counter>(), &own);
   EXPECT_EQ(scene.GetSystem<Counter>(), &fine);
 }
+
+namespace {
+class Greeter {
+ public:
+  virtual ~Greeter() = default;
+  virtual int Greet() const = 0;
+};
+class Animal : public Component {
+  ENGINE_COMPONENT(Animal)
+};
+class Dog : public Animal, public Greeter {
+  ENGINE_COMPONENT(Dog)
+ public:
+  int Greet() const override { return 7; }
+};
+class Stone : public Component {
+  ENGINE_COMPONENT(Stone)
+};
+}  // namespace
+
+TEST_F(SceneTest, LookupsByTypeGiveDynamicCastsAnswersEveryTimeTheyAreAsked) {
+  GameObject& go = scene.CreateGameObject("Kennel");
+  Stone& stone = go.AddComponent<Stone>();
+  Dog& dog = go.AddComponent<Dog>();
+  Animal& animal = go.AddComponent<Animal>();
+  Stone loose;  // never attached: no class id yet, answered by dynamic_cast
+  // Twice each: the first answer of a class is worked out, the second read back.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(go.GetComponent<Dog>(), &dog);
+    EXPECT_EQ(go.GetComponent<Animal>(), &dog);  // the first that is one, through its base
+    EXPECT_EQ(ComponentCast<Animal>(static_cast<Component*>(&animal)), &animal);
+    EXPECT_EQ(ComponentCast<Dog>(static_cast<Component*>(&animal)), nullptr);
+    EXPECT_EQ(ComponentCast<Animal>(static_cast<Component*>(&stone)), nullptr);
+    // An interface beside Component: a cross-cast that lands on the right subobject.
+    const Greeter* greeter = go.GetComponent<Greeter>();
+    ASSERT_EQ(greeter, static_cast<const Greeter*>(&dog));
+    EXPECT_EQ(greeter->Greet(), 7);
+    EXPECT_EQ(ComponentCast<Greeter>(static_cast<Component*>(&stone)), nullptr);
+    const Component& constDog = dog;
+    EXPECT_EQ(ComponentCast<Animal>(&constDog), static_cast<const Animal*>(&dog));
+    EXPECT_EQ(ComponentCast<Stone>(static_cast<Component*>(&loose)), &loose);
+    EXPECT_EQ(ComponentCast<Dog>(static_cast<Component*>(&loose)), nullptr);
+    std::vector<Animal*> animals;
+    go.GetComponents(animals);
+    EXPECT_EQ(animals, (std::vector<Animal*>{&dog, &animal}));
+  }
+  EXPECT_EQ(ComponentCast<Stone>(static_cast<Component*>(nullptr)), nullptr);
+  EXPECT_NE(dog.TypeId(), animal.TypeId());
+  EXPECT_EQ(loose.TypeId(), kMaxComponentTypes);
+}
+
+namespace {
+class PoseWatcher : public Component {
+  ENGINE_COMPONENT(PoseWatcher)
+ public:
+  int told = 0;
+  void OnEnable() override { GetGameObject().WatchTransform(true); }
+  void OnTransformChanged() override { ++told; }
+};
+}  // namespace
+
+TEST_F(SceneTest, AWorldPoseWrittenAgainUnchangedTellsNoWatcher) {
+  GameObject& parent = scene.CreateGameObject("Parent");
+  parent.GetTransform().SetPosition({1, 0, 0});
+  parent.GetTransform().SetRotation(Quaternion::Euler({0, 30, 0}));
+  GameObject& child = scene.CreateGameObject("Child", &parent.GetTransform());
+  PoseWatcher& w = child.AddComponent<PoseWatcher>();
+  Transform& t = child.GetTransform();
+  const Quaternion turn = Quaternion::Euler({0, 75, 0});
+  t.SetPosition({3, 0, 2});
+  t.SetRotation(turn);
+  EXPECT_EQ(w.told, 2);
+  t.SetPosition({3, 0, 2});
+  t.SetRotation(turn);
+  EXPECT_EQ(w.told, 2) << "the same local pose again";
+  // Once the parent has moved, the same world pose is a new local one.
+  parent.GetTransform().SetPosition({2, 0, 0});
+  EXPECT_EQ(w.told, 3);
+  t.SetPosition({3, 0, 2});
+  EXPECT_EQ(w.told, 4);
+  EXPECT_NEAR(t.Position().x, 3.0f, 1e-5f);
+  EXPECT_NEAR(t.Position().z, 2.0f, 1e-5f);
+}

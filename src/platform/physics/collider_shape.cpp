@@ -197,6 +197,12 @@ bool OverlapsSphere(const PlacedShape& shape, const Vector3& center, float radiu
   return false;
 }
 
+float FlatReach(const PlacedShape& shape) {
+  if (shape.type == ColliderType::Box)
+    return std::sqrt(shape.halfExtents.x * shape.halfExtents.x + shape.halfExtents.z * shape.halfExtents.z);
+  return shape.radius;
+}
+
 bool IntersectRay(const PlacedShape& shape, const Vector3& origin, const Vector3& direction,
                   float maxDistance, RayResult& out) {
   if (shape.type == ColliderType::Box) return RayBox(shape, origin, direction, maxDistance, out);

@@ -71,6 +71,11 @@ inline bool VerticalOverlap(const PlacedShape& a, const PlacedShape& b) {
 /// True when the sphere at `center` of `radius` reaches the shape (touching counts).
 bool OverlapsSphere(const PlacedShape& shape, const Vector3& center, float radius);
 
+/// How far the shape reaches from its centre on the floor plane (a box's half
+/// diagonal, a capsule's radius): a sphere whose centre lies farther than this plus
+/// its radius from the shape's centre, on the plane alone, cannot reach it.
+float FlatReach(const PlacedShape& shape);
+
 struct RayResult {
   float distance = 0.0f;
   Vector3 normal;

@@ -1,6 +1,7 @@
 // Sphere overlaps and rays. Box2D's broad phase finds the candidates on the floor
 // plane; the exact test is done in 3D on the collider's own shape, so height counts.
 
+#include <bit>
 #include <cmath>
 
 #include "platform/physics/physics_world.h"
@@ -79,7 +80,15 @@ class RayVisitor {
         maxDistance_(maxDistance),
         mask_(mask),
         triggers_(triggers),
-        best_(maxDistance) {}
+        best_(maxDistance) {
+    // The box of the whole ray on the plane, widened a little: a collider whose own
+    // box misses it cannot be hit, and is turned away before its shape is placed.
+    constexpr float kMargin = 1e-3f;
+    const b2Vec2 p1(origin.x, origin.z);
+    const b2Vec2 p2(origin.x + direction.x * maxDistance, origin.z + direction.z * maxDistance);
+    rayBox_.lowerBound = b2Min(p1, p2) - b2Vec2(kMargin, kMargin);
+    rayBox_.upperBound = b2Max(p1, p2) + b2Vec2(kMargin, kMargin);
+  }
 
   /// The tree the next callbacks come from.
   void From(const b2BroadPhase& tree) { tree_ = &tree; }
@@ -100,6 +109,13 @@ class RayVisitor {
       for (uint32_t c = impl_.bodies[body].firstCollider; c != kNone; c = impl_.colliders[c].nextInBody)
         if (impl_.colliders[c].fixture != nullptr) Visit(c);
   }
+  /// The static solid colliders on the mask's layers, without the tree.
+  void VisitStaticSolids() {
+    for (uint32_t bits = mask_.value & impl_.StaticLayers(false).value; bits != 0; bits &= bits - 1)
+      for (uint32_t c = impl_.firstStaticSolidOn[std::countr_zero(bits)]; c != kNone;
+           c = impl_.colliders[c].nextOnLayer)
+        if (impl_.colliders[c].fixture != nullptr) Visit(c);
+  }
 
   bool Found() const { return found_; }
   float Distance() const { return best_; }
@@ -113,6 +129,8 @@ class RayVisitor {
   void Visit(uint32_t index) {
     const ColliderSlot& c = impl_.colliders[index];
     if (!Accepts(c, mask_, triggers_)) return;
+    // A fixture's box holds its shape's footprint wherever its body stands now.
+    if (c.fixture != nullptr && !b2TestOverlap(c.fixture->GetAABB(0), rayBox_)) return;
     RayResult r;
     if (!IntersectRay(impl_.Placed(c), origin_, direction_, best_, r)) return;
     if (found_ && r.distance >= best_) return;
@@ -130,10 +148,16 @@ class RayVisitor {
   LayerMask mask_;
   QueryTriggers triggers_;
   float best_;
+  b2AABB rayBox_;
   bool found_ = false;
   Vector3 normal_;
   ColliderId collider_;
 };
+
+/// Up to this many static solid colliders on a ray's layers are tried one by one
+/// rather than through the tree: a try whose box misses the ray costs a few dozen
+/// instructions, a walk of the tree several hundred.
+constexpr uint32_t kRayStaticSolidsWithoutTree = 16;
 
 bool Finite(const Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -192,12 +216,13 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
       tree.Query(&visitor, box);
     }
   };
-  if (AsksStatic(*impl_, mask, false)) {
+  if (impl_->StaticSolidCount(mask) > kRayStaticSolidsWithoutTree) {
     cast(impl_->Tree(false));
   } else {
-    // Only moving colliders can answer from the main tree (characters, say): a few,
-    // tried one by one rather than through the tree.
+    // Only moving colliders and a few static ones can answer from the main tree
+    // (characters, and the doors put on their layers): tried one by one.
     visitor.VisitMoving();
+    visitor.VisitStaticSolids();
   }
   if (triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) cast(impl_->Tree(true));
   if (!visitor.Found()) return false;

@@ -257,7 +257,7 @@ void PhysicsWorld::Impl::SweepMovingBodies() {
   for (uint32_t k = 0; k < sweep.size(); ++k) bodies[sweep[k].body].sweepIndex = k;
 }
 
-void PhysicsWorld::Impl::CollectTriggerPairs() {
+bool PhysicsWorld::Impl::CollectTriggerPairs() {
   nextPairs.clear();
   SweepMovingBodies();
   // A body with many fixtures goes by groups, through both trees.
@@ -309,8 +309,13 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
         finder.Visit(c);
     }
   }
+  // Found in the same order as last step, they are last step's pairs: nothing began
+  // or ended (most steps; the bodies are walked in the same order every step).
+  if (nextPairs == lastFound) return false;
+  lastFound = nextPairs;
   std::sort(nextPairs.begin(), nextPairs.end());
   nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());
+  return true;
 }
 
 void PhysicsWorld::Impl::DiffTriggerPairs() {
@@ -342,8 +347,7 @@ void PhysicsWorld::Step(float dt) {
   // Without a kinematic or dynamic body nothing can move or touch: Box2D only takes
   // in new fixtures (a step of 0 s), instead of walking every static bucket body.
   if (dt > 0.0f) m.world.Step(m.moving.empty() ? 0.0f : dt, kVelocityIterations, kPositionIterations);
-  m.CollectTriggerPairs();
-  m.DiffTriggerPairs();
+  if (m.CollectTriggerPairs()) m.DiffTriggerPairs();
 }
 
 std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const {

@@ -136,15 +136,16 @@ void PhysicsSystem::DeliverTriggers() {
 
 namespace {
 
-/// Calls every active and enabled component of `target` with `other`. Everything is
+/// Calls every active and enabled component of `target` that hears triggers with
+/// `other` (the others' handlers are Component's, which do nothing). Everything is
 /// looked up again after each call: a handler may deactivate or destroy anything.
 void CallAll(const Ref<GameObject>& target, const Ref<Collider>& other, bool entered) {
+  GameObject* go = target.Get();
+  Collider* o = other.Get();
   for (size_t i = 0;; ++i) {
-    GameObject* go = target.Get();
-    Collider* o = other.Get();
     if (go == nullptr || o == nullptr || !go->ActiveInHierarchy() || i >= go->ComponentCount()) return;
     Component& c = go->ComponentAt(i);
-    if (!c.IsActiveAndEnabled()) continue;
+    if (!c.HearsTriggerCalls() || !c.IsActiveAndEnabled()) continue;
     try {
       if (entered)
         c.OnTriggerEnter(*o);
@@ -153,6 +154,8 @@ void CallAll(const Ref<GameObject>& target, const Ref<Collider>& other, bool ent
     } catch (const std::exception& ex) {
       Log::Exception(ex, &c);
     }
+    go = target.Get();
+    o = other.Get();
   }
 }
 

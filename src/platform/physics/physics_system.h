@@ -41,7 +41,13 @@ struct RaycastHit {
 class PhysicsSystem final : public SceneSystem {
  public:
   /// Keeps room for the queries of a typical frame (a few hundred results each).
-  PhysicsSystem() { scratch_.reserve(kQueryRoom); }
+  PhysicsSystem() {
+    scratch_.reserve(kQueryRoom);
+    // Room for the colliders and bodies moved in a frame: the first move in a race
+    // (perhaps well after its start, as unchanged poses tell nobody) allocates nothing.
+    dirtyBodies_.reserve(kDirtyRoom);
+    dirtyColliders_.reserve(kDirtyRoom);
+  }
 
   /// The scene's physics system, added on first use.
   static PhysicsSystem& Of(Scene& scene);
@@ -102,6 +108,7 @@ class PhysicsSystem final : public SceneSystem {
   std::vector<RigidBody*> dirtyBodies_;
   std::vector<Collider*> dirtyColliders_;
   static constexpr size_t kQueryRoom = 1024;
+  static constexpr size_t kDirtyRoom = 256;
   std::vector<ColliderId> scratch_;
   bool warnedOfDrops_ = false;
   bool autoSyncTransforms_ = false;

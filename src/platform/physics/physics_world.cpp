@@ -3,6 +3,8 @@
 
 #include "platform/physics/physics_world.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/log/log.h"
@@ -48,10 +50,12 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), triggerWorld(b2Vec2(0.0f
   colliders.Reserve(8192);
   pairs.reserve(1024);
   nextPairs.reserve(1024);
+  lastFound.reserve(1024);
   events.reserve(1024);
   survivors.reserve(kFixturesPerBucket);
   buckets.reserve(16);
   for (std::vector<uint32_t>& withRoom : bucketsWithRoom) withRoom.reserve(16);
+  std::fill(std::begin(firstStaticSolidOn), std::end(firstStaticSolidOn), kNone);
   bucketsToRebuild.reserve(16);
 }
 
@@ -104,13 +108,39 @@ PlacedShape PhysicsWorld::Impl::Placed(const ColliderSlot& collider) const {
   return Place(collider.shape, BodyPosition(body), BodyYaw(body));
 }
 
-void PhysicsWorld::Impl::CountStatic(const ColliderSlot& collider, int delta) {
+void PhysicsWorld::Impl::CountStatic(uint32_t colliderIndex, int delta) {
+  ColliderSlot& collider = colliders[colliderIndex];
   const int kind = collider.isTrigger ? 1 : 0;
   uint32_t& count = staticLayerCount[kind][collider.layer];
   count = static_cast<uint32_t>(static_cast<int64_t>(count) + delta);
+  if (kind == 0) {
+    // The layer's list links through the slots: no room to grow in the middle of a race.
+    uint32_t& head = firstStaticSolidOn[collider.layer];
+    if (delta > 0) {
+      collider.prevOnLayer = kNone;
+      collider.nextOnLayer = head;
+      if (head != kNone) colliders[head].prevOnLayer = colliderIndex;
+      head = colliderIndex;
+    } else {
+      if (collider.prevOnLayer != kNone) {
+        colliders[collider.prevOnLayer].nextOnLayer = collider.nextOnLayer;
+      } else {
+        head = collider.nextOnLayer;
+      }
+      if (collider.nextOnLayer != kNone) colliders[collider.nextOnLayer].prevOnLayer = collider.prevOnLayer;
+      collider.prevOnLayer = collider.nextOnLayer = kNone;
+    }
+  }
   const LayerMask bit = LayerMask::Of(collider.layer);
   LayerMask& layers = staticLayers[kind];
   layers = count > 0 ? LayerMask(layers.value | bit.value) : LayerMask(layers.value & ~bit.value);
+}
+
+uint32_t PhysicsWorld::Impl::StaticSolidCount(LayerMask mask) const {
+  uint32_t n = 0;
+  for (uint32_t bits = mask.value & staticLayers[0].value; bits != 0; bits &= bits - 1)
+    n += staticLayerCount[0][std::countr_zero(bits)];
+  return n;
 }
 
 bool PhysicsWorld::Impl::Filter::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
@@ -317,7 +347,7 @@ void PhysicsWorld::SetType(PhysicsBodyId id, BodyType type) {
   // Between static and moving the colliders change Box2D body: rebuild them.
   for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) {
     m.DestroyFixture(m.colliders[i]);
-    m.CountStatic(m.colliders[i], isStatic ? 1 : -1);
+    m.CountStatic(i, isStatic ? 1 : -1);
   }
   if (isStatic) {
     m.world.DestroyBody(s->body);
@@ -452,7 +482,7 @@ ColliderId PhysicsWorld::AddCollider(PhysicsBodyId bodyId, const ColliderDesc& d
   c.userData = desc.userData;
   c.nextInBody = body->firstCollider;
   body->firstCollider = index;
-  if (body->type == BodyType::Static) m.CountStatic(c, 1);
+  if (body->type == BodyType::Static) m.CountStatic(index, 1);
   m.AttachFixture(index);
   return id;
 }
@@ -462,7 +492,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
   ColliderSlot* c = m.Collider(id);
   if (c == nullptr) return;
   m.DestroyFixture(*c);
-  if (m.IsStatic(*c)) m.CountStatic(*c, -1);
+  if (m.IsStatic(*c)) m.CountStatic(id.index, -1);
   BodySlot& body = m.bodies[c->body];
   for (uint32_t* link = &body.firstCollider; *link != kNone; link = &m.colliders[*link].nextInBody) {
     if (*link == id.index) {
@@ -501,9 +531,9 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
   ColliderSlot* c = impl_->Collider(id);
   if (c == nullptr || layer < 0 || layer >= kLayerCount || c->layer == layer) return;
   const bool isStatic = impl_->IsStatic(*c);
-  if (isStatic) impl_->CountStatic(*c, -1);
+  if (isStatic) impl_->CountStatic(id.index, -1);
   c->layer = layer;
-  if (isStatic) impl_->CountStatic(*c, 1);
+  if (isStatic) impl_->CountStatic(id.index, 1);
   // Existing contacts are filtered again and new pairs looked for at the next step.
   // A fixture still to be made reads the layer when it is.
   impl_->Refilter(*c);
@@ -519,10 +549,10 @@ void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, bool isTr
   impl_->DestroyFixture(*c);
   // A static collider's layer is counted as solid or trigger: a change moves it over.
   const bool isStatic = impl_->IsStatic(*c);
-  if (isStatic) impl_->CountStatic(*c, -1);
+  if (isStatic) impl_->CountStatic(id.index, -1);
   c->shape = shape;
   c->isTrigger = isTrigger;
-  if (isStatic) impl_->CountStatic(*c, 1);
+  if (isStatic) impl_->CountStatic(id.index, 1);
   impl_->AttachFixture(id.index);
 }
 

@@ -85,7 +85,9 @@ struct ColliderSlot {
   ColliderShape shape;
   PlacedShape placed;  ///< static colliders on a bucket: where the fixture puts the shape
   bool isTrigger = false;
-  bool pending = false;  ///< static: waits for its fixture (see FlushPending)
+  bool pending = false;          ///< static: waits for its fixture (see FlushPending)
+  uint32_t prevOnLayer = kNone;  ///< static solid colliders: their layer's list (firstStaticSolidOn)
+  uint32_t nextOnLayer = kNone;
   int layer = 0;
   uint64_t userData = 0;
 };
@@ -174,14 +176,18 @@ struct PhysicsWorld::Impl {
   void RebuildBucket(uint32_t bucketIndex);
 
   // Layers held by static colliders, solid and triggers apart, so that a query can
-  // skip a tree that holds nothing it asks for.
-  void CountStatic(const ColliderSlot& collider, int delta);
+  // skip a tree that holds nothing it asks for; the solid ones are listed by layer, so
+  // that a ray for layers with a few of them (characters' layers, which only doors
+  // join) tries those rather than walking the tree.
+  void CountStatic(uint32_t colliderIndex, int delta);
+  uint32_t StaticSolidCount(LayerMask mask) const;
   LayerMask StaticLayers(bool triggers) const { return staticLayers[triggers ? 1 : 0]; }
   bool IsStatic(const ColliderSlot& collider) const { return bodies[collider.body].type == BodyType::Static; }
 
   // Step.
   void ApplyPendingMoves(float dt);
-  void CollectTriggerPairs();
+  /// Fills `nextPairs`, sorted; false when they are `pairs` again (and `nextPairs` unsorted).
+  bool CollectTriggerPairs();
   /// Fills `sweep` with the moving bodies' boxes, sorted.
   void SweepMovingBodies();
   void DiffTriggerPairs();
@@ -207,9 +213,12 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> pendingFixtures;
   std::vector<TriggerPair> pairs;  ///< overlapping after the last step, sorted
   std::vector<TriggerPair> nextPairs;
+  std::vector<TriggerPair> lastFound;  ///< the last step's pairs as found, before sorting
   std::vector<TriggerEvent> events;
   uint32_t staticLayerCount[2][kLayerCount] = {};  ///< solid, triggers
   LayerMask staticLayers[2];                       ///< the layers whose count above is not zero
+  /// By layer, the first of the static solid colliders linked through ColliderSlot::nextOnLayer.
+  uint32_t firstStaticSolidOn[kLayerCount];
 };
 
 }  // namespace engine

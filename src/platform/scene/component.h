@@ -45,9 +45,11 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/ref.h"
 #include "platform/routine/routine.h"
+#include "platform/scene/component_cast.h"
 #include "platform/scene/lifecycle.h"
 
 namespace engine {
@@ -66,6 +68,14 @@ class Collider;
   std::string_view TypeName() const override {                           \
     return #Type;                                                        \
   }                                                                      \
+  uint32_t ComponentTypeId() const override {                            \
+    return ::engine::ComponentTypeIdOf<Type>();                          \
+  }                                                                      \
+  bool HearsTriggers() const override {                                  \
+    using Handler = void (::engine::Component::*)(::engine::Collider&);  \
+    return !std::is_same_v<decltype(&Type::OnTriggerEnter), Handler> ||  \
+           !std::is_same_v<decltype(&Type::OnTriggerExit), Handler>;     \
+  }                                                                      \
                                                                          \
  private:
 
@@ -81,6 +91,15 @@ class Component : public Object {
   std::string_view DebugName() const override;
   virtual std::string_view TypeName() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  /// The dense id of its class (see component_cast.h).
+  virtual uint32_t ComponentTypeId() const = 0;
+  /// ComponentTypeId(), read once when attached (kMaxComponentTypes before).
+  uint32_t TypeId() const { return typeId_; }
+  /// Whether its class (or a base below Component) overrides OnTriggerEnter or
+  /// OnTriggerExit: the physics step calls only those. ENGINE_COMPONENT answers.
+  virtual bool HearsTriggers() const { return true; }
+  /// HearsTriggers(), read once when attached.
+  bool HearsTriggerCalls() const { return hearsTriggers_; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -148,6 +167,8 @@ class Component : public Object {
   bool destroying_ = false;
   bool behaviour_ = true;  ///< IsBehaviour(), read once when attached
   uint8_t wants_ = 0;
+  uint32_t typeId_ = kMaxComponentTypes;
+  bool hearsTriggers_ = true;
   std::array<int32_t, kProcessKinds> listSlot_{-1, -1, -1};
   std::array<int32_t, kProcessKinds> listBucket_{-1, -1, -1};
 };

@@ -68,8 +68,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
   c.behaviour_ = c.IsBehaviour();
+  c.typeId_ = c.ComponentTypeId();
+  c.hearsTriggers_ = c.HearsTriggers();
   components_.push_back(std::move(component));
-  if (transform_ == nullptr) transform_ = dynamic_cast<Transform*>(&c);
+  if (transform_ == nullptr) transform_ = ComponentCast<Transform>(&c);
   Reshaped();
   if (!isTemplate_ && activeInHierarchy_ && !destroyQueued_) scene_->ActivateComponent(c);
 }

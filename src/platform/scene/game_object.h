@@ -10,7 +10,8 @@
 //                                     never awoken or updated, only cloned
 //   AddComponent<T>(args...)          owned by the object; Awake at once when live
 //   GetComponent<T>() / ...InChildren / ...InParent   lookups by type (dynamic type,
-//                                     interfaces included); the plural forms fill a vector
+//                                     interfaces included; ComponentCast, so that a
+//                                     miss costs a table read); plural forms fill a vector
 //
 // Objects are created and destroyed through their Scene; a destroyed object stays
 // readable until the end of the frame, and every Ref to it reads empty afterwards.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/scene/component_cast.h"
 
 namespace engine {
 
@@ -63,13 +65,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
   /// This object first, then its descendants depth first. Without `includeInactive`
   /// only objects active in the hierarchy are searched.

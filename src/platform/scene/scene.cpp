@@ -198,7 +198,7 @@ void Scene::Destroy(GameObject& object) {
 }
 
 void Scene::Destroy(Component& component) {
-  if (dynamic_cast<Transform*>(&component) != nullptr) {
+  if (ComponentCast<Transform>(&component) != nullptr) {
     Log::Error("A Transform cannot be destroyed; destroy its object instead", &component);
     return;
   }
@@ -225,7 +225,7 @@ void Scene::FlushDestroyed() {
 
 void Scene::DestroyImmediate(Component& c) {
   if (c.destroying_) return;
-  if (dynamic_cast<Transform*>(&c) != nullptr) {
+  if (ComponentCast<Transform>(&c) != nullptr) {
     Log::Error("A Transform cannot be destroyed; destroy its object instead", &c);
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/scene/transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -66,14 +67,26 @@ Vector3 Transform::LossyScale() const {
   return World().lossyScale;
 }
 
+namespace {
+/// The same bits: writing them again would change nothing, so nobody is told.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetPosition(const Vector3& p) {
-  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+  const Vector3 local = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+  if (SameBits(local, localPosition_)) return;
+  localPosition_ = local;
   Changed();
 }
 
 void Transform::SetRotation(const Quaternion& r) {
   const Quaternion n = r.Normalized();
-  localRotation_ = parent_ != nullptr ? (parent_->Rotation().Inverse() * n).Normalized() : n;
+  const Quaternion local = parent_ != nullptr ? (parent_->Rotation().Inverse() * n).Normalized() : n;
+  if (SameBits(local, localRotation_)) return;
+  localRotation_ = local;
   Changed();
 }
 

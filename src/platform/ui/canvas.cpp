@@ -48,7 +48,7 @@ int Canvas::EffectiveSortingOrder() const {
 }
 
 RectTransform* Canvas::Rect() const {
-  return dynamic_cast<RectTransform*>(&GetTransform());
+  return ComponentCast<RectTransform>(&GetTransform());
 }
 
 float Canvas::ComputeScale() const {

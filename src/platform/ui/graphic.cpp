@@ -8,7 +8,7 @@
 namespace engine {
 
 RectTransform* Graphic::Rect() const {
-  return dynamic_cast<RectTransform*>(&GetTransform());
+  return ComponentCast<RectTransform>(&GetTransform());
 }
 
 Canvas* Graphic::GetCanvas() const {

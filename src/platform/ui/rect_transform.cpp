@@ -15,7 +15,7 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 }  // namespace
 
 RectTransform* RectTransform::ParentRect() const {
-  return dynamic_cast<RectTransform*>(Parent());
+  return ComponentCast<RectTransform>(Parent());
 }
 
 UIRect RectTransform::ParentRectOrEmpty() const {
@@ -48,13 +48,13 @@ void RectTransform::ApplyLocalPosition() {
 void RectTransform::SyncSubtree() const {
   SyncFromLocalPosition();
   for (int i = 0; i < ChildCount(); ++i)
-    if (const auto* child = dynamic_cast<const RectTransform*>(GetChild(i))) child->SyncSubtree();
+    if (const auto* child = ComponentCast<const RectTransform>(GetChild(i))) child->SyncSubtree();
 }
 
 void RectTransform::ApplySubtree() {
   ApplyLocalPosition();
   for (int i = 0; i < ChildCount(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) child->ApplySubtree();
+    if (auto* child = ComponentCast<RectTransform>(GetChild(i))) child->ApplySubtree();
 }
 
 template <class F>

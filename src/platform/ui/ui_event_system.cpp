@@ -15,7 +15,7 @@ Component* FindHandler(GameObject* go) {
   for (; go != nullptr; go = go->ParentObject())
     for (size_t i = 0; i < go->ComponentCount(); ++i) {
       Component& c = go->ComponentAt(i);
-      if (dynamic_cast<Handler*>(&c) != nullptr && c.IsActiveAndEnabled()) return &c;
+      if (ComponentCast<Handler>(&c) != nullptr && c.IsActiveAndEnabled()) return &c;
     }
   return nullptr;
 }

@@ -27,16 +27,16 @@ class Walker {
     for (size_t i = 0; i < go.ComponentCount(); ++i) {
       Component& c = go.ComponentAt(i);
       if (!c.Enabled()) continue;
-      if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas != nullptr && !isRoot) {
+      if (auto* canvas = ComponentCast<Canvas>(&c); canvas != nullptr && !isRoot) {
         state.canvas = canvas;
         if (canvas->overrideSorting) state.sortingOrder = canvas->sortingOrder;
-      } else if (auto* group = dynamic_cast<CanvasGroup*>(&c)) {
+      } else if (auto* group = ComponentCast<CanvasGroup>(&c)) {
         state.blocks =
             group->ignoreParentGroups ? group->blocksRaycasts : state.blocks && group->blocksRaycasts;
       }
     }
     for (size_t i = 0; i < go.ComponentCount(); ++i)
-      if (auto* g = dynamic_cast<Graphic*>(&go.ComponentAt(i))) Test(*g, state);
+      if (auto* g = ComponentCast<Graphic>(&go.ComponentAt(i))) Test(*g, state);
     const Transform& t = go.GetTransform();
     for (int i = 0; i < t.ChildCount(); ++i) Walk(t.GetChild(i)->GetGameObject(), state, false);
   }

@@ -48,6 +48,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (std::isnan(time)) return keys_.front().value;
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
+  // Two keys (most curves): `time` lies between them.
+  if (keys_.size() == 2) return Hermite(keys_[0], keys_[1], time);
   // The first key strictly after `time`; the segment starts one before it.
   const auto next = std::upper_bound(keys_.begin(), keys_.end(), Keyframe(time, 0.0f), ByTime);
   return Hermite(*(next - 1), *next, time);

@@ -29,7 +29,7 @@ void PooledObjectState::ListenerCache::Refresh(const engine::GameObject& root) {
   found.clear();
   root.GetComponentsInChildren<engine::Component>(found, true);
   for (engine::Component* c : found)
-    if (auto* listener = dynamic_cast<PooledObjectListener*>(c))
+    if (auto* listener = engine::ComponentCast<PooledObjectListener>(c))
       listeners.push_back({engine::Ref<engine::Component>(c), listener, &c->GetGameObject()});
   found.clear();
 }

@@ -197,7 +197,7 @@ T* PoolsManager::MatchingComponent(const engine::GameObject& source, const T& co
   // a reused clone's components have changed since.
   for (size_t i = 0; i < source.ComponentCount() && i < clone.ComponentCount(); ++i)
     if (&source.ComponentAt(i) == static_cast<const engine::Component*>(&component))
-      if (T* match = dynamic_cast<T*>(&clone.ComponentAt(i))) return match;
+      if (T* match = engine::ComponentCast<T>(&clone.ComponentAt(i))) return match;
   return clone.GetComponent<T>();
 }
 
