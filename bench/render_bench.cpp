@@ -45,6 +45,17 @@ namespace {
 
 using namespace tilerush;
 using Clock = std::chrono::steady_clock;
+
+/// The middle of the frame times (sorts them); 0 for none.
+double Median(std::vector<double>& times) {
+  if (times.empty()) return 0.0;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+double PerFrame(long long count, int64_t frames) {
+  return frames > 0 ? static_cast<double>(count) / static_cast<double>(frames) : 0.0;
+}
 constexpr uint32_t kSeed = 2024;
 
 struct DrawnRace {
@@ -80,6 +91,14 @@ struct DrawnRace {
     host->Frame();
     core.Go();
     for (int i = 0; i < 30; ++i) host->Frame();
+  }
+
+  /// The next frame of the race, untimed: a new level once one ends, the wave kept going.
+  void Advance() {
+    if (Over()) Restart();
+    KeepWave();
+    bot.Tick();
+    race.Scene().RunFrame(1.0 / 60.0);
   }
 
   bool Over() const {
@@ -132,10 +151,7 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (drawn.Over()) drawn.Restart();
-    drawn.KeepWave();
-    drawn.bot.Tick();
-    drawn.race.Scene().RunFrame(1.0 / 60.0);
+    drawn.Advance();
     glFinish();  // the previous frame's GPU work stays out of this one
     state.ResumeTiming();
     const long long before = bench::Allocations();
@@ -151,17 +167,14 @@ void BM_RenderRaceFrame(benchmark::State& state) {
       times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     ++frames;
   }
-  std::sort(times.begin(), times.end());
-  state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
+  state.counters["median_us"] = Median(times);
   state.counters["draw_calls"] = renderer.Stats().drawCalls;
   state.counters["tiles"] = renderer.Stats().keptInstances;
-  state.counters["rebuilds_per_frame"] =
-      frames > 0 ? static_cast<double>(renderer.Stats().rebuilds) / static_cast<double>(frames) : 0.0;
+  state.counters["rebuilds_per_frame"] = PerFrame(renderer.Stats().rebuilds, frames);
   state.counters["instances"] = renderer.Stats().instances;
   state.counters["triangles"] = renderer.Stats().triangles;
   state.counters["vertices"] = renderer.Stats().vertices;
-  state.counters["allocs_per_frame"] =
-      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["allocs_per_frame"] = PerFrame(allocations, frames);
 }
 BENCHMARK(BM_RenderRaceFrame)
     ->ArgName("tiles")
@@ -191,10 +204,7 @@ void BM_GatherRaceFrame(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (drawn.Over()) drawn.Restart();
-    drawn.KeepWave();
-    drawn.bot.Tick();
-    drawn.race.Scene().RunFrame(1.0 / 60.0);
+    drawn.Advance();
     state.ResumeTiming();
     const long long before = bench::Allocations();
     const auto start = Clock::now();
@@ -205,10 +215,8 @@ void BM_GatherRaceFrame(benchmark::State& state) {
     if (times.size() < times.capacity())
       times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  std::sort(times.begin(), times.end());
-  state.counters["median_us"] = times.empty() ? 0.0 : times[times.size() / 2];
-  state.counters["allocs_per_frame"] =
-      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["median_us"] = Median(times);
+  state.counters["allocs_per_frame"] = PerFrame(allocations, frames);
 }
 BENCHMARK(BM_GatherRaceFrame)
     ->ArgName("tiles")

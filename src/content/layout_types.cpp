@@ -108,8 +108,6 @@ void RegisterReveal() {
     auto& reveal = object.AddComponent<toolkit::UIRevealAfter>();
     Optional(fields, "delay", reveal.delay, NonNegative("delay"));
     Optional(fields, "fade", reveal.fade, NonNegative("fade"));
-    auto* group = object.GetComponent<engine::CanvasGroup>();
-    reveal.group = group != nullptr ? group : &object.AddComponent<engine::CanvasGroup>();
     return reveal;
   };
   RegisterLayoutComponent("UIRevealAfter", std::move(type));
