@@ -6,7 +6,9 @@
 //                        plays the player, its wave kept expanding: particles, flips,
 //                        colour fades). Only the renderer's call is timed (the scene's
 //                        frame runs untimed); the GPU's work is not waited for.
-//                        "median_us": target at most 500. "draw_calls": target at
+//                        "median_us": wall-clock, target at most 500; "cpu_us": the
+//                        calling thread's CPU time alone (no waiting, no time lost
+//                        to other processes). "draw_calls": target at
 //                        most 40. "allocs_per_frame": target 0 (frames that rebuild the
 //                        kept lists for a new level's renderers are left out).
 //                        tiles:20000 adds kept tiles to reach 20,000: targets at most
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -51,6 +54,13 @@ double Median(std::vector<double>& times) {
   if (times.empty()) return 0.0;
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+/// CPU time of the calling thread (not the rasteriser's threads, nor time waiting).
+double ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
 double PerFrame(long long count, int64_t frames) {
@@ -145,8 +155,9 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   host.Frame();
   engine::SceneRenderer& renderer = host.Renderer();
   const engine::ViewportRect viewport = host.Viewport();
-  std::vector<double> times;
+  std::vector<double> times, cpuTimes;
   times.reserve(1 << 16);
+  cpuTimes.reserve(1 << 16);
   long long allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
@@ -157,17 +168,22 @@ void BM_RenderRaceFrame(benchmark::State& state) {
     const long long before = bench::Allocations();
     const int rebuildsBefore = renderer.Stats().rebuilds;
     const auto start = Clock::now();
+    const double cpuStart = ThreadCpuMicros();
     renderer.Render(drawn.race.Scene(), viewport.x, viewport.y, viewport.width, viewport.height,
                     host.DrawableWidth(), host.DrawableHeight());
     glFlush();
+    const double cpuEnd = ThreadCpuMicros();
     const auto end = Clock::now();
     // A frame that rebuilds the kept lists (a new level's renderers) may grow them.
     if (renderer.Stats().rebuilds == rebuildsBefore) allocations += bench::Allocations() - before;
-    if (times.size() < times.capacity())
+    if (times.size() < times.capacity()) {
       times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      cpuTimes.push_back(cpuEnd - cpuStart);
+    }
     ++frames;
   }
   state.counters["median_us"] = Median(times);
+  state.counters["cpu_us"] = Median(cpuTimes);
   state.counters["draw_calls"] = renderer.Stats().drawCalls;
   state.counters["tiles"] = renderer.Stats().keptInstances;
   state.counters["rebuilds_per_frame"] = PerFrame(renderer.Stats().rebuilds, frames);

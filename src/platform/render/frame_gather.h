@@ -48,7 +48,7 @@ class FrameGather {
   static constexpr int kFigureLods = 4;
   static constexpr int kLodSegments[kFigureLods] = {6, 10, 16, 24};
   /// The largest step a silhouette may show, in pixels, when choosing a level.
-  static constexpr float kSilhouetteError = 0.5f;
+  static constexpr float kSilhouetteError = 1.0f;
 
   struct Output {
     std::vector<RenderInstance> kept[kMeshKinds];

@@ -41,7 +41,8 @@ struct SceneRenderer::Impl {
   RenderStats stats;
   bool ready = false;
 
-  void UploadKept();
+  /// Everything the frame sends to the GPU, before anything of it is drawn.
+  void Upload();
   /// One draw, counted in the stats.
   template <class Mesh>
   void Submit(const Mesh& mesh, size_t first, size_t count);
@@ -91,7 +92,7 @@ const RenderStats& SceneRenderer::Stats() const {
   return impl_->stats;
 }
 
-void SceneRenderer::Impl::UploadKept() {
+void SceneRenderer::Impl::Upload() {
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
     const auto& list = frame.kept[k];
     if (frame.keptReset) {
@@ -103,6 +104,10 @@ void SceneRenderer::Impl::UploadKept() {
     }
     kept[k].Upload();
   }
+  for (int k = 0; k < FrameGather::kMeshKinds; ++k) moving[k].Write(0, frame.moving[k]);
+  for (int p = 0; p < FrameGather::kFigureParts; ++p)
+    for (int lod = 0; lod < FrameGather::kFigureLods; ++lod) figure[p][lod].Write(0, frame.figure[p][lod]);
+  flats.Write(0, frame.flat);
 }
 
 template <class Mesh>
@@ -141,19 +146,10 @@ void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vecto
   }
   lit.Use();
   SetLight(litUniforms, viewProjection, eye);
-  for (int k = 0; k < FrameGather::kMeshKinds; ++k) {
-    const auto& list = frame.moving[k];
-    if (list.empty()) continue;
-    moving[k].Write(0, list);
-    Submit(moving[k], 0, list.size());
-  }
+  for (int k = 0; k < FrameGather::kMeshKinds; ++k) Submit(moving[k], 0, frame.moving[k].size());
   for (int p = 0; p < FrameGather::kFigureParts; ++p)
-    for (int lod = 0; lod < FrameGather::kFigureLods; ++lod) {
-      const auto& list = frame.figure[p][lod];
-      if (list.empty()) continue;
-      figure[p][lod].Write(0, list);
-      Submit(figure[p][lod], 0, list.size());
-    }
+    for (int lod = 0; lod < FrameGather::kFigureLods; ++lod)
+      Submit(figure[p][lod], 0, frame.figure[p][lod].size());
   if (!frame.flat.empty()) {
     flat.Use();
     glUniformMatrix4fv(flatUniforms.viewProjection, 1, GL_FALSE, viewProjection.Data());
@@ -161,7 +157,6 @@ void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vecto
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    flats.Write(0, frame.flat);
     Submit(flats, 0, frame.flat.size());
   }
   glDepthMask(GL_TRUE);
@@ -181,27 +176,34 @@ void SceneRenderer::Render(Scene& scene, int viewportX, int viewportY, int viewp
   s.stats.rebuilds = rebuilds;
   if (!s.ready) return;
   const int w = std::max(viewportWidth, 1), h = std::max(viewportHeight, 1);
-  // The bars outside the viewport are black; the viewport takes the camera's background.
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, std::max(drawableWidth, 1), std::max(drawableHeight, 1));
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Camera* camera = Camera::Main(scene);
-  glViewport(viewportX, viewportY, w, h);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(viewportX, viewportY, w, h);
-  const Color background = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.0f);
-  glClearColor(background.r, background.g, background.b, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Matrix4x4 viewProjection;
   if (camera != nullptr) {
-    const Matrix4x4 viewProjection = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) *
-                                     camera->RenderWorldToCameraMatrix();
+    viewProjection = camera->ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) *
+                     camera->RenderWorldToCameraMatrix();
     s.gather.Gather(scene, *camera, viewProjection, s.style, s.frame, static_cast<float>(h));
     if (s.frame.keptReset) ++s.stats.rebuilds;
-    s.UploadKept();
     s.stats.rewrittenInstances = s.gather.RewrittenLastFrame();
-    s.DrawWorld(viewProjection, InterpolatedPose::RenderPositionOf(camera->GetTransform()));
+    s.Upload();
   }
+  // The bars outside the viewport are black; the viewport takes the camera's background.
+  // Without bars one clear does: a software rasteriser clears a whole target for
+  // almost nothing, a scissored part of it by drawing.
+  const Color background = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.0f);
+  glDisable(GL_SCISSOR_TEST);
+  const bool bars = viewportX != 0 || viewportY != 0 || w != drawableWidth || h != drawableHeight;
+  if (bars) {
+    glViewport(0, 0, std::max(drawableWidth, 1), std::max(drawableHeight, 1));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewportX, viewportY, w, h);
+  }
+  glViewport(viewportX, viewportY, w, h);
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera != nullptr)
+    s.DrawWorld(viewProjection, InterpolatedPose::RenderPositionOf(camera->GetTransform()));
   glDisable(GL_SCISSOR_TEST);
 }
 
