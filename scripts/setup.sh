@@ -12,6 +12,11 @@ PACKAGES=(
   libepoxy-dev libfreetype-dev libharfbuzz-dev fonts-comfortaa fonts-droid-fallback
 )
 
+# The browser tests (tests/browser/): headless Chromium, and npm for the pinned puppeteer-core.
+PACKAGES+=(chromium)
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+
 missing=()
 for pkg in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then

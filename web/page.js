@@ -1,16 +1,18 @@
 // The page around the game: the loading screen and its progress bar, the message shown when the game
-// cannot run, the guards that keep the page still under a finger, the safe area, and the service
-// worker that lets the game start offline after the first visit.
+// cannot run, the guards that keep the page still under a finger, and the service worker that lets
+// the game start offline after the first visit.
 //
-// What the game's code finds here (window.tilerushPage):
-//   firstFrame()          the game has drawn its first frame: the loading screen goes away
-//   fatal(message)        the game cannot go on (a damaged data file, ...): the message replaces the canvas
-//   safeArea()            the screen's safe-area insets in CSS pixels, {top, right, bottom, left}
-//   language()            the page's language code (the URL's ?lang= first, then the browser's)
-//   state()               'download', 'starting', 'running' or 'stopped' (a problem is shown)
-// The engine's Module object is set up here before the engine's script runs; page.js uses its
-// instantiateWasm (to count the bytes of the download), setStatus (the data package's progress),
-// monitorRunDependencies, postMainLoop (first frame when the game says nothing), onAbort, print and printErr.
+// The game's side of the contract is written down in src/platform/host/web_page.h. From here:
+//   Module.onFirstFrame() and the window event "tilerush-first-frame": the loading screen goes away
+//   tilerushFatal(message)   the game cannot go on (a damaged data file, ...): the message replaces
+//                            the canvas, with a button to reload
+//   Module.setStatus, Module.monitorRunDependencies   the data package's progress
+//   Module.instantiateWasm   page.js fetches the engine itself to count its bytes as they arrive
+//   Module.onAbort           a crash of the engine is shown as a problem too
+//   ?autoplay=1              the bot plays the player (the desktop's --autoplay), for the figures
+// And for the page's own tests (window.tilerushPage): state() is 'download', 'starting', 'running'
+// or 'stopped' (a problem is shown); build() this build's hash; safeArea() the insets in CSS px;
+// language() the page's language (the URL's ?lang= first, then the browser's).
 (function () {
   'use strict';
 
@@ -23,7 +25,7 @@
       noWebglDetail: 'Tilerush draws with WebGL 2, which this browser has switched off or does not offer. ' +
         'Update the browser, switch on hardware acceleration in its settings, or try another browser.',
       download: 'The game could not be downloaded. Check the connection, then reload.',
-      damaged: 'The game\'s files are damaged', stopped: 'The game stopped unexpectedly.',
+      stopped: 'The game stopped unexpectedly.',
     },
     fr: {
       loading: 'Chargement', starting: 'Démarrage', problem: 'Un problème est survenu', reload: 'Recharger',
@@ -31,7 +33,7 @@
       noWebglDetail: 'Tilerush dessine avec WebGL 2, que ce navigateur a désactivé ou ne propose pas. ' +
         'Mettez le navigateur à jour, activez l\'accélération matérielle dans ses réglages ou essayez un autre navigateur.',
       download: 'Le jeu n\'a pas pu être téléchargé. Vérifiez la connexion, puis rechargez.',
-      damaged: 'Les fichiers du jeu sont endommagés', stopped: 'Le jeu s\'est arrêté de façon inattendue.',
+      stopped: 'Le jeu s\'est arrêté de façon inattendue.',
     },
     de: {
       loading: 'Wird geladen', starting: 'Wird gestartet', problem: 'Etwas ist schiefgelaufen', reload: 'Neu laden',
@@ -39,7 +41,7 @@
       noWebglDetail: 'Tilerush zeichnet mit WebGL 2, das dieser Browser abgeschaltet hat oder nicht bietet. ' +
         'Aktualisiere den Browser, schalte in seinen Einstellungen die Hardwarebeschleunigung ein oder versuche einen anderen Browser.',
       download: 'Das Spiel konnte nicht geladen werden. Prüfe die Verbindung und lade dann neu.',
-      damaged: 'Die Dateien des Spiels sind beschädigt', stopped: 'Das Spiel wurde unerwartet beendet.',
+      stopped: 'Das Spiel wurde unerwartet beendet.',
     },
     es: {
       loading: 'Cargando', starting: 'Iniciando', problem: 'Algo salió mal', reload: 'Recargar',
@@ -47,7 +49,7 @@
       noWebglDetail: 'Tilerush dibuja con WebGL 2, que este navegador tiene desactivado o no ofrece. ' +
         'Actualiza el navegador, activa la aceleración por hardware en su configuración o prueba otro navegador.',
       download: 'No se pudo descargar el juego. Comprueba la conexión y recarga.',
-      damaged: 'Los archivos del juego están dañados', stopped: 'El juego se detuvo de forma inesperada.',
+      stopped: 'El juego se detuvo de forma inesperada.',
     },
     pt: {
       loading: 'Carregando', starting: 'Iniciando', problem: 'Algo deu errado', reload: 'Recarregar',
@@ -55,7 +57,7 @@
       noWebglDetail: 'O Tilerush desenha com WebGL 2, que este navegador desativou ou não oferece. ' +
         'Atualize o navegador, ative a aceleração de hardware nas configurações ou experimente outro navegador.',
       download: 'Não foi possível baixar o jogo. Verifique a conexão e recarregue.',
-      damaged: 'Os arquivos do jogo estão danificados', stopped: 'O jogo parou inesperadamente.',
+      stopped: 'O jogo parou inesperadamente.',
     },
     ru: {
       loading: 'Загрузка', starting: 'Запуск', problem: 'Что-то пошло не так', reload: 'Перезагрузить',
@@ -63,7 +65,7 @@
       noWebglDetail: 'Tilerush рисует с помощью WebGL 2, который в этом браузере отключён или недоступен. ' +
         'Обновите браузер, включите аппаратное ускорение в его настройках или попробуйте другой браузер.',
       download: 'Не удалось загрузить игру. Проверьте подключение и перезагрузите страницу.',
-      damaged: 'Файлы игры повреждены', stopped: 'Игра неожиданно остановилась.',
+      stopped: 'Игра неожиданно остановилась.',
     },
     tr: {
       loading: 'Yükleniyor', starting: 'Başlatılıyor', problem: 'Bir şeyler ters gitti', reload: 'Yeniden yükle',
@@ -71,7 +73,7 @@
       noWebglDetail: 'Tilerush, bu tarayıcının kapattığı ya da sunmadığı WebGL 2 ile çizer. ' +
         'Tarayıcıyı güncelleyin, ayarlarından donanım hızlandırmayı açın ya da başka bir tarayıcı deneyin.',
       download: 'Oyun indirilemedi. Bağlantıyı kontrol edip yeniden yükleyin.',
-      damaged: 'Oyunun dosyaları bozuk', stopped: 'Oyun beklenmedik şekilde durdu.',
+      stopped: 'Oyun beklenmedik şekilde durdu.',
     },
   };
 
@@ -128,7 +130,7 @@
   const engineTemplate = $('engine-script');
   const engineSrc = (() => {
     const match = /src="([^"]+\.js)"/.exec(engineTemplate ? engineTemplate.innerHTML : '');
-    return match ? match[1] : 'tilerush.js';
+    return match ? match[1] : 'index.js';
   })();
   const wasmName = engineSrc.replace(/\.js$/, '.wasm');
   const dataName = engineSrc.replace(/\.js$/, '.data');
@@ -195,7 +197,7 @@
   }
 
   function fatal(message) {
-    problem(T.damaged, String(message || ''), true);
+    problem(T.problem, String(message || ''), true);
   }
 
   window.tilerushPage = {
@@ -275,16 +277,16 @@
       const dataDone = !parts.data.total || parts.data.loaded >= parts.data.total;
       if (left === 0 && stage === 'download' && dataDone) setStage('starting');
     },
-    postMainLoop() {
-      // The game's own word comes first; a build that says nothing still loses its loading screen.
-      if (stage !== 'running') firstFrame();
-    },
+    onFirstFrame: firstFrame,
     onAbort(what) {
       problem(T.problem, T.stopped + (what ? '\n\n' + what : ''), true);
     },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
   });
+  window.addEventListener('tilerush-first-frame', firstFrame);
+  window.tilerushFatal = fatal;
+  // Flags for the game, read as its command line (the game's own pre-js adds ?lang= and ?fakeAds=).
+  Module.arguments = Module.arguments || [];
+  if (params.get('autoplay') === '1') Module.arguments.push('--autoplay');
 
   window.addEventListener('error', (event) => {
     if (stage === 'download' || stage === 'starting') {
