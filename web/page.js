@@ -196,8 +196,21 @@
     }
   }
 
+  // The game's error lines ("[error] ..."), kept so that a fatal message that points at them
+  // ("... logged above", as on the desktop's terminal) is shown with them.
+  const gameErrors = [];
+  const consoleError = console.error;
+  console.error = function (...args) {
+    const text = args.map(String).join(' ');
+    if (text.startsWith('[error] ')) {
+      gameErrors.push(text.slice(8));
+      if (gameErrors.length > 5) gameErrors.shift();
+    }
+    return consoleError.apply(console, args);
+  };
+
   function fatal(message) {
-    problem(T.problem, String(message || ''), true);
+    problem(T.problem, gameErrors.concat(String(message || '')).join('\n'), true);
   }
 
   window.tilerushPage = {
@@ -207,7 +220,11 @@
   // ---- After the first visit the game starts offline: the worker keeps this build's files.
   function registerServiceWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext || build.hash === 'dev') return;
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((e) => {
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+      // A page served by the worker asks the host for a newer build now, not whenever the browser
+      // gets round to it; offline, the question simply fails and the cached build plays on.
+      if (registration.active) registration.update().catch(() => {});
+    }, (e) => {
       console.warn('Tilerush: no offline start (' + e.message + ')');
     });
   }
@@ -286,11 +303,16 @@
   window.tilerushFatal = fatal;
   // Flags for the game, read as its command line (the game's own pre-js adds ?lang= and ?fakeAds=).
   Module.arguments = Module.arguments || [];
-  if (params.get('autoplay') === '1') Module.arguments.push('--autoplay');
+  // ?autoplay=1: the bot plays the player in the page's window, as `--autoplay --window WxH` does on
+  // the desktop (the window then follows the page's size).
+  if (params.get('autoplay') === '1') {
+    Module.arguments.push('--autoplay', '--window', `${Math.max(1, innerWidth)}x${Math.max(1, innerHeight)}`);
+  }
 
+  // Before the first frame an uncaught error leaves nothing to play: say what happened.
   window.addEventListener('error', (event) => {
     if (stage === 'download' || stage === 'starting') {
-      problem(T.problem, T.download + '\n\n' + (event.message || ''), true);
+      problem(T.problem, (stage === 'download' ? T.download : T.stopped) + '\n\n' + (event.message || ''), true);
     }
   });
 

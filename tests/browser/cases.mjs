@@ -1,16 +1,28 @@
 // The cases of the browser build. Each one plays the page as a player (or a portal) would and checks
 // what the page and the game show or say; the game's own console lines are its log.
 import assert from 'node:assert/strict';
-import { screenshot, waitForLine } from './lib/browser.mjs';
-import { colourCount } from './lib/pixels.mjs';
+import { spawnSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { PHONE, screenshot, waitForLine } from './lib/browser.mjs';
+import { bands, changedShare, colourCount, mask, shareNear } from './lib/pixels.mjs';
+import { readSaves, SAVE_FOLDER, writeSave } from './lib/saves.mjs';
 
 const state = (page) => page.evaluate(() => (window.tilerushPage ? window.tilerushPage.state() : 'none'));
 
+/** Waits for the page's state; a problem shown on the way fails at once, with its text. */
 async function waitForState(page, wanted, timeout = 60000) {
-  await page.waitForFunction((w) => window.tilerushPage && window.tilerushPage.state() === w,
-    { timeout, polling: 50 }, wanted).catch(async (error) => {
+  await page.waitForFunction((w) => window.tilerushPage &&
+    (window.tilerushPage.state() === w || window.tilerushPage.state() === 'stopped'),
+  { timeout, polling: 50 }, wanted).catch(async (error) => {
     throw new Error(`the page did not reach "${wanted}" (it is "${await state(page)}"): ${error.message}`);
   });
+  const now = await state(page);
+  if (now !== wanted) {
+    const shown = await page.evaluate(() => document.getElementById('problem').innerText);
+    throw new Error(`the page shows a problem instead of "${wanted}":\n${shown}`);
+  }
 }
 
 /** Opens the game in a fresh tab and waits for its first frame. */
@@ -37,6 +49,38 @@ async function waitForWorker(page) {
     const names = await caches.keys();
     return names.some((n) => n.startsWith('tilerush-'));
   }, { timeout: 30000, polling: 100 });
+}
+
+// Where the main menu's play button sits (fractions of the screen) and its colour (data/layouts).
+const PLAY = { x: 0.5, y: 0.83 };
+const PLAY_BOX = { x0: 0.2, x1: 0.8, y0: 0.78, y1: 0.88 };
+const PLAY_BLUE = '#1E78D7';
+const STARTED = /"sdk":"publisher","call":"GameStarted","levelNumber":"(level_\d+)"/;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const tap = (page, at) => page.touchscreen.tap(PHONE.width * at.x, PHONE.height * at.y);
+
+/** The main menu as the player sees it: an arena behind, the big blue play button in the lower third. */
+function assertMenu(image, label = 'the main menu') {
+  const colours = colourCount(image);
+  assert.ok(colours > 40, `${label} is a picture, not a flat screen (${colours} colours)`);
+  const blue = shareNear(image, [PLAY_BLUE], PLAY_BOX, 45);
+  assert.ok(blue > 0.3, `${label} shows the blue play button in the lower third (${(blue * 100).toFixed(0)} % blue)`);
+  const floor = shareNear(image, ['#F3EEE6', '#E9E3DA', '#FFFFFF'], { y0: 0.3, y1: 0.6 }, 40);
+  assert.ok(floor > 0.2, `${label} shows the light floor of the arena (${(floor * 100).toFixed(0)} %)`);
+}
+
+// The save record's counts (data of the player's inventory): coins are category 0, the level 11.
+const countOf = (record, category) => {
+  const at = record.inventory.keys.findIndex((k) => k.type === category);
+  return at < 0 ? 0 : record.inventory.values[at];
+};
+const coinsOf = (record) => countOf(record, 0);
+const levelOf = (record) => countOf(record, 11);
+
+/** Lines of white text on the play button (the label's rows of white pixels). */
+function playLabelLines(image) {
+  return bands(mask(image, '#FFFFFF', PLAY_BOX, 60), 6);
 }
 
 export const cases = [
@@ -229,6 +273,192 @@ export const cases = [
       await first.page.reload({ waitUntil: 'load' });
       await waitForState(first.page, 'running');
       assert.equal(await first.page.evaluate(() => window.tilerushPage.build()), newHash);
+    },
+  },
+  // ---- The game in the page.
+  {
+    name: 'game: the main menu is drawn, with no console error',
+    async run(ctx) {
+      const server = await ctx.serve();
+      const { browser } = await ctx.browser();
+      const { page, watch } = await open(ctx, browser, server);
+      await sleep(1000);
+      assertMenu(await screenshot(page, ctx.shot('menu')));
+      assert.equal(playLabelLines(await screenshot(page)), 1, '"TAP TO PLAY" on one line');
+      assert.deepEqual(problems(watch), []);
+    },
+  },
+  {
+    name: 'game: a tap on the play button starts level 1',
+    async run(ctx) {
+      const server = await ctx.serve();
+      const { browser } = await ctx.browser();
+      const { page, watch } = await open(ctx, browser, server);
+      await sleep(500);
+      const before = watch.console.length;
+      await tap(page, PLAY);
+      const line = await waitForLine(watch, STARTED, { timeout: 15000, after: before });
+      assert.equal(STARTED.exec(line.text)[1], 'level_1');
+      await sleep(500);
+      const image = await screenshot(page, ctx.shot('race'));
+      assert.ok(shareNear(image, [PLAY_BLUE], PLAY_BOX, 45) < 0.1, 'the menu\'s play button is gone');
+      assert.deepEqual(problems(watch), []);
+    },
+  },
+  {
+    name: 'game: a finger dragged on the screen runs the player',
+    async run(ctx) {
+      const server = await ctx.serve();
+      const { browser } = await ctx.browser();
+      const { page, watch } = await open(ctx, browser, server);
+      await sleep(500);
+      const before = watch.console.length;
+      await tap(page, PLAY);
+      await waitForLine(watch, STARTED, { timeout: 15000, after: before });
+      // The player stands still for a moment: what changes meanwhile is the rivals' doing.
+      await sleep(300);
+      const still0 = await screenshot(page, ctx.shot('still-0'));
+      await sleep(1200);
+      const still1 = await screenshot(page, ctx.shot('still-1'));
+      // Then a finger goes down and drags towards the top-left, held there for the same time.
+      const x = PHONE.width * 0.5;
+      const y = PHONE.height * 0.7;
+      await page.touchscreen.touchStart(x, y);
+      for (let i = 1; i <= 6; i++) {
+        await page.touchscreen.touchMove(x - i * 8, y - i * 12);
+        await sleep(30);
+      }
+      const run0 = await screenshot(page, ctx.shot('run-0'));
+      await sleep(1200);
+      const run1 = await screenshot(page, ctx.shot('run-1'));
+      await page.touchscreen.touchEnd();
+      const around = { x0: 0.15, x1: 0.85, y0: 0.45, y1: 0.95 }; // where the player runs
+      const still = changedShare(still0, still1, around);
+      const run = changedShare(run0, run1, around);
+      assert.ok(run > 2 * still + 0.05,
+        `the picture around the player changes while it runs (${(run * 100).toFixed(1)} % of the pixels, ` +
+        `against ${(still * 100).toFixed(1)} % while it stood still)`);
+      assert.deepEqual(problems(watch), []);
+    },
+  },
+  {
+    name: 'game: ?lang=fr shows the menu in French',
+    async run(ctx) {
+      const server = await ctx.serve();
+      const { browser } = await ctx.browser();
+      const { page, watch } = await open(ctx, browser, server, '?lang=fr');
+      await sleep(1000);
+      const image = await screenshot(page, ctx.shot('menu-fr'));
+      assertMenu(image, 'the French main menu');
+      // "TOUCHEZ POUR JOUER" takes two lines on the button where "TAP TO PLAY" takes one.
+      assert.equal(playLabelLines(image), 2, 'the play button\'s label is the French one');
+      assert.deepEqual(problems(watch), []);
+    },
+  },
+  {
+    name: 'game: a reload keeps the level and the coins won on the first visit',
+    timeout: 300000,
+    async run(ctx) {
+      const server = await ctx.serve();
+      const { browser } = await ctx.browser();
+      // The bot plays the player (its progress has a folder of its own, as on the desktop) and
+      // wins a level: the victory pays coins and the next level waits behind the menu.
+      const folder = `${SAVE_FOLDER}/autoplay`;
+      const file = `${folder}/autoplay_saved_data.json`;
+      const first = await open(ctx, browser, server, '?autoplay=1');
+      let won = null;
+      const end = Date.now() + 240000;
+      while (!won) {
+        const text = (await readSaves(first.page, folder))[file];
+        const record = text ? JSON.parse(text) : null;
+        if (record && levelOf(record) >= 1 && coinsOf(record) > 0) won = record;
+        else if (Date.now() > end) throw new Error(`no won level reached the browser's storage: ${text}`);
+        else await sleep(1000);
+      }
+      await first.page.close();
+      // The second visit starts from there: the bot's first race is the next level.
+      const second = await open(ctx, browser, server, '?autoplay=1');
+      const line = await waitForLine(second.watch, STARTED, { timeout: 30000 });
+      assert.equal(STARTED.exec(line.text)[1], `level_${levelOf(won) + 1}`, 'the level after the one won');
+      const again = JSON.parse((await readSaves(second.page, folder))[file]);
+      assert.ok(coinsOf(again) >= coinsOf(won), `the coins are still there (${coinsOf(won)} -> ${coinsOf(again)})`);
+      assert.deepEqual(problems(second.watch), []);
+    },
+  },
+  {
+    name: 'game: a damaged save in the browser\'s storage is kept aside and a fresh one used',
+    async run(ctx) {
+      const server = await ctx.serve({ pages: { '/blank.html': '<!doctype html><link rel="icon" href="data:,">' } });
+      const { browser } = await ctx.browser();
+      const first = await open(ctx, browser, server);
+      const save = '/home/web_user/.local/share/tilerush/saved_data.json';
+      await first.page.waitForFunction(() => true);
+      await first.page.close();
+      const tab = await ctx.openTab(browser);
+      await tab.page.goto(`${server.origin}/blank.html`);
+      await writeSave(tab.page, save, '{"_keys": [1, 2');
+      await tab.page.close();
+      const second = await open(ctx, browser, server);
+      await sleep(1500);
+      const aside = second.watch.console.filter((l) => /kept aside/.test(l.text));
+      assert.equal(aside.length, 1, `one line says the save was kept aside:\n${aside.map((l) => l.text).join('\n')}`);
+      assert.match(aside[0].text, /saved_data\.json/);
+      assertMenu(await screenshot(second.page, ctx.shot('fresh')), 'the menu over a fresh save');
+      const records = await readSaves(second.page);
+      const kept = Object.keys(records).filter((k) => k.includes('saved_data.json.corrupt-'));
+      assert.equal(kept.length, 1, `the damaged copy is kept in the storage (${Object.keys(records).join(', ')})`);
+      assert.equal(records[kept[0]], '{"_keys": [1, 2');
+    },
+  },
+  {
+    name: 'game: a damaged data file shows the game\'s error on the page',
+    async run(ctx) {
+      const server = await ctx.serve();
+      // The package's table of contents (in the engine's script) gives the file's place.
+      const engine = readFileSync(join(ctx.buildDir, 'index.js'), 'utf8');
+      const entry = /\{"filename":"\/data\/core\/core_def\.json","start":(\d+),"end":(\d+)\}/.exec(engine);
+      assert.ok(entry, 'the data package lists data/core/core_def.json');
+      const [start, end] = [Number(entry[1]), Number(entry[2])];
+      server.override('/index.data', (bytes) => {
+        const damaged = Buffer.from(bytes);
+        damaged.fill(0x20, start, end);
+        damaged.write('{"charaDef": [', start, 'latin1');
+        return damaged;
+      });
+      const { browser } = await ctx.browser();
+      const tab = await ctx.openTab(browser);
+      await tab.page.goto(`${server.origin}/`, { waitUntil: 'load' });
+      await waitForState(tab.page, 'stopped');
+      const shown = await tab.page.evaluate(() => ({
+        visible: !document.getElementById('problem').hidden,
+        canvas: getComputedStyle(document.getElementById('canvas')).visibility,
+        detail: document.getElementById('problem-detail').textContent,
+      }));
+      await screenshot(tab.page, ctx.shot('damaged'));
+      assert.ok(shown.visible, 'the problem is shown');
+      assert.equal(shown.canvas, 'hidden', 'instead of a blank canvas');
+      assert.match(shown.detail, /core_def\.json/, `the message names the file: ${shown.detail}`);
+      // The same words the desktop prints for the same damage (its content folder aside).
+      const desktop = join(ctx.buildDir, '..', 'dev', 'tilerush');
+      if (existsSync(desktop)) {
+        const dir = mkdtempSync(join(tmpdir(), 'tilerush-damaged-'));
+        try {
+          cpSync(join(ctx.buildDir, '..', '..', 'data'), join(dir, 'data'), { recursive: true });
+          const file = join(dir, 'data', 'core', 'core_def.json');
+          const damaged = Buffer.alloc(end - start, 0x20);
+          damaged.write('{"charaDef": [', 0, 'latin1');
+          writeFileSync(file, damaged);
+          const run = spawnSync(desktop, ['--headless', '--content-dir', join(dir, 'data'), '--data-dir', join(dir, 'player')],
+            { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
+          // On the terminal: the fault's "[error] ..." line, then "tilerush: ..." with what it stops.
+          const said = (run.stderr || '').split('\n').filter((l) => /^(\[error\] |tilerush: )/.test(l))
+            .map((l) => l.replace(/^(\[error\] |tilerush: )/, '').split(join(dir, 'data')).join('/data'));
+          assert.ok(said.length >= 2, `the desktop names the fault: ${run.stderr}`);
+          assert.equal(shown.detail, said.join('\n'));
+        } finally {
+          rmSync(dir, { recursive: true, force: true });
+        }
+      }
     },
   },
 ];
