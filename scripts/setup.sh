@@ -12,10 +12,14 @@ PACKAGES=(
   libepoxy-dev libfreetype-dev libharfbuzz-dev fonts-comfortaa fonts-droid-fallback
 )
 
-# The browser tests (tests/browser/): headless Chromium, and npm for the pinned puppeteer-core.
-PACKAGES+=(chromium)
+# ---- The browser build (./scripts/web.sh) and its tests (./scripts/browser_test.sh) ----
+# Emscripten (emcc 3.1.6; node-acorn for its JavaScript optimiser) compiles the game and
+# its libraries to WebAssembly, with the header-only libraries and fonts above. The
+# browser tests: headless Chromium, and npm for the pinned puppeteer-core.
+PACKAGES+=(emscripten node-acorn chromium)
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+# -------------------------------------------------------------------------------------------
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

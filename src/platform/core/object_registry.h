@@ -78,8 +78,15 @@ class ObjectRegistry {
   };
   // Constant-initialised: ready before any other static, gone after all of them, and
   // reached on every look-up without a first-use guard. Slot 0, made with the first
-  // id, is never handed out.
+  // id, is never handed out. libc++ before 15 (the browser build's) has no constexpr
+  // std::vector constructor: there the slots are set up with the first statics, which
+  // is early enough, since no object is made before main, and the browser never runs
+  // the statics' destructors.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+  static inline std::vector<Slot> slots_{};
+#else
   static constinit inline std::vector<Slot> slots_{};
+#endif
 };
 
 /// Active while a template is being cloned: ids of template parts map to their copies.

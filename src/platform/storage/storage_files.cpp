@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/storage/storage.h"
+#include "platform/storage/web_saves.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -201,6 +202,7 @@ StorageResult<> Storage::WriteTextAtomic(const fs::path& path, std::string_view 
     return R::Failure(StorageStatus::Unwritable,
                       Quoted(path) + " was replaced but its folder could not be synced: " + Reason(err));
   }
+  WebSaves::Store();
   return R::Success();
 }
 
