@@ -221,9 +221,12 @@
   function registerServiceWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext || build.hash === 'dev') return;
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
-      // A page served by the worker asks the host for a newer build now, not whenever the browser
-      // gets round to it; offline, the question simply fails and the cached build plays on.
-      if (registration.active) registration.update().catch(() => {});
+      // A page served by the worker asks the host for a newer build soon after the start (the
+      // browser's own check at the navigation may come much later), then every half hour of play;
+      // offline, the question simply fails and the cached build plays on.
+      const ask = () => registration.update().catch(() => {});
+      if (registration.active) setTimeout(ask, 3000);
+      setInterval(ask, 30 * 60 * 1000);
     }, (e) => {
       console.warn('Tilerush: no offline start (' + e.message + ')');
     });

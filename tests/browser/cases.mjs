@@ -255,24 +255,35 @@ export const cases = [
   {
     name: 'page: a new build on the server replaces the cached one at the next visit',
     async run(ctx) {
-      const server = await ctx.serve();
+      const server = await ctx.serve({ pages: { '/blank.html': '<!doctype html><link rel="icon" href="data:,">' } });
       const { browser } = await ctx.browser();
-      const first = await open(ctx, browser, server);
-      await waitForWorker(first.page);
-      const oldHash = await first.page.evaluate(() => window.tilerushPage.build());
+      const game = await open(ctx, browser, server);
+      await waitForWorker(game.page);
+      const oldHash = await game.page.evaluate(() => window.tilerushPage.build());
       // The host now serves another build: another hash in the worker and the page.
       const newHash = 'f00dfeedf00dfeed';
       const swap = (bytes) => bytes.toString('utf8').split(oldHash).join(newHash);
       server.override('/sw.js', swap);
       server.override('/index.html', swap);
-      await first.page.reload({ waitUntil: 'load' });
-      await first.page.waitForFunction(async (h) => {
+      // The next visit still plays the cached build and asks the host for a newer one. (Headless
+      // Chromium drawing the race in software leaves the browser no idle time for the check, so
+      // the player switches to another tab for a moment: the hidden game pauses.)
+      await game.page.reload({ waitUntil: 'load' });
+      await waitForState(game.page, 'running');
+      assert.equal(await game.page.evaluate(() => window.tilerushPage.build()), oldHash);
+      const other = await ctx.openTab(browser);
+      await other.page.goto(`${server.origin}/blank.html`);
+      await other.page.bringToFront();
+      await other.page.waitForFunction(async (h) => {
         const names = await caches.keys();
-        return names.includes('tilerush-' + h) && names.length === 1;
+        return names.length === 1 && names[0] === 'tilerush-' + h;
       }, { timeout: 30000, polling: 100 }, newHash);
-      await first.page.reload({ waitUntil: 'load' });
-      await waitForState(first.page, 'running');
-      assert.equal(await first.page.evaluate(() => window.tilerushPage.build()), newHash);
+      // The visit after plays the new build, from the new cache alone.
+      await game.page.bringToFront();
+      await game.page.reload({ waitUntil: 'load' });
+      await waitForState(game.page, 'running');
+      assert.equal(await game.page.evaluate(() => window.tilerushPage.build()), newHash);
+      assert.deepEqual(problems(game.watch), []);
     },
   },
   // ---- The game in the page.
@@ -364,7 +375,7 @@ export const cases = [
       // The bot plays the player (its progress has a folder of its own, as on the desktop) and
       // wins a level: the victory pays coins and the next level waits behind the menu.
       const folder = `${SAVE_FOLDER}/autoplay`;
-      const file = `${folder}/autoplay_saved_data.json`;
+      const file = `${folder}/saved_data.json`;
       const first = await open(ctx, browser, server, '?autoplay=1');
       let won = null;
       const end = Date.now() + 240000;
