@@ -13,8 +13,10 @@
 //          page's main thread (the game) and every Chromium process (SwiftShader draws in the
 //          GPU process); once paced by the browser, once with the frame rate limit off
 //   heap   the wasm memory and the JS heap at the start of each of --levels levels the bot plays
+//   shot   (only when named) a phone-sized page (360 x 640 at ratio 1.5) 6 s into a race the bot
+//          plays, written to --shot FILE (default docs/browser-race.png)
 // Needs the browser tests' packages (./scripts/browser_test.sh --list installs them).
-import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -52,9 +54,12 @@ function engineName() {
 function size() {
   const name = engineName();
   const rows = [];
-  for (const file of readdirSync(buildDir).sort()) {
+  // What a host serves: the files the offline cache lists, and the worker itself (the build folder
+  // also holds the build's own files, which are not part of the page).
+  const worker = readFileSync(join(buildDir, 'sw.js'), 'utf8');
+  const listed = JSON.parse(/const FILES = (\[.*\]);/.exec(worker)[1].replace(/'/g, '"'));
+  for (const file of [...listed, 'sw.js'].sort()) {
     const path = join(buildDir, file);
-    if (!statSync(path).isFile() || file.startsWith('.')) continue;
     const bytes = readFileSync(path);
     rows.push({ file, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length });
   }
@@ -112,32 +117,17 @@ async function start() {
 }
 
 // ---- race
-/** CPU seconds (user + system) of a process and all its descendants, by /proc. */
-function processCpu(rootPid) {
-  const tick = 100; // USER_HZ on Linux
-  const children = new Map();
-  const stats = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const text = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-      const ppid = Number(fields[1]);
-      stats.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / tick);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
-    } catch { /* gone */ }
-  }
-  let gpu = 0;
+/** CPU seconds of every Chromium process so far, in all and for the GPU process (SwiftShader). */
+async function processCpu(browser) {
+  const cdp = await browser.target().createCDPSession();
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  await cdp.detach();
   let total = 0;
-  const walk = (pid) => {
-    total += stats.get(pid) || 0;
-    try {
-      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=gpu-process')) gpu += stats.get(pid) || 0;
-    } catch { /* gone */ }
-    for (const child of children.get(pid) || []) walk(child);
-  };
-  walk(rootPid);
+  let gpu = 0;
+  for (const p of processInfo) {
+    total += p.cpuTime;
+    if (p.type === 'GPU') gpu += p.cpuTime;
+  }
   return { total, gpu };
 }
 
@@ -157,22 +147,24 @@ async function raceOnce(extraArgs) {
       const count = () => { window.__frames++; requestAnimationFrame(count); };
       requestAnimationFrame(count);
     });
-    const pid = b.browser.process().pid;
     const before = await metric();
-    const cpuBefore = processCpu(pid);
+    const cpuBefore = await processCpu(b.browser);
     const t0 = Date.now();
     const framesBefore = await page.evaluate(() => window.__frames);
+    const lines = watch.console.length;
     await sleep(raceSeconds * 1000);
+    const consoleLines = watch.console.length - lines;
     const frames = (await page.evaluate(() => window.__frames)) - framesBefore;
     const seconds = (Date.now() - t0) / 1000;
     const after = await metric();
-    const cpuAfter = processCpu(pid);
+    const cpuAfter = await processCpu(b.browser);
     const size = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return `${c.width} x ${c.height}`;
     });
     return {
       canvas: size,
+      consoleLinesPerSecond: consoleLines / seconds,
       fps: frames / seconds,
       mainThreadMsPerFrame: ((after.TaskDuration - before.TaskDuration) * 1000) / frames,
       scriptMsPerFrame: ((after.ScriptDuration - before.ScriptDuration) * 1000) / frames,
@@ -192,7 +184,8 @@ async function race() {
   for (const [label, r] of Object.entries(figures.race)) {
     console.log(`race  ${label}: ${r.fps.toFixed(1)} fps at ${r.canvas}; CPU per frame: main thread ` +
       `${r.mainThreadMsPerFrame.toFixed(2)} ms (script ${r.scriptMsPerFrame.toFixed(2)} ms), all processes ` +
-      `${r.allProcessesMsPerFrame.toFixed(2)} ms (GPU process ${r.gpuProcessMsPerFrame.toFixed(2)} ms)`);
+      `${r.allProcessesMsPerFrame.toFixed(2)} ms (GPU process ${r.gpuProcessMsPerFrame.toFixed(2)} ms); ` +
+      `${r.consoleLinesPerSecond.toFixed(1)} console lines a second`);
   }
 }
 
@@ -229,8 +222,27 @@ async function heap() {
     `JS heap ${mb(first.js)} -> ${mb(last.js)}`);
 }
 
+// ---- shot
+async function shot() {
+  const file = resolve(option('shot', join(here, '..', 'docs', 'browser-race.png')));
+  const server = await serve(buildDir);
+  const b = await launch();
+  try {
+    const { page, watch } = await openTab(b.browser);
+    await page.goto(server.origin + '/?autoplay=1');
+    await waitForLine(watch, /"call":"GameStarted"/, { timeout: 90000 });
+    await sleep(6000);
+    await page.screenshot({ path: file });
+    console.log(`shot  ${file}`);
+  } finally {
+    await b.close();
+    await server.close();
+  }
+}
+
 if (only.includes('size')) size();
 if (only.includes('start')) await start();
 if (only.includes('race')) await race();
 if (only.includes('heap')) await heap();
+if (only.includes('shot')) await shot();
 if (jsonOut) writeFileSync(jsonOut, JSON.stringify(figures, null, 2) + '\n');

@@ -6,7 +6,7 @@ import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } 
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PHONE, screenshot, waitForLine } from './lib/browser.mjs';
-import { bands, changedShare, colourCount, mask, shareNear } from './lib/pixels.mjs';
+import { bands, changedShare, colourCount, firstRow, mask, shareNear } from './lib/pixels.mjs';
 import { readSaves, SAVE_FOLDER, writeSave } from './lib/saves.mjs';
 
 const state = (page) => page.evaluate(() => (window.tilerushPage ? window.tilerushPage.state() : 'none'));
@@ -195,7 +195,7 @@ export const cases = [
       // The portal: another origin (localhost against 127.0.0.1) with the game in a frame.
       const portal = await ctx.serve({
         pages: {
-          '/portal.html': `<!doctype html><html><head><link rel="icon" href="data:,"></head><body style="margin:0;background:#222">
+          '/portal.html': `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1"><link rel="icon" href="data:,"></head><body style="margin:0;background:#222">
 <iframe id="game" src="${game.origin}/" style="border:0;width:360px;height:640px"
  allow="autoplay; fullscreen"></iframe></body></html>`,
         },
@@ -207,9 +207,9 @@ export const cases = [
       await frame.waitForFunction(() => window.tilerushPage && window.tilerushPage.state() === 'running',
         { timeout: 60000, polling: 100 });
       await new Promise((r) => setTimeout(r, 500));
-      const image = await screenshot(tab.page, ctx.shot('iframe'));
-      // The frame's part of the portal holds a picture, not a blank rectangle.
-      assert.ok(colourCount(image) > 1);
+      await sleep(500);
+      // The frame fills the portal's page here: the whole picture is the game's menu.
+      assertMenu(await screenshot(tab.page, ctx.shot('iframe')), 'the menu inside the frame');
       assert.deepEqual(problems(tab.watch), []);
     },
   },
@@ -247,8 +247,7 @@ export const cases = [
       await second.page.goto(`${server.origin}/?lang=de`, { waitUntil: 'load' });
       await waitForState(second.page, 'running');
       await new Promise((r) => setTimeout(r, 500));
-      const image = await screenshot(second.page, ctx.shot('offline'));
-      assert.ok(colourCount(image) > 1, 'the game draws offline');
+      assertMenu(await screenshot(second.page, ctx.shot('offline')), 'the menu offline');
       assert.deepEqual(problems(second.watch), []);
     },
   },
@@ -284,6 +283,35 @@ export const cases = [
       await waitForState(game.page, 'running');
       assert.equal(await game.page.evaluate(() => window.tilerushPage.build()), newHash);
       assert.deepEqual(problems(game.watch), []);
+    },
+  },
+  {
+    name: 'page: the screen\'s safe area reaches the game, which keeps its interface inside it',
+    async run(ctx) {
+      const server = await ctx.serve();
+      const { browser } = await ctx.browser();
+      const plain = await open(ctx, browser, server);
+      await sleep(800);
+      const full = await screenshot(plain.page);
+      // A phone with a notch above and a home bar below (CSS pixels).
+      const notch = { top: 48, bottom: 34, left: 0, right: 0 };
+      const tab = await ctx.openTab(browser);
+      const cdp = await tab.page.createCDPSession();
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+      await tab.page.goto(`${server.origin}/`, { waitUntil: 'load' });
+      await waitForState(tab.page, 'running');
+      await sleep(800);
+      assert.deepEqual(await tab.page.evaluate(() => window.tilerushPage.safeArea()), notch);
+      const cut = await screenshot(tab.page, ctx.shot('notch'));
+      // The coin counter (top left) comes down below the notch.
+      const coin = '#F2C230';
+      const top = { x0: 0, x1: 0.4, y0: 0, y1: 0.25 };
+      const before = firstRow(full, coin, top);
+      const after = firstRow(cut, coin, top);
+      assert.ok(before >= 0 && after >= 0, `the coin shows (rows ${before}, ${after})`);
+      assert.ok(after - before >= notch.top * PHONE.deviceScaleFactor * 0.5,
+        `the coin counter moves below the notch (row ${before} -> ${after})`);
+      assert.deepEqual(problems(tab.watch), []);
     },
   },
   // ---- The game in the page.

@@ -85,3 +85,15 @@ export function bands(maskValue, least = 3) {
   }
   return count;
 }
+
+/** The first row (in pixels, from the top) of the region holding `least` pixels near the colour, or -1. */
+export function firstRow(image, colour, region, tolerance = 40, least = 3) {
+  const { x0, y0, x1, y1 } = box(image, region);
+  const wanted = typeof colour === 'string' ? hex(colour) : colour;
+  for (let y = y0; y < y1; y++) {
+    let hits = 0;
+    for (let x = x0; x < x1; x++) if (distance(pixel(image, x, y), wanted) <= tolerance) hits++;
+    if (hits >= least) return y;
+  }
+  return -1;
+}
