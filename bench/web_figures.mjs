@@ -9,9 +9,10 @@
 //   start  navigation to the first frame of the main menu: cold (nothing cached) and warm
 //          (the second visit, from the offline cache), the median of --runs fresh profiles
 //   race   a race at 540 x 960 (CSS pixels at ratio 1) played by the bot (?autoplay=1): frames
-//          per second as the page's animation frames count them, and CPU time per frame: the
-//          page's main thread (the game) and every Chromium process (SwiftShader draws in the
-//          GPU process); once paced by the browser, once with the frame rate limit off
+//          per second as the page's animation frames count them, and per frame: how long the
+//          page's main thread (the game) was busy and its CPU time, and the CPU time of every
+//          Chromium process (SwiftShader draws in the GPU process); once paced by the browser,
+//          once with the frame rate limit off
 //   heap   the wasm memory and the JS heap at the start of each of --levels levels the bot plays
 //   shot   (only when named) a phone-sized page (360 x 640 at ratio 1.5) 6 s into a race the bot
 //          plays, written to --shot FILE (default docs/browser-race.png)
@@ -167,6 +168,8 @@ async function raceOnce(extraArgs) {
       consoleLinesPerSecond: consoleLines / seconds,
       fps: frames / seconds,
       mainThreadMsPerFrame: ((after.TaskDuration - before.TaskDuration) * 1000) / frames,
+      mainThreadCpuMsPerFrame: ((after.ThreadTime - before.ThreadTime) * 1000) / frames,
+      rendererCpuMsPerFrame: ((after.ProcessTime - before.ProcessTime) * 1000) / frames,
       scriptMsPerFrame: ((after.ScriptDuration - before.ScriptDuration) * 1000) / frames,
       allProcessesMsPerFrame: ((cpuAfter.total - cpuBefore.total) * 1000) / frames,
       gpuProcessMsPerFrame: ((cpuAfter.gpu - cpuBefore.gpu) * 1000) / frames,
@@ -182,8 +185,9 @@ async function race() {
   const unlimited = await raceOnce(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
   figures.race = { paced, unlimited };
   for (const [label, r] of Object.entries(figures.race)) {
-    console.log(`race  ${label}: ${r.fps.toFixed(1)} fps at ${r.canvas}; CPU per frame: main thread ` +
-      `${r.mainThreadMsPerFrame.toFixed(2)} ms (script ${r.scriptMsPerFrame.toFixed(2)} ms), all processes ` +
+    console.log(`race  ${label}: ${r.fps.toFixed(1)} fps at ${r.canvas}; per frame: the page's main thread busy ` +
+      `${r.mainThreadMsPerFrame.toFixed(2)} ms (script ${r.scriptMsPerFrame.toFixed(2)} ms), its CPU time ` +
+      `${r.mainThreadCpuMsPerFrame.toFixed(2)} ms (the page's process ${r.rendererCpuMsPerFrame.toFixed(2)} ms); CPU of all processes ` +
       `${r.allProcessesMsPerFrame.toFixed(2)} ms (GPU process ${r.gpuProcessMsPerFrame.toFixed(2)} ms); ` +
       `${r.consoleLinesPerSecond.toFixed(1)} console lines a second`);
   }

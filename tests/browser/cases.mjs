@@ -450,6 +450,27 @@ export const cases = [
     },
   },
   {
+    name: 'game: with the browser\'s storage blocked the game plays in memory and says so once',
+    async run(ctx) {
+      const server = await ctx.serve();
+      const { browser } = await ctx.browser();
+      const tab = await ctx.openTab(browser);
+      // As some private modes do: no IndexedDB at all for the page.
+      await tab.page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get: () => undefined, configurable: true });
+      });
+      await tab.page.goto(`${server.origin}/`, { waitUntil: 'load' });
+      await waitForState(tab.page, 'running');
+      await sleep(500);
+      const before = tab.watch.console.length;
+      await tap(tab.page, PLAY);
+      await waitForLine(tab.watch, STARTED, { timeout: 15000, after: before });
+      const said = tab.watch.console.filter((l) => /plays in memory/.test(l.text));
+      assert.equal(said.length, 1, `one line says the progress stays in memory:\n${said.map((l) => l.text).join('\n')}`);
+      assert.deepEqual(problems(tab.watch), []);
+    },
+  },
+  {
     name: 'game: a damaged data file shows the game\'s error on the page',
     async run(ctx) {
       const server = await ctx.serve();

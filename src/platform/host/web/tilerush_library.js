@@ -79,8 +79,9 @@ mergeInto(LibraryManager.library, {
       loaded(false, 'the folder ' + folder + ' cannot be mounted (' + TilerushSaves.describe(e) + ')');
       return;
     }
+    // IDBFS's own lookup aborts the whole runtime when the page has no IndexedDB: look first.
     var db = null;
-    try { db = IDBFS.indexedDB(); } catch (e) { db = null; }
+    try { if (window.indexedDB) db = IDBFS.indexedDB(); } catch (e) { db = null; }
     if (!db) {
       loaded(false, 'this browser gives the page no IndexedDB');
       return;
