@@ -61,6 +61,7 @@ struct Options {
   std::string window;
   bool fullscreen = false;
   std::string screenshot;
+  std::vector<std::string> shotActions;
   // The race as a game: the bot's skill and the balance report.
   std::string skill = "casual";
   bool balance = false;
@@ -89,6 +90,7 @@ int RunWindow(const Options& options) {
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
+  window.shotActions = options.shotActions;
   if (options.fakeAds) window.fakeAds = true;
   return tilerush::RunWindowGame(window);
 }
@@ -253,6 +255,12 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
   app.add_option("--screenshot", options.screenshot,
                  "Render offscreen, write the last of --frames frames to this PNG and exit");
+  app.add_option("--at", options.shotActions,
+                 "With --screenshot: FRAME:tap=UI/PATH (a finger taps that button) or FRAME:lose (the "
+                 "player loses), to reach a screen")
+      ->check(CLI::Validator(
+          [](const std::string& text) { return tilerush::ParseShotAction(text) ? std::string() : "expects FRAME:tap=PATH or FRAME:lose"; },
+          "FRAME:ACTION"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
