@@ -259,7 +259,9 @@ int main(int argc, char** argv) {
                  "With --screenshot: FRAME:tap=UI/PATH (a finger taps that button) or FRAME:lose (the "
                  "player loses), to reach a screen")
       ->check(CLI::Validator(
-          [](const std::string& text) { return tilerush::ParseShotAction(text) ? std::string() : "expects FRAME:tap=PATH or FRAME:lose"; },
+          [](const std::string& text) {
+            return tilerush::ParseShotAction(text) ? std::string() : "expects FRAME:tap=PATH or FRAME:lose";
+          },
           "FRAME:ACTION"));
   try {
     app.parse(argc, argv);

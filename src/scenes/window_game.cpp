@@ -5,6 +5,8 @@
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "base/core_def.h"
+#include "characters/character.h"
+#include "characters/player.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "core/core_controller.h"
@@ -19,8 +21,6 @@
 #include "scenes/autoplay/autoplay_bot.h"
 #include "scenes/autoplay/autoplay_driver.h"
 #include "scenes/autoplay/screen_tapper.h"
-#include "characters/character.h"
-#include "characters/player.h"
 
 namespace tilerush {
 namespace {
