@@ -154,7 +154,7 @@ void AI::UpdateGoToDoor() {
   }
   if (door->isUse()) {
     const Character& chara = *character;
-    if (chara.nbrTile() < chara.nbrTileNeed)
+    if (!chara.doorRule().Reached(chara.nbrTile()))
       SetDoNothing();
     else
       SetGotToBestDoor();

@@ -47,7 +47,8 @@ void Door::SetColliderLayer(size_t index, int layer) {
   if (engine::BoxCollider* c = colliderChara[index].Get()) c->GetGameObject().SetLayer(layer);
 }
 
-void Door::CharaHaveEnoughTile(bool active, bool AI) {
+void Door::CharaHaveEnoughTile(DoorSignal signal, BridgeBlink blinkBridge) {
+  const bool active = signal == DoorSignal::Open;
   if (active == blink) return;
   Character* owner = character_.Get();
   if (active) {
@@ -58,7 +59,7 @@ void Door::CharaHaveEnoughTile(bool active, bool AI) {
     SetColliderLayer(0, kBlockEveryoneLayer);
   }
   blink = !blink;
-  if (!AI && owner != nullptr && CoreDef().playerDef.blink)
+  if (blinkBridge == BridgeBlink::Follow && owner != nullptr && CoreDef().playerDef.blink)
     for (const auto& ref : listTileAnim)
       if (Tile* t = ref.Get())
         if (BlinkColor* b = t->blinkColor.Get())
@@ -89,7 +90,7 @@ void Door::ColliderLayerReset() {
 }
 
 void Door::Recycle() {
-  if (blink) CharaHaveEnoughTile(false, true);
+  if (blink) CharaHaveEnoughTile(DoorSignal::Close, BridgeBlink::Leave);
   if (Character* owner = character_.Get()) DisableCharaZone(*owner, *curZone);
   for (int32_t i = nbrTileReverse - 1; i >= 0; --i)
     if (Tile* t = listTileAnim[static_cast<size_t>(i)].Get()) t->CharaSetTile(nullptr, false);
@@ -137,8 +138,7 @@ void Door::CharacterChangeNbrTile(int32_t nbrTile) {
 
 bool Door::CanGoThrough(const Character& chara) const {
   if (&chara != character_.Get() || !chara.isAlive() || chara.curZone.Get() != curZone.Get()) return false;
-  // With a bridge that stays complete, having had enough is enough.
-  return chara.nbrTile() >= nbrNeed || (chara.haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete);
+  return DoorRule(nbrNeed, CoreDef().charaDef).MayGoThrough(chara.nbrTile(), chara.haveEnough);
 }
 
 void Door::OnTriggerEnter(engine::Collider& other) {
