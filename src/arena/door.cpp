@@ -6,6 +6,7 @@
 #include "arena/zone.h"
 #include "characters/character.h"
 #include "characters/character_layers.h"
+#include "platform/core/while_alive.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace tilerush {
@@ -35,11 +36,7 @@ void Door::SetupChara(Character& chara, Zone& zone) {
     if (engine::MeshRenderer* r = part.Get()) r->SetMaterialColor(chara.material().color);
   character_ = &chara;
   if (!CanBeUse) chara.LoseLevel();
-  // The id, not a Ref: a plain capture fits in the listener itself (no allocation).
-  const engine::ObjectId self = Id();
-  countListener_ = chara.changeNbrTile.Add([self](int32_t n) {
-    if (auto* d = static_cast<Door*>(engine::ObjectRegistry::Resolve(self))) d->CharacterChangeNbrTile(n);
-  });
+  countListener_ = chara.changeNbrTile.Add(engine::WhileAlive<&Door::CharacterChangeNbrTile>(this));
 }
 
 void Door::SetColliderLayer(size_t index, int layer) {
