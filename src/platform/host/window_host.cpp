@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/devtools/dev_overlay.h"
+#include "platform/host/stop_signals.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/gl/gl_api.h"
@@ -187,6 +188,10 @@ void WindowHost::DestroyWindowAndContext() {
   if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
   sdl_->context = nullptr;
   sdl_->window = nullptr;
+}
+
+void WindowHost::ShowErrorBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 WindowHost::~WindowHost() {
@@ -369,6 +374,8 @@ void WindowHost::HandleEvent(const void* raw) {
 void WindowHost::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) HandleEvent(&e);
+  // A stop signal (Ctrl-C, a logout, kill) closes the game as its window would.
+  if (StopSignal() != 0) closed_ = true;
 }
 
 bool WindowHost::Frame() {
