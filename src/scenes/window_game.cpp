@@ -81,7 +81,12 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def) {
                    {"OpenDoor", 0.45f, 0.0f, 0.08f, 0.14f}};
   style.spriteShapes = {{"wave_dotted", engine::SpriteShape::DottedRing},
                         {"wave_ring", engine::SpriteShape::Ring},
-                        {"door_arrow", engine::SpriteShape::Arrow}};
+                        {"door_arrow", engine::SpriteShape::Arrow},
+                        // Owners' marks on their tiles (the colour-blind palette).
+                        {"mark_disc", engine::SpriteShape::Disc},
+                        {"mark_ring", engine::SpriteShape::Ring},
+                        {"mark_dotted", engine::SpriteShape::DottedRing},
+                        {"mark_square", engine::SpriteShape::Solid}};
   style.stunTrigger = "Stun";
   style.stunDuration = def.charaDef.stunDuration;
   style.runSpeed = def.playerDef.maxMoveSpeed;
