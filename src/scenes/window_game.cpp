@@ -21,6 +21,7 @@
 #include "scenes/autoplay/autoplay_bot.h"
 #include "scenes/autoplay/autoplay_driver.h"
 #include "scenes/autoplay/screen_tapper.h"
+#include "ui/ui_overhead_layout.h"
 
 namespace tilerush {
 namespace {
@@ -111,6 +112,8 @@ int RunWindowGame(const WindowGameOptions& options) {
   AppScene game(appOptions);
   engine::Scene& scene = game.Scene();
   if (!shooting) scene.AddSystem<engine::AudioSystem>();
+  // Drawn labels give way to each other and to the interface (nothing to lay out headless).
+  scene.CreateGameObject("OverheadLayout").AddComponent<UIOverheadLayout>().core = &game.Core();
 
   engine::WindowHost::Options hostOptions;
   hostOptions.width = options.width;
