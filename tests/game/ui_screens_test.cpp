@@ -218,7 +218,7 @@ TEST_F(ScreensTest, AFreshInstallIsPlayedThroughItsButtonsToAWinAndBackToTheMenu
   ASSERT_TRUE(won);
   for (int frame = 0; frame < 600 && !Shows("Victory/Victory/Collect"); ++frame) Frames(1);
   ASSERT_TRUE(Tap("Victory/Victory/Collect"));
-  Frames(30);
+  Frames(120);  // the coins fly to the counter, then the screen leaves
   EXPECT_TRUE(Root().mainMenu->IsShown());
   EXPECT_EQ(State(), "GS_WARMUP");
   EXPECT_EQ(game->Core().CurrentLevelIdx(), 1);

@@ -23,6 +23,7 @@
 #include "scenes/app_scene.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
 #include "toolkit/vibration/vibration_manager.h"
+#include "ui/ui_coins.h"
 #include "ui/ui_gauge_multiply.h"
 #include "ui/ui_main_menu.h"
 
@@ -78,6 +79,10 @@ class VictoryTest : public testing::DataFolderTest {
     return menu != nullptr && menu->GetGameObject().ActiveInHierarchy();
   }
   int64_t Coins() const { return game->App().GetCurrencies(); }
+  /// Frames until the screen has left (its coins landed), at most 10 s.
+  void UntilLeft(int exitsBefore) {
+    for (int frame = 0; frame < 600 && exits == exitsBefore; ++frame) Frames(1);
+  }
 
   std::unique_ptr<AppScene> game;
   UIVictory* victory = nullptr;
@@ -102,7 +107,7 @@ TEST_F(VictoryTest, CollectTappedTwicePaysOnceLeavesOnceAfterItsDurationAndSaves
   EXPECT_EQ(Coins(), 120);
   Frames(18);  // 0.3 s
   EXPECT_EQ(exits, exitsBefore) << "still on the screen";
-  Frames(8);
+  Frames(120);  // the coins' flights (below) and the collect's wait
   EXPECT_EQ(exits, exitsBefore + 1);
   EXPECT_TRUE(MenuShown());
   EXPECT_FALSE(victory->GetGameObject().ActiveSelf() && victory->IsShown());
@@ -112,6 +117,40 @@ TEST_F(VictoryTest, CollectTappedTwicePaysOnceLeavesOnceAfterItsDurationAndSaves
   EXPECT_EQ(ReadFile(kSaveFile),
             R"({"inventory":{"keys":[{"type":11,"id":""},{"type":10,"id":""},{"type":0,"id":""}],)"
             R"("values":[1,120,120]},"vibrationEnabled":true,"audioEnabled":false})");
+}
+
+TEST_F(VictoryTest, EveryCoinOfThePaymentLandsWhileTheScreenIsStillUp) {
+  Start(false);
+  const UICoins* coins = victory->coinsDisplay.Get();
+  ASSERT_NE(coins, nullptr) << "the root controller hands the HUD's coins to the screen";
+  // At the leave: how many coins have yet to land, and how many are still on the HUD.
+  int32_t inFlightAtExit = -1;
+  int visibleAtExit = -1;
+  game->App().onGameExited.Add([&] {
+    inFlightAtExit = coins->CoinsInFlight();
+    visibleAtExit = 0;
+    const engine::Transform& popping = *coins->poppingCont;
+    for (int i = 0; i < popping.ChildCount(); ++i) {
+      const engine::GameObject& child = popping.GetChild(i)->GetGameObject();
+      visibleAtExit += child.ActiveSelf() && child.GetComponent<toolkit::UIMoveToTarget>() != nullptr ? 1 : 0;
+    }
+  });
+  Win(120);  // more coins than the HUD flies at once: its whole group
+  const int exitsBefore = exits;
+  const double tappedAt = game->Scene().Time().RealTime();
+  Tap("Collect");
+  EXPECT_EQ(coins->CoinsInFlight(), coins->maxPoppingCoins);
+  double leftAt = 0.0;
+  for (int frame = 0; frame < 600 && exits == exitsBefore; ++frame) {
+    Frames(1);
+    leftAt = game->Scene().Time().RealTime();
+  }
+  ASSERT_EQ(exits, exitsBefore + 1);
+  EXPECT_EQ(inFlightAtExit, 0);
+  EXPECT_EQ(visibleAtExit, 0) << "no coin is left to pop over the next level";
+  // The group is spread over its duration, then the last coin makes its flight.
+  EXPECT_GE(leftAt - tappedAt, coins->maxPoppingCoinGroupDuration);
+  EXPECT_LT(leftAt - tappedAt, coins->maxPoppingCoinGroupDuration + 1.5) << "and the screen does not linger";
 }
 
 TEST_F(VictoryTest, AScoreOfZeroOnlyContinuesAtOnceAndTheBestMarkShowsFromAnEqualScoreUp) {
@@ -133,9 +172,10 @@ TEST_F(VictoryTest, AScoreOfZeroOnlyContinuesAtOnceAndTheBestMarkShowsFromAnEqua
     SCOPED_TRACE(c.score);
     Win(c.score);
     EXPECT_EQ(Shows("Panel/Best"), c.best);
+    const int exitsBefore = exits;
     Tap("Next");
     Tap("Collect");
-    Frames(30);
+    UntilLeft(exitsBefore);
   }
 }
 
@@ -170,7 +210,7 @@ TEST_F(FakeAdsVictoryTest, TheGaugePays120x3For3Point7OnceAndACollectBeforeLeavi
   Finish(game->FakeRewardedVideo());
   EXPECT_EQ(Coins(), 360);
   Tap("Collect");
-  Frames(30);
+  UntilLeft(before);
   EXPECT_EQ(Coins(), 360) << "one payment per showing";
   EXPECT_EQ(exits, before + 1);
   EXPECT_TRUE(MenuShown());
@@ -183,7 +223,7 @@ TEST_F(FakeAdsVictoryTest, ACollectDuringTheVideoPaysThePlainScoreAndTheLateVide
   ASSERT_TRUE(game->FakeRewardedVideo()->IsOpen());
   const int before = exits;
   Tap("Collect");  // under the video in a real tap; straight at the button here
-  Frames(30);
+  UntilLeft(before);
   EXPECT_EQ(Coins(), 120);
   EXPECT_EQ(exits, before + 1);
   Frames(300);
