@@ -31,6 +31,7 @@ void AppSettings::SetVibrationsEnabled(bool enabled) {
     data->vibrationEnabled = enabled;
     Save();
   }
+  onSettingsChanged.Invoke();
 }
 
 bool AppSettings::AudioEnabled() {
@@ -44,6 +45,12 @@ void AppSettings::SetAudioEnabled(bool enabled) {
     data->audioEnabled = enabled;
     Save();
   }
+  onSettingsChanged.Invoke();
+}
+
+void AppSettings::ReloadStored() {
+  AwakeInstance();
+  onSettingsChanged.Invoke();
 }
 
 void AppSettings::ApplyAudio(bool enabled) {

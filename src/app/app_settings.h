@@ -4,11 +4,15 @@
 // haptics and audio services at creation and on every change, and every change
 // is saved at once.
 //
-// After a data reset the stored settings are the defaults again (vibrations on,
-// audio off) while the services keep what was applied last, until the next
-// start-up or the next change through here.
+// After a reset of the saved data alone the stored settings are the defaults again
+// (vibrations on, audio off) while the services keep what was applied last; the app
+// controller's reset (the debug panel's) calls ReloadStored(), so that what is heard
+// and felt, and the switches that show it, follow the stored defaults at once.
+// onSettingsChanged is raised after every change (the settings screen's switches,
+// the M key of the desktop window, a reset), so whatever shows a setting can follow.
 
 #include "app/saved_data_controller.h"
+#include "platform/core/event.h"
 #include "toolkit/audio/audio_manager.h"
 #include "toolkit/components/unique_instance.h"
 
@@ -23,6 +27,9 @@ class AppSettings final : public toolkit::UniqueInstance<AppSettings> {
   /// Editor-set, may be empty: the audio service to switch (otherwise audio is only stored).
   engine::Ref<toolkit::AudioManager> audioManager;
 
+  /// Raised after a setting changed, through here or by ReloadStored().
+  engine::Event<> onSettingsChanged;
+
   AppSettings() = default;
   AppSettings(const AppSettings&) = default;
 
@@ -34,6 +41,9 @@ class AppSettings final : public toolkit::UniqueInstance<AppSettings> {
   bool AudioEnabled();
   /// Switches sound effects and music, stores the value and saves.
   void SetAudioEnabled(bool enabled);
+  /// Applies the stored settings to the services again (after the saved data was
+  /// reset) and raises onSettingsChanged.
+  void ReloadStored();
 
  protected:
   /// Applies the stored settings to the services.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_controller.h"
+#include "app/app_settings.h"
 #include "arena/win_zone.h"
 #include "base/core_def.h"
 #include "bridge/gorsel_adapter.h"
@@ -368,6 +369,25 @@ TEST_F(ScreensTest, SettingsTogglesWriteTheSaveAndThePrivacyButtonStaysHiddenWhe
   Frames(30);
   EXPECT_FALSE(Shows("MainMenu/MainMenu/Settings/Settings"));
   EXPECT_TRUE(Root().mainMenu->IsShown()) << "back closed the popup only";
+}
+
+TEST_F(ScreensTest, TheSettingsSwitchesFollowTheSettingsWhenTheyChangeElsewhere) {
+  Start();
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/SettingsButton"));
+  const std::string panel = "MainMenu/MainMenu/Settings/Settings/Panel/";
+  const auto on = [&](const char* toggle) {
+    return Find(panel + toggle + "/Switch/On")->GetComponent<engine::Image>()->Enabled();
+  };
+  game->Settings().SetAudioEnabled(true);  // what the desktop's M key does
+  EXPECT_TRUE(on("Sound"));
+  ASSERT_TRUE(Tap(panel + "Vibration/Switch"));
+  ASSERT_FALSE(toolkit::VibrationManager::Enabled);
+
+  game->App().ResetData();  // the debug panel's reset: the stored defaults
+  EXPECT_TRUE(on("Vibration"));
+  EXPECT_FALSE(on("Sound"));
+  EXPECT_TRUE(toolkit::VibrationManager::Enabled) << "what is felt follows the switch";
+  EXPECT_FALSE(game->Settings().AudioEnabled());
 }
 
 class BrokenLayoutTest : public ScreensTest {
