@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@
 #include "platform/log/log.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "saved_data_test_support.h"
 #include "scenes/app_scene.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
@@ -177,6 +180,44 @@ TEST_F(VictoryTest, AScoreOfZeroOnlyContinuesAtOnceAndTheBestMarkShowsFromAnEqua
     Tap("Collect");
     UntilLeft(exitsBefore);
   }
+}
+
+// What the player reads under the needle is what the gauge pays: the multiplier curve
+// of the victory layout, swept with its own easing, against the labels of its scale.
+TEST_F(VictoryTest, TheLayoutsMultiplierCurvePaysWhatTheLabelUnderTheNeedleSays) {
+  Start(false);
+  const UIGaugeMultiply& gauge = *Part("Multiplier/Bar").GetComponent<UIGaugeMultiply>();
+  const engine::Transform& bar = Part("Multiplier/Bar").GetTransform();
+  ASSERT_GT(gauge.moveDuration, 0.0f) << "the layout's gauge slides";
+  const float start = gauge.cursor->LocalPosition().x;
+  struct Label {
+    float left, right;
+    int multiplier;
+  };
+  std::vector<Label> labels;
+  for (int i = 0; i < bar.ChildCount(); ++i) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(bar.GetChild(i));
+    const auto* text = rect != nullptr ? rect->GetGameObject().GetComponent<engine::Text>() : nullptr;
+    const size_t times = text != nullptr ? text->text.find("×") : std::string::npos;
+    if (times == std::string::npos) continue;  // the needle
+    const float half = rect->SizeDelta().x / 2;
+    labels.push_back({rect->LocalPosition().x - half, rect->LocalPosition().x + half,
+                      std::stoi(text->text.substr(times + std::string("×").size()))});
+  }
+  ASSERT_EQ(labels.size(), 5u);
+  int checked = 0;
+  for (int i = 0; i <= 1000; ++i) {
+    const float t = static_cast<float>(i) / 1000;
+    const float k = std::clamp(gauge.moveCurve.Evaluate(t), 0.0f, 1.0f);
+    const float x = start + gauge.moveDelta.x * k;
+    const auto under = std::find_if(labels.begin(), labels.end(),
+                                    [x](const Label& l) { return l.left <= x && x <= l.right; });
+    if (under == labels.end()) continue;  // between two labels, or past the scale's ends
+    ++checked;
+    const int paid = static_cast<int>(gauge.valueMultiplyWithTime.Evaluate(t));
+    EXPECT_EQ(paid, under->multiplier) << "at phase " << t << ", the needle at x " << x;
+  }
+  EXPECT_GT(checked, 900) << "the labels cover the sweep";
 }
 
 class FakeAdsVictoryTest : public VictoryTest {
