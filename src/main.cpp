@@ -274,8 +274,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tilerush: %s; progress will not be saved this run\n", log.Error().c_str());
     }
     if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
-    const bool windowed =
-        !options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
+    // The balance table and the data check are tools for a terminal: never a window.
+    const bool windowed = !options.headless && !options.balance &&
+                          (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
     if (windowed) return RunWindow(options);
     if (options.autoplay) return RunRace(options);
     if (options.balance) return RunBalance(options);

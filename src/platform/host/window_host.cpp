@@ -93,6 +93,10 @@ std::unique_ptr<WindowHost> WindowHost::Open(Scene& scene, const Options& option
   return host;
 }
 
+bool WindowHost::InvisibleVideoDriver(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy";
+}
+
 bool WindowHost::OpenWindow(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display available (") + SDL_GetError() +
@@ -100,6 +104,13 @@ bool WindowHost::OpenWindow(std::string& error) {
     return false;
   }
   sdl_->videoInited = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !options_.hidden && driver != nullptr && InvisibleVideoDriver(driver)) {
+    error = std::string("no display available (SDL's video driver is \"") + driver +
+            "\", which shows nothing: set DISPLAY or WAYLAND_DISPLAY); run with --headless to play without a "
+            "window, or --screenshot FILE to draw offscreen";
+    return false;
+  }
   using Multisample = Options::Multisample;
   if (!CreateWindowAndContext(options_.multisample != Multisample::Off, error)) return false;
   if (multisampled_ && options_.multisample == Multisample::Auto && SoftwareRasteriser()) {

@@ -4,6 +4,12 @@
 //   WindowHost::Open(scene, options, error)   the window and its GL context, or
 //                                             nullptr and one line saying what is
 //                                             missing (no display, no GL 3.3)
+//   InvisibleVideoDriver(name)                whether SDL's video driver `name`
+//                                             shows nothing (offscreen, dummy)
+//
+// A visible window needs a display: when SDL finds none and falls back to a driver
+// that shows nothing, Open fails with "no display", rather than run a game nobody
+// sees. Hidden windows (screenshots, tests, benchmarks) run on those drivers.
 //   Frame()                                   one display frame: events, the
 //                                             frame's fixed steps and update, the
 //                                             3D pass, the UI pass, the swap
@@ -32,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/viewport_layout.h"
@@ -64,6 +71,8 @@ class WindowHost {
 
   /// Opens the window. On failure returns nullptr and sets `error` to one line.
   static std::unique_ptr<WindowHost> Open(Scene& scene, const Options& options, std::string& error);
+  /// Whether windows of SDL's video driver `driver` are never seen ("offscreen", "dummy").
+  static bool InvisibleVideoDriver(std::string_view driver);
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
