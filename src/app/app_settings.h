@@ -10,6 +10,11 @@
 // and felt, and the switches that show it, follow the stored defaults at once.
 // onSettingsChanged is raised after every change (the settings screen's switches,
 // the M key of the desktop window, a reset), so whatever shows a setting can follow.
+//
+// Two more live in the player preferences (the save record's format is fixed):
+// music ("MusicEnabled", on by default; heard only while audio is on too) and the
+// colour-blind mode ("ColorBlindMode", off by default: a palette that stays apart
+// under the common colour-vision deficiencies, and marks on the tiles).
 
 #include "app/saved_data_controller.h"
 #include "platform/core/event.h"
@@ -44,6 +49,17 @@ class AppSettings final : public toolkit::UniqueInstance<AppSettings> {
   /// Applies the stored settings to the services again (after the saved data was
   /// reset) and raises onSettingsChanged.
   void ReloadStored();
+  /// The music preference (music plays when this and audio are on).
+  bool MusicEnabled() const;
+  void SetMusicEnabled(bool enabled);
+  /// The colour-blind mode preference.
+  bool ColorBlindEnabled() const;
+  /// Stores the mode and tells onColorBlindChanged.
+  void SetColorBlindEnabled(bool enabled);
+
+  static constexpr const char* kMusicKey = "MusicEnabled";
+  static constexpr const char* kColorBlindKey = "ColorBlindMode";
+  engine::Event<bool> onColorBlindChanged;
 
  protected:
   /// Applies the stored settings to the services.
