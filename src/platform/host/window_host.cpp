@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -94,8 +95,13 @@ std::unique_ptr<WindowHost> WindowHost::Open(Scene& scene, const Options& option
   return host;
 }
 
-bool WindowHost::InvisibleVideoDriver(std::string_view driver) {
-  return driver == "offscreen" || driver == "dummy";
+bool WindowHost::FellBackToInvisibleDriver(std::string_view driver, std::string_view asked) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+  };
+  return (driver == "offscreen" || driver == "dummy") && !same(driver, asked);
 }
 
 bool WindowHost::OpenWindow(std::string& error) {
@@ -105,8 +111,10 @@ bool WindowHost::OpenWindow(std::string& error) {
     return false;
   }
   sdl_->videoInited = true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (const char* driver = SDL_GetCurrentVideoDriver();
-      !options_.hidden && driver != nullptr && InvisibleVideoDriver(driver)) {
+      !options_.hidden && driver != nullptr &&
+      FellBackToInvisibleDriver(driver, asked != nullptr ? asked : "")) {
     error = std::string("no display available (SDL's video driver is \"") + driver +
             "\", which shows nothing: set DISPLAY or WAYLAND_DISPLAY); run with --headless to play without a "
             "window, or --screenshot FILE to draw offscreen";
