@@ -151,7 +151,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   } else if (game.Autoplay() != nullptr) {
     game.Autoplay()->playWhen = [&scene] { return Tapped(scene); };
   }
-  // Until the settings screen exists, M switches the saved sound setting (off on a fresh save).
+  // M switches the saved sound setting (off on a fresh save); the settings screen's switch follows.
   host->beforeFrame = [&bot, &game, &scene] {
     if (bot) bot->Tick();
     const engine::Input* input = scene.GetSystem<engine::Input>();
