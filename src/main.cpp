@@ -222,10 +222,11 @@ int RunHeadless(const Options& options) {
 /// The chosen mode, once the data folder can be used. Returns the exit code.
 int Start(const Options& options) {
   try {
-    // The browser has only the window (the page's canvas), where the bot may play too.
-    const bool windowed =
-        engine::WebPage::InBrowser() ||
-        (!options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty()));
+    // The balance table and the data check are tools for a terminal: never a window. The
+    // browser has only the window (the page's canvas), where the bot may play too.
+    const bool windowed = engine::WebPage::InBrowser() ||
+                          (!options.headless && !options.balance &&
+                           (!options.autoplay || !options.screenshot.empty() || !options.window.empty()));
     // One copy of the game a folder: each rewrites the save whole, so a second one
     // would overwrite the first one's progress. A folder that cannot be locked for
     // another reason (read-only) is the log's and the saves' business below.
