@@ -54,6 +54,11 @@ class LayoutFileBuilder {
   /// Runs `read`, reporting a JsonError at `pointer` + its own pointer.
   template <class F>
   bool Try(const std::string& pointer, F&& read);
+  /// Like Try, for a reader that adds components to `object`: when it fails half-way
+  /// the components it added go again, so that no later pass (references, bindings,
+  /// the screens at play) meets one that was left half-read.
+  template <class F>
+  bool TryWhole(engine::GameObject& object, const std::string& pointer, F&& read);
 
   engine::Scene& scene_;
   const std::filesystem::path& dataDir_;
@@ -75,6 +80,15 @@ bool LayoutFileBuilder::Try(const std::string& pointer, F&& read) {
   } catch (const std::exception& e) {
     report_.Fault(build_.File(), pointer, e.what());
   }
+  return false;
+}
+
+template <class F>
+bool LayoutFileBuilder::TryWhole(engine::GameObject& object, const std::string& pointer, F&& read) {
+  const size_t before = object.ComponentCount();
+  if (Try(pointer, std::forward<F>(read))) return true;
+  while (object.ComponentCount() > before)
+    scene_.DestroyImmediate(object.ComponentAt(object.ComponentCount() - 1));
   return false;
 }
 
@@ -170,7 +184,7 @@ void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object
   Try(pointer, [&] { ReadRectLayout(node, static_cast<engine::RectTransform&>(object.GetTransform())); });
   const auto widget = [&](const char* member, void (*read)(const Json&, engine::GameObject&)) {
     if (const auto it = node.find(member); it != node.end())
-      Try(pointer + "/" + member, [&] { read(*it, object); });
+      TryWhole(object, pointer + "/" + member, [&] { read(*it, object); });
   };
   widget("canvas", ReadCanvas);
   widget("canvasGroup", ReadCanvasGroup);
@@ -237,7 +251,7 @@ void LayoutFileBuilder::ReadComponents(const PendingNode& pending) {
       continue;
     }
     build_.SetPointer(at);
-    Try(at, [&] { registered->read(build_, *pending.object, fields); });
+    TryWhole(*pending.object, at, [&] { registered->read(build_, *pending.object, fields); });
   }
 }
 
@@ -278,6 +292,10 @@ engine::Component* FindOperation(engine::GameObject& object, const std::string& 
 void BindWidgetAction(LayoutBuild& build, const Json& widget, engine::GameObject& object, bool toggle) {
   const auto it = widget.find("action");
   if (it == widget.end()) return;
+  // A widget whose own member had a fault was never added; that fault is reported.
+  auto* toggleWidget = toggle ? object.GetComponent<engine::Toggle>() : nullptr;
+  auto* button = toggle ? nullptr : object.GetComponent<engine::Button>();
+  if (toggleWidget == nullptr && button == nullptr) return;
   if (!it->is_string()) {
     build.Fault("action", "expected an operation name, found " + toolkit::JsonTypeName(*it));
     return;
@@ -297,10 +315,10 @@ void BindWidgetAction(LayoutBuild& build, const Json& widget, engine::GameObject
   }
   const engine::Ref<engine::Component> ref(target);
   if (toggle) {
-    object.GetComponent<engine::Toggle>()->onValueChanged.Add([ref, onToggle](bool on) {
+    toggleWidget->onValueChanged.Add([ref, onToggle](bool on) {
       if (engine::Component* c = ref.Get()) onToggle(*c, on);
     });
-  } else if (auto* button = object.GetComponent<engine::Button>()) {
+  } else {
     button->onClick.Add([ref, onClick] {
       if (engine::Component* c = ref.Get()) onClick(*c);
     });
