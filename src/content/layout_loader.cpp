@@ -7,7 +7,10 @@
 
 #include "content/layout_registry.h"
 #include "content/layout_widgets.h"
+#include "platform/render/ui/png_image.h"
+#include "platform/render/ui/sprite_atlas.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/storage.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
@@ -49,6 +52,8 @@ class LayoutFileBuilder {
                                 engine::GameObject* scope, bool isTemplate);
   void ReadMembers(const Json& node, engine::GameObject& object, const std::string& pointer);
   void Include(const Json& node, engine::GameObject& object, const std::string& pointer);
+  /// In a check: the image's picture must load as the game would load it.
+  void CheckSprite(const Json& node, const std::string& pointer);
   void ReadComponents(const PendingNode& pending);
   void BindWidgets(const PendingNode& pending);
   /// Runs `read`, reporting a JsonError at `pointer` + its own pointer.
@@ -189,6 +194,7 @@ void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object
   widget("canvas", ReadCanvas);
   widget("canvasGroup", ReadCanvasGroup);
   widget("image", ReadImage);
+  if (included_ != nullptr) CheckSprite(node, pointer);
   widget("text", ReadText);
   if (const auto it = node.find("text"); it != node.end() && it->is_object() && it->contains("key"))
     if ((*it)["key"].is_string()) {
@@ -205,6 +211,18 @@ void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object
   if (blocker) object.AddComponent<toolkit::UIInputBlocker>();
 }
 
+void LayoutFileBuilder::CheckSprite(const Json& node, const std::string& pointer) {
+  const auto image = node.find("image");
+  if (image == node.end() || !image->is_object()) return;
+  const auto sprite = image->find("sprite");
+  if (sprite == image->end() || !sprite->is_string() || sprite->get<std::string>().empty()) return;
+  engine::PngImage png;
+  const std::string fault =
+      engine::SpriteAtlas::ReadPicture(dataDir_ / engine::SpriteAtlas::kFolder, sprite->get<std::string>(),
+                                       engine::SpriteAtlas::kDefaultSize, png);
+  if (!fault.empty()) report_.Fault(build_.File(), pointer + "/image/sprite", fault);
+}
+
 void LayoutFileBuilder::Include(const Json& node, engine::GameObject& object, const std::string& pointer) {
   const auto it = node.find("include");
   if (it == node.end()) return;
@@ -214,8 +232,14 @@ void LayoutFileBuilder::Include(const Json& node, engine::GameObject& object, co
     report_.Fault(build_.File(), pointer + "/include", "layouts include each other too deeply (a loop?)");
     return;
   }
+  // An include names a file of the layouts' folder, never one outside it.
+  const auto inside = engine::Storage::PathInside(dataDir_ / kLayoutsDir, file);
+  if (!inside) {
+    report_.Fault(build_.File(), pointer + "/include", inside.Error());
+    return;
+  }
   Json document;
-  const std::filesystem::path path = dataDir_ / kLayoutsDir / file;
+  const std::filesystem::path& path = inside.Value();
   const std::string name = std::string(kLayoutsDir) + "/" + file;
   try {
     document = LoadJsonFile(path);
@@ -371,10 +395,9 @@ bool ValidateLayouts(const std::filesystem::path& dataDir, Report& report) {
   const size_t before = report.FaultCount();
   const std::filesystem::path dir = dataDir / kLayoutsDir;
   std::error_code error;
-  if (!std::filesystem::is_directory(dir, error)) {
-    // A content folder without screens has none to check (tools and tests of sections).
-    return true;
-  }
+  // The game builds its screens from the root layout: without it there are none.
+  if (!std::filesystem::exists(dir / kUIRootLayout, error))
+    report.Fault(std::string(kLayoutsDir) + "/" + kUIRootLayout, "", "is missing: the game has no screens");
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir, error))
     if (entry.is_regular_file() && entry.path().extension() == ".json")

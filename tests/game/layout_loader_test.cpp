@@ -126,7 +126,8 @@ TEST(LayoutLoader, AReaderThatFailsHalfWayLeavesNothingHalfBuilt) {
   })");
   engine::GameObject* root = BuildLayoutDocument(scene, {}, doc, "layouts/settings.json", nullptr, report);
   ASSERT_NE(root, nullptr);
-  EXPECT_TRUE(report.HasFault("layouts/settings.json#/children/0/toggle/griphic: unknown member \"griphic\""));
+  EXPECT_TRUE(
+      report.HasFault("layouts/settings.json#/children/0/toggle/griphic: unknown member \"griphic\""));
   EXPECT_TRUE(report.HasFault("layouts/settings.json#/children/1/toggle/on"));
   EXPECT_TRUE(report.HasFault("layouts/settings.json#/children/2/button/interactable"));
   EXPECT_TRUE(report.HasFault("layouts/settings.json#/children/3/components/0/incDuration"));
@@ -143,6 +144,7 @@ TEST(LayoutLoader, AReaderThatFailsHalfWayLeavesNothingHalfBuilt) {
 TEST(LayoutLoader, IncludesAnotherFileAndReportsAMissingOneByName) {
   engine::testing::TempFolder folder;
   std::filesystem::create_directories(folder.Path() / kLayoutsDir);
+  std::ofstream(folder.Path() / kLayoutsDir / kUIRootLayout) << R"({"name": "Screens"})";
   std::ofstream(folder.Path() / kLayoutsDir / "popup.json") << R"({"name": "Popup", "active": false})";
   std::ofstream(folder.Path() / kLayoutsDir / "root.json")
       << R"({"name": "Root", "children": [{"name": "Slot", "include": "popup.json"},
@@ -167,6 +169,7 @@ TEST(LayoutLoader, TheCheckNamesTextKeysTheDefaultLocaleLacks) {
   std::filesystem::create_directories(folder.Path() / kLayoutsDir);
   std::filesystem::create_directories(folder.Path() / "locales");
   std::ofstream(folder.Path() / "locales/locales.json") << R"({"locales": ["en.json"]})";
+  std::ofstream(folder.Path() / kLayoutsDir / kUIRootLayout) << R"({"name": "Screens"})";
   std::ofstream(folder.Path() / "locales/en.json")
       << R"({"language": "English", "languageCode": "EN", "keys": {"menu_play": "PLAY", "menu_level": "LEVEL {0}"}})";
   std::ofstream(folder.Path() / kLayoutsDir / "menu.json") << R"({"name": "Menu", "children": [

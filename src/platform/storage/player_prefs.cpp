@@ -34,7 +34,7 @@ std::string Quoted(const std::filesystem::path& p) {
 }
 
 /// A preferences file is a few hundred bytes; anything this large was not written by the game.
-constexpr uintmax_t kMaxFileSize = uintmax_t{1} << 20;
+constexpr size_t kMaxFileSize = size_t{1} << 20;
 
 /// Notes the first key an object holds twice: JSON readers disagree on which
 /// value wins, so such a file is as doubtful as a broken one.
@@ -90,13 +90,7 @@ std::string ParsePrefs(const std::string& text, Json& out) {
 /// Why the file at `path` cannot be read as preferences, or empty (then `out` holds them).
 /// A missing file is no fault: `missing` says so.
 std::string ReadPrefs(const std::filesystem::path& path, Json& out, bool& missing) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxFileSize) {
-    return "the file holds " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(kMaxFileSize) + " preferences may hold";
-  }
-  auto text = Storage::ReadText(path);
+  auto text = Storage::ReadText(path, kMaxFileSize);
   missing = text.Status() == StorageStatus::Missing;
   if (missing) return {};
   return text ? ParsePrefs(text.Value(), out) : text.Error();
