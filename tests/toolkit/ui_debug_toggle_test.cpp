@@ -113,6 +113,19 @@ TEST_F(DebugToggleTest, LockedFourQuickTapsOpenThePromptAndALongPauseStartsOver)
   EXPECT_TRUE(Closed());
 }
 
+TEST_F(DebugToggleTest, EachAttemptEmptiesTheFieldSoTheNextOneIsTypedAfresh) {
+  Build(/*development=*/false);
+  hold->onHold.Invoke();
+  ASSERT_TRUE(PromptShown());
+  Type("s3cre");
+  EXPECT_EQ(input->Text(), "");
+  input->ActivateInputField();
+  input->TypeText("s3cret");
+  submit->Click();
+  EXPECT_TRUE(ContentShown());
+  EXPECT_EQ(input->Text(), "") << "the password does not stay on the screen either";
+}
+
 TEST_F(DebugToggleTest, AWrongPasswordChangesNothingTheRightOneUnlocksForGood) {
   Build(/*development=*/false);
   hold->onHold.Invoke();  // holding opens the prompt too

@@ -76,9 +76,13 @@ void UIDebugToggle::ToggleClicked() {
 }
 
 void UIDebugToggle::SubmitPassword() {
-  const engine::InputField* input = passInput.Get();
+  engine::InputField* input = passInput.Get();
+  if (!input) return;
   // No configured password opens nothing, an empty text included.
-  if (!input || state_.password.empty() || input->Text() != state_.password) return;
+  const bool right = !state_.password.empty() && input->Text() == state_.password;
+  // Emptied after every attempt: a wrong one left there would begin the next one.
+  input->SetTextWithoutNotify("");
+  if (!right) return;
   state_.passwordLocked = false;
   SetEnabled(true);
 }
