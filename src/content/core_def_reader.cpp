@@ -204,7 +204,7 @@ CoreDefData ReadCoreDef(const Json& j) {
                    [&](const Json& a) { return AsNavMeshLayers(a, layers); }),
           Optional("sectionEndingDuration", d.sectionEndingDuration, NonNegative()),
           Optional("sectionTransitionDuration", d.sectionTransitionDuration, NonNegative()),
-          Optional("maxReviveDuration", d.maxReviveDuration, NonNegative()),
+          Optional("maxReviveDuration", d.maxReviveDuration, Positive()),
           Optional("currencies", d.currencies, AsCurrencies),
           Optional("showHumanHand", d.showHumanHand, AsBool),
           Optional("score", d.score, AsScoreDef),

@@ -45,6 +45,7 @@ GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, Report& r
   fallback(out.click, builtIn.buttonClick, 0.7f);
   fallback(out.coinCollect, builtIn.coin, 0.6f);
   fallback(out.coinLand, builtIn.coinArrival, 0.3f);
+  fallback(out.music, builtIn.musicLoop, 0.35f);
   const std::filesystem::path dir = contentDir / "audio";
   try {
     const Json j = LoadJsonFile(contentDir / kSoundsFile);
@@ -75,6 +76,10 @@ GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, Report& r
                        sound("click", read_.click),
                        sound("coinCollect", read_.coinCollect),
                        sound("coinLand", read_.coinLand),
+                       sound("music", read_.music),
+                       Optional("rivalVolume", read_.rivalVolume, Ratio("rivalVolume")),
+                       Optional("rivalTileGap", read_.rivalTileGap, NonNegative("rivalTileGap")),
+                       Optional("rivalDistance", read_.rivalDistance, Positive("rivalDistance")),
                    });
     out = read_;
   } catch (const JsonError& e) {

@@ -22,7 +22,10 @@ struct GameSound {
 };
 
 struct GameAudioSounds {
-  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click, coinCollect, coinLand;
+  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click, coinCollect, coinLand, music;
+  float rivalVolume = 0.35f;   ///< rivals' sounds, against the player's own
+  float rivalTileGap = 0.12f;  ///< seconds between two rival tile sounds, at least
+  float rivalDistance = 6.0f;  ///< metres up to which a rival is heard at its full (rival) volume
 };
 
 inline constexpr const char* kSoundsFile = "audio/sounds.json";

@@ -226,6 +226,18 @@ TEST_F(BrokenSectionTest, ABadCoreFileIsReportedWithoutLoadingFurther) {
       << Printed(report);
 }
 
+// The revive offer's countdown divides by its duration: 0 would offer nothing, or worse.
+TEST_F(BrokenSectionTest, TheReviveOfferMustLastAPositiveTime) {
+  for (const double seconds : {0.0, -2.0}) {
+    content::Json core = content::LoadJsonFile(content::DefaultDataDir() / "core/core_def.json");
+    core["maxReviveDuration"] = seconds;
+    Write("core/core_def.json", core.dump());
+    content::Report report;
+    EXPECT_EQ(content::ValidateData(dir, report), 1) << seconds;
+    EXPECT_TRUE(report.HasFault("core/core_def.json#/maxReviveDuration: must lie in")) << Printed(report);
+  }
+}
+
 TEST_F(BrokenSectionTest, ACharacterFileIsCheckedToo) {
   fs::create_directories(dir / "characters");
   Write("characters/ai.json", R"({"walker": {"rotationSpeed": "fast"}})");

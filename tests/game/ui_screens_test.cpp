@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_controller.h"
+#include "app/app_settings.h"
 #include "arena/win_zone.h"
 #include "base/core_def.h"
 #include "bridge/gorsel_adapter.h"
@@ -218,7 +219,7 @@ TEST_F(ScreensTest, AFreshInstallIsPlayedThroughItsButtonsToAWinAndBackToTheMenu
   ASSERT_TRUE(won);
   for (int frame = 0; frame < 600 && !Shows("Victory/Victory/Collect"); ++frame) Frames(1);
   ASSERT_TRUE(Tap("Victory/Victory/Collect"));
-  Frames(30);
+  Frames(120);  // the coins fly to the counter, then the screen leaves
   EXPECT_TRUE(Root().mainMenu->IsShown());
   EXPECT_EQ(State(), "GS_WARMUP");
   EXPECT_EQ(game->Core().CurrentLevelIdx(), 1);
@@ -243,6 +244,101 @@ TEST_F(ScreensTest, ALossRevivedThroughItsVideoGoesBackToTheRace) {
   EXPECT_TRUE(Root().coreGame->IsShown());
   EXPECT_FALSE(Root().gameOver->IsShown());
   EXPECT_FALSE(game->Core().CanRevive());
+}
+
+/// The fake-ads game, in a race the player has just lost, its interstitial watched:
+/// the revive offer shows.
+class ReviveOfferTest : public ScreensTest {
+ protected:
+  void LoseAndWatchTheInterstitial() {
+    Start(/*fakeAds=*/true);
+    ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
+    Frames(1);
+    game->Core().CurrentPlayer()->character->LoseLevel();
+    Frames(190);
+    ASSERT_TRUE(TapAd(game->FakeInterstitial()));
+    ASSERT_TRUE(Shows("GameOver/GameOver/Revive"));
+  }
+  Character& Rival() const { return *game->Core().Characters().at(1); }
+  void RivalWins() {
+    WinZone* finish = game->Scene().FindObjectOfType<WinZone>();
+    ASSERT_NE(finish, nullptr);
+    Rival().WinLevel(*finish);
+  }
+  /// Tiles of every rival, in order.
+  std::vector<int32_t> RivalTiles() const {
+    std::vector<int32_t> tiles;
+    for (const engine::Ref<Character>& c : game->Core().Characters())
+      if (c && !c->isPlayer()) tiles.push_back(c->nbrTile());
+    return tiles;
+  }
+};
+
+TEST_F(ReviveOfferTest, ARivalWinningWithdrawsTheOfferAndNoVideoStartsForIt) {
+  // Won between two frames: the offer gives way at the next one. Won in the frame
+  // of the tap: the tap finds the offer gone and opens no video.
+  for (const bool tapInTheSameFrame : {false, true}) {
+    SCOPED_TRACE(tapInTheSameFrame ? "tapped as the rival won" : "a frame after the rival won");
+    LoseAndWatchTheInterstitial();
+    RivalWins();
+    if (tapInTheSameFrame) {
+      ASSERT_TRUE(Tap("GameOver/GameOver/Revive/Button"));
+    } else {
+      Frames(1);
+      EXPECT_FALSE(Tap("GameOver/GameOver/Revive/Button"));
+    }
+    EXPECT_FALSE(game->FakeRewardedVideo()->IsOpen()) << "no video for a revive that cannot be given";
+    EXPECT_FALSE(Shows("GameOver/GameOver/Revive"));
+    EXPECT_TRUE(Shows("GameOver/GameOver/Retry"));
+    EXPECT_EQ(ReadFile("sdk_events.jsonl").find("\"placement\":\"Revive\""), std::string::npos);
+    game.reset();
+    std::filesystem::remove(folder.Path() / "sdk_events.jsonl");
+  }
+}
+
+TEST_F(ReviveOfferTest, TheRaceIsHeldWhileTheReviveVideoPlaysSoTheWatchedVideoAlwaysRevives) {
+  LoseAndWatchTheInterstitial();
+  ASSERT_TRUE(Tap("GameOver/GameOver/Revive/Button"));
+  ASSERT_TRUE(game->FakeRewardedVideo()->IsOpen());
+  const double gameTime = game->Scene().Time().GameTime();
+  const std::vector<int32_t> tiles = RivalTiles();
+  const engine::Vector3 rivalAt = Rival().GetTransform().Position();
+  Frames(310);  // longer than the offer's five seconds
+  EXPECT_EQ(TimeScale(), 0.0f);
+  EXPECT_EQ(game->Scene().Time().GameTime(), gameTime);
+  EXPECT_EQ(RivalTiles(), tiles) << "no rival took a tile behind the video";
+  EXPECT_EQ(Rival().GetTransform().Position(), rivalAt);
+  ASSERT_TRUE(TapAd(game->FakeRewardedVideo()));
+  Frames(1);
+  EXPECT_EQ(TimeScale(), 1.0f) << "the race goes on with the revive";
+  EXPECT_EQ(State(), "GS_STARTED");
+  EXPECT_TRUE(game->Core().ReviveDone());
+}
+
+TEST_F(ReviveOfferTest, ALossDuringTheQuitsInterstitialNeitherRunsTheRaceNorTakesTheQuitOver) {
+  Start(/*fakeAds=*/true);
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
+  Frames(60);
+  ASSERT_TRUE(Tap("Race/Race/Quit"));
+  ASSERT_TRUE(Tap("Race/Race/QuitPopup/Panel/Quit"));
+  ASSERT_TRUE(game->FakeInterstitial()->IsOpen());
+  const std::vector<int32_t> tiles = RivalTiles();
+  Frames(150);  // 2.5 s of the interstitial
+  EXPECT_EQ(RivalTiles(), tiles) << "the rivals stand still while the player waits to leave";
+  EXPECT_EQ(TimeScale(), 0.0f);
+
+  // Should the player lose all the same (here: told so), its screen asks for an
+  // interstitial of its own while the quit's still plays: the quit keeps its answer.
+  game->Core().CurrentPlayer()->character->LoseLevel();
+  Frames(40);  // the interstitial's three seconds
+  ASSERT_TRUE(TapAd(game->FakeInterstitial()));
+  Frames(2);
+  EXPECT_TRUE(Root().mainMenu->IsShown()) << "the quit the player confirmed";
+  EXPECT_FALSE(Root().gameOver->IsShown());
+  EXPECT_EQ(State(), "GS_WARMUP");
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_FALSE(game->FakeInterstitial()->IsOpen());
+  EXPECT_FALSE(game->FakeRewardedVideo()->IsOpen());
 }
 
 TEST_F(ScreensTest, SettingsTogglesWriteTheSaveAndThePrivacyButtonStaysHiddenWhereItDoesNotApply) {
@@ -273,6 +369,25 @@ TEST_F(ScreensTest, SettingsTogglesWriteTheSaveAndThePrivacyButtonStaysHiddenWhe
   Frames(30);
   EXPECT_FALSE(Shows("MainMenu/MainMenu/Settings/Settings"));
   EXPECT_TRUE(Root().mainMenu->IsShown()) << "back closed the popup only";
+}
+
+TEST_F(ScreensTest, TheSettingsSwitchesFollowTheSettingsWhenTheyChangeElsewhere) {
+  Start();
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/SettingsButton"));
+  const std::string panel = "MainMenu/MainMenu/Settings/Settings/Panel/";
+  const auto on = [&](const char* toggle) {
+    return Find(panel + toggle + "/Switch/On")->GetComponent<engine::Image>()->Enabled();
+  };
+  game->Settings().SetAudioEnabled(true);  // what the desktop's M key does
+  EXPECT_TRUE(on("Sound"));
+  ASSERT_TRUE(Tap(panel + "Vibration/Switch"));
+  ASSERT_FALSE(toolkit::VibrationManager::Enabled);
+
+  game->App().ResetData();  // the debug panel's reset: the stored defaults
+  EXPECT_TRUE(on("Vibration"));
+  EXPECT_FALSE(on("Sound"));
+  EXPECT_TRUE(toolkit::VibrationManager::Enabled) << "what is felt follows the switch";
+  EXPECT_FALSE(game->Settings().AudioEnabled());
 }
 
 class BrokenLayoutTest : public ScreensTest {
