@@ -19,6 +19,7 @@
 #include "core/core_controller.h"
 #include "core/score_controller.h"
 #include "platform/animation/animator.h"
+#include "platform/device/system_language.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
@@ -29,6 +30,7 @@
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/screen_tapper.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
+#include "toolkit/localization/localization_manager.h"
 #include "toolkit/ui/ui_incrementable_gauge.h"
 #include "toolkit/vibration/vibration_manager.h"
 #include "ui/ui_core_game.h"
@@ -388,6 +390,41 @@ TEST_F(ScreensTest, TheSettingsSwitchesFollowTheSettingsWhenTheyChangeElsewhere)
   EXPECT_FALSE(on("Sound"));
   EXPECT_TRUE(toolkit::VibrationManager::Enabled) << "what is felt follows the switch";
   EXPECT_FALSE(game->Settings().AudioEnabled());
+}
+
+// "YOU" over the player and the HUD's numbers in each shipped language, as a player of
+// that language starts the game: the locale's word, and digits grouped its way.
+TEST_F(ScreensTest, ThePlayersTitleAndTheHudsNumbersSpeakTheDevicesLanguage) {
+  const auto text = [](const engine::Component* c) {
+    const engine::Text* label = c != nullptr ? c->GetGameObject().GetComponent<engine::Text>() : nullptr;
+    return label != nullptr ? label->text : std::string("(no label)");
+  };
+  // Five or six digits: grouped by thousands in every shipped language.
+  const auto grouped = [](int64_t value, const std::string& separator) {
+    const std::string digits = std::to_string(value);
+    return digits.substr(0, digits.size() - 3) + separator + digits.substr(digits.size() - 3);
+  };
+  Start();
+  const auto locales = game->Localization().localesList;
+  ASSERT_EQ(locales->locales.size(), 7u);
+  game.reset();
+  for (const auto& locale : locales->locales) {
+    SCOPED_TRACE(locale->file);
+    engine::SetDeviceLanguageOverride(locale->language);
+    Start();
+    ASSERT_EQ(game->Localization().CurrentLocale()->language, locale->language);
+    game->App().DebugRich();
+    ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
+    Frames(1);
+    game->Core().scoreController->IncScore(23456, nullptr);
+    Frames(60);
+    const std::string& sep = locale->numbers.groupSeparator;
+    EXPECT_EQ(text(game->Core().CurrentPlayer()->character->title.Get()), locale->keys.at("hud_you"));
+    EXPECT_EQ(text(Root().hud->uiCoins->coinsCounter.Get()), grouped(game->App().GetCurrencies(), sep));
+    EXPECT_EQ(text(Root().coreGame->score.Get()), grouped(game->Core().scoreController->Score(), sep));
+    game.reset();
+  }
+  engine::SetDeviceLanguageOverride(engine::SystemLanguage::Unknown);
 }
 
 class BrokenLayoutTest : public ScreensTest {
