@@ -80,10 +80,13 @@ void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorC
   if (toolkit::UIIncrementableCounter* c = counterMaxTile.Get()) c->Init(0);
   SetZone(zone);
   if (engine::ParticleSystem* p = powerParticle.Get()) p->startColor = colorChara.SecondColor;
+  if (engine::Image* fill = gaugeFill.Get()) fill->color = colorChara.SecondColor;
 }
 
 void Character::SetCounter(toolkit::UIIncrementableCounter* counter, int32_t value) const {
   if (counter != nullptr) counter->SetTargetValue(value);
+  if (engine::Image* fill = gaugeFill.Get(); fill != nullptr && counter == counterTile.Get())
+    fill->SetFillAmount(nbrTileNeed > 0 ? static_cast<float>(value) / static_cast<float>(nbrTileNeed) : 0.0f);
 }
 
 void Character::SetZone(Zone* zone) {
@@ -94,8 +97,8 @@ void Character::SetZone(Zone* zone) {
   zone->SetupCharaOnZone(*this);
   if (CharacterAgent* agent = ai.Get()) agent->curZone = curZone;
   nbrTile_ = 0;
-  SetCounter(counterTile.Get(), 0);
   nbrTileNeed = zone->nbrTileNeed;
+  SetCounter(counterTile.Get(), 0);
   SetCounter(counterMaxTile.Get(), nbrTileNeed);
   ChangeIconHaveEnough(false);
 }

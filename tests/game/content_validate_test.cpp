@@ -127,7 +127,7 @@ TEST_F(BrokenSectionTest, EachFaultIsNamedByFilePointerAndReason) {
        [](content::Json& s) {
          for (int i = 0; i < 5; ++i) s["spawnPoints"].push_back({-6.0 + i, 0, 3.0});
        },
-       "sections/broken.json#/spawnPoints: 9 spawn points but the palette has only 8 colours"},
+       "sections/broken.json#/spawnPoints: 9 spawn points but the palette has only 6 colours"},
       {"spawn off the floor",
        [](content::Json& s) {
          s["spawnPoints"][0] = {100, 0, 100};
