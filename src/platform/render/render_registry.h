@@ -26,6 +26,7 @@
 // A renderer or camera joins in OnEnable and leaves in OnDisable; both are O(1).
 // Main thread only.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -68,7 +69,8 @@ class RenderRegistry : public SceneSystem {
 
   void SetTrackChanges(bool track);
   bool TracksChanges() const { return tracking_; }
-  /// Whether any registry of any scene tracks changes (a cheap test before a look-up).
+  /// Whether any registry of any scene tracks changes (a cheap test before a look-up; the
+  /// scene's own registry decides).
   static bool AnyTracking() { return trackingCount_ > 0; }
   /// Queues `renderer` (once until taken) when tracking.
   void MarkChanged(Renderer& renderer);
@@ -88,7 +90,8 @@ class RenderRegistry : public SceneSystem {
   std::vector<Renderer*> changed_;
   bool tracking_ = false;
   bool interpolating_ = false;
-  static inline int trackingCount_ = 0;
+  // Across scenes (a cheap filter; each registry still checks its own switch).
+  static inline std::atomic<int> trackingCount_{0};
 
  public:
   ~RenderRegistry() override {
