@@ -200,19 +200,20 @@ class PairFinder {
 /// Broad-phase visitor that lists the static colliders a box meets in one tree.
 class StaticCollector {
  public:
-  StaticCollector(const PhysicsWorld::Impl& impl, const b2BroadPhase& tree, std::vector<uint32_t>& out)
+  using Entry = BodySlot::StaticNeighbours::Entry;
+  StaticCollector(const PhysicsWorld::Impl& impl, const b2BroadPhase& tree, std::vector<Entry>& out)
       : impl_(impl), tree_(tree), out_(out) {}
   bool QueryCallback(int32 proxyId) {
     const auto* proxy = static_cast<const b2FixtureProxy*>(tree_.GetUserData(proxyId));
     const uint32_t index = PhysicsWorld::Impl::IndexOf(proxy->fixture);
-    if (index != kNone && impl_.colliders[index].bucket != kNone) out_.push_back(index);
+    if (index != kNone && impl_.colliders[index].bucket != kNone) out_.push_back({proxy->aabb, index});
     return true;
   }
 
  private:
   const PhysicsWorld::Impl& impl_;
   const b2BroadPhase& tree_;
-  std::vector<uint32_t>& out_;
+  std::vector<Entry>& out_;
 };
 
 /// How far around a moving body its static neighbours are listed: the list serves
@@ -295,9 +296,12 @@ bool PhysicsWorld::Impl::CollectTriggerPairs() {
         Tree(triggers).Query(&collector, near.box);
       }
     }
-    // Only what is still a static collider on a bucket, as when the list was made.
-    for (uint32_t other : near.colliders)
-      if (colliders[other].bucket != kNone) finder.Visit(other);
+    // Only what meets the body's box and is still a static collider on a bucket, as
+    // when the list was made.
+    const b2AABB& box = finder.Box();
+    for (const BodySlot::StaticNeighbours::Entry& other : near.colliders)
+      if (b2TestOverlap(box, other.box) && colliders[other.collider].bucket != kNone)
+        finder.Visit(other.collider);
     // Moving neighbours: each pair once, from the body first in the sweep, and only
     // where the boxes meet (the sweep stops at the first box starting past this one).
     const b2AABB& mine = finder.Box();

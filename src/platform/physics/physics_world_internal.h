@@ -71,9 +71,18 @@ struct BodySlot {
   /// that is either elsewhere, which the tests turn down, or was made inside the box,
   /// which dropped the list.
   struct StaticNeighbours {
+    /// A listed collider with its fixture's box as listed: most neighbours miss the
+    /// body, and this turns them away in one pass over a flat array instead of a
+    /// look-up of the slot and the fixture per neighbour and step. A box gone stale
+    /// (the collider removed, its slot reused elsewhere) can only let a miss through
+    /// to the full test, never hide a hit: a fixture made inside `box` drops the list.
+    struct Entry {
+      b2AABB box;
+      uint32_t collider;
+    };
     bool valid = false;
     b2AABB box{};
-    std::vector<uint32_t> colliders;
+    std::vector<Entry> colliders;
   } near;
 };
 
