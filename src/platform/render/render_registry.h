@@ -69,6 +69,7 @@ class RenderRegistry : public SceneSystem {
   RenderRegistry() {
     particles_.reserve(64);
     changed_.reserve(2048);
+    pictureWork_.reserve(1024);  // blinks join during races
   }
   static RenderRegistry& Of(Scene& scene);
   /// The scene's registry, or nullptr when nothing made one yet.
