@@ -7,8 +7,14 @@
 // After a data reset the stored settings are the defaults again (vibrations on,
 // audio off) while the services keep what was applied last, until the next
 // start-up or the next change through here.
+//
+// Two more live in the player preferences (the save record's format is fixed):
+// music ("MusicEnabled", on by default; heard only while audio is on too) and the
+// colour-blind mode ("ColorBlindMode", off by default: a palette that stays apart
+// under the common colour-vision deficiencies, and marks on the tiles).
 
 #include "app/saved_data_controller.h"
+#include "platform/core/event.h"
 #include "toolkit/audio/audio_manager.h"
 #include "toolkit/components/unique_instance.h"
 
@@ -34,6 +40,17 @@ class AppSettings final : public toolkit::UniqueInstance<AppSettings> {
   bool AudioEnabled();
   /// Switches sound effects and music, stores the value and saves.
   void SetAudioEnabled(bool enabled);
+  /// The music preference (music plays when this and audio are on).
+  bool MusicEnabled() const;
+  void SetMusicEnabled(bool enabled);
+  /// The colour-blind mode preference.
+  bool ColorBlindEnabled() const;
+  /// Stores the mode and tells onColorBlindChanged.
+  void SetColorBlindEnabled(bool enabled);
+
+  static constexpr const char* kMusicKey = "MusicEnabled";
+  static constexpr const char* kColorBlindKey = "ColorBlindMode";
+  engine::Event<bool> onColorBlindChanged;
 
  protected:
   /// Applies the stored settings to the services.

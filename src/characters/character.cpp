@@ -104,13 +104,13 @@ void Character::WinTile(bool sAttack) {
   if (!sAttack)
     if (SpecialAttack* attack = specialAttack.Get()) attack->CollectTile();
   // Once a door stays open whatever happens, the shown count and the callbacks stand still.
-  const bool countFrozen = haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete;
-  if (!countFrozen) {
+  const DoorRule rule = doorRule();
+  if (!rule.Holds(haveEnough)) {
     SetCounter(counterTile.Get(), nbrTile_);
     ChangeNbrTile();
-    if (nbrTile_ < nbrTileNeed) return;
+    if (!rule.Reached(nbrTile_)) return;
   }
-  if (Zone* zone = curZone.Get()) zone->CharaHaveEnoughTile(true, *this);
+  if (Zone* zone = curZone.Get()) zone->CharaHaveEnoughTile(DoorSignal::Open, *this);
 }
 
 void Character::LoseTile(Tile& tile) {
@@ -118,7 +118,7 @@ void Character::LoseTile(Tile& tile) {
   if (CoreDef().playerDef.blink)
     if (BlinkColor* b = tile.blinkColor.Get())
       b->ActiveBlink(false, material().color, colorChara_.hightLight, 0.0f, true);
-  if (haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete) return;
+  if (doorRule().Holds(haveEnough)) return;
   SetCounter(counterTile.Get(), nbrTile_);
   ChangeNbrTile();
 }
@@ -126,10 +126,11 @@ void Character::LoseTile(Tile& tile) {
 void Character::ChangeNbrTile() {
   changeNbrTile.Invoke(nbrTile_);
   Zone* zone = curZone.Get();
-  if (nbrTile_ < nbrTileNeed) {
-    if (haveEnough && CoreDef().charaDef.canLoseTileIfBridgeComplete) {
+  const DoorRule rule = doorRule();
+  if (!rule.Reached(nbrTile_)) {
+    if (rule.Closes(nbrTile_, haveEnough)) {
       onHaveEnough.Invoke(false);
-      if (zone != nullptr) zone->CharaHaveEnoughTile(false, *this);
+      if (zone != nullptr) zone->CharaHaveEnoughTile(DoorSignal::Close, *this);
       ChangeIconHaveEnough(false);
     }
     return;
@@ -137,7 +138,7 @@ void Character::ChangeNbrTile() {
   if (haveEnough) return;
   if (isPlayer_) toolkit::VibrationManager::Vibrate(Vibration::MEDIUM);
   onHaveEnough.Invoke(true);
-  if (zone != nullptr) zone->CharaHaveEnoughTile(true, *this);
+  if (zone != nullptr) zone->CharaHaveEnoughTile(DoorSignal::Open, *this);
   ChangeIconHaveEnough(true);
 }
 

@@ -33,6 +33,7 @@
 
 #include "base/core_behaviour.h"
 #include "base/core_def.h"
+#include "base/door_rule.h"
 #include "platform/core/event.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/renderer.h"
@@ -164,7 +165,8 @@ class Character : public CharacterState {
   /// Takes `tile`; true (and counted) when it changed hands.
   bool IsWinningTile(Tile& tile, bool specialAttack);
   void LoseTile(Tile& tile);
-  bool HaveEnough() const { return nbrTile_ >= nbrTileNeed; }
+  /// The door rule for its current zone's need.
+  DoorRule doorRule() const { return DoorRule(nbrTileNeed, CoreDef().charaDef); }
   /// Starts the stun routine on this character.
   void StunCharacter(Character& stunBy);
   void MakeSpecialAttack();

@@ -125,7 +125,10 @@ void AppScene::BuildSound(const std::filesystem::path& contentDir, engine::Trans
   game.core = &Core();
   game.sounds = std::move(sounds);
   game.group = sfx;
+  game.musicGroup = manager.mixer->FindGroup("Music");
+  game.listener = &audio.GetTransform();
   gameAudio_ = &game;
+  audioManager_ = &manager;
 }
 
 void AppScene::BuildApp(const AppSceneOptions& options) {
@@ -159,6 +162,11 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   auto& bridge = scene.CreateGameObject("MetaTessel", &parent).AddComponent<Varn::MetaTessel>();
   bridge.cohortProvider = &cohorts;
   BuildAds(options, contentDir, bridge);
+  // While an ad plays, the game is not heard.
+  if (toolkit::AdsController* ads = ads_.Get(); ads != nullptr && audioManager_)
+    ads->onFullScreenAd.Add([manager = audioManager_](bool showing) {
+      if (toolkit::AudioManager* m = manager.Get()) m->SetMasterEnabled(!showing);
+    });
 
   auto& analytics = scene.CreateGameObject("Analytics", &parent).AddComponent<AnalyticsController>();
   analytics.coreGame = &Core();

@@ -1,5 +1,7 @@
 #include "scenes/game_audio.h"
 
+#include <algorithm>
+
 #include "characters/character.h"
 #include "characters/player.h"
 #include "characters/special_attack.h"
@@ -51,6 +53,7 @@ GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::
   fallback(out.click, builtIn.buttonClick, 0.7f);
   fallback(out.coinCollect, builtIn.coin, 0.6f);
   fallback(out.coinLand, builtIn.coinArrival, 0.3f);
+  fallback(out.music, builtIn.musicLoop, 0.35f);
   const std::filesystem::path dir = contentDir / "audio";
   try {
     const content::Json j = content::LoadJsonFile(contentDir / kSoundsFile);
@@ -69,19 +72,24 @@ GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::
       });
     };
     GameAudioSounds read_ = out;
-    content::ReadMembers(j, {
-                                content::Ignored("comment"),
-                                sound("tileTaken", read_.tileTaken),
-                                sound("bridgeTile", read_.bridgeTile),
-                                sound("doorOpen", read_.doorOpen),
-                                sound("stun", read_.stun),
-                                sound("wave", read_.wave),
-                                sound("victory", read_.victory),
-                                sound("defeat", read_.defeat),
-                                sound("click", read_.click),
-                                sound("coinCollect", read_.coinCollect),
-                                sound("coinLand", read_.coinLand),
-                            });
+    content::ReadMembers(
+        j, {
+               content::Ignored("comment"),
+               sound("tileTaken", read_.tileTaken),
+               sound("bridgeTile", read_.bridgeTile),
+               sound("doorOpen", read_.doorOpen),
+               sound("stun", read_.stun),
+               sound("wave", read_.wave),
+               sound("victory", read_.victory),
+               sound("defeat", read_.defeat),
+               sound("click", read_.click),
+               sound("coinCollect", read_.coinCollect),
+               sound("coinLand", read_.coinLand),
+               sound("music", read_.music),
+               content::Optional("rivalVolume", read_.rivalVolume, content::Ratio("rivalVolume")),
+               content::Optional("rivalTileGap", read_.rivalTileGap, content::NonNegative("rivalTileGap")),
+               content::Optional("rivalDistance", read_.rivalDistance, content::Positive("rivalDistance")),
+           });
     out = read_;
   } catch (const content::JsonError& e) {
     report.Fault(kSoundsFile, e.Pointer(), e.Reason());
@@ -104,8 +112,15 @@ void GameAudio::Awake() {
     CoreController* c = audio.core.Get();
     Player* player = c != nullptr ? c->CurrentPlayer() : nullptr;
     if (player != nullptr && player->character) audio.Follow(*player->character);
+    audio.HearRivals();
   }));
-  controller->onGameWon.Add(engine::WhileAlive(this, [](GameAudio& a) { a.Play(a.sounds.victory); }));
+  controller->onWarmup.Add(engine::WhileAlive(this, [](GameAudio& a) { a.jinglePlayed_ = false; }));
+  // Once per win, however long the screen stays up.
+  controller->onGameWon.Add(engine::WhileAlive(this, [](GameAudio& a) {
+    if (a.jinglePlayed_) return;
+    a.jinglePlayed_ = true;
+    a.Play(a.sounds.victory);
+  }));
   controller->onGameOver.Add(engine::WhileAlive(this, [](GameAudio& a) { a.Play(a.sounds.defeat); }));
   SetProcess(engine::Process::Update, true);
 }
@@ -144,12 +159,74 @@ void GameAudio::Follow(Character& chara) {
   });
 }
 
+void GameAudio::HearRivals() {
+  CoreController* c = core.Get();
+  if (c == nullptr) return;
+  std::erase_if(rivals_, [](const Rival& r) { return !r.chara; });
+  for (const engine::Ref<Character>& ref : c->Characters()) {
+    Character* chara = ref.Get();
+    if (chara == nullptr || chara == followed_.Get()) continue;
+    if (std::any_of(rivals_.begin(), rivals_.end(),
+                    [chara](const Rival& r) { return r.chara.Get() == chara; }))
+      continue;
+    rivals_.push_back({engine::Ref<Character>(chara), false});
+    const engine::Ref<GameAudio> self(this);
+    const engine::Ref<Character> who(chara);
+    chara->onTileClaimed.Add([self, who](Tile&) {
+      GameAudio* a = self.Get();
+      const Character* rival = who.Get();
+      if (a == nullptr || rival == nullptr) return;
+      const double now = a->Time().GameTime();
+      if (a->lastRivalTileTime_ >= 0.0 && now - a->lastRivalTileTime_ < a->sounds.rivalTileGap) return;
+      a->lastRivalTileTime_ = now;
+      a->PlayAt(a->sounds.tileTaken, *rival);
+    });
+  }
+}
+
+void GameAudio::StartMusic() {
+  if (music_ || !sounds.music.clip || !musicGroup) return;
+  engine::GameObject& object = Scene().CreateGameObject("Music", &GetTransform());
+  auto& source = object.AddComponent<engine::AudioSource>();
+  source.clip = sounds.music.clip;
+  source.outputAudioMixerGroup = musicGroup;
+  source.loop = true;
+  source.playOnAwake = false;
+  source.volume = sounds.music.volume;
+  source.Play();
+  music_ = &source;
+}
+
 void GameAudio::Update() {
+  StartMusic();
   Character* chara = followed_.Get();
+  if (engine::Transform* ear = listener.Get(); ear != nullptr && chara != nullptr)
+    ear->SetPosition(chara->GetTransform().Position());
   const SpecialAttack* attack = chara != nullptr ? chara->specialAttack.Get() : nullptr;
-  const bool attacking = attack != nullptr && attack->isAttacking();
+  // The celebration's waves after the win are not the player's attack.
+  const bool attacking = attack != nullptr && attack->isAttacking() && !chara->isWin();
   if (attacking && !wasAttacking_) Play(sounds.wave);
   wasAttacking_ = attacking;
+  for (Rival& rival : rivals_) {
+    const Character* r = rival.chara.Get();
+    const SpecialAttack* a = r != nullptr ? r->specialAttack.Get() : nullptr;
+    const bool on = a != nullptr && a->isAttacking() && !r->isWin();
+    if (on && !rival.wasAttacking) PlayAt(sounds.wave, *r);
+    rival.wasAttacking = on;
+  }
+}
+
+void GameAudio::PlayAt(const GameSound& sound, const Character& chara) {
+  if (!sound.clip) return;
+  GameSound quieter = sound;
+  quieter.volume *= sounds.rivalVolume;
+  toolkit::SFXInstance* instance = AsSFX(quieter, group).Play(Scene(), nullptr);
+  if (instance == nullptr) return;
+  instance->GetTransform().SetPosition(chara.GetTransform().Position());
+  if (engine::AudioSource* source = instance->audioSource.Get()) {
+    source->spatialBlend = 1.0f;
+    source->minDistance = sounds.rivalDistance;
+  }
 }
 
 void GameAudio::Play(const GameSound& sound, int streak) {

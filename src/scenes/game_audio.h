@@ -11,6 +11,12 @@
 //   click        every button and toggle (through ButtonSoundsController)
 //   coinCollect  coins are won (once per win, as they start to fly)
 //   coinLand     each flying coin reaches the coin counter
+//   music        loops under the menus and the race (its own group, "Music")
+//
+// Rivals are heard too, quieter (`rivalVolume`) and placed by their distance to
+// the player (the listener follows the player): their tiles (at most one every
+// `rivalTileGap` seconds) and their waves. The victory jingle plays once per win;
+// the celebration's waves after it are silent.
 //
 // Sounds go to the mixer's SFX group, which AudioManager mutes and unmutes with the
 // saved sound setting. A clip is read from "<content>/audio/<clip>.wav" when that
@@ -21,10 +27,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/report.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 #include "toolkit/audio/sfx.h"
@@ -41,7 +49,10 @@ struct GameSound {
 };
 
 struct GameAudioSounds {
-  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click, coinCollect, coinLand;
+  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click, coinCollect, coinLand, music;
+  float rivalVolume = 0.35f;   ///< rivals' sounds, against the player's own
+  float rivalTileGap = 0.12f;  ///< seconds between two rival tile sounds, at least
+  float rivalDistance = 6.0f;  ///< metres up to which a rival is heard at its full (rival) volume
 };
 
 inline constexpr const char* kSoundsFile = "audio/sounds.json";
@@ -59,6 +70,8 @@ class GameAudio : public engine::Component {
   engine::Ref<CoreController> core;
   GameAudioSounds sounds;
   engine::AudioMixerGroupPtr group;
+  engine::AudioMixerGroupPtr musicGroup;    ///< may be empty: no music
+  engine::Ref<engine::Transform> listener;  ///< follows the player; may be missing
 
   GameAudio() = default;
   GameAudio(const GameAudio& other) = default;
@@ -68,11 +81,25 @@ class GameAudio : public engine::Component {
 
   /// Plays `sound` now (a short-lived player object under this one).
   void Play(const GameSound& sound, int streak = 0);
+  /// Plays a rival's `sound`, quieter, where `chara` stands.
+  void PlayAt(const GameSound& sound, const Character& chara);
+  /// The music's source (looping, started at the first frame), or null.
+  engine::AudioSource* Music() const { return music_.Get(); }
 
  private:
   void Follow(Character& chara);
+  void HearRivals();
+  void StartMusic();
 
+  struct Rival {
+    engine::Ref<Character> chara;
+    bool wasAttacking = false;
+  };
   engine::Ref<Character> followed_;
+  std::vector<Rival> rivals_;
+  engine::Ref<engine::AudioSource> music_;
+  double lastRivalTileTime_ = -1.0;
+  bool jinglePlayed_ = false;
   bool wasAttacking_ = false;
   int streak_ = 0;
   double lastTileTime_ = -1.0;

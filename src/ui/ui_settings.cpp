@@ -21,6 +21,10 @@ void UISettings::InitSounds() {
   AppSettings* settings = AppSettings::Instance();
   if (engine::Toggle* t = soundsToggle.Get(); t != nullptr && settings != nullptr)
     t->SetIsOnWithoutNotify(settings->AudioEnabled());
+  if (engine::Toggle* t = musicToggle.Get(); t != nullptr && settings != nullptr)
+    t->SetIsOnWithoutNotify(settings->MusicEnabled());
+  if (engine::Toggle* t = colorBlindToggle.Get(); t != nullptr && settings != nullptr)
+    t->SetIsOnWithoutNotify(settings->ColorBlindEnabled());
 }
 
 void UISettings::Show() {
@@ -39,6 +43,14 @@ void UISettings::ToggleVibrate(bool on) {
 
 void UISettings::ToggleAudio(bool on) {
   if (AppSettings* settings = AppSettings::Instance()) settings->SetAudioEnabled(on);
+}
+
+void UISettings::ToggleMusic(bool on) {
+  if (AppSettings* settings = AppSettings::Instance()) settings->SetMusicEnabled(on);
+}
+
+void UISettings::ToggleColorBlind(bool on) {
+  if (AppSettings* settings = AppSettings::Instance()) settings->SetColorBlindEnabled(on);
 }
 
 void UISettings::ShowGdpr() {

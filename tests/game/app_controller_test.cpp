@@ -191,7 +191,9 @@ TEST_P(BestScoreTest, OnlyAStrictlyGreaterScoreIsANewBest) {
   EXPECT_EQ(App().GetBestScore(), c.bestAfter);
   const bool changed = c.bestAfter != c.storedBest;
   EXPECT_EQ(bestEvents, changed ? 1 : 0);
-  if (changed) EXPECT_THAT(fileAtBest, HasSubstr(R"({"type":10,"id":""})"));
+  if (changed) {
+    EXPECT_THAT(fileAtBest, HasSubstr(R"({"type":10,"id":""})"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BestScoreTest,
@@ -379,7 +381,9 @@ TEST_F(AppControllerTest, TheAutoplayDriverPlaysWinsAndRetriesLossesThroughTheAp
   for (size_t k = 0; k < outcomes.size(); ++k) {
     wins += outcomes[k] == 'W' ? 1 : 0;
     EXPECT_EQ(builds[k + 1].level, wins) << "attempt " << k + 1 << " of " << outcomes;
-    if (outcomes[k] == 'L') EXPECT_EQ(builds[k + 1].seed, builds[k].seed) << "a retry replays the same level";
+    if (outcomes[k] == 'L') {
+      EXPECT_EQ(builds[k + 1].seed, builds[k].seed) << "a retry replays the same level";
+    }
   }
   EXPECT_EQ(State(), "GS_STARTED");
   EXPECT_THAT(ReadFile(kSaveFile), HasSubstr(R"({"type":0,"id":""})")) << "the coins were paid";

@@ -56,7 +56,6 @@ TEST(ContentValidateTest, EveryLevelOfTheProgressionIsDrawnWithoutFallingBack) {
   content::Report report;
   content::GameData data;
   ASSERT_TRUE(content::LoadGameData(scene, content::DefaultDataDir(), report, data)) << Printed(report);
-  const ProgressionDef& progression = data.coreDef->GetProgression();
   engine::LogCapture log;
   engine::Random random(2024);
   SectionList previous;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -186,6 +187,42 @@ TEST_F(SavedDataTest, RepairableFilesKeepTheirProgressAndAreKeptAside) {
         ReadFile(kFile),
         R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[4,120]},"vibrationEnabled":true,"audioEnabled":false})")
         << "the repaired record replaces the original";
+  }
+}
+
+// A full disk while the repaired record is written must not cost the progress: the
+// original stays at its name, so the next start repairs it again.
+TEST_F(SavedDataTest, ARepairWhoseWriteFailsLeavesTheOriginalInPlace) {
+  constexpr const char* kRepairable =
+      R"({"inventory":{"keys":[{"type":11},{"type":0,"id":""}],"values":[4,120]}})";
+  const struct {
+    const char* name;
+    bool copyAsideFails;
+  } cases[] = {{"the repaired record cannot be written", false}, {"nothing can be written", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : FilesStartingWith(std::string(kFile) + ".corrupt")) fs::remove(old);
+    WriteFile(kFile, kRepairable);
+    const fs::path save = PathOf(kFile);
+    engine::Storage::SetWriteFault(
+        [&](const fs::path& target) { return target == save || c.copyAsideFails ? ENOSPC : 0; });
+    {
+      engine::Scene run;
+      const SavedData& data =
+          run.CreateGameObject("SavedData").AddComponent<SavedDataController>().SavedData();
+      EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 4)
+          << "this run plays on with its progress";
+    }
+    engine::Storage::SetWriteFault({});
+    EXPECT_EQ(ReadFile(kFile), kRepairable) << "the original is where the next start looks";
+    EXPECT_EQ(FilesStartingWith(std::string(kFile) + ".corrupt-").size(), c.copyAsideFails ? 0u : 1u);
+
+    engine::Scene next;
+    const SavedData& again =
+        next.CreateGameObject("SavedData").AddComponent<SavedDataController>().SavedData();
+    EXPECT_EQ(again.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 4);
+    EXPECT_EQ(again.inventory.GetCount(SavedDataTUType::CURRENCY), 120);
+    EXPECT_THAT(ReadFile(kFile), HasSubstr(R"("values":[4,120])")) << "repaired once the disk has room";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/devtools/dev_overlay.h"
+#include "platform/host/stop_signals.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/scene_renderer.h"
@@ -174,6 +175,10 @@ void WindowHost::DestroyWindowAndContext() {
   sdl_->window = nullptr;
 }
 
+void WindowHost::ShowErrorBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 WindowHost::~WindowHost() {
   devtools::DevOverlay::Shutdown();
   renderer_.reset();  // its GL objects go while the context lives
@@ -329,6 +334,8 @@ void WindowHost::HandleEvent(const void* raw) {
 void WindowHost::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) HandleEvent(&e);
+  // A stop signal (Ctrl-C, a logout, kill) closes the game as its window would.
+  if (StopSignal() != 0) closed_ = true;
 }
 
 bool WindowHost::Frame() {

@@ -45,6 +45,10 @@ class UIEventSystem;
 
 class WindowHost {
  public:
+  /// A message box for a player who started the game from a desktop and sees no
+  /// terminal (nothing happens where no display can show one).
+  static void ShowErrorBox(const std::string& title, const std::string& text);
+
   struct Options {
     int width = 540;  ///< window size in points
     int height = 960;

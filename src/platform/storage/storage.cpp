@@ -129,12 +129,11 @@ StorageResult<fs::path> Storage::PathFor(std::string_view fileName) {
   return R::Success(std::move(folder).Value() / fs::path(fileName));
 }
 
-StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
-  using R = StorageResult<fs::path>;
-  if (!Exists(path)) {
-    return R::Failure(StorageStatus::Missing, "cannot keep aside " + Quoted(path) + ": it does not exist");
-  }
+namespace {
 
+/// A free "<name>.corrupt-<timestamp>[-N]" beside `path`.
+StorageResult<fs::path> AsideName(const fs::path& path) {
+  using R = StorageResult<fs::path>;
   const std::string base = path.filename().string() + ".corrupt-" + LocalTimestamp();
   fs::path target = path.parent_path() / base;
   for (int counter = 2; Exists(target); ++counter) {
@@ -144,13 +143,41 @@ StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
     }
     target = path.parent_path() / (base + "-" + std::to_string(counter));
   }
-  std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) {
-    return R::Failure(StorageStatus::Unwritable,
-                      "cannot rename " + Quoted(path) + " to " + Quoted(target) + ": " + ec.message());
-  }
   return R::Success(target);
+}
+
+}  // namespace
+
+StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
+  using R = StorageResult<fs::path>;
+  if (!Exists(path)) {
+    return R::Failure(StorageStatus::Missing, "cannot keep aside " + Quoted(path) + ": it does not exist");
+  }
+  auto target = AsideName(path);
+  if (!target) return target;
+  std::error_code ec;
+  fs::rename(path, target.Value(), ec);
+  if (ec) {
+    return R::Failure(StorageStatus::Unwritable, "cannot rename " + Quoted(path) + " to " +
+                                                     Quoted(target.Value()) + ": " + ec.message());
+  }
+  return target;
+}
+
+StorageResult<fs::path> Storage::KeepCopyAside(const fs::path& path, std::string_view text) {
+  using R = StorageResult<fs::path>;
+  auto target = AsideName(path);
+  if (!target) return target;
+  // Always durable, whatever SetDurableWrites says: the copy may soon be the only one.
+  const bool durable = DurableWrites();
+  SetDurableWrites(true);
+  auto written = WriteTextAtomic(target.Value(), text);
+  SetDurableWrites(durable);
+  if (!written) {
+    return R::Failure(StorageStatus::Unwritable, "cannot keep a copy of " + Quoted(path) + " aside as " +
+                                                     Quoted(target.Value()) + ": " + written.Error());
+  }
+  return target;
 }
 
 StorageResult<fs::path> Storage::OpenLogFile() {

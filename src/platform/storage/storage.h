@@ -6,11 +6,13 @@
 //     ResolveDataFolder()     where the folder is, without touching the disk
 //     DataFolder()            the folder, created on first use; an error if unusable
 //     PathFor(fileName)       a file directly inside the data folder
+//     LockDataFolder()        claims the data folder for this process (one copy of the game a folder)
 //   Files
 //     ReadText(path)          whole file as text; Missing and Unreadable told apart
 //     WriteTextAtomic(path)   replaces a file so that it always holds the old or the new text
 //     SetDurableWrites(bool)  whether those writes also wait for the disk (default: yes)
 //     KeepAside(path)         renames a damaged file to "<name>.corrupt-<YYYYmmdd-HHMMSS>"
+//     KeepCopyAside(path, t)  writes a damaged file's text `t` under that name, leaving the file
 //     RemoveStaleTemporaries  deletes temporaries left by writers that were killed
 //   Log
 //     OpenLogFile()           sends the log to "tilerush.log" in the data folder
@@ -23,6 +25,7 @@
 // Empty variables count as unset. Main thread only, like the rest of the engine.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +52,16 @@ class Storage {
   /// Rejects (InvalidName) empty names, "." and "..", and names holding a path
   /// separator or a NUL, so a name can never reach outside the folder.
   static StorageResult<std::filesystem::path> PathFor(std::string_view fileName);
+  /// Claims the data folder for this process with an operating-system lock on
+  /// "tilerush.lock" inside it, so that two copies of the game never rewrite each
+  /// other's progress. Fails with InUse, naming the folder and the holder's process
+  /// id, while another process holds it. The lock goes with the process however it
+  /// ends (a crash or a kill included): nothing stale can block the next start.
+  /// Claiming a folder releases the one held before; claiming the same one again
+  /// succeeds. The browser build has one copy per tab and no lock.
+  static StorageResult<> LockDataFolder();
+  /// Releases the folder claimed by LockDataFolder (also done at exit).
+  static void UnlockDataFolder();
 
   // ---- Files -------------------------------------------------------------
 
@@ -70,9 +83,19 @@ class Storage {
   /// new path. Never replaces an existing file. Logs nothing: the caller knows
   /// why the file is damaged and says so.
   static StorageResult<std::filesystem::path> KeepAside(const std::filesystem::path& path);
+  /// Like KeepAside, but the damaged file stays where it is: its text `text` is
+  /// written durably under the kept-aside name, which is returned. For a file about
+  /// to be replaced by its repaired copy, so that until that copy is on disk the
+  /// original is still found at its own name.
+  static StorageResult<std::filesystem::path> KeepCopyAside(const std::filesystem::path& path,
+                                                            std::string_view text);
   /// Deletes the temporaries of WriteTextAtomic in `folder` whose writer process
   /// no longer runs; returns how many were removed. Live writers' files are kept.
   static int RemoveStaleTemporaries(const std::filesystem::path& folder);
+  /// Tests only: `fault` is asked before each WriteTextAtomic writes its text; a
+  /// non-zero errno it returns fails that write as the disk would (ENOSPC for a
+  /// full disk), leaving the target as it was. An empty function removes it.
+  static void SetWriteFault(std::function<int(const std::filesystem::path& target)> fault);
 
   // ---- Log ---------------------------------------------------------------
 
@@ -84,6 +107,8 @@ class Storage {
   static constexpr const char* kDataDirVariable = "TILERUSH_DATA_DIR";
   /// Name of the log file inside the data folder.
   static constexpr const char* kLogFileName = "tilerush.log";
+  /// Name of the lock file inside the data folder.
+  static constexpr const char* kLockFileName = "tilerush.lock";
 };
 
 }  // namespace engine

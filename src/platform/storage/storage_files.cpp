@@ -158,7 +158,16 @@ StorageResult<std::string> Storage::ReadText(const fs::path& path) {
 
 namespace {
 bool durableWrites = true;
+
+std::function<int(const fs::path&)>& WriteFault() {
+  static std::function<int(const fs::path&)> fault;
+  return fault;
+}
 }  // namespace
+
+void Storage::SetWriteFault(std::function<int(const fs::path& target)> fault) {
+  WriteFault() = std::move(fault);
+}
 
 void Storage::SetDurableWrites(bool durable) {
   durableWrites = durable;
@@ -191,6 +200,7 @@ StorageResult<> Storage::WriteTextAtomic(const fs::path& path, std::string_view 
     return R::Failure(StorageStatus::Unwritable, what + " " + Quoted(path) + ": " + Reason(err));
   };
 
+  if (int err = WriteFault() ? WriteFault()(path) : 0) return fail("cannot write", err);
   if (int err = WriteAll(fd.Get(), text)) return fail("cannot write", err);
   // The data must be on disk before the rename publishes it, or a power cut
   // could leave the new name pointing at an empty file.
