@@ -244,7 +244,9 @@ TEST_F(PhysicsWorldTest, TriggerEventsInACrowdKeepTrackOfEveryOverlap) {
     world.Step(kStep);
     const auto events = world.TriggerEvents();
     for (size_t k = 0; k < events.size(); ++k) {
-      if (k > 0) ASSERT_LT(key(events[k - 1]), key(events[k])) << "step " << step;
+      if (k > 0) {
+        ASSERT_LT(key(events[k - 1]), key(events[k])) << "step " << step;
+      }
       const auto it = std::find(tracked.begin(), tracked.end(), key(events[k]));
       if (events[k].entered) {
         ASSERT_EQ(it, tracked.end()) << "entered twice, step " << step;
