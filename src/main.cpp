@@ -294,8 +294,9 @@ int main(int argc, char** argv) {
     // A bot run keeps its log, preferences, events and progress apart from the player's.
     if (const auto folder = engine::Storage::ResolveDataFolder(); options.autoplay && folder)
       engine::Storage::SetDataFolder(folder.Value() / "autoplay");
-    const bool windowed =
-        !options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
+    // The balance table and the data check are tools for a terminal: never a window.
+    const bool windowed = !options.headless && !options.balance &&
+                          (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
     // One copy of the game a folder: each rewrites the save whole, so a second one
     // would overwrite the first one's progress. A folder that cannot be locked for
     // another reason (read-only) is the log's and the saves' business below.

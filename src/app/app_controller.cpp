@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/app_settings.h"
 #include "base/configuration_error.h"
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
@@ -165,6 +166,8 @@ void AppController::ResetData() {
     bridge->SetPlayerCohort(std::nullopt);
   engine::PlayerPrefs::DeleteAll();
   Store().ResetData();
+  // The switches, the sound and the vibrations follow the stored defaults at once.
+  if (AppSettings* settings = AppSettings::Instance()) settings->ReloadStored();
   onCurrenciesChanged.Invoke();
   onLevelChanged.Invoke();
   onCohortChanged.Invoke();

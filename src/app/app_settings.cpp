@@ -32,6 +32,7 @@ void AppSettings::SetVibrationsEnabled(bool enabled) {
     data->vibrationEnabled = enabled;
     Save();
   }
+  onSettingsChanged.Invoke();
 }
 
 bool AppSettings::AudioEnabled() {
@@ -45,6 +46,13 @@ void AppSettings::SetAudioEnabled(bool enabled) {
     data->audioEnabled = enabled;
     Save();
   }
+  onSettingsChanged.Invoke();
+}
+
+void AppSettings::ReloadStored() {
+  AwakeInstance();
+  onColorBlindChanged.Invoke(ColorBlindEnabled());
+  onSettingsChanged.Invoke();
 }
 
 void AppSettings::ApplyAudio(bool enabled) {
@@ -62,6 +70,7 @@ void AppSettings::SetMusicEnabled(bool enabled) {
   engine::PlayerPrefs::SetInt(kMusicKey, enabled ? 1 : 0);
   engine::PlayerPrefs::Save();
   ApplyAudio(AudioEnabled());
+  onSettingsChanged.Invoke();
 }
 
 bool AppSettings::ColorBlindEnabled() const {
@@ -73,6 +82,7 @@ void AppSettings::SetColorBlindEnabled(bool enabled) {
   engine::PlayerPrefs::SetInt(kColorBlindKey, enabled ? 1 : 0);
   engine::PlayerPrefs::Save();
   onColorBlindChanged.Invoke(enabled);
+  onSettingsChanged.Invoke();
 }
 
 void AppSettings::Save() {

@@ -101,6 +101,10 @@ void SectionCheck::Static(const Section& section) {
   if (static_cast<int>(def_.listColorCharacter.size()) < spawns)
     Fault("/spawnPoints", fmt::format("{} spawn points but the palette has only {} colours", spawns,
                                       def_.listColorCharacter.size()));
+  if (const size_t blind = def_.listColorCharacterColorBlind.size();
+      blind > 0 && static_cast<int>(blind) < spawns)
+    Fault("/spawnPoints",
+          fmt::format("{} spawn points but the colour-blind palette has only {} colours", spawns, blind));
   std::set<int> ids;
   for (const auto& ref : section.zonesTile)
     if (const Zone* z = ref.Get(); z != nullptr && !ids.insert(z->idZone).second)

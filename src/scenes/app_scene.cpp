@@ -145,6 +145,16 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   savedData.dataPath = options.saveFile;
   auto& settings = scene.CreateGameObject("Settings", &parent).AddComponent<AppSettings>();
   settings.savedDataController = &savedData;
+  // The colour-blind palette from the next level built; the one waiting behind the
+  // menu is built again at once.
+  Core().colorBlindPalette = settings.ColorBlindEnabled();
+  settings.onColorBlindChanged.Add([core = engine::Ref<CoreController>(&Core()), self = this](bool on) {
+    CoreController* c = core.Get();
+    if (c == nullptr) return;
+    c->colorBlindPalette = on;
+    if (c->GameStateMachine.CurrentState() == &c->GS_WARMUP && self->app_)
+      c->Warmup(self->app_->GetPlayerLevel());
+  });
   if (options.sound) BuildSound(contentDir, parent, settings);
 
   // A bad locale file costs that language only (logged); the device's language is asked at creation.

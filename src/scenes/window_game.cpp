@@ -21,6 +21,7 @@
 #include "scenes/autoplay/autoplay_bot.h"
 #include "scenes/autoplay/autoplay_driver.h"
 #include "scenes/autoplay/screen_tapper.h"
+#include "ui/ui_overhead_layout.h"
 
 namespace tilerush {
 namespace {
@@ -81,7 +82,12 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def) {
                    {"OpenDoor", 0.45f, 0.0f, 0.08f, 0.14f}};
   style.spriteShapes = {{"wave_dotted", engine::SpriteShape::DottedRing},
                         {"wave_ring", engine::SpriteShape::Ring},
-                        {"door_arrow", engine::SpriteShape::Arrow}};
+                        {"door_arrow", engine::SpriteShape::Arrow},
+                        // Owners' marks on their tiles (the colour-blind palette).
+                        {"mark_disc", engine::SpriteShape::Disc},
+                        {"mark_ring", engine::SpriteShape::Ring},
+                        {"mark_dotted", engine::SpriteShape::DottedRing},
+                        {"mark_square", engine::SpriteShape::Solid}};
   style.stunTrigger = "Stun";
   style.stunDuration = def.charaDef.stunDuration;
   style.runSpeed = def.playerDef.maxMoveSpeed;
@@ -106,6 +112,8 @@ int RunWindowGame(const WindowGameOptions& options) {
   AppScene game(appOptions);
   engine::Scene& scene = game.Scene();
   if (!shooting) scene.AddSystem<engine::AudioSystem>();
+  // Drawn labels give way to each other and to the interface (nothing to lay out headless).
+  scene.CreateGameObject("OverheadLayout").AddComponent<UIOverheadLayout>().core = &game.Core();
 
   engine::WindowHost::Options hostOptions;
   hostOptions.width = options.width;
@@ -143,7 +151,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   } else if (game.Autoplay() != nullptr) {
     game.Autoplay()->playWhen = [&scene] { return Tapped(scene); };
   }
-  // Until the settings screen exists, M switches the saved sound setting (off on a fresh save).
+  // M switches the saved sound setting (off on a fresh save); the settings screen's switch follows.
   host->beforeFrame = [&bot, &game, &scene] {
     if (bot) bot->Tick();
     const engine::Input* input = scene.GetSystem<engine::Input>();

@@ -1,6 +1,7 @@
 #include "ui/ui_settings.h"
 
 #include "app/app_settings.h"
+#include "platform/core/while_alive.h"
 #include "ui/publisher.h"
 #include "ui/ui_main_menu.h"
 
@@ -9,6 +10,12 @@ namespace tilerush {
 void UISettings::OnSetup() {
   InitVibrate();
   InitSounds();
+  // A setting changed elsewhere (the M key, the debug panel's reset): the switches follow.
+  if (AppSettings* settings = AppSettings::Instance())
+    settings->onSettingsChanged.Add(engine::WhileAlive(this, [](UISettings& screen) {
+      screen.InitVibrate();
+      screen.InitSounds();
+    }));
 }
 
 void UISettings::InitVibrate() {

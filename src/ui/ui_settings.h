@@ -4,7 +4,7 @@
 // privacy regulation applies.
 //
 //   OnSetup()        the toggles take the saved settings (InitVibrate, InitSounds),
-//                    silently
+//                    silently, and follow them whenever they change elsewhere
 //   Show()           the version; the privacy button hidden until the bridge answers
 //                    that the regulation applies
 //   ToggleVibrate(on), ToggleAudio(on)   write the setting (which saves)

@@ -127,7 +127,7 @@ TEST_F(BrokenSectionTest, EachFaultIsNamedByFilePointerAndReason) {
        [](content::Json& s) {
          for (int i = 0; i < 5; ++i) s["spawnPoints"].push_back({-6.0 + i, 0, 3.0});
        },
-       "sections/broken.json#/spawnPoints: 9 spawn points but the palette has only 8 colours"},
+       "sections/broken.json#/spawnPoints: 9 spawn points but the palette has only 6 colours"},
       {"spawn off the floor",
        [](content::Json& s) {
          s["spawnPoints"][0] = {100, 0, 100};
@@ -220,6 +220,18 @@ TEST_F(BrokenSectionTest, ABadCoreFileIsReportedWithoutLoadingFurther) {
   EXPECT_TRUE(
       report.HasFault("core/core_def.json#/listColorCharacter: the palette needs at least one colour"))
       << Printed(report);
+}
+
+// The revive offer's countdown divides by its duration: 0 would offer nothing, or worse.
+TEST_F(BrokenSectionTest, TheReviveOfferMustLastAPositiveTime) {
+  for (const double seconds : {0.0, -2.0}) {
+    content::Json core = content::LoadJsonFile(content::DefaultDataDir() / "core/core_def.json");
+    core["maxReviveDuration"] = seconds;
+    Write("core/core_def.json", core.dump());
+    content::Report report;
+    EXPECT_EQ(content::ValidateData(dir, report), 1) << seconds;
+    EXPECT_TRUE(report.HasFault("core/core_def.json#/maxReviveDuration: must lie in")) << Printed(report);
+  }
 }
 
 TEST_F(BrokenSectionTest, ACharacterFileIsCheckedToo) {
