@@ -73,6 +73,7 @@ struct Options {
   std::string window;
   bool fullscreen = false;
   std::string screenshot;
+  std::vector<std::string> shotActions;
   // The race as a game: the bot's skill and the balance report.
   std::string skill = "casual";
   bool balance = false;
@@ -101,6 +102,7 @@ int RunWindow(const Options& options) {
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
+  window.shotActions = options.shotActions;
   if (options.fakeAds) window.fakeAds = true;
   const int status = tilerush::RunWindowGame(window);
   return status == 0 && engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : status;
@@ -266,6 +268,14 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
   app.add_option("--screenshot", options.screenshot,
                  "Render offscreen, write the last of --frames frames to this PNG and exit");
+  app.add_option("--at", options.shotActions,
+                 "With --screenshot: FRAME:tap=UI/PATH (a finger taps that button) or FRAME:lose (the "
+                 "player loses), to reach a screen")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return tilerush::ParseShotAction(text) ? std::string() : "expects FRAME:tap=PATH or FRAME:lose";
+          },
+          "FRAME:ACTION"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -284,8 +294,9 @@ int main(int argc, char** argv) {
     // A bot run keeps its log, preferences, events and progress apart from the player's.
     if (const auto folder = engine::Storage::ResolveDataFolder(); options.autoplay && folder)
       engine::Storage::SetDataFolder(folder.Value() / "autoplay");
-    const bool windowed =
-        !options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
+    // The balance table and the data check are tools for a terminal: never a window.
+    const bool windowed = !options.headless && !options.balance &&
+                          (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
     // One copy of the game a folder: each rewrites the save whole, so a second one
     // would overwrite the first one's progress. A folder that cannot be locked for
     // another reason (read-only) is the log's and the saves' business below.
@@ -300,7 +311,10 @@ int main(int argc, char** argv) {
     }
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {
-      std::fprintf(stderr, "tilerush: %s; progress will not be saved this run\n", log.Error().c_str());
+      // Only an unusable folder costs the progress; a log file that cannot be opened costs the log.
+      const bool saves = static_cast<bool>(engine::Storage::DataFolder());
+      std::fprintf(stderr, "tilerush: %s; %s\n", log.Error().c_str(),
+                   saves ? "the log is not written this run" : "progress will not be saved this run");
     }
     if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
     if (windowed) return RunWindow(options);

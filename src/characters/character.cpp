@@ -13,6 +13,8 @@
 #include "platform/log/log.h"
 #include "platform/time/time.h"
 #include "platform/ui/image.h"
+#include "toolkit/localization/localization_manager.h"
+#include "toolkit/localization/localized_text.h"
 #include "toolkit/ui/text_wrapper.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "toolkit/vibration/vibration_manager.h"
@@ -21,7 +23,23 @@ namespace tilerush {
 
 namespace {
 using Vibration = toolkit::VibrationManager::VibrationType;
+/// The player's title: the locale's text when the game has its languages, else English.
+constexpr const char* kPlayerTitleKey = "hud_you";
 constexpr const char* kPlayerTitle = "YOU";
+
+void ShowPlayerTitle(toolkit::TextWrapper& title) {
+  if (toolkit::LocalizationManager::Instance() == nullptr) {
+    title.SetText(kPlayerTitle);
+    return;
+  }
+  // Bound to the key, it follows a change of language during the race too.
+  auto* text = title.GetComponent<toolkit::LocalizedText>();
+  if (text == nullptr) {
+    text = &title.GetGameObject().AddComponent<toolkit::LocalizedText>();
+    text->text = &title;
+  }
+  text->ChangeKey(kPlayerTitleKey);
+}
 }  // namespace
 
 void Character::InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, bool isPlayer) {
@@ -40,7 +58,7 @@ void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorC
   GetTransform().ReserveChildren(GetTransform().ChildCount() + 4);
   if (toolkit::TextWrapper* t = title.Get()) {
     if (isPlayer)
-      t->SetText(kPlayerTitle);
+      ShowPlayerTitle(*t);
     else
       t->GetGameObject().SetActive(false);
   }
@@ -62,10 +80,13 @@ void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorC
   if (toolkit::UIIncrementableCounter* c = counterMaxTile.Get()) c->Init(0);
   SetZone(zone);
   if (engine::ParticleSystem* p = powerParticle.Get()) p->startColor = colorChara.SecondColor;
+  if (engine::Image* fill = gaugeFill.Get()) fill->color = colorChara.SecondColor;
 }
 
 void Character::SetCounter(toolkit::UIIncrementableCounter* counter, int32_t value) const {
   if (counter != nullptr) counter->SetTargetValue(value);
+  if (engine::Image* fill = gaugeFill.Get(); fill != nullptr && counter == counterTile.Get())
+    fill->SetFillAmount(nbrTileNeed > 0 ? static_cast<float>(value) / static_cast<float>(nbrTileNeed) : 0.0f);
 }
 
 void Character::SetZone(Zone* zone) {
@@ -76,8 +97,8 @@ void Character::SetZone(Zone* zone) {
   zone->SetupCharaOnZone(*this);
   if (CharacterAgent* agent = ai.Get()) agent->curZone = curZone;
   nbrTile_ = 0;
-  SetCounter(counterTile.Get(), 0);
   nbrTileNeed = zone->nbrTileNeed;
+  SetCounter(counterTile.Get(), 0);
   SetCounter(counterMaxTile.Get(), nbrTileNeed);
   ChangeIconHaveEnough(false);
 }

@@ -125,6 +125,7 @@ class Character : public CharacterState {
   std::string good;                                             ///< sprite while the count is enough
   std::string notEnough;                                        ///< sprite otherwise
   engine::Ref<toolkit::TextWrapper> title;                      ///< "YOU" above the player
+  engine::Ref<engine::Image> gaugeFill;  ///< fills with the count against the need; may be missing
 
   // Read-only state.
   int32_t idChara() const { return idChara_; }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "bridge/gorsel_adapter.h"
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
@@ -232,7 +233,7 @@ TEST_F(AppControllerTest, ResetDataClearsTheCohortWipesPrefsAndSavesFreshDataBef
   App().DebugNextLevel();
   Inventory().SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 12);
   App().Go();
-  toolkit::VibrationManager::Enabled = false;  // applied earlier; a reset does not switch it back
+  game->Settings().SetVibrationsEnabled(false);  // applied earlier; the reset switches it back
 
   RecordAppEvents();
   bool prefsWipedFirst = false;
@@ -252,7 +253,8 @@ TEST_F(AppControllerTest, ResetDataClearsTheCohortWipesPrefsAndSavesFreshDataBef
   EXPECT_EQ(App().GetBestScore(), 0);
   EXPECT_EQ(Core().CurrentLevelIdx(), 0);
   EXPECT_EQ(State(), "GS_WARMUP");
-  EXPECT_FALSE(toolkit::VibrationManager::Enabled);
+  EXPECT_TRUE(toolkit::VibrationManager::Enabled)
+      << "the stored default is what is felt, as the switch shows";
 
   // The cohort was forgotten in memory too: the next question draws a new one.
   engine::LogCapture log;

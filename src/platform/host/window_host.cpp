@@ -5,6 +5,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <thread>
@@ -97,6 +98,15 @@ std::unique_ptr<WindowHost> WindowHost::Open(Scene& scene, const Options& option
   return host;
 }
 
+bool WindowHost::FellBackToInvisibleDriver(std::string_view driver, std::string_view asked) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+  };
+  return (driver == "offscreen" || driver == "dummy") && !same(driver, asked);
+}
+
 bool WindowHost::OpenWindow(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display available (") + SDL_GetError() +
@@ -104,6 +114,15 @@ bool WindowHost::OpenWindow(std::string& error) {
     return false;
   }
   sdl_->videoInited = true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !options_.hidden && driver != nullptr &&
+      FellBackToInvisibleDriver(driver, asked != nullptr ? asked : "")) {
+    error = std::string("no display available (SDL's video driver is \"") + driver +
+            "\", which shows nothing: set DISPLAY or WAYLAND_DISPLAY); run with --headless to play without a "
+            "window, or --screenshot FILE to draw offscreen";
+    return false;
+  }
   using Multisample = Options::Multisample;
   if (!CreateWindowAndContext(options_.multisample != Multisample::Off, error)) return false;
   if (multisampled_ && options_.multisample == Multisample::Auto && SoftwareRasteriser()) {
