@@ -1,10 +1,9 @@
 #include "app/dev_views.h"
 
-#include <imgui.h>
-
 #include "characters/character.h"
 #include "core/core_controller.h"
 #include "platform/devtools/dev_overlay.h"
+#include "platform/devtools/dev_ui.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/time/time.h"
@@ -35,54 +34,50 @@ void DevViews::Update() {
   nextFrame_ = (nextFrame_ + 1) % kFrames;
 }
 
+namespace ui = engine::devtools::ui;
+
 void DevViews::DrawFrame() const {
   const engine::Time& time = Time();
   const float ms = time.UnscaledDeltaTime() * 1000.0f;
-  ImGui::Text("%.2f ms  (%.0f fps)", ms, ms > 0.0f ? 1000.0f / ms : 0.0f);
-  ImGui::PlotLines("##frames", frameMs_.data(), static_cast<int>(kFrames), static_cast<int>(nextFrame_),
-                   nullptr, 0.0f, 50.0f, ImVec2(0.0f, 60.0f));
-  ImGui::Text("frame %lld  game %.2f s  real %.2f s  scale %.2f", static_cast<long long>(time.FrameCount()),
-              time.GameTime(), time.RealTime(), time.TimeScale());
+  ui::Textf("{:.2f} ms  ({:.0f} fps)", ms, ms > 0.0f ? 1000.0f / ms : 0.0f);
+  ui::Plot("##frames", frameMs_, nextFrame_, 0.0f, 50.0f, 60.0f);
+  ui::Textf("frame {}  game {:.2f} s  real {:.2f} s  scale {:.2f}", time.FrameCount(), time.GameTime(),
+            time.RealTime(), time.TimeScale());
   const engine::Scene& scene = Scene();
-  ImGui::Text("update %zu  fixed %zu  late %zu", scene.ProcessCount(engine::Process::Update),
-              scene.ProcessCount(engine::Process::FixedUpdate),
-              scene.ProcessCount(engine::Process::LateUpdate));
+  ui::Textf("update {}  fixed {}  late {}", scene.ProcessCount(engine::Process::Update),
+            scene.ProcessCount(engine::Process::FixedUpdate),
+            scene.ProcessCount(engine::Process::LateUpdate));
 }
 
 void DevViews::DrawPools() const {
   const toolkit::PoolsManager* manager = toolkit::PoolsManager::Instance();
   if (!manager) {
-    ImGui::TextUnformatted("no pools manager");
+    ui::Text("no pools manager");
     return;
   }
-  if (!ImGui::BeginTable("pools", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg)) return;
-  ImGui::TableSetupColumn("template");
-  ImGui::TableSetupColumn("free");
-  ImGui::TableSetupColumn("used");
-  ImGui::TableHeadersRow();
+  ui::Table table("pools", {"template", "free", "used"});
+  if (!table) return;
   for (const auto& pool : manager->Pools()) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
+    table.Row();
     const toolkit::PooledObject* prefab = pool.prefab.Get();
-    ImGui::TextUnformatted(prefab ? prefab->GetGameObject().Name().c_str() : "(gone)");
-    ImGui::TableNextColumn();
-    ImGui::Text("%zu", pool.freeObjects.size());
-    ImGui::TableNextColumn();
-    ImGui::Text("%zu", pool.usedObjets.size());
+    ui::Text(prefab ? prefab->GetGameObject().Name() : "(gone)");
+    table.Cell();
+    ui::Textf("{}", pool.freeObjects.size());
+    table.Cell();
+    ui::Textf("{}", pool.usedObjets.size());
   }
-  ImGui::EndTable();
 }
 
 void DevViews::DrawRace() const {
   const CoreController* core = coreGame.Get();
   if (!core) {
-    ImGui::TextUnformatted("no core controller");
+    ui::Text("no core controller");
     return;
   }
-  ImGui::Text("state %s  level %lld  section %d", core->CurrentStateName(),
-              static_cast<long long>(core->CurrentLevelIdx()), core->CurrentSectionIndex());
+  ui::Textf("state {}  level {}  section {}", core->CurrentStateName(), core->CurrentLevelIdx(),
+            core->CurrentSectionIndex());
   for (const auto& ref : core->Characters()) {
-    if (const Character* c = ref.Get()) ImGui::Text("chara %d: %d tiles", c->idChara(), c->nbrTile());
+    if (const Character* c = ref.Get()) ui::Textf("chara {}: {} tiles", c->idChara(), c->nbrTile());
   }
 }
 

@@ -4,6 +4,7 @@
 #include "arena/zone.h"
 #include "characters/character.h"
 #include "platform/physics/collider.h"
+#include "platform/render/render_registry.h"
 #include "platform/time/time.h"
 
 namespace tilerush {
@@ -37,6 +38,7 @@ bool Tile::CharaSetTile(Character* chara, bool specialAttack) {
     curChara_.Reset();
     FlipTile(true, false);
     SetColor(neutral);
+    ShowMark({});
     return true;
   }
   if (idChara_ == chara->idChara()) {
@@ -48,7 +50,15 @@ bool Tile::CharaSetTile(Character* chara, bool specialAttack) {
   idChara_ = chara->idChara();
   FlipTile(false, specialAttack);
   SetColor(chara->colorChara().SecondColor);
+  ShowMark(chara->colorChara().tileMark);
   return true;
+}
+
+void Tile::ShowMark(const std::string& sprite) {
+  engine::SpriteRenderer* m = mark.Get();
+  if (m == nullptr) return;
+  if (!sprite.empty()) m->sprite = sprite;
+  m->GetGameObject().SetActive(!sprite.empty());
 }
 
 void Tile::ActivateAnimator(bool active) {
@@ -65,10 +75,17 @@ void Tile::FlipTile(bool unFlip, bool specialAttack) {
 }
 
 void Tile::SetColor(const engine::Color& color) {
-  isSet = false;
-  elapsedTime = 0.0f;
   colorStart = CurrentColor();
   colorEnd = color;
+  if (engine::RenderRegistry::DrawnScene(Scene())) {
+    isSet = false;
+    elapsedTime = 0.0f;
+  } else {
+    // Nothing draws the change (a headless run): the end colour at once.
+    isSet = true;
+    elapsedTime = timeAnimColor;
+    WriteColor(color);
+  }
   RefreshProcess();
 }
 
@@ -153,6 +170,7 @@ void Tile::BackToTemplateState() {
   elapsedTime = timeAnimColor;
   if (BlinkColor* b = blinkColor.Get()) b->ActiveBlink(false, templateColor_, templateColor_, 0.0f, false);
   WriteColor(templateColor_);
+  ShowMark({});
   neutral = templateColor_;
   colorStart = colorEnd = templateColor_;
   SetAnimatorOn(false);

@@ -14,7 +14,8 @@
 //
 // Cost: a tile is in the per-frame list only while a colour change runs, its end
 // colour is still to be written, or the animator waits to be switched off (one
-// second after a flip). An idle tile costs nothing per frame.
+// second after a flip). An idle tile costs nothing per frame. Until something draws
+// the scene (a headless run) a colour change writes its end colour at once.
 //
 // Pooling: when the template is built, CaptureTemplateState() records its colour
 // and flags; a clone taken from (or returned to) its pool goes back to them, so
@@ -50,6 +51,9 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
   float timeAnimColor = 0.5f;              ///< duration of a colour change, seconds
   toolkit::AnimationCurve colorAnim;       ///< elapsed / timeAnimColor -> interpolation factor
   engine::Ref<BlinkColor> blinkColor;
+  /// Shows the owner's tile mark (ColorChara::tileMark) so owners read without colour;
+  /// may be missing. Hidden while the tile is neutral or its owner has no mark.
+  engine::Ref<engine::SpriteRenderer> mark;
 
   /// Called by the grid right after the tile was made active.
   void SetupTile(const Zone& zone);
@@ -84,6 +88,7 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
  private:
   void FlipTile(bool unFlip, bool specialAttack);
   void SetColor(const engine::Color& color);
+  void ShowMark(const std::string& sprite);
   engine::Color CurrentColor() const;
   void WriteColor(const engine::Color& color);
   void SetAnimatorOn(bool on);

@@ -50,6 +50,7 @@ void UICoins::OnWinCurrency(int32_t count, engine::Transform* from) {
     const double now = Time().GameTime();
     const float delay =
         now < nextPoppingCoinMinTime ? static_cast<float>(nextPoppingCoinMinTime - now) : 0.0f;
+    ++coinsWaiting_;
     StartRoutine(PopCoin(delay, origin, d));
     d = {engine::GlobalRandom::Range(-D.x, D.x), engine::GlobalRandom::Range(-D.y, D.y), D.z};
     nextPoppingCoinMinTime = now + delay + dt;
@@ -58,6 +59,14 @@ void UICoins::OnWinCurrency(int32_t count, engine::Transform* from) {
 }
 
 engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vector3 offset) {
+  // Waiting until the coin flies (then it counts as an active coin), or until the
+  // routine stops or fails before.
+  struct Waiting {
+    engine::Ref<UICoins> coins;
+    ~Waiting() {
+      if (UICoins* c = coins.Get(); c != nullptr && c->coinsWaiting_ > 0) --c->coinsWaiting_;
+    }
+  } waiting{engine::Ref<UICoins>(this)};
   if (delay > 0.0f) co_await engine::WaitForSeconds{delay};
   const toolkit::UIMoveToTarget* prefab = poppingCurrencyPrefab.Get();
   if (prefab == nullptr) {
@@ -85,6 +94,19 @@ engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vect
     if (UICoins* coins = self.Get()) coins->CoinArrived();
   });
   coin->GetGameObject().SetActive(true);
+}
+
+int32_t UICoins::CoinsInFlight() const {
+  int32_t flying = 0;
+  // The coins on their way are the active ones under the container: a coin that lands
+  // goes back to the pool, and one whose flight was stopped is not waited for.
+  if (const engine::Transform* cont = poppingCont.Get()) {
+    for (int i = 0; i < cont->ChildCount(); ++i) {
+      const engine::GameObject& child = cont->GetChild(i)->GetGameObject();
+      if (child.ActiveInHierarchy() && child.GetComponent<toolkit::UIMoveToTarget>() != nullptr) ++flying;
+    }
+  }
+  return coinsWaiting_ + flying;
 }
 
 void UICoins::CoinArrived() {

@@ -15,7 +15,9 @@
 // activation alone starts its single flight and whose flight's end sends it back to
 // the pool), placed over the world point on the HUD's canvas. Each arrival plays
 // collectCoinDoneSFX. Coins of successive wins queue behind each other; delays and
-// flights run on the game clock.
+// flights run on the game clock. CoinsInFlight() counts the coins of every win that
+// have not landed yet (waiting their turn or flying): the victory screen stays up
+// until it is 0, so that no coin pops over the next level.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +42,8 @@ class UICoinsState : public engine::Component {
   UICoinsState(const UICoinsState& other) : engine::Component(other) {}
 
   double nextPoppingCoinMinTime = 0.0;
+  /// Coins whose start is still to come.
+  int32_t coinsWaiting_ = 0;
 };
 
 class UICoins final : public UICoinsState {
@@ -69,6 +73,8 @@ class UICoins final : public UICoinsState {
   double NextPoppingCoinMinTime() const { return nextPoppingCoinMinTime; }
   /// Spacing of the coins of a win of `count`: minPoppinCoinDT, or less for a big group.
   float CoinSpacing(int32_t count) const;
+  /// Coins won that have not landed yet: waiting for their start, or flying.
+  int32_t CoinsInFlight() const;
 
  private:
   void RefreshCoins();

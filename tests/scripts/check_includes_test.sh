@@ -35,4 +35,15 @@ expect_pass arena/a.cpp '#include "characters/character.h"'
 expect_pass scenes/a.cpp '#include "content/report.h"'
 expect_fault app/a.cpp '#include "ui/ui_menu.h"' "app/a.cpp includes ui/"
 expect_pass platform/a.cpp '#include <SDL.h>'
+# Ways round the folder names: a relative path, a library header outside platform/.
+expect_fault platform/log/a.cpp '#include "../scenes/race_runner.h"' "platform/log/a.cpp includes scenes/"
+expect_fault platform/log/a.cpp '#include "../../../outside.h"' "a file outside the source folders"
+expect_fault arena/tile.cpp '#include <imgui.h>' "only the platform layer"
+expect_fault core/a.cpp '#include <ft2build.h>' "only the platform layer"
+expect_fault core/a.cpp '#include <hb.h>' "only the platform layer"
+expect_fault ui/a.cpp '#include <box2d/box2d.h>' "only the platform layer"
+expect_fault toolkit/ui/a.cpp '#include "../../content/report.h"' "toolkit/ui/a.cpp includes content/"
+expect_pass core/a.cpp '#include "../arena/tile.h"'
+expect_pass platform/log/a.cpp '#include "log_file.h"'
+expect_pass platform/a.cpp '#include <imgui.h>'
 echo "check_includes: all cases behave"

@@ -4,10 +4,13 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <deque>
 #include <thread>
 
 #include "platform/devtools/dev_overlay.h"
+#include "platform/host/stop_signals.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/gl/gl_api.h"
@@ -22,6 +25,8 @@ struct WindowHost::Sdl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoInited = false;
+  /// One fence per presented frame the driver may still be drawing, oldest first.
+  std::deque<GLsync> framesInFlight;
 };
 
 namespace {
@@ -93,6 +98,15 @@ std::unique_ptr<WindowHost> WindowHost::Open(Scene& scene, const Options& option
   return host;
 }
 
+bool WindowHost::FellBackToInvisibleDriver(std::string_view driver, std::string_view asked) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+  };
+  return (driver == "offscreen" || driver == "dummy") && !same(driver, asked);
+}
+
 bool WindowHost::OpenWindow(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display available (") + SDL_GetError() +
@@ -100,6 +114,15 @@ bool WindowHost::OpenWindow(std::string& error) {
     return false;
   }
   sdl_->videoInited = true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !options_.hidden && driver != nullptr &&
+      FellBackToInvisibleDriver(driver, asked != nullptr ? asked : "")) {
+    error = std::string("no display available (SDL's video driver is \"") + driver +
+            "\", which shows nothing: set DISPLAY or WAYLAND_DISPLAY); run with --headless to play without a "
+            "window, or --screenshot FILE to draw offscreen";
+    return false;
+  }
   using Multisample = Options::Multisample;
   bool multisample = options_.multisample != Multisample::Off;
   // A page's canvas keeps the attributes of its first context: the browser is asked first.
@@ -183,10 +206,15 @@ bool WindowHost::CreateWindowAndContext(bool multisample, std::string& error) {
 }
 
 void WindowHost::DestroyWindowAndContext() {
+  if (sdl_->context != nullptr) ForgetFramesInFlight();
   if (sdl_->context != nullptr) SDL_GL_DeleteContext(sdl_->context);
   if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
   sdl_->context = nullptr;
   sdl_->window = nullptr;
+}
+
+void WindowHost::ShowErrorBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 WindowHost::~WindowHost() {
@@ -369,6 +397,8 @@ void WindowHost::HandleEvent(const void* raw) {
 void WindowHost::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) HandleEvent(&e);
+  // A stop signal (Ctrl-C, a logout, kill) closes the game as its window would.
+  if (StopSignal() != 0) closed_ = true;
 }
 
 bool WindowHost::Frame() {
@@ -412,6 +442,7 @@ void WindowHost::Draw() {
 
 void WindowHost::Present() {
   SDL_GL_SwapWindow(sdl_->window);
+  LimitFramesInFlight();
   // Without vsync (a driver that refuses it, an offscreen window) pace to the
   // target frame rate so a visible window does not burn a core; fixed-time runs
   // (screenshots, tests) go as fast as they can.
@@ -422,6 +453,31 @@ void WindowHost::Present() {
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
   if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+}
+
+// A swap on a real window waits for the display, so the game never gets far ahead of
+// the driver. An offscreen window (SDL_VIDEODRIVER=offscreen: a pbuffer) swaps without
+// waiting: Mesa's llvmpipe then queues frame after frame for its rasteriser threads and
+// keeps each queued frame's binned scene, up to its limit of scenes in flight: 2.4 GB
+// for the race at 540 x 960 (0.47 MB more a frame) where a window under X stays at
+// 140 MB. A fence per frame, waited for two frames later, bounds what is queued as a
+// swap chain would, and leaves the driver a frame to draw while the next is built.
+void WindowHost::LimitFramesInFlight() {
+#ifndef __EMSCRIPTEN__
+  std::deque<GLsync>& fences = sdl_->framesInFlight;
+  fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  while (fences.size() > kMaxFramesInFlight) {
+    // A second at most: a driver that never signals must not stop the game.
+    glClientWaitSync(fences.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(fences.front());
+    fences.pop_front();
+  }
+#endif
+}
+
+void WindowHost::ForgetFramesInFlight() {
+  for (GLsync fence : sdl_->framesInFlight) glDeleteSync(fence);
+  sdl_->framesInFlight.clear();
 }
 
 int64_t WindowHost::Run(int64_t frames, const std::function<bool()>& stop) {

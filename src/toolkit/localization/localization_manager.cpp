@@ -1,15 +1,29 @@
 #include "toolkit/localization/localization_manager.h"
 
-#include <imgui.h>
-#include <imgui_internal.h>
-
+#include "platform/devtools/dev_ui.h"
 #include "platform/log/log.h"
 #include "toolkit/localization/localization_utils.h"
 
 namespace toolkit {
 
 void LocalizationManager::AwakeInstance() {
-  if (autoSetLang) SetLanguage(engine::DeviceLanguage());
+  if (!autoSetLang) return;
+  // The first of the player's languages that the game speaks (LANGUAGE=it:fr: French).
+  const std::vector<engine::SystemLanguage> preferred = engine::DeviceLanguages();
+  for (const engine::SystemLanguage lang : preferred) {
+    if (HasLocaleFor(lang)) {
+      SetLanguage(lang);
+      return;
+    }
+  }
+  SetLanguage(preferred.empty() ? engine::SystemLanguage::Unknown : preferred.front());
+}
+
+bool LocalizationManager::HasLocaleFor(engine::SystemLanguage lang) const {
+  if (!localesList) return false;
+  for (const auto& locale : localesList->locales)
+    if (locale && locale->language == lang) return true;
+  return false;
 }
 
 const NumberCulture& LocalizationManager::CurrentCulture() const {
@@ -59,26 +73,20 @@ std::string LocalizationManager::LocalizeFormat(std::string_view key, std::span<
 }
 
 void LocalizationManager::DrawDebug() {
-  const ImGuiContext* context = ImGui::GetCurrentContext();
-  if (!context || !context->WithinFrameScope) return;  // not inside an overlay frame
-  const ImVec4 green(0.2f, 0.9f, 0.3f, 1.0f);
-  const ImVec4 white(1.0f, 1.0f, 1.0f, 1.0f);
-  const float rowHeight = ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2.0f;
-  ImGui::BeginChild("Box", ImVec2(0.0f, rowHeight), true);
-  ImGui::TextUnformatted("Lang :");
-  static const std::vector<std::shared_ptr<const LocaleDef>> none;
-  const auto& locales = localesList ? localesList->locales : none;
+  namespace ui = engine::devtools::ui;
+  if (!ui::InFrame()) return;  // not inside an overlay frame
+  const ui::Box row("Box");
+  ui::Text("Lang :");
+  if (!localesList) return;
+  const auto& locales = localesList->locales;
   for (size_t i = 0; i < locales.size(); ++i) {
     if (!locales[i]) continue;
-    ImGui::SameLine();
-    ImGui::PushID(static_cast<int>(i));
-    ImGui::PushStyleColor(ImGuiCol_Text, locales[i].get() == currentLocale_.get() ? green : white);
-    const bool pressed = ImGui::Button(locales[i]->languageCode.c_str());
-    ImGui::PopStyleColor();
-    ImGui::PopID();
-    if (pressed) SetLanguage(locales[i]->language);
+    ui::SameLine();
+    const ui::IdScope id(static_cast<int>(i));
+    const bool current = locales[i].get() == currentLocale_.get();
+    if (ui::Button(locales[i]->languageCode, current ? ui::kGreen : ui::kWhite))
+      SetLanguage(locales[i]->language);
   }
-  ImGui::EndChild();
 }
 
 }  // namespace toolkit
