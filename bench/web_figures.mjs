@@ -13,7 +13,8 @@
 //          page's main thread (the game) was busy and its CPU time, and the CPU time of every
 //          Chromium process (SwiftShader draws in the GPU process); once paced by the browser,
 //          once with the frame rate limit off
-//   heap   the wasm memory and the JS heap at the start of each of --levels levels the bot plays
+//   heap   the wasm memory, the bytes malloc holds in it and the JS heap at the start of each of
+//          --levels levels the bot plays (and of the one after)
 //   shot   (only when named) a phone-sized page (360 x 640 at ratio 1.5) 6 s into a race the bot
 //          plays, written to --shot FILE (default docs/browser-race.png)
 // Needs the browser tests' packages (./scripts/browser_test.sh --list installs them).
@@ -209,11 +210,12 @@ async function heap() {
       const level = (/"levelNumber":"([^"]+)"/.exec(line.text) || [])[1];
       const memory = await page.evaluate(() => ({
         wasm: window.Module && Module.HEAP8 ? Module.HEAP8.length : 0,
+        malloc: window.Module && Module._tilerush_web_heap_in_use ? Module._tilerush_web_heap_in_use() >>> 0 : -1,
         js: performance.memory ? performance.memory.usedJSHeapSize : 0,
       }));
       samples.push({ start: samples.length + 1, level, seconds: (Date.now() - started) / 1000, ...memory });
       console.log(`heap  start ${samples.length} (${level}) at ${((Date.now() - started) / 1000).toFixed(0)} s: ` +
-        `wasm ${mb(memory.wasm)}, JS heap ${mb(memory.js)}`);
+        `wasm memory ${mb(memory.wasm)}, malloc in use ${mb(memory.malloc)}, JS heap ${mb(memory.js)}`);
     }
   } finally {
     await b.close();
@@ -221,9 +223,13 @@ async function heap() {
   }
   const first = samples[1] || samples[0];
   const last = samples[samples.length - 1];
-  figures.heap = { samples, wasmGrowth: last.wasm - first.wasm, jsGrowth: last.js - first.js };
-  console.log(`heap  over ${samples.length - 2} levels after the first: wasm memory ${mb(first.wasm)} -> ${mb(last.wasm)}, ` +
-    `JS heap ${mb(first.js)} -> ${mb(last.js)}`);
+  const most = (key) => Math.max(...samples.slice(1).map((x) => x[key]));
+  figures.heap = {
+    samples, wasmGrowth: last.wasm - first.wasm, mallocGrowth: last.malloc - first.malloc, jsGrowth: last.js - first.js,
+  };
+  console.log(`heap  from the 2nd start to the ${samples.length}th: wasm memory ${mb(first.wasm)} -> ${mb(last.wasm)}, ` +
+    `malloc in use ${mb(first.malloc)} -> ${mb(last.malloc)} (most ${mb(most('malloc'))}), ` +
+    `JS heap ${mb(first.js)} -> ${mb(last.js)} (most ${mb(most('js'))})`);
 }
 
 // ---- shot

@@ -12,4 +12,7 @@ function(tilerush_web_page target name folder)
     COMMENT "The page's files, this build's hash and the offline cache's list into ${folder}"
     VERBATIM)
   add_dependencies(tilerush_web_page ${target})
+  # The heap figure's reader (src/platform/host/web_heap.cpp): nothing in the game calls it, so the
+  # linker is told to keep it.
+  target_link_options(${target} PRIVATE "SHELL:-Wl,-u,tilerush_web_heap_in_use")
 endfunction()

@@ -447,6 +447,9 @@ export const cases = [
       const kept = Object.keys(records).filter((k) => k.includes('saved_data.json.corrupt-'));
       assert.equal(kept.length, 1, `the damaged copy is kept in the storage (${Object.keys(records).join(', ')})`);
       assert.equal(records[kept[0]], '{"_keys": [1, 2');
+      // The damaged bytes are no longer the save: the next visit starts clean, with no second copy.
+      assert.notEqual(records[save], '{"_keys": [1, 2');
+      if (records[save] !== undefined) assert.equal(levelOf(JSON.parse(records[save])), 0);
     },
   },
   {
