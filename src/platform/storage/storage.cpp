@@ -12,6 +12,7 @@
 
 #include "platform/core/scene_state.h"
 #include "platform/log/log.h"
+#include "platform/storage/web_saves.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -187,6 +188,7 @@ StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
     return R::Failure(StorageStatus::Unwritable, "cannot rename " + Quoted(path) + " to " +
                                                      Quoted(target.Value()) + ": " + ec.message());
   }
+  WebSaves::Store();
   return target;
 }
 
