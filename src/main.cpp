@@ -311,7 +311,10 @@ int main(int argc, char** argv) {
     }
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {
-      std::fprintf(stderr, "tilerush: %s; progress will not be saved this run\n", log.Error().c_str());
+      // Only an unusable folder costs the progress; a log file that cannot be opened costs the log.
+      const bool saves = static_cast<bool>(engine::Storage::DataFolder());
+      std::fprintf(stderr, "tilerush: %s; %s\n", log.Error().c_str(),
+                   saves ? "the log is not written this run" : "progress will not be saved this run");
     }
     if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
     if (windowed) return RunWindow(options);

@@ -136,7 +136,8 @@ int64_t AppController::RunScore() const {
 // ---- Lasting values --------------------------------------------------------------
 
 int64_t AppController::GetPlayerLevel() {
-  return Inventory().GetCount(SavedDataTUType::LEVEL_IDX);
+  // Within what a save may hold, so that the screens' "level + 1" cannot overflow.
+  return std::clamp<int64_t>(Inventory().GetCount(SavedDataTUType::LEVEL_IDX), 0, kMaxSavedLevel);
 }
 int64_t AppController::GetBestScore() {
   return Inventory().GetCount(SavedDataTUType::BEST_SCORE_DEFAULT);

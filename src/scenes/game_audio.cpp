@@ -5,12 +5,10 @@
 #include "characters/character.h"
 #include "characters/player.h"
 #include "characters/special_attack.h"
-#include "content/json_values.h"
 #include "core/core_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/while_alive.h"
 #include "platform/scene/scene.h"
-#include "toolkit/audio/game_sounds.h"
 #include "toolkit/audio/sfx_instance.h"
 
 namespace tilerush {
@@ -18,84 +16,7 @@ namespace {
 
 constexpr double kStreakGap = 0.6;  ///< seconds between tiles that still make a streak
 
-engine::AudioClipPtr Clip(const std::string& name, const std::filesystem::path& dir,
-                          const toolkit::GameSounds& builtIn) {
-  std::error_code ec;
-  const std::filesystem::path file = dir / (name + ".wav");
-  if (std::filesystem::is_regular_file(file, ec)) {
-    engine::AudioClipResult loaded = engine::AudioClip::LoadWav(file.string());
-    if (!loaded) throw content::JsonError("", loaded.error);
-    return loaded.clip;
-  }
-  for (const engine::AudioClipPtr& clip : builtIn.All())
-    if (clip->Name() == name) return clip;
-  throw content::JsonError("", "no sound named \"" + name + "\" (no " + file.filename().string() +
-                                   " and no built-in sound of that name)");
-}
-
 }  // namespace
-
-GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::Report& report) {
-  const toolkit::GameSounds builtIn = toolkit::GameSounds::Make();
-  GameAudioSounds out;
-  const auto fallback = [&builtIn](GameSound& s, const engine::AudioClipPtr& clip, float volume) {
-    s.clip = clip;
-    s.volume = volume;
-  };
-  fallback(out.tileTaken, builtIn.tileTaken, 0.45f);
-  out.tileTaken.risingPitch = true;
-  fallback(out.bridgeTile, builtIn.coinArrival, 0.35f);
-  fallback(out.doorOpen, builtIn.doorOpen, 0.8f);
-  fallback(out.stun, builtIn.stun, 0.8f);
-  fallback(out.wave, builtIn.waveLaunch, 0.7f);
-  fallback(out.victory, builtIn.victory, 0.9f);
-  fallback(out.defeat, builtIn.defeat, 0.9f);
-  fallback(out.click, builtIn.buttonClick, 0.7f);
-  fallback(out.coinCollect, builtIn.coin, 0.6f);
-  fallback(out.coinLand, builtIn.coinArrival, 0.3f);
-  fallback(out.music, builtIn.musicLoop, 0.35f);
-  const std::filesystem::path dir = contentDir / "audio";
-  try {
-    const content::Json j = content::LoadJsonFile(contentDir / kSoundsFile);
-    // One sound: its clip, and the defaults above where it says nothing.
-    const auto sound = [&](const char* member, GameSound& target) {
-      return content::Optional(member, target, [&dir, &builtIn, defaults = target](const content::Json& e) {
-        GameSound s = defaults;
-        std::string clip;
-        content::ReadMembers(e, {
-                                    content::Required("clip", clip, content::AsString),
-                                    content::Optional("volume", s.volume, content::Ratio("volume")),
-                                    content::Optional("risingPitch", s.risingPitch, content::AsBool),
-                                });
-        s.clip = Clip(clip, dir, builtIn);
-        return s;
-      });
-    };
-    GameAudioSounds read_ = out;
-    content::ReadMembers(
-        j, {
-               content::Ignored("comment"),
-               sound("tileTaken", read_.tileTaken),
-               sound("bridgeTile", read_.bridgeTile),
-               sound("doorOpen", read_.doorOpen),
-               sound("stun", read_.stun),
-               sound("wave", read_.wave),
-               sound("victory", read_.victory),
-               sound("defeat", read_.defeat),
-               sound("click", read_.click),
-               sound("coinCollect", read_.coinCollect),
-               sound("coinLand", read_.coinLand),
-               sound("music", read_.music),
-               content::Optional("rivalVolume", read_.rivalVolume, content::Ratio("rivalVolume")),
-               content::Optional("rivalTileGap", read_.rivalTileGap, content::NonNegative("rivalTileGap")),
-               content::Optional("rivalDistance", read_.rivalDistance, content::Positive("rivalDistance")),
-           });
-    out = read_;
-  } catch (const content::JsonError& e) {
-    report.Fault(kSoundsFile, e.Pointer(), e.Reason());
-  }
-  return out;
-}
 
 toolkit::SFX AsSFX(const GameSound& sound, const engine::AudioMixerGroupPtr& group) {
   toolkit::SFX sfx;

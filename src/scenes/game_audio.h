@@ -19,17 +19,13 @@
 // the celebration's waves after it are silent.
 //
 // Sounds go to the mixer's SFX group, which AudioManager mutes and unmutes with the
-// saved sound setting. A clip is read from "<content>/audio/<clip>.wav" when that
-// file exists, else it is the synthesized sound of that name (toolkit::GameSounds).
-//
-//   LoadGameAudio(contentDir, report)   the sounds; a bad file is a fault in `report`
-//                                       (the built-in sounds stand)
+// saved sound setting. The sounds are read by content/sounds_reader.h.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "content/report.h"
+#include "content/sounds_reader.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
@@ -42,22 +38,10 @@ namespace tilerush {
 class Character;
 class CoreController;
 
-struct GameSound {
-  engine::AudioClipPtr clip;
-  float volume = 1.0f;
-  bool risingPitch = false;
-};
-
-struct GameAudioSounds {
-  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click, coinCollect, coinLand, music;
-  float rivalVolume = 0.35f;   ///< rivals' sounds, against the player's own
-  float rivalTileGap = 0.12f;  ///< seconds between two rival tile sounds, at least
-  float rivalDistance = 6.0f;  ///< metres up to which a rival is heard at its full (rival) volume
-};
-
-inline constexpr const char* kSoundsFile = "audio/sounds.json";
-
-GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::Report& report);
+using content::GameAudioSounds;
+using content::GameSound;
+using content::kSoundsFile;
+using content::LoadGameAudio;
 
 /// The sound as an effect record of the mixer group `group`.
 toolkit::SFX AsSFX(const GameSound& sound, const engine::AudioMixerGroupPtr& group);

@@ -174,7 +174,9 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
       elapsed = scene.Time().GameTime() - watch->start;
     }
     // A race that ended on the signal's frame is finished below; one still open is left.
-    if (stopping() && !watch->won && !(watch->over && SomeoneWon(core))) {
+    // A player's game over has told the SDKs the level is finished (GameFinished), so
+    // that level is reported too, even while the rivals still race for the win.
+    if (stopping() && !watch->won && !watch->over) {
       abandon();
       break;
     }

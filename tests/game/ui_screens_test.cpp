@@ -230,24 +230,6 @@ TEST_F(ScreensTest, AFreshInstallIsPlayedThroughItsButtonsToAWinAndBackToTheMenu
             R"("values":[1,40,40]},"vibrationEnabled":true,"audioEnabled":false})");
 }
 
-TEST_F(ScreensTest, ALossRevivedThroughItsVideoGoesBackToTheRace) {
-  Start(/*fakeAds=*/true);
-  ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
-  Frames(1);
-  game->Core().CurrentPlayer()->character->LoseLevel();
-  Frames(190);
-  ASSERT_TRUE(TapAd(game->FakeInterstitial()));
-  ASSERT_TRUE(Tap("GameOver/GameOver/Revive/Button"));
-  EXPECT_FALSE(Tap("GameOver/GameOver/Revive/Button")) << "the video's view covers the screen";
-  Frames(310);
-  ASSERT_TRUE(TapAd(game->FakeRewardedVideo()));
-  Frames(1);
-  EXPECT_EQ(State(), "GS_STARTED");
-  EXPECT_TRUE(Root().coreGame->IsShown());
-  EXPECT_FALSE(Root().gameOver->IsShown());
-  EXPECT_FALSE(game->Core().CanRevive());
-}
-
 /// The fake-ads game, in a race the player has just lost, its interstitial watched:
 /// the revive offer shows.
 class ReviveOfferTest : public ScreensTest {
@@ -298,9 +280,10 @@ TEST_F(ReviveOfferTest, ARivalWinningWithdrawsTheOfferAndNoVideoStartsForIt) {
   }
 }
 
-TEST_F(ReviveOfferTest, TheRaceIsHeldWhileTheReviveVideoPlaysSoTheWatchedVideoAlwaysRevives) {
+TEST_F(ReviveOfferTest, AWatchedReviveVideoGoesBackToTheRaceWhichWaitedWhileItPlayed) {
   LoseAndWatchTheInterstitial();
   ASSERT_TRUE(Tap("GameOver/GameOver/Revive/Button"));
+  EXPECT_FALSE(Tap("GameOver/GameOver/Revive/Button")) << "the video's view covers the screen";
   ASSERT_TRUE(game->FakeRewardedVideo()->IsOpen());
   const double gameTime = game->Scene().Time().GameTime();
   const std::vector<int32_t> tiles = RivalTiles();
@@ -314,7 +297,9 @@ TEST_F(ReviveOfferTest, TheRaceIsHeldWhileTheReviveVideoPlaysSoTheWatchedVideoAl
   Frames(1);
   EXPECT_EQ(TimeScale(), 1.0f) << "the race goes on with the revive";
   EXPECT_EQ(State(), "GS_STARTED");
-  EXPECT_TRUE(game->Core().ReviveDone());
+  EXPECT_TRUE(Root().coreGame->IsShown());
+  EXPECT_FALSE(Root().gameOver->IsShown());
+  EXPECT_FALSE(game->Core().CanRevive());
 }
 
 TEST_F(ReviveOfferTest, ALossDuringTheQuitsInterstitialNeitherRunsTheRaceNorTakesTheQuitOver) {

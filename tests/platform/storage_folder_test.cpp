@@ -137,6 +137,33 @@ TEST_F(StorageFolderTest, PathForAcceptsOnlyPlainNames) {
   EXPECT_EQ(Storage::PathFor("a..b").Value(), temp.Path() / "a..b");
 }
 
+TEST_F(StorageFolderTest, PathInsideKeepsDataFileNamesInsideTheirFolder) {
+  for (std::string_view bad :
+       {"", ".", "..", "../x.wav", "a/../../x", "/etc/passwd", "a//b", "a/", "./a", "a\\b"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Storage::PathInside(temp.Path(), bad).Status(), StorageStatus::InvalidName);
+    EXPECT_FALSE(Storage::InsideFolderFault(bad).empty());
+  }
+  EXPECT_EQ(Storage::PathInside(temp.Path(), std::string_view("a\0b", 3)).Status(),
+            StorageStatus::InvalidName);
+  EXPECT_EQ(Storage::PathInside(temp.Path(), "sections/fixed").Value(), temp.Path() / "sections" / "fixed");
+  EXPECT_EQ(Storage::PathInside(temp.Path(), "a..b.png").Value(), temp.Path() / "a..b.png");
+}
+
+// Every file is read whole only when it is a regular file under its cap: a device
+// that never ends (/dev/zero) or a file over the cap is refused before it fills memory.
+TEST_F(StorageFolderTest, ReadStopsAtTheCapAndRefusesEndlessDevices) {
+  const fs::path file = temp.Path() / "big.json";
+  WriteFile(file, std::string(1000, 'x'));
+  EXPECT_EQ(Storage::ReadText(file, 1000).Value().size(), 1000u);
+  auto over = Storage::ReadText(file, 999);
+  EXPECT_EQ(over.Status(), StorageStatus::Unreadable);
+  EXPECT_THAT(over.Error(), HasSubstr("holds 1000 bytes, more than the 999"));
+  auto zero = Storage::ReadText("/dev/zero");
+  EXPECT_EQ(zero.Status(), StorageStatus::Unreadable);
+  EXPECT_THAT(zero.Error(), HasSubstr("not a regular file"));
+}
+
 TEST_F(StorageFolderTest, ReadTellsMissingFromUnreadable) {
   const fs::path file = temp.Path() / "save.json";
   EXPECT_EQ(Storage::ReadText(file).Status(), StorageStatus::Missing);

@@ -129,6 +129,29 @@ StorageResult<fs::path> Storage::PathFor(std::string_view fileName) {
   return R::Success(std::move(folder).Value() / fs::path(fileName));
 }
 
+std::string Storage::InsideFolderFault(std::string_view name) {
+  const std::string shown = "\"" + std::string(name) + "\"";
+  if (name.empty()) return "an empty name names no file";
+  if (name.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
+    return shown + " holds a backslash or a NUL";
+  if (name.front() == '/') return shown + " is an absolute path: names are relative to their folder";
+  for (size_t begin = 0; begin <= name.size();) {
+    size_t end = name.find('/', begin);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(begin, end - begin);
+    if (part.empty() || part == "." || part == "..")
+      return shown + " has a part \"" + std::string(part) + "\": names stay inside their folder";
+    begin = end + 1;
+  }
+  return {};
+}
+
+StorageResult<fs::path> Storage::PathInside(const fs::path& folder, std::string_view name) {
+  if (std::string fault = InsideFolderFault(name); !fault.empty())
+    return StorageResult<fs::path>::Failure(StorageStatus::InvalidName, std::move(fault));
+  return StorageResult<fs::path>::Success(folder / fs::path(name));
+}
+
 namespace {
 
 /// A free "<name>.corrupt-<timestamp>[-N]" beside `path`.
@@ -183,12 +206,8 @@ StorageResult<fs::path> Storage::KeepCopyAside(const fs::path& path, std::string
 StorageResult<fs::path> Storage::OpenLogFile() {
   auto path = PathFor(kLogFileName);
   if (!path) return path;
-  errno = 0;
   if (!Log::OpenFile(path.Value().string())) {
-    const int err = errno;
-    std::string reason = err != 0 ? ": " + std::system_category().message(err) : std::string();
-    return StorageResult<fs::path>::Failure(StorageStatus::Unwritable,
-                                            "cannot open log file " + Quoted(path.Value()) + reason);
+    return StorageResult<fs::path>::Failure(StorageStatus::Unwritable, "log file: " + Log::OpenFileError());
   }
   return path;
 }

@@ -44,14 +44,7 @@ std::optional<fs::path> PersitantDataUtils::PathForLoad(std::string_view subPath
 }
 
 std::optional<std::string> PersitantDataUtils::ReadFile(const fs::path& path) {
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > kMaxFileSize) {
-    Reject(path, "the file holds " + std::to_string(size) + " bytes, more than the " +
-                     std::to_string(kMaxFileSize) + " a save file may hold");
-    return std::nullopt;
-  }
-  auto text = engine::Storage::ReadText(path);
+  auto text = engine::Storage::ReadText(path, kMaxFileSize);
   if (text.Status() == engine::StorageStatus::Missing) return std::nullopt;
   if (!text) {
     Reject(path, text.Error());
