@@ -79,14 +79,16 @@ void RegisterMenus() {
 }
 
 void RegisterMainMenuAndSettings() {
-  auto main = MenuType<UIMainMenu>({"version", "level", "bestScore", "hasCrossPromo", "settings"},
-                                   [](LayoutBuild& b, const Json& j, UIMainMenu& m) {
-                                     b.Ref(j, "version", m.version);
-                                     b.Ref(j, "level", m.level);
-                                     b.Ref(j, "bestScore", m.bestScore);
-                                     Optional(j, "hasCrossPromo", m.hasCrossPromo, AsBool);
-                                     b.Ref(j, "settings", m.settings);
-                                   });
+  auto main =
+      MenuType<UIMainMenu>({"version", "level", "bestScore", "hasCrossPromo", "settings", "leavePopup"},
+                           [](LayoutBuild& b, const Json& j, UIMainMenu& m) {
+                             b.Ref(j, "version", m.version);
+                             b.Ref(j, "level", m.level);
+                             b.Ref(j, "bestScore", m.bestScore);
+                             Optional(j, "hasCrossPromo", m.hasCrossPromo, AsBool);
+                             b.Ref(j, "settings", m.settings);
+                             b.Ref(j, "leavePopup", m.leavePopup);
+                           });
   main.actions["StartGame"] = ForComponent<UIMainMenu>(&UIMainMenu::StartGame);
   main.actions["OpenSettings"] = ForComponent<UIMainMenu>(&UIMainMenu::OpenSettings);
   RegisterLayoutComponent("UIMainMenu", std::move(main));

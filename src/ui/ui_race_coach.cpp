@@ -109,7 +109,7 @@ void UIRaceCoach::UpdateTutorial(const CoreController& race, float dt) {
     if (hasLastPosition_) runDistance_ += (at - lastPosition_).Magnitude();
     lastPosition_ = at;
     hasLastPosition_ = true;
-    if (const SpecialAttack* attack = me->specialAttack.Get(); attack != nullptr && attack->isAttacking())
+    if (const SpecialAttack* attack = me->specialAttack.Get(); attack != nullptr && attack->Launches() > 0)
       launched_ = true;
     if (runDistance_ >= tutorialDistance && launched_) {
       engine::PlayerPrefs::SetInt(kTutorialDoneKey, 1);

@@ -23,6 +23,13 @@ ViewportRect ViewportLayout::Letterbox(int drawableWidth, int drawableHeight, fl
   return rect;
 }
 
+ViewportRect ViewportLayout::Fit(int drawableWidth, int drawableHeight) {
+  const int w = std::max(drawableWidth, 1);
+  const int h = std::max(drawableHeight, 1);
+  if (static_cast<float>(w) <= static_cast<float>(h) * kDesignAspect) return ViewportRect{0, 0, w, h};
+  return Letterbox(w, h);
+}
+
 Vector2 ViewportLayout::ToViewport(Vector2 windowPoint, int windowWidth, int windowHeight, int drawableWidth,
                                    int drawableHeight, const ViewportRect& viewport) {
   const float sx =

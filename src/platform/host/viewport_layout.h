@@ -1,10 +1,9 @@
 #pragma once
 // ViewportLayout: where the portrait design canvas sits in a window's drawable.
 //
-// The game is made for a 9:16 portrait screen (1080 x 1920). A window of another
-// aspect shows it as large as fits, centred, with bars on the sides (a wide window)
-// or above and below (a tall one). Every pixel figure here is in drawable pixels
-// (high-DPI aware); window points, the unit of mouse events, are converted first.
+// The game is made for a 9:16 portrait screen (1080 x 1920). A wider window shows it
+// as large as fits, centred, with bars on the sides; a taller one is filled (Fit). Every pixel figure here is
+// in drawable pixels (high-DPI aware); window points, the unit of mouse events, are converted first.
 //
 //   Letterbox(drawable, aspect)    the viewport rectangle, GL convention (origin at
 //                                  the bottom-left corner of the drawable)
@@ -35,6 +34,10 @@ struct ViewportLayout {
 
   /// The largest rectangle of aspect `aspect` centred in a drawable of the given size.
   static ViewportRect Letterbox(int drawableWidth, int drawableHeight, float aspect = kDesignAspect);
+  /// What the game shows in: the whole drawable when it is taller than the design (a
+  /// phone's tall screen: the interface anchors to its edges, the world view grows),
+  /// else Letterbox (bars beside a wide window).
+  static ViewportRect Fit(int drawableWidth, int drawableHeight);
 
   /// Maps a window point to viewport pixels (origin bottom-left, y up). `windowWidth` and
   /// `windowHeight` are in points, the drawable size in pixels (they differ on high-DPI screens).

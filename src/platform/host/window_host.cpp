@@ -208,7 +208,7 @@ WindowHost::~WindowHost() {
 void WindowHost::UpdateLayout() {
   SDL_GetWindowSize(sdl_->window, &windowWidth_, &windowHeight_);
   SDL_GL_GetDrawableSize(sdl_->window, &drawableWidth_, &drawableHeight_);
-  const ViewportRect viewport = ViewportLayout::Letterbox(drawableWidth_, drawableHeight_);
+  const ViewportRect viewport = ViewportLayout::Fit(drawableWidth_, drawableHeight_);
   if (viewport == viewport_ && viewport_.width > 1) return;
   viewport_ = viewport;
   if (Input* input = scene_.GetSystem<Input>()) input->SetScreenSize(viewport_.width, viewport_.height);
@@ -354,7 +354,7 @@ void WindowHost::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) HandleEvent(&e);
   // A stop signal (Ctrl-C, a logout, kill) closes the game as its window would.
-  if (StopSignal() != 0) closed_ = true;
+  if (StopSignal() != 0 || StopRequested()) closed_ = true;
 }
 
 bool WindowHost::Frame() {
