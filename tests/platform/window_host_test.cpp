@@ -127,7 +127,9 @@ std::unique_ptr<WindowHost> OpenHost(Scene& scene, int w, int h) {
   std::string error;
   auto host = WindowHost::Open(scene, options, error);
   EXPECT_TRUE(host) << error;
-  if (host) EXPECT_EQ(gl::IsOpenGlEs(), options.gles) << "the context is not the GL asked for";
+  if (host) {
+    EXPECT_EQ(gl::IsOpenGlEs(), options.gles) << "the context is not the GL asked for";
+  }
   return host;
 }
 
