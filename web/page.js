@@ -196,21 +196,9 @@
     }
   }
 
-  // The game's error lines ("[error] ..."), kept so that a fatal message that points at them
-  // ("... logged above", as on the desktop's terminal) is shown with them.
-  const gameErrors = [];
-  const consoleError = console.error;
-  console.error = function (...args) {
-    const text = args.map(String).join(' ');
-    if (text.startsWith('[error] ')) {
-      gameErrors.push(text.slice(8));
-      if (gameErrors.length > 5) gameErrors.shift();
-    }
-    return consoleError.apply(console, args);
-  };
-
+  // The game's message, with the log's errors it sums up (src/platform/host/web_page.cpp).
   function fatal(message) {
-    problem(T.problem, gameErrors.concat(String(message || '')).join('\n'), true);
+    problem(T.problem, String(message || '').trim(), true);
   }
 
   window.tilerushPage = {

@@ -513,11 +513,12 @@ export const cases = [
           writeFileSync(file, damaged);
           const run = spawnSync(desktop, ['--headless', '--content-dir', join(dir, 'data'), '--data-dir', join(dir, 'player')],
             { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
-          // On the terminal: the fault's "[error] ..." line, then "tilerush: ..." with what it stops.
+          // On the terminal: the fault's "[error] ..." line, then "tilerush: ..." with what it stops;
+          // the page shows the same lines.
           const said = (run.stderr || '').split('\n').filter((l) => /^(\[error\] |tilerush: )/.test(l))
-            .map((l) => l.replace(/^(\[error\] |tilerush: )/, '').split(join(dir, 'data')).join('/data'));
+            .map((l) => l.replace(/^tilerush: /, '').split(join(dir, 'data')).join('/data'));
           assert.ok(said.length >= 2, `the desktop names the fault: ${run.stderr}`);
-          assert.equal(shown.detail, said.join('\n'));
+          for (const line of said) assert.ok(shown.detail.includes(line), `the page shows "${line}":\n${shown.detail}`);
         } finally {
           rmSync(dir, { recursive: true, force: true });
         }
