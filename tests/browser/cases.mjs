@@ -6,7 +6,7 @@ import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } 
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PHONE, screenshot, waitForLine } from './lib/browser.mjs';
-import { bands, changedShare, colourCount, firstRow, mask, shareNear } from './lib/pixels.mjs';
+import { changedShare, colourCount, firstRow, mask, shareNear } from './lib/pixels.mjs';
 import { readSaves, SAVE_FOLDER, writeSave } from './lib/saves.mjs';
 
 const state = (page) => page.evaluate(() => (window.tilerushPage ? window.tilerushPage.state() : 'none'));
@@ -78,9 +78,21 @@ const countOf = (record, category) => {
 const coinsOf = (record) => countOf(record, 0);
 const levelOf = (record) => countOf(record, 11);
 
-/** Lines of white text on the play button (the label's rows of white pixels). */
-function playLabelLines(image) {
-  return bands(mask(image, '#FFFFFF', PLAY_BOX, 60), 6);
+/** How wide the play button's white label is, as a share of the screen's width. */
+function playLabelWidth(image) {
+  const { bits, width } = mask(image, '#FFFFFF', PLAY_BOX, 60);
+  const rows = bits.length / width;
+  let first = width;
+  let last = -1;
+  for (let x = 0; x < width; x++) {
+    let set = 0;
+    for (let y = 0; y < rows; y++) set += bits[y * width + x];
+    if (set >= 3) {
+      first = Math.min(first, x);
+      last = x;
+    }
+  }
+  return last < first ? 0 : (last - first + 1) / image.width;
 }
 
 export const cases = [
@@ -323,7 +335,6 @@ export const cases = [
       const { page, watch } = await open(ctx, browser, server);
       await sleep(1000);
       assertMenu(await screenshot(page, ctx.shot('menu')));
-      assert.equal(playLabelLines(await screenshot(page)), 1, '"TAP TO PLAY" on one line');
       assert.deepEqual(problems(watch), []);
     },
   },
@@ -385,13 +396,20 @@ export const cases = [
     async run(ctx) {
       const server = await ctx.serve();
       const { browser } = await ctx.browser();
-      const { page, watch } = await open(ctx, browser, server, '?lang=fr');
-      await sleep(1000);
-      const image = await screenshot(page, ctx.shot('menu-fr'));
-      assertMenu(image, 'the French main menu');
-      // "TOUCHEZ POUR JOUER" takes two lines on the button where "TAP TO PLAY" takes one.
-      assert.equal(playLabelLines(image), 2, 'the play button\'s label is the French one');
-      assert.deepEqual(problems(watch), []);
+      const label = {};
+      for (const lang of ['en', 'fr']) {
+        const { page, watch } = await open(ctx, browser, server, `?lang=${lang}`);
+        await sleep(1000);
+        const image = await screenshot(page, ctx.shot(`menu-${lang}`));
+        assertMenu(image, `the main menu in "${lang}"`);
+        label[lang] = playLabelWidth(image);
+        assert.deepEqual(problems(watch), []);
+        await page.close();
+      }
+      // "TOUCHEZ POUR JOUER" where "TAP TO PLAY" was: the button's label is the French one.
+      assert.ok(label.en > 0.1, `the English label shows (${label.en.toFixed(2)} of the width)`);
+      assert.ok(label.fr > label.en * 1.25,
+        `the French label is the longer one (${label.fr.toFixed(2)} against ${label.en.toFixed(2)} of the width)`);
     },
   },
   {

@@ -70,22 +70,6 @@ export function mask(image, colour, region, tolerance = 60) {
   return { bits, width: x1 - x0 };
 }
 
-/** Rows of a mask that hold at least `least` set pixels, grouped into bands (lines of text). */
-export function bands(maskValue, least = 3) {
-  const { bits, width } = maskValue;
-  const rows = bits.length / width;
-  let count = 0;
-  let inBand = false;
-  for (let y = 0; y < rows; y++) {
-    let set = 0;
-    for (let x = 0; x < width; x++) set += bits[y * width + x];
-    const on = set >= least;
-    if (on && !inBand) count++;
-    inBand = on;
-  }
-  return count;
-}
-
 /** The first row (in pixels, from the top) of the region holding `least` pixels near the colour, or -1. */
 export function firstRow(image, colour, region, tolerance = 40, least = 3) {
   const { x0, y0, x1, y1 } = box(image, region);
