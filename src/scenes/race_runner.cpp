@@ -98,7 +98,8 @@ void ListenToTheLevel(CoreController& core, const std::shared_ptr<LevelWatch>& w
 void OpenReport(LevelReport& report, const CoreController& core, const RaceScene& race) {
   report.levelIndex = core.CurrentLevelIdx();
   report.seed = core.CurrentSeed();
-  report.aiStep = race.Data().coreDef->aiCurve.StepFor(report.levelIndex);
+  report.aiStep = core.CurrentAiStep();
+  report.easedAfter = core.Eased() ? core.LosingStreak() : 0;
   for (const engine::Ref<Section>& section : core.CurrentLevelPrefabs())
     report.sections.push_back(section ? race.SectionName(*section) : std::string());
 }
@@ -124,8 +125,9 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
   } durability(options_.durableSaves);
   engine::GlobalRandom::Seed(options_.seed);
   toolkit::PersitantDataUtils::RemoveData(options_.saveFile);
-  // A cohort kept from an earlier run would not be this seed's.
+  // A cohort or a losing streak kept from an earlier run would not be this run's.
   engine::PlayerPrefs::DeleteKey(Varn::GorselAdapter::CURRENT_COHORT_SAVE_KEY);
+  engine::PlayerPrefs::DeleteKey(AppController::kLosingStreakKey);
   AppSceneOptions sceneOptions;
   sceneOptions.race.dataDir = options_.dataDir;
   sceneOptions.race.coreSeed = options_.seed;
