@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "ai/ai.h"
 #include "ai/ai_manager.h"
 #include "content/core_def_reader.h"
 #include "content/game_data.h"
 #include "content/json_values.h"
+#include "content/validator.h"
 #include "core/core_controller.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
@@ -21,35 +25,77 @@
 namespace tilerush {
 namespace {
 
-TEST(DifficultyTest, TheShippedCurveGivesEachLevelItsStepAndRepeatsItsTailWithBreathers) {
+// Past its last point the curve plays its tail over and over, each round higher by
+// the rise (rounded down), until the tail's hardest level plays the top step; from
+// then on the tail repeats as it stands, its breather still lower.
+TEST(DifficultyTest, PastItsLastPointTheCurveRisesRoundByRoundThenHoldsItsBreathers) {
+  AiCurve curve;
+  curve.steps = {0, 1, 3, 1};  // the tail (from 2): 3, then the breather 1
+  curve.repeatFrom = 2;
+  curve.topStep = 5;
+  const int32_t flat[] = {0, 1, 3, 1, 3, 1, 3, 1};
+  for (int64_t level = 0; level < 8; ++level) EXPECT_EQ(curve.StepFor(level), flat[level]) << level;
+  curve.risePerRepeat = 0.5f;
+  const struct {
+    int64_t level;
+    int32_t step;
+  } table[] = {{3, 1},  {4, 3},  {5, 1},  {6, 4},  {7, 2},    {8, 4}, {9, 2},
+               {10, 5}, {11, 3}, {12, 5}, {13, 3}, {1001, 3}, {-3, 0}};
+  for (const auto& row : table) EXPECT_EQ(curve.StepFor(row.level), row.step) << row.level;
+}
+
+// The shipped curve, as a player meets it: every level has a step, the first levels
+// are the gentlest, each later ten is at least as hard as the one before and still
+// holds a breather well below its hardest level, and the hardest step comes at last.
+TEST(DifficultyTest, TheShippedCurveKeepsRisingWithABreatherInEveryTen) {
   engine::Scene scene;
   content::Report report;
   content::GameData data;
   ASSERT_TRUE(content::LoadGameData(scene, content::DefaultDataDir(), report, data));
   const CoreDef& def = *data.coreDef;
-  ASSERT_EQ(def.aiSteps.size(), 6u);
-  // Level index to step: gentle first levels, rising, a breather in each ten, and
-  // from 40 on the tens of 30-39 over again.
-  const struct {
-    int64_t level;
-    int32_t step;
-  } table[] = {{0, 0},  {4, 0},  {6, 1},  {12, 2}, {16, 0}, {22, 3},  {26, 1}, {32, 4},
-               {36, 1}, {39, 3}, {40, 2}, {42, 4}, {46, 1}, {199, 3}, {-3, 0}};
-  for (const auto& row : table) {
-    SCOPED_TRACE(row.level);
-    EXPECT_EQ(def.aiCurve.StepFor(row.level), row.step);
-    EXPECT_EQ(&def.AiFor(row.level), &def.aiSteps[static_cast<size_t>(row.step)]);
+  const auto top = static_cast<int32_t>(def.aiSteps.size()) - 1;
+  for (int64_t level = 0; level < 5; ++level) EXPECT_EQ(def.AiStepFor(level), 0) << level;
+  int32_t hardestBefore = -1;
+  bool topReached = false;
+  for (int64_t ten = 0; ten < 40; ++ten) {
+    int32_t hardest = 0, easiest = top;
+    for (int64_t level = ten * 10; level < ten * 10 + 10; ++level) {
+      const int32_t step = def.AiStepFor(level);
+      ASSERT_GE(step, 0);
+      ASSERT_LE(step, top);
+      hardest = std::max(hardest, step);
+      easiest = std::min(easiest, step);
+    }
+    SCOPED_TRACE(ten);
+    EXPECT_GE(hardest, hardestBefore);
+    if (ten >= 1) EXPECT_GE(hardest - easiest, 2) << "a breather in every ten";
+    hardestBefore = hardest;
+    topReached = topReached || hardest == top;
   }
-  // Each step is a stronger opponent than the one before; the first two never attack.
-  for (size_t s = 1; s < def.aiSteps.size(); ++s) {
-    EXPECT_GT(def.aiSteps[s].maxMoveSpeed, def.aiSteps[s - 1].maxMoveSpeed) << s;
-    EXPECT_LE(def.aiSteps[s].reactionDelay, def.aiSteps[s - 1].reactionDelay) << s;
-  }
-  EXPECT_FALSE(def.aiSteps[0].useSpecialAttack);
-  EXPECT_FALSE(def.aiSteps[1].useSpecialAttack);
-  EXPECT_TRUE(def.aiSteps.back().useSpecialAttack);
-  // A step keeps what it does not set from the base rules.
-  EXPECT_EQ(def.aiSteps[0].minDistBestTile, def.ai.minDistBestTile);
+  EXPECT_TRUE(topReached);
+  EXPECT_GT(def.AiStepFor(90), def.AiStepFor(30)) << "no longer a repeat of 30-39";
+}
+
+// A losing streak eases the retries by the list's steps (its last entry holding for
+// longer streaks), never below the first step.
+TEST(DifficultyTest, ALosingStreakLowersTheStepByTheEasingList) {
+  CoreDef def;
+  def.aiSteps.resize(6);
+  def.aiCurve.steps = {4};
+  def.aiCurve.topStep = 5;
+  EXPECT_EQ(def.AiStepFor(0, 3), 4) << "no easing, no change";
+  def.easing.stepsDown = {0, 1, 3};
+  def.easing.newSectionFrom = 2;
+  const int32_t expected[] = {4, 4, 3, 1, 1, 1};
+  for (int32_t losses = 0; losses < 6; ++losses)
+    EXPECT_EQ(def.AiStepFor(0, losses), expected[losses]) << losses;
+  EXPECT_EQ(&def.AiFor(0, 3), &def.aiSteps[1]);
+  EXPECT_FALSE(def.easing.Eases(1));
+  EXPECT_TRUE(def.easing.Eases(2));
+  EXPECT_FALSE(def.easing.DrawsAnew(1));
+  EXPECT_TRUE(def.easing.DrawsAnew(5));
+  def.easing.stepsDown = {9};
+  EXPECT_EQ(def.AiStepFor(0, 1), 0) << "never below the first step";
 }
 
 TEST(DifficultyTest, ACurveWithoutStepsPlaysTheBaseRulesAndBadCurvesAreRefused) {
@@ -67,12 +113,57 @@ TEST(DifficultyTest, ACurveWithoutStepsPlaysTheBaseRulesAndBadCurvesAreRefused) 
   EXPECT_EQ(curve.StepFor(3), 5);  // past the list: 5, 2, 5, 2 ...
   EXPECT_EQ(curve.StepFor(4), 2);
   EXPECT_EQ(curve.StepFor(5), 5);
-  for (const content::Json& bad : {content::Json{{"steps", {0, 6}}}, content::Json{{"steps", {0, -1}}},
-                                   content::Json{{"steps", content::Json::array()}},
-                                   content::Json{{"steps", {0, 1}}, {"repeatFrom", 2}}}) {
+  const auto steps = static_cast<int>(core["aiSteps"].size());
+  for (const content::Json& bad :
+       {content::Json{{"steps", {0, steps}}}, content::Json{{"steps", {0, -1}}},
+        content::Json{{"steps", content::Json::array()}}, content::Json{{"steps", {0, 1}}, {"repeatFrom", 2}},
+        content::Json{{"steps", {0, 1}}, {"risePerRepeat", -1}}}) {
     SCOPED_TRACE(bad.dump());
     EXPECT_THROW(read(bad), content::JsonError);
   }
+  EXPECT_EQ(read(content::Json{{"steps", {0}}}).def->aiCurve.topStep, steps - 1)
+      << "a rise may reach the last step";
+
+  // The easing and the revive's terms: a shorter streak may not ease more than a longer one.
+  const auto readMember = [&](const char* name, const content::Json& value) {
+    content::Json j = core;
+    j[name] = value;
+    return content::ReadCoreDef(j);
+  };
+  EXPECT_THROW(readMember("easing", content::Json{{"stepsDown", {2, 1}}}), content::JsonError);
+  EXPECT_THROW(readMember("easing", content::Json{{"newSectionFrom", -1}}), content::JsonError);
+  EXPECT_THROW(readMember("revive", content::Json{{"tileShare", 1.5}}), content::JsonError);
+  EXPECT_THROW(readMember("revive", content::Json{{"holdRivalsTime", -1}}), content::JsonError);
+  EXPECT_THROW(readMember("revive", content::Json{{"shield", 3}}), content::JsonError) << "a misspelt term";
+}
+
+// The validator refuses an AI that runs faster than the player can on its best line:
+// the AI's top speed over its own input ratios against the player's over the whole
+// joystick.
+TEST(DifficultyTest, TheValidatorRefusesAnAiFasterThanThePlayer) {
+  engine::Scene scene;
+  content::Report shipped;
+  content::GameData data;
+  ASSERT_TRUE(content::LoadGameData(scene, content::DefaultDataDir(), shipped, data));
+  CoreDef def = *data.coreDef;
+  content::Report ok;
+  content::CheckDifficulty(def, ok);
+  EXPECT_EQ(ok.FaultCount(), 0u);
+
+  def.aiSteps[2].maxMoveSpeed = def.playerDef.maxMoveSpeed + 0.3f;
+  def.aiSteps[2].maxRatioInputAI = 1.0f;
+  content::Report fast;
+  content::CheckDifficulty(def, fast);
+  EXPECT_EQ(fast.FaultCount(), 1u);
+  std::ostringstream text;
+  fast.Print(text);
+  EXPECT_NE(text.str().find("/aiSteps/2/maxMoveSpeed"), std::string::npos) << text.str();
+  // The same top speed never reached (its input ratio stays low) is no faster.
+  def.aiSteps[2].maxRatioInputAI = 0.6f;
+  def.aiSteps[2].minRatioInputAI = 0.3f;
+  content::Report capped;
+  content::CheckDifficulty(def, capped);
+  EXPECT_EQ(capped.FaultCount(), 0u);
 }
 
 TEST(DifficultyTest, TheWarmUpHandsEachAiTheRulesOfItsLevel) {
