@@ -56,7 +56,8 @@ class AiRulesTest : public ::testing::Test {
   /// `tweak` on its rules (a fresh race each time: the same seed, the same places);
   /// `early` runs first, from the start.
   template <class Tweak, class Early = void (*)()>
-  int ClaimedByTheFirstAi(Tweak tweak, Early early = [] {}) {
+  int ClaimedByTheFirstAi(
+      Tweak tweak, Early early = [] {}) {
     SetUp();
     tweak(defs_[0]);
     int claimed = 0;
@@ -75,11 +76,13 @@ class AiRulesTest : public ::testing::Test {
 // far fewer tiles in the same time than the same AI, at the same place, reacting at once.
 TEST_F(AiRulesTest, AReactionDelayKeepsTheAiIdleAfterEachTargetAndCostsItTiles) {
   const int quick = ClaimedByTheFirstAi([](AiDef& def) { def.reactionDelay = 0.0f; });
-  const int slow = ClaimedByTheFirstAi([](AiDef& def) { def.reactionDelay = 1.5f; }, [&] {
-    Run(1.0);
-    EXPECT_EQ(Ai(0).state(), StateAi::none) << "still taking in the start";
-    EXPECT_NE(Ai(1).state(), StateAi::none);
-  });
+  const int slow = ClaimedByTheFirstAi([](AiDef& def) { def.reactionDelay = 1.5f; },
+                                       [&] {
+                                         Run(1.0);
+                                         EXPECT_EQ(Ai(0).state(), StateAi::none)
+                                             << "still taking in the start";
+                                         EXPECT_NE(Ai(1).state(), StateAi::none);
+                                       });
   EXPECT_LT(slow * 3, quick * 2) << quick << " against " << slow;
 }
 

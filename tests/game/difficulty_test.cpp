@@ -11,11 +11,13 @@
 
 #include "ai/ai.h"
 #include "ai/ai_manager.h"
+#include "characters/player.h"
 #include "content/core_def_reader.h"
 #include "content/game_data.h"
 #include "content/json_values.h"
 #include "content/validator.h"
 #include "core/core_controller.h"
+#include "core/section.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "scenes/balance_report.h"
@@ -184,6 +186,77 @@ TEST(DifficultyTest, TheWarmUpHandsEachAiTheRulesOfItsLevel) {
   toolkit::VibrationManager::LogEnabled = true;
 }
 
+// The losing streak as the core counts it: a warm-up of the same level after a game
+// over is one more loss in a row, a quit mid-race leaves the count, a win or another
+// level ends it. The retries play the eased step, and from newSectionFrom on each one
+// draws the level anew, without the section just lost in.
+TEST(DifficultyTest, RetriesAfterLossesInARowPlayEasierStepsAndAnotherSection) {
+  toolkit::VibrationManager::LogEnabled = false;
+  engine::Log::SetEchoToStderr(false);
+  engine::GlobalRandom::Seed(5);
+  RaceSceneOptions options;
+  options.coreSeed = 5;
+  RaceScene race(options);
+  race.Scene().RunFrame(1.0 / 60.0);
+  CoreDef& def = *race.Data().coreDef;
+  def.easing.stepsDown = {1, 3};
+  def.easing.newSectionFrom = 2;
+  CoreController& core = race.Core();
+  constexpr int64_t kLevel = 38;  // a hard level of the shipped curve
+  const int32_t step = def.AiStepFor(kLevel);
+  ASSERT_GE(step, 3);
+  const auto attempt = [&] {
+    core.Warmup(kLevel);
+    race.Scene().RunFrame(1.0 / 60.0);
+    core.Go();
+    race.Scene().RunFrame(1.0 / 60.0);
+  };
+  const auto lose = [&] {
+    core.CurrentPlayer()->character->LoseLevel();
+    race.Scene().RunFrame(1.0 / 60.0);
+    ASSERT_EQ(core.GameStateMachine.CurrentState(), &core.GS_GAME_OVER);
+  };
+  const auto aisPlay = [&](int32_t expected) {
+    EXPECT_EQ(core.CurrentAiStep(), expected);
+    for (const auto& ai : race.AIs().ListAI())
+      EXPECT_EQ(&ai->Def(), &def.aiSteps[static_cast<size_t>(expected)]);
+  };
+
+  attempt();
+  EXPECT_EQ(core.LosingStreak(), 0);
+  aisPlay(step);
+  const int32_t firstSeed = core.CurrentSeed();
+  const Section* firstSection = core.CurrentLevelPrefabs().front().Get();
+  lose();
+  attempt();
+  EXPECT_EQ(core.LosingStreak(), 1);
+  EXPECT_TRUE(core.Eased());
+  aisPlay(step - 1);
+  EXPECT_EQ(core.CurrentSeed(), firstSeed) << "one loss: the same level again";
+  lose();
+  attempt();
+  EXPECT_EQ(core.LosingStreak(), 2);
+  aisPlay(step - 3);
+  EXPECT_NE(core.CurrentSeed(), firstSeed);
+  EXPECT_NE(core.CurrentLevelPrefabs().front().Get(), firstSection) << "another section than the one lost in";
+  // A quit from the race is no loss; a loss after it goes on counting.
+  attempt();
+  EXPECT_EQ(core.LosingStreak(), 2);
+  lose();
+  attempt();
+  EXPECT_EQ(core.LosingStreak(), 3);
+  aisPlay(step - 3);  // the list's last entry holds
+  // A win ends the streak, and so does another level.
+  core.GameStateMachine.SetState(&core.GS_WON);
+  attempt();
+  EXPECT_EQ(core.LosingStreak(), 0);
+  aisPlay(step);
+  lose();
+  core.Warmup(kLevel + 1);
+  EXPECT_EQ(core.LosingStreak(), 0);
+  toolkit::VibrationManager::LogEnabled = true;
+}
+
 LevelReport Race(const char* skill, int64_t level, const char* section, bool won, double duration,
                  bool eliminated, int32_t stuns) {
   LevelReport r;
@@ -230,6 +303,79 @@ TEST(BalanceReportTest, TheTableGroupsRacesBySkillLevelRangeAndSection) {
   EXPECT_EQ(table.overall[3].skill, "all");
   EXPECT_EQ(table.overall[3].races, 5);
   EXPECT_DOUBLE_EQ(table.overall[3].winShare, 0.6);
+}
+
+/// One attempt of a journey: level number (from 1), won, the AI step raced.
+LevelReport Attempt(int64_t level, bool won, int32_t step, bool revived = false, int32_t eased = 0) {
+  LevelReport r = Race("casual", level - 1, "meadow", won, 45, true, 3);
+  r.aiStep = step;
+  r.reviveTaken = revived;
+  r.easedAfter = eased;
+  return r;
+}
+
+TEST(JourneyReportTest, TheTableCountsAttemptsPerLevelStreaksStepsAndRevives) {
+  // Level 1 at once, level 2 in three (a revive won the third), level 51 lost twice
+  // and still unbeaten: it counts in the maximum, not in the median.
+  Journey a{"casual",
+            1,
+            {Attempt(1, true, 0), Attempt(2, false, 3), Attempt(2, false, 3, true, 1),
+             Attempt(2, true, 2, true, 2), Attempt(51, false, 5), Attempt(51, false, 5, false, 1),
+             Attempt(51, false, 4, false, 2), Attempt(51, false, 4, false, 3)}};
+  Journey b{"casual", 2, {Attempt(1, true, 0), Attempt(2, true, 3)}};
+  Journey c{"expert", 1, {Attempt(1, true, 0)}};
+  c.attempts[0].skill = "expert";
+  const JourneyTable table = JourneyReport::Compute({a, b, c});
+  ASSERT_EQ(table.rows.size(), 2u);
+  const JourneyRow& casual = table.rows[0];
+  EXPECT_EQ(casual.skill, "casual");
+  EXPECT_EQ(casual.reached, (std::vector<int64_t>{51, 3})) << "where each journey stands";
+  EXPECT_EQ(casual.attempts, 10);
+  EXPECT_DOUBLE_EQ(casual.winShare, 0.4);
+  EXPECT_DOUBLE_EQ(casual.medianAttempts, 1.0);  // won levels took 1, 3, 1, 1
+  EXPECT_EQ(casual.p90Attempts, 3);
+  EXPECT_EQ(casual.maxAttempts, 4);
+  EXPECT_EQ(casual.maxAttemptsLevel, 51);
+  EXPECT_EQ(casual.longestLosingStreak, 4);
+  EXPECT_EQ(casual.lossesPast50, 4);
+  EXPECT_EQ(casual.easedAttempts, 5);
+  EXPECT_EQ(casual.revives, 2);
+  EXPECT_EQ(casual.winsAfterRevive, 1);
+  ASSERT_EQ(casual.steps.size(), 5u);  // steps 0, 2, 3, 4, 5
+  EXPECT_EQ(casual.steps[2].step, 3);
+  EXPECT_EQ(casual.steps[2].attempts, 3);
+  EXPECT_NEAR(casual.steps[2].winShare, 1.0 / 3.0, 1e-9);
+  EXPECT_EQ(table.rows[1].reached, (std::vector<int64_t>{2}));
+  std::ostringstream text;
+  JourneyReport::Print(table, text);
+  EXPECT_NE(text.str().find("51/3"), std::string::npos) << text.str();
+}
+
+TEST(JourneyReportTest, AJourneyReadsBackFromAnAutoplayReportAndBadReportsAreNamed) {
+  Journey a{"casual", 9, {Attempt(1, true, 0), Attempt(2, false, 3, true, 1)}};
+  RaceSummary summary;
+  const nlohmann::json report = RaceRunner::ReportJson(9, a.attempts, summary);
+  const Journey back = JourneyReport::FromReport(report);
+  EXPECT_EQ(back.skill, "casual");
+  EXPECT_EQ(back.seed, 9u);
+  ASSERT_EQ(back.attempts.size(), 2u);
+  EXPECT_EQ(RaceRunner::ToJson(back.attempts[1]).dump(), RaceRunner::ToJson(a.attempts[1]).dump());
+
+  nlohmann::json noLevels = report;
+  noLevels.erase("levels");
+  nlohmann::json noOutcome = report;
+  noOutcome["levels"][1].erase("player");
+  nlohmann::json mixed = report;
+  mixed["levels"][1]["skill"] = "expert";
+  for (const auto& [bad, says] :
+       {std::pair{noLevels, "levels"}, std::pair{noOutcome, "\"player\""}, std::pair{mixed, "mixes"}}) {
+    try {
+      JourneyReport::FromReport(bad);
+      ADD_FAILURE() << says;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
