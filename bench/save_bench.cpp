@@ -85,6 +85,34 @@ void BM_SerializeFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializeFullRecord)->Unit(benchmark::kMicrosecond);
 
+/// The text of a save holding `keys` inventory keys (150,000 of them: 3.8 MB, under the
+/// save's size cap). Reading it must cost the length of the text: the JSON library's
+/// callback parser made this quadratic (3.2 s for 150,000 keys).
+std::string SaveWithKeys(int64_t keys) {
+  std::string text = R"({"inventory":{"keys":[)";
+  for (int64_t i = 0; i < keys; ++i)
+    text += (i ? "," : "") + std::string(R"({"type":1,"id":"s)") + std::to_string(i) + "\"}";
+  text += R"(],"values":[)";
+  for (int64_t i = 0; i < keys; ++i) text += i ? ",1" : "1";
+  return text + R"(]},"vibrationEnabled":true,"audioEnabled":false})";
+}
+
+void BM_ReadSaveWithManyKeys(benchmark::State& state) {
+  const std::string text = SaveWithKeys(state.range(0));
+  for (auto _ : state) {
+    tilerush::SavedData data;
+    tilerush::ReadJson(toolkit::ParseJsonStrict(text), data);
+    benchmark::DoNotOptimize(data);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadSaveWithManyKeys)
+    ->Unit(benchmark::kMillisecond)
+    ->RangeMultiplier(4)
+    ->Range(2343, 150000)
+    ->Complexity(benchmark::oN);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   gFolder = pattern;
   engine::Storage::SetDataFolder(gFolder);
+  // The files are thrown away: no waiting for the disk (a sync per input ran 459 inputs a second).
+  engine::Storage::SetDurableWrites(false);
   return 0;
 }
 

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth fonts-dejavu-core
   libepoxy-dev libfreetype-dev libharfbuzz-dev fonts-comfortaa fonts-droid-fallback
+  nettle-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/check_includes.sh
 ./scripts/check_format.sh
-./scripts/build.sh dev
+# No warning passes the tests' build.
+./scripts/build.sh dev -DTILERUSH_WARNINGS_AS_ERRORS=ON
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 ctest --preset dev

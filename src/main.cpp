@@ -22,6 +22,8 @@
 #include "platform/device/system_language.h"
 #include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/stop_signals.h"
+#include "platform/host/window_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
@@ -31,6 +33,16 @@
 #include "scenes/window_game.h"
 
 namespace {
+
+/// The exit status of a copy that found another one running on its data folder.
+constexpr int kExitFolderInUse = 3;
+
+/// The exit status after a stop signal: the shell's convention, 128 + the signal,
+/// once the run has stopped cleanly (the save, the report and the log written).
+int StoppedBy(int signal) {
+  std::fprintf(stderr, "tilerush: stopped by %s\n", engine::StopSignalName(signal));
+  return 128 + signal;
+}
 
 /// Floating flags check this before their range: CLI::Range lets NaN through, since
 /// every comparison with NaN is false.
@@ -63,6 +75,7 @@ struct Options {
   std::string window;
   bool fullscreen = false;
   std::string screenshot;
+  std::vector<std::string> shotActions;
   // The race as a game: the bot's skill and the balance report.
   std::string skill = "casual";
   bool balance = false;
@@ -94,8 +107,10 @@ int RunWindow(const Options& options) {
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
+  window.shotActions = options.shotActions;
   if (options.fakeAds) window.fakeAds = true;
-  return tilerush::RunWindowGame(window);
+  const int status = tilerush::RunWindowGame(window);
+  return status == 0 && engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : status;
 }
 
 /// The folder of the game's content: --content-dir, else the default one.
@@ -146,7 +161,7 @@ int RunRace(const Options& options) {
     }
   }
   std::printf("%s\n", tilerush::RaceRunner::SummaryLine(runner.Summary(), wall).c_str());
-  return 0;
+  return engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : 0;
 }
 
 /// The journeys of every skill (played, or read from autoplay reports) and their table
@@ -244,7 +259,7 @@ int RunHeadless(const Options& options) {
   std::printf("headless: %lld frames, %.2f game seconds; level %lld in state %s\n",
               static_cast<long long>(ran), game.Scene().Time().GameTime(),
               static_cast<long long>(game.App().GetPlayerLevel()), game.Core().CurrentStateName());
-  return 0;
+  return engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : 0;
 }
 
 }  // namespace
@@ -300,6 +315,14 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
   app.add_option("--screenshot", options.screenshot,
                  "Render offscreen, write the last of --frames frames to this PNG and exit");
+  app.add_option("--at", options.shotActions,
+                 "With --screenshot: FRAME:tap=UI/PATH (a finger taps that button) or FRAME:lose (the "
+                 "player loses), to reach a screen")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            return tilerush::ParseShotAction(text) ? std::string() : "expects FRAME:tap=PATH or FRAME:lose";
+          },
+          "FRAME:ACTION"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -307,6 +330,8 @@ int main(int argc, char** argv) {
   }
 
   try {
+    // From here on Ctrl-C, kill, a closed terminal or Ctrl-\ stop the run cleanly.
+    engine::CatchStopSignals();
     engine::Log::SetEchoInfo(options.verbose);
     if (options.validateData) return RunValidateData(options);
     if (options.dev) engine::devtools::DevOverlay::Request(true);
@@ -317,13 +342,29 @@ int main(int argc, char** argv) {
     if (const auto folder = engine::Storage::ResolveDataFolder();
         (options.autoplay || options.balance) && folder)
       engine::Storage::SetDataFolder(folder.Value() / "autoplay");
+    // The balance table and the data check are tools for a terminal: never a window.
+    const bool windowed = !options.headless && !options.balance &&
+                          (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
+    // One copy of the game a folder: each rewrites the save whole, so a second one
+    // would overwrite the first one's progress. A folder that cannot be locked for
+    // another reason (read-only) is the log's and the saves' business below.
+    if (const auto lock = engine::Storage::LockDataFolder();
+        !lock && lock.Status() == engine::StorageStatus::InUse) {
+      const std::string text =
+          lock.Error() + ". Close it first, or give this one another folder with --data-dir.";
+      std::fprintf(stderr, "tilerush: %s\n", text.c_str());
+      if (windowed && options.screenshot.empty())
+        engine::WindowHost::ShowErrorBox("Tilerush is already running", text);
+      return kExitFolderInUse;
+    }
     // A data folder that cannot be used costs persistence, not the game: say so and play on.
     if (const auto log = engine::Storage::OpenLogFile(); !log) {
-      std::fprintf(stderr, "tilerush: %s; progress will not be saved this run\n", log.Error().c_str());
+      // Only an unusable folder costs the progress; a log file that cannot be opened costs the log.
+      const bool saves = static_cast<bool>(engine::Storage::DataFolder());
+      std::fprintf(stderr, "tilerush: %s; %s\n", log.Error().c_str(),
+                   saves ? "the log is not written this run" : "progress will not be saved this run");
     }
     if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
-    const bool windowed =
-        !options.headless && (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
     if (windowed) return RunWindow(options);
     if (options.autoplay) return RunRace(options);
     if (options.balance) return RunBalance(options);

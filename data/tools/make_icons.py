@@ -78,6 +78,32 @@ def rect(x0, y0, x1, y1):
     return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
 
 
+def disc(cx, cy, rx, ry=None):
+    ry = rx if ry is None else ry
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
+
+def ring(cx, cy, radius, width):
+    return lambda x, y: abs(math.hypot(x - cx, y - cy) - radius) <= width / 2
+
+
+def eye_outline(cx, cy, half_width, half_height, width):
+    """Two arcs meeting in points: the outline of an eye."""
+    # Each lid is an arc of the circle through both corners and the lid's top.
+    r = (half_width ** 2 + half_height ** 2) / (2 * half_height)
+
+    def inside(x, y):
+        if abs(x - cx) > half_width + width / 2:
+            return False
+        for sign in (1, -1):
+            oy = cy + sign * (r - half_height)
+            d = abs(math.hypot(x - cx, y - oy) - r)
+            if d <= width / 2 and (y - cy) * sign <= width / 2:
+                return True
+        return False
+    return inside
+
+
 ICONS = {
     "icon_sound": [
         polygon([(10, 50), (28, 50), (50, 30), (50, 98), (28, 78), (10, 78)]),
@@ -89,6 +115,20 @@ ICONS = {
         rect(56, 94, 72, 100),
         polyline([(28, 36), (18, 50), (28, 64), (18, 78), (28, 92)], 7),
         polyline([(100, 36), (110, 50), (100, 64), (110, 78), (100, 92)], 7),
+    ],
+    # Two eighth notes joined by a beam.
+    "icon_music": [
+        disc(38, 92, 15, 11),
+        disc(92, 82, 15, 11),
+        rect(46, 26, 54, 92),
+        rect(100, 16, 108, 82),
+        polygon([(46, 26), (108, 14), (108, 32), (46, 44)]),
+    ],
+    # An eye with a half-filled iris: colours told apart another way.
+    "icon_colorblind": [
+        eye_outline(64, 64, 54, 30, 8),
+        ring(64, 64, 17, 7),
+        lambda x, y: math.hypot(x - 64, y - 64) <= 17 and x <= 64,
     ],
 }
 

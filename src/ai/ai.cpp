@@ -7,6 +7,7 @@
 #include "characters/character_layers.h"
 #include "characters/special_attack.h"
 #include "characters/walker.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/physics_system.h"
@@ -27,10 +28,7 @@ void AI::Init(Zone& startZone, int32_t id, const ColorChara& colorChara) {
   chara.InitChara(curZone.Get(), w, id, colorChara, false);
   chara.ai = this;
   SetDoNothing();
-  const engine::Ref<AI> self(this);
-  chara.onHaveEnough.Add([self](bool enough) {
-    if (AI* ai = self.Get()) ai->HaveEnough(enough);
-  });
+  chara.onHaveEnough.Add(engine::WhileAlive<&AI::HaveEnough>(this));
 }
 
 void AI::Go() {
@@ -155,7 +153,7 @@ void AI::UpdateGoToDoor() {
   }
   if (door->isUse()) {
     const Character& chara = *character;
-    if (chara.nbrTile() < chara.nbrTileNeed)
+    if (!chara.doorRule().Reached(chara.nbrTile()))
       SetDoNothing();
     else
       SetGotToBestDoor();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/app_settings.h"
 #include "base/configuration_error.h"
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
@@ -172,7 +173,8 @@ int64_t AppController::RunScore() const {
 // ---- Lasting values --------------------------------------------------------------
 
 int64_t AppController::GetPlayerLevel() {
-  return Inventory().GetCount(SavedDataTUType::LEVEL_IDX);
+  // Within what a save may hold, so that the screens' "level + 1" cannot overflow.
+  return std::clamp<int64_t>(Inventory().GetCount(SavedDataTUType::LEVEL_IDX), 0, kMaxSavedLevel);
 }
 int64_t AppController::GetBestScore() {
   return Inventory().GetCount(SavedDataTUType::BEST_SCORE_DEFAULT);
@@ -202,6 +204,8 @@ void AppController::ResetData() {
     bridge->SetPlayerCohort(std::nullopt);
   engine::PlayerPrefs::DeleteAll();
   Store().ResetData();
+  // The switches, the sound and the vibrations follow the stored defaults at once.
+  if (AppSettings* settings = AppSettings::Instance()) settings->ReloadStored();
   onCurrenciesChanged.Invoke();
   onLevelChanged.Invoke();
   onCohortChanged.Invoke();

@@ -1,6 +1,7 @@
 #include "app/app_settings.h"
 
 #include "platform/log/log.h"
+#include "platform/storage/player_prefs.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace tilerush {
@@ -31,6 +32,7 @@ void AppSettings::SetVibrationsEnabled(bool enabled) {
     data->vibrationEnabled = enabled;
     Save();
   }
+  onSettingsChanged.Invoke();
 }
 
 bool AppSettings::AudioEnabled() {
@@ -44,13 +46,43 @@ void AppSettings::SetAudioEnabled(bool enabled) {
     data->audioEnabled = enabled;
     Save();
   }
+  onSettingsChanged.Invoke();
+}
+
+void AppSettings::ReloadStored() {
+  AwakeInstance();
+  onColorBlindChanged.Invoke(ColorBlindEnabled());
+  onSettingsChanged.Invoke();
 }
 
 void AppSettings::ApplyAudio(bool enabled) {
   if (toolkit::AudioManager* audio = audioManager.Get()) {
     audio->SetSFXEnabled(enabled);
-    audio->SetMusicEnabled(enabled);
+    audio->SetMusicEnabled(enabled && MusicEnabled());
   }
+}
+
+bool AppSettings::MusicEnabled() const {
+  return engine::PlayerPrefs::GetInt(kMusicKey, 1) != 0;
+}
+
+void AppSettings::SetMusicEnabled(bool enabled) {
+  engine::PlayerPrefs::SetInt(kMusicKey, enabled ? 1 : 0);
+  engine::PlayerPrefs::Save();
+  ApplyAudio(AudioEnabled());
+  onSettingsChanged.Invoke();
+}
+
+bool AppSettings::ColorBlindEnabled() const {
+  return engine::PlayerPrefs::GetInt(kColorBlindKey, 0) != 0;
+}
+
+void AppSettings::SetColorBlindEnabled(bool enabled) {
+  if (enabled == ColorBlindEnabled()) return;
+  engine::PlayerPrefs::SetInt(kColorBlindKey, enabled ? 1 : 0);
+  engine::PlayerPrefs::Save();
+  onColorBlindChanged.Invoke(enabled);
+  onSettingsChanged.Invoke();
 }
 
 void AppSettings::Save() {

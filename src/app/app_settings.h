@@ -4,11 +4,20 @@
 // haptics and audio services at creation and on every change, and every change
 // is saved at once.
 //
-// After a data reset the stored settings are the defaults again (vibrations on,
-// audio off) while the services keep what was applied last, until the next
-// start-up or the next change through here.
+// After a reset of the saved data alone the stored settings are the defaults again
+// (vibrations on, audio off) while the services keep what was applied last; the app
+// controller's reset (the debug panel's) calls ReloadStored(), so that what is heard
+// and felt, and the switches that show it, follow the stored defaults at once.
+// onSettingsChanged is raised after every change (the settings screen's switches,
+// the M key of the desktop window, a reset), so whatever shows a setting can follow.
+//
+// Two more live in the player preferences (the save record's format is fixed):
+// music ("MusicEnabled", on by default; heard only while audio is on too) and the
+// colour-blind mode ("ColorBlindMode", off by default: a palette that stays apart
+// under the common colour-vision deficiencies, and marks on the tiles).
 
 #include "app/saved_data_controller.h"
+#include "platform/core/event.h"
 #include "toolkit/audio/audio_manager.h"
 #include "toolkit/components/unique_instance.h"
 
@@ -23,6 +32,9 @@ class AppSettings final : public toolkit::UniqueInstance<AppSettings> {
   /// Editor-set, may be empty: the audio service to switch (otherwise audio is only stored).
   engine::Ref<toolkit::AudioManager> audioManager;
 
+  /// Raised after a setting changed, through here or by ReloadStored().
+  engine::Event<> onSettingsChanged;
+
   AppSettings() = default;
   AppSettings(const AppSettings&) = default;
 
@@ -34,6 +46,20 @@ class AppSettings final : public toolkit::UniqueInstance<AppSettings> {
   bool AudioEnabled();
   /// Switches sound effects and music, stores the value and saves.
   void SetAudioEnabled(bool enabled);
+  /// Applies the stored settings to the services again (after the saved data was
+  /// reset) and raises onSettingsChanged.
+  void ReloadStored();
+  /// The music preference (music plays when this and audio are on).
+  bool MusicEnabled() const;
+  void SetMusicEnabled(bool enabled);
+  /// The colour-blind mode preference.
+  bool ColorBlindEnabled() const;
+  /// Stores the mode and tells onColorBlindChanged.
+  void SetColorBlindEnabled(bool enabled);
+
+  static constexpr const char* kMusicKey = "MusicEnabled";
+  static constexpr const char* kColorBlindKey = "ColorBlindMode";
+  engine::Event<bool> onColorBlindChanged;
 
  protected:
   /// Applies the stored settings to the services.

@@ -6,6 +6,7 @@
 #include "arena/zone.h"
 #include "characters/character.h"
 #include "characters/character_layers.h"
+#include "platform/core/while_alive.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace tilerush {
@@ -35,11 +36,7 @@ void Door::SetupChara(Character& chara, Zone& zone) {
     if (engine::MeshRenderer* r = part.Get()) r->SetMaterialColor(chara.material().color);
   character_ = &chara;
   if (!CanBeUse) chara.LoseLevel();
-  // The id, not a Ref: a plain capture fits in the listener itself (no allocation).
-  const engine::ObjectId self = Id();
-  countListener_ = chara.changeNbrTile.Add([self](int32_t n) {
-    if (auto* d = static_cast<Door*>(engine::ObjectRegistry::Resolve(self))) d->CharacterChangeNbrTile(n);
-  });
+  countListener_ = chara.changeNbrTile.Add(engine::WhileAlive<&Door::CharacterChangeNbrTile>(this));
 }
 
 void Door::SetColliderLayer(size_t index, int layer) {
@@ -47,7 +44,8 @@ void Door::SetColliderLayer(size_t index, int layer) {
   if (engine::BoxCollider* c = colliderChara[index].Get()) c->GetGameObject().SetLayer(layer);
 }
 
-void Door::CharaHaveEnoughTile(bool active, bool AI) {
+void Door::CharaHaveEnoughTile(DoorSignal signal, BridgeBlink blinkBridge) {
+  const bool active = signal == DoorSignal::Open;
   if (active == blink) return;
   Character* owner = character_.Get();
   if (active) {
@@ -58,7 +56,7 @@ void Door::CharaHaveEnoughTile(bool active, bool AI) {
     SetColliderLayer(0, kBlockEveryoneLayer);
   }
   blink = !blink;
-  if (!AI && owner != nullptr && CoreDef().playerDef.blink)
+  if (blinkBridge == BridgeBlink::Follow && owner != nullptr && CoreDef().playerDef.blink)
     for (const auto& ref : listTileAnim)
       if (Tile* t = ref.Get())
         if (BlinkColor* b = t->blinkColor.Get())
@@ -89,7 +87,7 @@ void Door::ColliderLayerReset() {
 }
 
 void Door::Recycle() {
-  if (blink) CharaHaveEnoughTile(false, true);
+  if (blink) CharaHaveEnoughTile(DoorSignal::Close, BridgeBlink::Leave);
   if (Character* owner = character_.Get()) DisableCharaZone(*owner, *curZone);
   for (int32_t i = nbrTileReverse - 1; i >= 0; --i)
     if (Tile* t = listTileAnim[static_cast<size_t>(i)].Get()) t->CharaSetTile(nullptr, false);
@@ -137,8 +135,7 @@ void Door::CharacterChangeNbrTile(int32_t nbrTile) {
 
 bool Door::CanGoThrough(const Character& chara) const {
   if (&chara != character_.Get() || !chara.isAlive() || chara.curZone.Get() != curZone.Get()) return false;
-  // With a bridge that stays complete, having had enough is enough.
-  return chara.nbrTile() >= nbrNeed || (chara.haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete);
+  return DoorRule(nbrNeed, CoreDef().charaDef).MayGoThrough(chara.nbrTile(), chara.haveEnough);
 }
 
 void Door::OnTriggerEnter(engine::Collider& other) {

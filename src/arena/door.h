@@ -13,7 +13,9 @@
 //   DisableForNav(disable)        disableForNav hidden / stayDisable shown during the bake
 //   Setup(zone)                   belongs to `zone`, usable, need copied
 //   SetupChara(chara, zone)       handed to `chara`: colour, owner, follows its tile count
-//   CharaHaveEnoughTile(on, AI)   open / close ("OpenDoor" / "CloseDoor", barrier layer)
+//   CharaHaveEnoughTile(signal, blink)  open / close ("OpenDoor" / "CloseDoor", barrier
+//                                 layer); BridgeBlink::Follow also starts / stops the
+//                                 bridge's blink (the player's door)
 //   DisableCharaZone(chara, zone) stops following the owner's count
 //   DisableDoor()                 unusable: its owner (now or later) loses
 //   Reopen()                      usable again for its owner (a revive)
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "base/core_behaviour.h"
+#include "base/door_rule.h"
 #include "platform/animation/animator.h"
 #include "platform/core/event.h"
 #include "platform/physics/primitive_colliders.h"
@@ -73,7 +76,7 @@ class Door : public CoreBehaviour {
   void DisableForNav(bool disable);
   void Setup(Zone& zone);
   void SetupChara(Character& chara, Zone& zone);
-  void CharaHaveEnoughTile(bool active, bool AI);
+  void CharaHaveEnoughTile(DoorSignal signal, BridgeBlink blinkBridge);
   void DisableCharaZone(Character& chara, Zone& zone);
   void DisableDoor();
   void Reopen() { CanBeUse = true; }
@@ -92,7 +95,8 @@ class Door : public CoreBehaviour {
   void CharacterChangeNbrTile(int32_t nbrTile);
   void MoveBlockerTo(int32_t bridgeIndex);
   void SetColliderLayer(size_t index, int layer);
-  /// The contact rule: true when `chara` may go through now.
+  /// The contact rule: true when `chara` is the owner, alive, in the door's zone and
+  /// the door rule lets it through.
   bool CanGoThrough(const Character& chara) const;
   void ActiveDoor(Character& chara);
 

@@ -37,6 +37,7 @@ bool Tile::CharaSetTile(Character* chara, bool specialAttack) {
     curChara_.Reset();
     FlipTile(true, false);
     SetColor(neutral);
+    ShowMark({});
     return true;
   }
   if (idChara_ == chara->idChara()) {
@@ -48,7 +49,15 @@ bool Tile::CharaSetTile(Character* chara, bool specialAttack) {
   idChara_ = chara->idChara();
   FlipTile(false, specialAttack);
   SetColor(chara->colorChara().SecondColor);
+  ShowMark(chara->colorChara().tileMark);
   return true;
+}
+
+void Tile::ShowMark(const std::string& sprite) {
+  engine::SpriteRenderer* m = mark.Get();
+  if (m == nullptr) return;
+  if (!sprite.empty()) m->sprite = sprite;
+  m->GetGameObject().SetActive(!sprite.empty());
 }
 
 void Tile::ActivateAnimator(bool active) {
@@ -153,6 +162,7 @@ void Tile::BackToTemplateState() {
   elapsedTime = timeAnimColor;
   if (BlinkColor* b = blinkColor.Get()) b->ActiveBlink(false, templateColor_, templateColor_, 0.0f, false);
   WriteColor(templateColor_);
+  ShowMark({});
   neutral = templateColor_;
   colorStart = colorEnd = templateColor_;
   SetAnimatorOn(false);

@@ -50,6 +50,9 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
   float timeAnimColor = 0.5f;              ///< duration of a colour change, seconds
   toolkit::AnimationCurve colorAnim;       ///< elapsed / timeAnimColor -> interpolation factor
   engine::Ref<BlinkColor> blinkColor;
+  /// Shows the owner's tile mark (ColorChara::tileMark) so owners read without colour;
+  /// may be missing. Hidden while the tile is neutral or its owner has no mark.
+  engine::Ref<engine::SpriteRenderer> mark;
 
   /// Called by the grid right after the tile was made active.
   void SetupTile(const Zone& zone);
@@ -84,6 +87,7 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
  private:
   void FlipTile(bool unFlip, bool specialAttack);
   void SetColor(const engine::Color& color);
+  void ShowMark(const std::string& sprite);
   engine::Color CurrentColor() const;
   void WriteColor(const engine::Color& color);
   void SetAnimatorOn(bool on);

@@ -75,6 +75,10 @@ Door* Zone::DoorOf(const Character& chara) const {
   return nullptr;
 }
 
+BridgeBlink Zone::BlinkOf(const Character& chara) {
+  return chara.isPlayer() ? BridgeBlink::Follow : BridgeBlink::Leave;
+}
+
 Door* Zone::RecycleDoor() {
   Door* used = nullptr;
   for (const auto& ref : doors) {
@@ -97,7 +101,7 @@ void Zone::HandLateDoor(Door& door, Character& chara) {
   // What the door missed while the character had none.
   door.FollowCount(chara.nbrTile());
   if (!chara.haveEnough) return;
-  door.CharaHaveEnoughTile(true, !chara.isPlayer());
+  door.CharaHaveEnoughTile(DoorSignal::Open, BlinkOf(chara));
   // An AI character heard of its tiles before it had a door to go to.
   if (!chara.isPlayer()) chara.onHaveEnough.Invoke(true);
 }
@@ -149,9 +153,9 @@ void Zone::BlinkTilesOf(Character& chara, bool active) {
   }
 }
 
-void Zone::CharaHaveEnoughTile(bool active, Character& chara) {
-  if (Door* door = DoorOf(chara)) door->CharaHaveEnoughTile(active, !chara.isPlayer());
-  if (chara.isPlayer() && CoreDef().playerDef.blink) BlinkTilesOf(chara, active);
+void Zone::CharaHaveEnoughTile(DoorSignal signal, Character& chara) {
+  if (Door* door = DoorOf(chara)) door->CharaHaveEnoughTile(signal, BlinkOf(chara));
+  if (chara.isPlayer() && CoreDef().playerDef.blink) BlinkTilesOf(chara, signal == DoorSignal::Open);
 }
 
 void Zone::CharaPassOnNextZone(Character& chara) {
@@ -167,7 +171,8 @@ void Zone::CharaPassOnNextZone(Character& chara) {
   }
   if (chara.curZone && !doors.empty())
     if (Door* target = chara.targetDoor.Get()) target->DisableCharaZone(chara, *this);
-  if (Door* door = DoorOf(chara)) door->CharaHaveEnoughTile(false, false);
+  // Whoever owned it, its bridge stops blinking.
+  if (Door* door = DoorOf(chara)) door->CharaHaveEnoughTile(DoorSignal::Close, BridgeBlink::Follow);
 
   const bool blink = chara.isPlayer() && CoreDef().playerDef.blink;
   for (const auto& ref : listAllTiles) {

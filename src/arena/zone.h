@@ -4,7 +4,7 @@
 //   DisableForNav(disable)        hide (or show again) what the navigation bake must not see
 //   Setup()                       spawn the tiles of its grids, set the doors up
 //   SetupCharaOnZone(chara)       a character arrives: it gets the next door of the list
-//   CharaHaveEnoughTile(on, c)    relay the have-enough state to c's door; the player's tiles blink
+//   CharaHaveEnoughTile(signal, c) relay Open / Close to c's door; the player's tiles blink
 //   CharaPassOnNextZone(chara)    a character leaves: its tiles turn neutral, its door closes;
 //                                 entering the final zone wins
 //   DoorIsPass(door)              a door was gone through; with one door left, the others
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/core_behaviour.h"
+#include "base/door_rule.h"
 #include "platform/scene/game_object.h"
 
 namespace tilerush {
@@ -60,7 +61,7 @@ class Zone : public CoreBehaviour {
   void DisableForNav(bool disable);
   void Setup();
   void SetupCharaOnZone(Character& chara);
-  void CharaHaveEnoughTile(bool active, Character& chara);
+  void CharaHaveEnoughTile(DoorSignal signal, Character& chara);
   void CharaPassOnNextZone(Character& chara);
   void DoorIsPass(Door& door);
   /// Doors gone through since the zone was set up.
@@ -73,6 +74,8 @@ class Zone : public CoreBehaviour {
  private:
   void SpawnTiles();
   Door* DoorOf(const Character& chara) const;
+  /// The player's door blinks its bridge while open; an AI's does not.
+  static BridgeBlink BlinkOf(const Character& chara);
   /// A door no longer in use, made free for a late arrival; nullptr when none is.
   Door* RecycleDoor();
   void HandLateDoor(Door& door, Character& chara);

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/progression_def.h"
@@ -94,6 +95,8 @@ struct ColorChara {
   engine::Material material;                          ///< the body; its colour is the character's base colour
   engine::Color hightLight = engine::Color::Clear();  ///< what blinks alternate with
   engine::Color SecondColor = engine::Color::Clear();  ///< owned tiles, waves, the player's arrow
+  /// The sprite marking owned tiles so they read without colour (colour-blind palette); "" none.
+  std::string tileMark;
 
   bool operator==(const ColorChara&) const = default;
 };
@@ -170,6 +173,11 @@ class CoreDef {
   ReviveDef revive;
   engine::Ref<Tile> prefabTile;
   std::vector<ColorChara> listColorCharacter;
+  /// The colour-blind mode's palette (distinct under deuteranopia and protanopia too); may be empty.
+  std::vector<ColorChara> listColorCharacterColorBlind;
+  /// The name of the player's colour in both palettes: the player keeps it from level to
+  /// level; empty: drawn like the rivals'.
+  std::string playerColor;
   engine::LayerMask layersNavMesh;
   float sectionEndingDuration = 0.5f;
   float sectionTransitionDuration = 1.0f;

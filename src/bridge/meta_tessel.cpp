@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 #include "platform/sdk/sdk_endpoints.h"
+#include "platform/time/time.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "toolkit/components/type_name.h"
@@ -82,13 +84,38 @@ bool MetaTessel::IsRewardedVideoAvailable() {
   return FeatureActive(toolkit::ABFeatures::Ads_Rewarded) && Source().IsRewardedVideoAvailable();
 }
 
+void MetaTessel::HoldForAd() {
+  engine::Time& time = Scene().Time();
+  if (adsPlaying_++ == 0) heldTimeScale_ = time.TimeScale();
+  time.SetTimeScale(0.0f);
+}
+
+void MetaTessel::ReleaseAfterAd() {
+  if (adsPlaying_ == 0) return;
+  if (--adsPlaying_ == 0) Scene().Time().SetTimeScale(heldTimeScale_);
+}
+
+template <class... Args>
+std::function<void(Args...)> MetaTessel::Held(std::function<void(Args...)> answer) {
+  HoldForAd();
+  auto released = std::make_shared<bool>(false);
+  const engine::Ref<MetaTessel> self(this);
+  return [self, released, answer = std::move(answer)](Args... args) {
+    if (!*released) {
+      *released = true;
+      if (MetaTessel* bridge = self.Get()) bridge->ReleaseAfterAd();
+    }
+    if (answer) answer(args...);
+  };
+}
+
 void MetaTessel::ShowRewardedVideo(std::function<void(bool)> callback, std::string_view rewardedType) {
-  Source().ShowRewardedVideo(std::move(callback), rewardedType);
+  Source().ShowRewardedVideo(Held(std::move(callback)), rewardedType);
 }
 
 void MetaTessel::ShowInterstitial(std::function<void()> onComplete) {
   if (FeatureActive(toolkit::ABFeatures::Ads_Interstitials)) {
-    Source().ShowInterstitial(std::move(onComplete));
+    Source().ShowInterstitial(Held(std::move(onComplete)));
   } else if (onComplete) {
     onComplete();
   }

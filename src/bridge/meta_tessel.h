@@ -11,6 +11,12 @@
 // type Varn::MetaTessel" and stays unregistered), creates its adapter (which sets
 // the cohort provider up, a second time for a duplicate) and reports the build's
 // version name to the analytics SDK.
+//
+// A full-screen ad holds the game while it plays, as a phone does when the ad's
+// screen covers the app: the game clock stands still (time scale 0) from the request
+// until the ad's answer, then the time scale it had comes back. So the race cannot
+// run on behind the quit's interstitial, and no rival can win the race a revive video
+// is being watched for. Answers given at once (no ad served) hold nothing.
 
 #include <memory>
 #include <string_view>
@@ -28,6 +34,10 @@ class MetaTesselState : public engine::Component {
   /// Copies the base only: a copy starts with the initial state.
   MetaTesselState(const MetaTesselState& other) : engine::Component(other) {}
   std::shared_ptr<GorselAdapter> source;
+  /// Ads asked for and not yet answered; the game is held while there is one.
+  int32_t adsPlaying_ = 0;
+  /// The time scale before the first of them, given back after the last.
+  float heldTimeScale_ = 1.0f;
 };
 
 class MetaTessel final : public MetaTesselState, public ITessel {
@@ -73,12 +83,20 @@ class MetaTessel final : public MetaTesselState, public ITessel {
 
   /// `score` as a 32-bit integer, truncated toward zero (clamped at the ends, 0 for NaN).
   static int32_t TruncatedScore(float score);
+  /// Whether an ad asked for has not answered yet (the game is held meanwhile).
+  bool AdPlaying() const { return adsPlaying_ > 0; }
 
  private:
   static bool FeatureActive(std::string_view id);
   void ReportBuildVersion() const;
   /// The adapter; made at creation, and at first use for a component not yet awoken.
   GorselAdapter& Source();
+  /// The game clock stops for an ad; `Release` (once per hold) gives the time scale back.
+  void HoldForAd();
+  void ReleaseAfterAd();
+  /// `answer` preceded by the hold's release, which happens once however often it is called.
+  template <class... Args>
+  std::function<void(Args...)> Held(std::function<void(Args...)> answer);
 
   static inline engine::Ref<MetaTessel> instance;
 };

@@ -15,6 +15,8 @@
 #include "platform/log/log.h"
 #include "platform/time/time.h"
 #include "platform/ui/image.h"
+#include "toolkit/localization/localization_manager.h"
+#include "toolkit/localization/localized_text.h"
 #include "toolkit/ui/text_wrapper.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "toolkit/vibration/vibration_manager.h"
@@ -23,7 +25,23 @@ namespace tilerush {
 
 namespace {
 using Vibration = toolkit::VibrationManager::VibrationType;
+/// The player's title: the locale's text when the game has its languages, else English.
+constexpr const char* kPlayerTitleKey = "hud_you";
 constexpr const char* kPlayerTitle = "YOU";
+
+void ShowPlayerTitle(toolkit::TextWrapper& title) {
+  if (toolkit::LocalizationManager::Instance() == nullptr) {
+    title.SetText(kPlayerTitle);
+    return;
+  }
+  // Bound to the key, it follows a change of language during the race too.
+  auto* text = title.GetComponent<toolkit::LocalizedText>();
+  if (text == nullptr) {
+    text = &title.GetGameObject().AddComponent<toolkit::LocalizedText>();
+    text->text = &title;
+  }
+  text->ChangeKey(kPlayerTitleKey);
+}
 }  // namespace
 
 void Character::InitChara(Zone* zone, int32_t id, const ColorChara& colorChara, bool isPlayer) {
@@ -42,7 +60,7 @@ void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorC
   GetTransform().ReserveChildren(GetTransform().ChildCount() + 4);
   if (toolkit::TextWrapper* t = title.Get()) {
     if (isPlayer)
-      t->SetText(kPlayerTitle);
+      ShowPlayerTitle(*t);
     else
       t->GetGameObject().SetActive(false);
   }
@@ -64,10 +82,13 @@ void Character::InitChara(Zone* zone, Walker* walkerIn, int32_t id, const ColorC
   if (toolkit::UIIncrementableCounter* c = counterMaxTile.Get()) c->Init(0);
   SetZone(zone);
   if (engine::ParticleSystem* p = powerParticle.Get()) p->startColor = colorChara.SecondColor;
+  if (engine::Image* fill = gaugeFill.Get()) fill->color = colorChara.SecondColor;
 }
 
 void Character::SetCounter(toolkit::UIIncrementableCounter* counter, int32_t value) const {
   if (counter != nullptr) counter->SetTargetValue(value);
+  if (engine::Image* fill = gaugeFill.Get(); fill != nullptr && counter == counterTile.Get())
+    fill->SetFillAmount(nbrTileNeed > 0 ? static_cast<float>(value) / static_cast<float>(nbrTileNeed) : 0.0f);
 }
 
 void Character::SetZone(Zone* zone) {
@@ -78,8 +99,8 @@ void Character::SetZone(Zone* zone) {
   zone->SetupCharaOnZone(*this);
   if (CharacterAgent* agent = ai.Get()) agent->curZone = curZone;
   nbrTile_ = 0;
-  SetCounter(counterTile.Get(), 0);
   nbrTileNeed = zone->nbrTileNeed;
+  SetCounter(counterTile.Get(), 0);
   SetCounter(counterMaxTile.Get(), nbrTileNeed);
   ChangeIconHaveEnough(false);
 }
@@ -106,13 +127,13 @@ void Character::WinTile(bool sAttack) {
   if (!sAttack)
     if (SpecialAttack* attack = specialAttack.Get()) attack->CollectTile();
   // Once a door stays open whatever happens, the shown count and the callbacks stand still.
-  const bool countFrozen = haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete;
-  if (!countFrozen) {
+  const DoorRule rule = doorRule();
+  if (!rule.Holds(haveEnough)) {
     SetCounter(counterTile.Get(), nbrTile_);
     ChangeNbrTile();
-    if (nbrTile_ < nbrTileNeed) return;
+    if (!rule.Reached(nbrTile_)) return;
   }
-  if (Zone* zone = curZone.Get()) zone->CharaHaveEnoughTile(true, *this);
+  if (Zone* zone = curZone.Get()) zone->CharaHaveEnoughTile(DoorSignal::Open, *this);
 }
 
 void Character::LoseTile(Tile& tile) {
@@ -120,7 +141,7 @@ void Character::LoseTile(Tile& tile) {
   if (CoreDef().playerDef.blink)
     if (BlinkColor* b = tile.blinkColor.Get())
       b->ActiveBlink(false, material().color, colorChara_.hightLight, 0.0f, true);
-  if (haveEnough && !CoreDef().charaDef.canLoseTileIfBridgeComplete) return;
+  if (doorRule().Holds(haveEnough)) return;
   SetCounter(counterTile.Get(), nbrTile_);
   ChangeNbrTile();
 }
@@ -128,10 +149,11 @@ void Character::LoseTile(Tile& tile) {
 void Character::ChangeNbrTile() {
   changeNbrTile.Invoke(nbrTile_);
   Zone* zone = curZone.Get();
-  if (nbrTile_ < nbrTileNeed) {
-    if (haveEnough && CoreDef().charaDef.canLoseTileIfBridgeComplete) {
+  const DoorRule rule = doorRule();
+  if (!rule.Reached(nbrTile_)) {
+    if (rule.Closes(nbrTile_, haveEnough)) {
       onHaveEnough.Invoke(false);
-      if (zone != nullptr) zone->CharaHaveEnoughTile(false, *this);
+      if (zone != nullptr) zone->CharaHaveEnoughTile(DoorSignal::Close, *this);
       ChangeIconHaveEnough(false);
     }
     return;
@@ -139,7 +161,7 @@ void Character::ChangeNbrTile() {
   if (haveEnough) return;
   if (isPlayer_) toolkit::VibrationManager::Vibrate(Vibration::MEDIUM);
   onHaveEnough.Invoke(true);
-  if (zone != nullptr) zone->CharaHaveEnoughTile(true, *this);
+  if (zone != nullptr) zone->CharaHaveEnoughTile(DoorSignal::Open, *this);
   ChangeIconHaveEnough(true);
 }
 

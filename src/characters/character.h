@@ -37,6 +37,7 @@
 
 #include "base/core_behaviour.h"
 #include "base/core_def.h"
+#include "base/door_rule.h"
 #include "platform/core/event.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/render/renderer.h"
@@ -130,6 +131,7 @@ class Character : public CharacterState {
   std::string good;                                             ///< sprite while the count is enough
   std::string notEnough;                                        ///< sprite otherwise
   engine::Ref<toolkit::TextWrapper> title;                      ///< "YOU" above the player
+  engine::Ref<engine::Image> gaugeFill;  ///< fills with the count against the need; may be missing
 
   // Read-only state.
   int32_t idChara() const { return idChara_; }
@@ -172,7 +174,8 @@ class Character : public CharacterState {
   /// Takes `tile`; true (and counted) when it changed hands.
   bool IsWinningTile(Tile& tile, bool specialAttack);
   void LoseTile(Tile& tile);
-  bool HaveEnough() const { return nbrTile_ >= nbrTileNeed; }
+  /// The door rule for its current zone's need.
+  DoorRule doorRule() const { return DoorRule(nbrTileNeed, CoreDef().charaDef); }
   /// Starts the stun routine on this character.
   void StunCharacter(Character& stunBy);
   void MakeSpecialAttack();

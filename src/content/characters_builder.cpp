@@ -18,6 +18,7 @@
 #include "platform/render/interpolated_pose.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -93,26 +94,56 @@ void BuildOverhead(engine::Scene& scene, engine::GameObject& root, const Charact
   ui.AddComponent<toolkit::FacingCamera>();
   engine::Transform& canvas = ui.GetTransform();
 
-  // The tile count first and largest; the icon and the zone's need beside it, smaller.
-  toolkit::TextWrapper& tiles = Label(scene, canvas, "CounterTile", {-60.0f, 0.0f}, 1.0f, o);
-  toolkit::TextWrapper& need = Label(scene, canvas, "CounterMaxTile", {95.0f, -6.0f}, 0.6f, o);
-  engine::GameObject& icon = UIChild(scene, canvas, "Icon", {35.0f, -6.0f}, {36.0f, 36.0f});
+  // The player reads one gauge: "23/52" on a dark pill, a bar filling in its colour
+  // beneath, the icon at its end. Rivals show their count alone, smaller.
+  const bool player = desc.isPlayer;
+  engine::Image* fill = nullptr;
+  if (player) {
+    engine::GameObject& pill = UIChild(scene, canvas, "Pill", {30.0f, -6.0f}, {350.0f, 112.0f});
+    auto& back = pill.AddComponent<engine::Image>();
+    back.color = engine::Color(0.07f, 0.08f, 0.14f, 0.62f);
+    back.cornerRadius = 52.0f;
+    back.raycastTarget = false;
+    engine::GameObject& track = UIChild(scene, canvas, "Track", {30.0f, -48.0f}, {280.0f, 14.0f});
+    auto& trackImage = track.AddComponent<engine::Image>();
+    trackImage.color = engine::Color(1.0f, 1.0f, 1.0f, 0.28f);
+    trackImage.cornerRadius = 7.0f;
+    trackImage.raycastTarget = false;
+    engine::GameObject& bar = UIChild(scene, canvas, "Fill", {30.0f, -48.0f}, {280.0f, 14.0f});
+    fill = &bar.AddComponent<engine::Image>();
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->cornerRadius = 7.0f;
+    fill->raycastTarget = false;
+    fill->SetFillAmount(0.0f);
+  }
+  toolkit::TextWrapper& tiles =
+      Label(scene, canvas, "CounterTile",
+            player ? engine::Vector2{-60.0f, 6.0f} : engine::Vector2{0.0f, 0.0f}, player ? 1.0f : 0.85f, o);
+  toolkit::TextWrapper& need = Label(scene, canvas, "CounterMaxTile", {76.0f, 2.0f}, 0.78f, o);
+  engine::GameObject& icon = UIChild(scene, canvas, "Icon", {166.0f, 4.0f}, {48.0f, 48.0f});
   auto& image = icon.AddComponent<engine::Image>();
   image.sprite = o.notEnough;
   image.preserveAspect = true;
   image.raycastTarget = false;
-  toolkit::TextWrapper& title = Label(scene, canvas, "Title", {0.0f, o.fontSize * 1.05f}, 0.7f, o);
-  if (!desc.isPlayer) {
-    // Every character of a zone has the same need: the player's counter shows it once,
-    // the rivals show their count alone, centred, so neighbours do not overlap.
+  toolkit::TextWrapper& title =
+      Label(scene, canvas, "Title", {player ? 30.0f : 0.0f, o.fontSize * 1.25f}, 0.7f, o);
+  if (player) {
+    tiles.GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleRight;
+    need.GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+  } else {
+    // Every character of a zone has the same need: the player's gauge shows it once.
     need.GetComponent<engine::Text>()->SetEnabled(false);
     image.SetEnabled(false);
-    static_cast<engine::RectTransform&>(tiles.GetTransform()).SetAnchoredPosition({0.0f, 0.0f});
   }
+  // The labels give way to each other and to the interface (UIOverheadLayout): they fade.
+  ui.AddComponent<engine::CanvasGroup>();
 
   chara.parentUI = &ui;
   chara.counterTile = &Counter(tiles, o);
   chara.counterMaxTile = &Counter(need, o);
+  if (player) chara.counterMaxTile->strFormat = "/{0}";
+  chara.gaugeFill = fill;
   chara.icon = &image;
   chara.good = o.good;
   chara.notEnough = o.notEnough;

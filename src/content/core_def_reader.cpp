@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace tilerush::content {
 namespace {
 
@@ -74,6 +76,7 @@ ColorChara AsColorChara(const Json& j) {
                      Required("material", c.material.color, AsColor),
                      Required("hightLight", c.hightLight, AsColor),
                      Required("SecondColor", c.SecondColor, AsColor),
+                     Optional("tileMark", c.tileMark, AsString),
                  });
   return c;
 }
@@ -127,6 +130,20 @@ ArenaStyle AsStyle(const Json& j, const LayerTable& layers) {
                      Optional("triggerLayer", s.triggerLayer, layer),
                  });
   return s;
+}
+
+/// The player's colour names an entry of each palette there is.
+void CheckPlayerColor(const CoreDef& d) {
+  if (d.playerColor.empty()) return;
+  const auto has = [&d](const std::vector<ColorChara>& palette) {
+    return palette.empty() || std::any_of(palette.begin(), palette.end(), [&d](const ColorChara& c) {
+             return c.material.name == d.playerColor;
+           });
+  };
+  if (!has(d.listColorCharacter))
+    throw JsonError("/playerColor", "\"" + d.playerColor + "\" is no colour of listColorCharacter");
+  if (!has(d.listColorCharacterColorBlind))
+    throw JsonError("/playerColor", "\"" + d.playerColor + "\" is no colour of listColorCharacterColorBlind");
 }
 
 std::vector<ColorChara> AsPalette(const Json& a) {
@@ -232,15 +249,18 @@ CoreDefData ReadCoreDef(const Json& j) {
           Optional("tile", data.arena.tile, [&](const Json& v) { return AsTileDesc(v, layers); }),
           Optional("arena", data.arena.style, [&](const Json& v) { return AsStyle(v, layers); }),
           Required("listColorCharacter", d.listColorCharacter, AsPalette),
+          Optional("listColorCharacterColorBlind", d.listColorCharacterColorBlind, AsPalette),
+          Optional("playerColor", d.playerColor, AsString),
           Required("layersNavMesh", d.layersNavMesh,
                    [&](const Json& a) { return AsNavMeshLayers(a, layers); }),
           Optional("sectionEndingDuration", d.sectionEndingDuration, NonNegative()),
           Optional("sectionTransitionDuration", d.sectionTransitionDuration, NonNegative()),
-          Optional("maxReviveDuration", d.maxReviveDuration, NonNegative()),
+          Optional("maxReviveDuration", d.maxReviveDuration, Positive()),
           Optional("currencies", d.currencies, AsCurrencies),
           Optional("showHumanHand", d.showHumanHand, AsBool),
           Optional("score", d.score, AsScoreDef),
       });
+  CheckPlayerColor(d);
   return data;
 }
 

@@ -1,18 +1,17 @@
 #include "content/json_values.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "platform/storage/storage.h"
 
 namespace tilerush::content {
 
 Json LoadJsonFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw JsonError("", "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw JsonError("", "cannot be read");
-  return toolkit::ParseJsonStrict(text.str());
+  // Regular files of bounded size only: a FIFO or /dev/zero in the content is a fault, not a hang.
+  auto text = engine::Storage::ReadText(path);
+  if (!text) throw JsonError("", "cannot be read: " + text.Error());
+  return toolkit::ParseJsonStrict(text.Value());
 }
 
 float AsFloat(const Json& j) {

@@ -7,7 +7,10 @@
 
 #include "content/layout_registry.h"
 #include "content/layout_widgets.h"
+#include "platform/render/ui/png_image.h"
+#include "platform/render/ui/sprite_atlas.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/storage.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
@@ -49,11 +52,18 @@ class LayoutFileBuilder {
                                 engine::GameObject* scope, bool isTemplate);
   void ReadMembers(const Json& node, engine::GameObject& object, const std::string& pointer);
   void Include(const Json& node, engine::GameObject& object, const std::string& pointer);
+  /// In a check: the image's picture must load as the game would load it.
+  void CheckSprite(const Json& node, const std::string& pointer);
   void ReadComponents(const PendingNode& pending);
   void BindWidgets(const PendingNode& pending);
   /// Runs `read`, reporting a JsonError at `pointer` + its own pointer.
   template <class F>
   bool Try(const std::string& pointer, F&& read);
+  /// Like Try, for a reader that adds components to `object`: when it fails half-way
+  /// the components it added go again, so that no later pass (references, bindings,
+  /// the screens at play) meets one that was left half-read.
+  template <class F>
+  bool TryWhole(engine::GameObject& object, const std::string& pointer, F&& read);
 
   engine::Scene& scene_;
   const std::filesystem::path& dataDir_;
@@ -75,6 +85,15 @@ bool LayoutFileBuilder::Try(const std::string& pointer, F&& read) {
   } catch (const std::exception& e) {
     report_.Fault(build_.File(), pointer, e.what());
   }
+  return false;
+}
+
+template <class F>
+bool LayoutFileBuilder::TryWhole(engine::GameObject& object, const std::string& pointer, F&& read) {
+  const size_t before = object.ComponentCount();
+  if (Try(pointer, std::forward<F>(read))) return true;
+  while (object.ComponentCount() > before)
+    scene_.DestroyImmediate(object.ComponentAt(object.ComponentCount() - 1));
   return false;
 }
 
@@ -170,11 +189,12 @@ void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object
   Try(pointer, [&] { ReadRectLayout(node, static_cast<engine::RectTransform&>(object.GetTransform())); });
   const auto widget = [&](const char* member, void (*read)(const Json&, engine::GameObject&)) {
     if (const auto it = node.find(member); it != node.end())
-      Try(pointer + "/" + member, [&] { read(*it, object); });
+      TryWhole(object, pointer + "/" + member, [&] { read(*it, object); });
   };
   widget("canvas", ReadCanvas);
   widget("canvasGroup", ReadCanvasGroup);
   widget("image", ReadImage);
+  if (included_ != nullptr) CheckSprite(node, pointer);
   widget("text", ReadText);
   if (const auto it = node.find("text"); it != node.end() && it->is_object() && it->contains("key"))
     if ((*it)["key"].is_string()) {
@@ -191,6 +211,18 @@ void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object
   if (blocker) object.AddComponent<toolkit::UIInputBlocker>();
 }
 
+void LayoutFileBuilder::CheckSprite(const Json& node, const std::string& pointer) {
+  const auto image = node.find("image");
+  if (image == node.end() || !image->is_object()) return;
+  const auto sprite = image->find("sprite");
+  if (sprite == image->end() || !sprite->is_string() || sprite->get<std::string>().empty()) return;
+  engine::PngImage png;
+  const std::string fault =
+      engine::SpriteAtlas::ReadPicture(dataDir_ / engine::SpriteAtlas::kFolder, sprite->get<std::string>(),
+                                       engine::SpriteAtlas::kDefaultSize, png);
+  if (!fault.empty()) report_.Fault(build_.File(), pointer + "/image/sprite", fault);
+}
+
 void LayoutFileBuilder::Include(const Json& node, engine::GameObject& object, const std::string& pointer) {
   const auto it = node.find("include");
   if (it == node.end()) return;
@@ -200,8 +232,14 @@ void LayoutFileBuilder::Include(const Json& node, engine::GameObject& object, co
     report_.Fault(build_.File(), pointer + "/include", "layouts include each other too deeply (a loop?)");
     return;
   }
+  // An include names a file of the layouts' folder, never one outside it.
+  const auto inside = engine::Storage::PathInside(dataDir_ / kLayoutsDir, file);
+  if (!inside) {
+    report_.Fault(build_.File(), pointer + "/include", inside.Error());
+    return;
+  }
   Json document;
-  const std::filesystem::path path = dataDir_ / kLayoutsDir / file;
+  const std::filesystem::path& path = inside.Value();
   const std::string name = std::string(kLayoutsDir) + "/" + file;
   try {
     document = LoadJsonFile(path);
@@ -237,7 +275,7 @@ void LayoutFileBuilder::ReadComponents(const PendingNode& pending) {
       continue;
     }
     build_.SetPointer(at);
-    Try(at, [&] { registered->read(build_, *pending.object, fields); });
+    TryWhole(*pending.object, at, [&] { registered->read(build_, *pending.object, fields); });
   }
 }
 
@@ -278,6 +316,10 @@ engine::Component* FindOperation(engine::GameObject& object, const std::string& 
 void BindWidgetAction(LayoutBuild& build, const Json& widget, engine::GameObject& object, bool toggle) {
   const auto it = widget.find("action");
   if (it == widget.end()) return;
+  // A widget whose own member had a fault was never added; that fault is reported.
+  auto* toggleWidget = toggle ? object.GetComponent<engine::Toggle>() : nullptr;
+  auto* button = toggle ? nullptr : object.GetComponent<engine::Button>();
+  if (toggleWidget == nullptr && button == nullptr) return;
   if (!it->is_string()) {
     build.Fault("action", "expected an operation name, found " + toolkit::JsonTypeName(*it));
     return;
@@ -297,10 +339,10 @@ void BindWidgetAction(LayoutBuild& build, const Json& widget, engine::GameObject
   }
   const engine::Ref<engine::Component> ref(target);
   if (toggle) {
-    object.GetComponent<engine::Toggle>()->onValueChanged.Add([ref, onToggle](bool on) {
+    toggleWidget->onValueChanged.Add([ref, onToggle](bool on) {
       if (engine::Component* c = ref.Get()) onToggle(*c, on);
     });
-  } else if (auto* button = object.GetComponent<engine::Button>()) {
+  } else {
     button->onClick.Add([ref, onClick] {
       if (engine::Component* c = ref.Get()) onClick(*c);
     });
@@ -353,10 +395,9 @@ bool ValidateLayouts(const std::filesystem::path& dataDir, Report& report) {
   const size_t before = report.FaultCount();
   const std::filesystem::path dir = dataDir / kLayoutsDir;
   std::error_code error;
-  if (!std::filesystem::is_directory(dir, error)) {
-    // A content folder without screens has none to check (tools and tests of sections).
-    return true;
-  }
+  // The game builds its screens from the root layout: without it there are none.
+  if (!std::filesystem::exists(dir / kUIRootLayout, error))
+    report.Fault(std::string(kLayoutsDir) + "/" + kUIRootLayout, "", "is missing: the game has no screens");
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir, error))
     if (entry.is_regular_file() && entry.path().extension() == ".json")

@@ -90,16 +90,21 @@ void RegisterMainMenuAndSettings() {
   main.actions["OpenSettings"] = ForComponent<UIMainMenu>(&UIMainMenu::OpenSettings);
   RegisterLayoutComponent("UIMainMenu", std::move(main));
 
-  auto settings = MenuType<UISettings>({"version", "vibrationToggle", "soundsToggle", "gdprButton"},
-                                       [](LayoutBuild& b, const Json& j, UISettings& m) {
-                                         b.Ref(j, "version", m.version);
-                                         b.Ref(j, "vibrationToggle", m.vibrationToggle);
-                                         b.Ref(j, "soundsToggle", m.soundsToggle);
-                                         b.Ref(j, "gdprButton", m.gdprButton);
-                                       });
+  auto settings = MenuType<UISettings>(
+      {"version", "vibrationToggle", "soundsToggle", "musicToggle", "colorBlindToggle", "gdprButton"},
+      [](LayoutBuild& b, const Json& j, UISettings& m) {
+        b.Ref(j, "version", m.version);
+        b.Ref(j, "vibrationToggle", m.vibrationToggle);
+        b.Ref(j, "soundsToggle", m.soundsToggle);
+        b.Ref(j, "musicToggle", m.musicToggle);
+        b.Ref(j, "colorBlindToggle", m.colorBlindToggle);
+        b.Ref(j, "gdprButton", m.gdprButton);
+      });
   settings.actions["ShowGdpr"] = ForComponent<UISettings>(&UISettings::ShowGdpr);
   settings.toggleActions["ToggleVibrate"] = ForComponent<UISettings>(&UISettings::ToggleVibrate);
   settings.toggleActions["ToggleAudio"] = ForComponent<UISettings>(&UISettings::ToggleAudio);
+  settings.toggleActions["ToggleMusic"] = ForComponent<UISettings>(&UISettings::ToggleMusic);
+  settings.toggleActions["ToggleColorBlind"] = ForComponent<UISettings>(&UISettings::ToggleColorBlind);
   RegisterLayoutComponent("UISettings", std::move(settings));
 }
 

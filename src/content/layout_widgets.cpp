@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "toolkit/audio/button_click_sound.h"
 #include "toolkit/localization/localized_text.h"
 #include "toolkit/ui/text_wrapper.h"
 #include "toolkit/ui/ui_input_blocker.h"
@@ -304,6 +305,8 @@ void ReadButton(const Json& j, engine::GameObject& object) {
   Optional(j, "interactable", button.interactable, AsBool);
   ReadButtonLook(j, button);
   button.targetGraphic = object.GetComponent<engine::Graphic>();
+  // Every button clicks (when the game has its click sound).
+  object.AddComponent<toolkit::ButtonClickSound>();
 }
 
 void ReadToggle(const Json& j, engine::GameObject& object) {
@@ -314,6 +317,7 @@ void ReadToggle(const Json& j, engine::GameObject& object) {
   toggle.SetIsOnWithoutNotify(on);
   Optional(j, "interactable", toggle.interactable, AsBool);
   toggle.targetGraphic = object.GetComponent<engine::Graphic>();
+  object.AddComponent<toolkit::ButtonClickSound>();
 }
 
 void ReadInputField(const Json& j, engine::GameObject& object) {

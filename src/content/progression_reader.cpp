@@ -1,5 +1,7 @@
 #include "content/progression_reader.h"
 
+#include "platform/storage/storage.h"
+
 namespace tilerush::content {
 namespace {
 
@@ -37,8 +39,14 @@ std::vector<DifficultyPoolElem> AsPool(const Json& a) {
   return AsList(a, AsPoolElem);
 }
 
-std::vector<std::string> AsStrings(const Json& a) {
-  return AsList(a, AsString);
+/// Folders of the content folder: a name that could leave it is a fault.
+std::vector<std::string> AsFolderNames(const Json& a) {
+  return AsList(a, [](const Json& e) {
+    std::string dir = AsString(e);
+    if (std::string fault = engine::Storage::InsideFolderFault(dir); !fault.empty())
+      throw JsonError("", fault);
+    return dir;
+  });
 }
 
 LevelDef AsLevel(const Json& j, const Reader& reader) {
@@ -75,7 +83,7 @@ ProgressionDef ReadProgression(const Json& j, const SectionResolver& resolve, co
               {
                   Optional("replaySameLevelsAfterGameOver", p.replaySameLevelsAfterGameOver, AsBool),
                   Optional("removePreviousSectionsForNextGame", p.removePreviousSectionsForNextGame, AsBool),
-                  Optional("sectionDirs", p.sectionDirs, AsStrings),
+                  Optional("sectionDirs", p.sectionDirs, AsFolderNames),
                   Optional("initialSection", p.initialSection, section),
                   Optional("finalSection", p.finalSection, section),
                   Optional("sections", p.sections,

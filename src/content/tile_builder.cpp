@@ -30,6 +30,16 @@ void Furnish(engine::Scene& scene, engine::GameObject& root, const TileDesc& des
   auto& collider = meshObject.AddComponent<engine::BoxCollider>();
   collider.SetTrigger(true);
 
+  // The owner's mark on the tile's top, for the colour-blind palette (hidden until owned).
+  engine::GameObject& markObject = scene.CreateChild("Mark", root.GetTransform());
+  markObject.SetLayer(desc.layer);
+  markObject.GetTransform().SetLocalPosition({0.0f, size.y + 0.004f, 0.0f});
+  markObject.GetTransform().SetLocalScale({size.x * 0.55f, 1.0f, size.z * 0.55f});
+  auto& mark = markObject.AddComponent<engine::SpriteRenderer>();
+  mark.color = engine::Color(0.06f, 0.07f, 0.12f, 0.55f);
+  markObject.SetActive(false);
+  tile.mark = &mark;
+
   tile.mesh = &mesh;
   tile.animator = &animator;
   tile.blinkColor = &blink;

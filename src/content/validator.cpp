@@ -17,10 +17,12 @@
 #include "arena/zone.h"
 #include "base/core_behaviour.h"
 #include "content/ads_settings.h"
+#include "content/camera_reader.h"
 #include "content/characters_builder.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "content/locales_check.h"
+#include "content/sounds_reader.h"
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/primitive_colliders.h"
@@ -102,6 +104,10 @@ void SectionCheck::Static(const Section& section) {
   if (static_cast<int>(def_.listColorCharacter.size()) < spawns)
     Fault("/spawnPoints", fmt::format("{} spawn points but the palette has only {} colours", spawns,
                                       def_.listColorCharacter.size()));
+  if (const size_t blind = def_.listColorCharacterColorBlind.size();
+      blind > 0 && static_cast<int>(blind) < spawns)
+    Fault("/spawnPoints",
+          fmt::format("{} spawn points but the colour-blind palette has only {} colours", spawns, blind));
   std::set<int> ids;
   for (const auto& ref : section.zonesTile)
     if (const Zone* z = ref.Get(); z != nullptr && !ids.insert(z->idZone).second)
@@ -374,19 +380,20 @@ void CheckDifficulty(const CoreDef& def, Report& report) {
   for (size_t s = 0; s < def.aiSteps.size(); ++s) tooFast(def.aiSteps[s], fmt::format("/aiSteps/{}", s));
 }
 
-int ValidateData(const std::filesystem::path& dataDir, Report& report) {
-  ValidateABTests(dataDir, report);
+namespace {
+
+/// The definitions, sections, characters and progression, and every section played
+/// through on its mesh.
+void ValidateRace(const std::filesystem::path& dataDir, Report& report) {
   engine::Scene scene;
   engine::GameObject& pools = scene.CreateGameObject("Pools");
   pools.AddComponent<toolkit::PoolsManager>();
   GameData data;
   LoadGameData(scene, dataDir, report, data);
-  if (data.coreDef == nullptr) return 1;
+  if (data.coreDef == nullptr) return;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
   CheckDifficulty(*data.coreDef, report);
-  CheckLocales(dataDir, report);
-  LoadAdsSettings(dataDir, report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");
   root.AddComponent<CoreDefProvider>(data.coreDef);
@@ -408,7 +415,19 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report) {
   }
   // The pools go first, so that their clones are taken down as pooled objects.
   scene.DestroyImmediate(pools);
+}
+
+}  // namespace
+
+int ValidateData(const std::filesystem::path& dataDir, Report& report) {
+  // Each file on its own: a broken definitions file does not hide the others' faults.
+  ValidateABTests(dataDir, report);
+  ValidateRace(dataDir, report);
+  CheckLocales(dataDir, report);
+  LoadAdsSettings(dataDir, report);
   ValidateLayouts(dataDir, report);
+  ReadCameraFile(dataDir, report);
+  LoadGameAudio(dataDir, report);
   return report.Ok() ? 0 : 1;
 }
 

@@ -193,6 +193,13 @@ ColorChara CoreController::GetMatChara(const std::vector<ColorChara>& listMat) c
   return ConfiguredAt(listMat, DrawColorIndex(listMat.size()), "GetMatChara: the colour list");
 }
 
+const std::vector<ColorChara>& CoreController::Palette() const {
+  const tilerush::CoreDef& coreDef = CoreDef();
+  return colorBlindPalette && !coreDef.listColorCharacterColorBlind.empty()
+             ? coreDef.listColorCharacterColorBlind
+             : coreDef.listColorCharacter;
+}
+
 size_t CoreController::DrawColorIndex(size_t count) const {
   return static_cast<size_t>(engine::GlobalRandom::Range(0, static_cast<int>(count)));
 }
@@ -207,10 +214,14 @@ void CoreController::CreatePlayerAndAI() {
   Zone* startZone = CurrentZone();
   if (startZone == nullptr) throw ConfigurationError("CoreController: the first section has no start zone");
   const size_t spawnCount = section.listSpawn.size();
-  std::vector<ColorChara> colors = coreDef.listColorCharacter;
+  std::vector<ColorChara> colors = Palette();
 
-  // The player: spawn point 0 (only the position is taken; the rotation stays the template's).
-  size_t drawn = DrawColorIndex(colors.size());
+  // The player: spawn point 0 (only the position is taken; the rotation stays the template's),
+  // in its own colour when the data names one (the same at every attempt and level).
+  size_t drawn = colors.size();
+  for (size_t i = 0; i < colors.size() && !coreDef.playerColor.empty(); ++i)
+    if (colors[i].material.name == coreDef.playerColor) drawn = i;
+  if (drawn == colors.size()) drawn = DrawColorIndex(colors.size());
   const ColorChara playerColor = ConfiguredAt(colors, drawn, kPalette);
   colors.erase(colors.begin() + static_cast<std::ptrdiff_t>(drawn));
   const Player* playerPrefab = coreDef.playerDef.prefabPlayer.Get();

@@ -110,6 +110,9 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
   engine::Ref<engine::Transform> dynamicCont;  ///< parent of the level's sections and characters
   /// Host setting: when 0 or more, seeds the controller's generator instead of the clock.
   int64_t randomSeed = -1;
+  /// The player's setting: levels built from now on take the colour-blind palette (when
+  /// the definitions have one).
+  bool colorBlindPalette = false;
 
   engine::Event<> onWarmup;
   engine::Event<> onGameStarted;
@@ -144,6 +147,8 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
   bool Eased() const { return Def().easing.Eases(losingStreak_); }
   /// The AI step of this attempt (CoreDef::AiStepFor, eased); -1: the base AI rules.
   int32_t CurrentAiStep() const { return aiStep_; }
+  /// The palette characters take their colours from (the colour-blind one when asked).
+  const std::vector<ColorChara>& Palette() const;
   /// Every character of the level: the player's first, then the AI in spawn order.
   const std::vector<engine::Ref<Character>>& Characters() const { return characters; }
 

@@ -125,7 +125,10 @@ void AppScene::BuildSound(const std::filesystem::path& contentDir, engine::Trans
   game.core = &Core();
   game.sounds = std::move(sounds);
   game.group = sfx;
+  game.musicGroup = manager.mixer->FindGroup("Music");
+  game.listener = &audio.GetTransform();
   gameAudio_ = &game;
+  audioManager_ = &manager;
 }
 
 void AppScene::BuildApp(const AppSceneOptions& options) {
@@ -142,6 +145,16 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   savedData.dataPath = options.saveFile;
   auto& settings = scene.CreateGameObject("Settings", &parent).AddComponent<AppSettings>();
   settings.savedDataController = &savedData;
+  // The colour-blind palette from the next level built; the one waiting behind the
+  // menu is built again at once.
+  Core().colorBlindPalette = settings.ColorBlindEnabled();
+  settings.onColorBlindChanged.Add([core = engine::Ref<CoreController>(&Core()), self = this](bool on) {
+    CoreController* c = core.Get();
+    if (c == nullptr) return;
+    c->colorBlindPalette = on;
+    if (c->GameStateMachine.CurrentState() == &c->GS_WARMUP && self->app_)
+      c->Warmup(self->app_->GetPlayerLevel());
+  });
   if (options.sound) BuildSound(contentDir, parent, settings);
 
   // A bad locale file costs that language only (logged); the device's language is asked at creation.
@@ -160,6 +173,11 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
   auto& bridge = scene.CreateGameObject("MetaTessel", &parent).AddComponent<Varn::MetaTessel>();
   bridge.cohortProvider = &cohorts;
   BuildAds(options, contentDir, bridge);
+  // While an ad plays, the game is not heard.
+  if (toolkit::AdsController* ads = ads_.Get(); ads != nullptr && audioManager_)
+    ads->onFullScreenAd.Add([manager = audioManager_](bool showing) {
+      if (toolkit::AudioManager* m = manager.Get()) m->SetMasterEnabled(!showing);
+    });
 
   auto& analytics = scene.CreateGameObject("Analytics", &parent).AddComponent<AnalyticsController>();
   analytics.coreGame = &Core();

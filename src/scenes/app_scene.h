@@ -45,6 +45,7 @@ class ABFeaturesController;
 class LocalizationManager;
 class ToolkitABCohortProvider;
 class AdsController;
+class AudioManager;
 class UIFakeVideoAd;
 }  // namespace toolkit
 
@@ -116,6 +117,7 @@ class AppScene {
   engine::Ref<toolkit::LocalizationManager> localization_;
   engine::Ref<AutoplayDriver> autoplay_;
   engine::Ref<GameAudio> gameAudio_;
+  engine::Ref<toolkit::AudioManager> audioManager_;
   engine::Ref<engine::GameObject> uiRoot_;
   engine::Ref<toolkit::AdsController> ads_;
   engine::Ref<toolkit::UIFakeVideoAd> fakeInterstitial_;

@@ -1,14 +1,14 @@
 #include "scenes/game_audio.h"
 
+#include <algorithm>
+
 #include "characters/character.h"
 #include "characters/player.h"
 #include "characters/special_attack.h"
-#include "content/json_values.h"
 #include "core/core_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/while_alive.h"
 #include "platform/scene/scene.h"
-#include "toolkit/audio/game_sounds.h"
 #include "toolkit/audio/sfx_instance.h"
 
 namespace tilerush {
@@ -16,78 +16,7 @@ namespace {
 
 constexpr double kStreakGap = 0.6;  ///< seconds between tiles that still make a streak
 
-engine::AudioClipPtr Clip(const std::string& name, const std::filesystem::path& dir,
-                          const toolkit::GameSounds& builtIn) {
-  std::error_code ec;
-  const std::filesystem::path file = dir / (name + ".wav");
-  if (std::filesystem::is_regular_file(file, ec)) {
-    engine::AudioClipResult loaded = engine::AudioClip::LoadWav(file.string());
-    if (!loaded) throw content::JsonError("", loaded.error);
-    return loaded.clip;
-  }
-  for (const engine::AudioClipPtr& clip : builtIn.All())
-    if (clip->Name() == name) return clip;
-  throw content::JsonError("", "no sound named \"" + name + "\" (no " + file.filename().string() +
-                                   " and no built-in sound of that name)");
-}
-
 }  // namespace
-
-GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::Report& report) {
-  const toolkit::GameSounds builtIn = toolkit::GameSounds::Make();
-  GameAudioSounds out;
-  const auto fallback = [&builtIn](GameSound& s, const engine::AudioClipPtr& clip, float volume) {
-    s.clip = clip;
-    s.volume = volume;
-  };
-  fallback(out.tileTaken, builtIn.tileTaken, 0.45f);
-  out.tileTaken.risingPitch = true;
-  fallback(out.bridgeTile, builtIn.coinArrival, 0.35f);
-  fallback(out.doorOpen, builtIn.doorOpen, 0.8f);
-  fallback(out.stun, builtIn.stun, 0.8f);
-  fallback(out.wave, builtIn.waveLaunch, 0.7f);
-  fallback(out.victory, builtIn.victory, 0.9f);
-  fallback(out.defeat, builtIn.defeat, 0.9f);
-  fallback(out.click, builtIn.buttonClick, 0.7f);
-  fallback(out.coinCollect, builtIn.coin, 0.6f);
-  fallback(out.coinLand, builtIn.coinArrival, 0.3f);
-  const std::filesystem::path dir = contentDir / "audio";
-  try {
-    const content::Json j = content::LoadJsonFile(contentDir / kSoundsFile);
-    // One sound: its clip, and the defaults above where it says nothing.
-    const auto sound = [&](const char* member, GameSound& target) {
-      return content::Optional(member, target, [&dir, &builtIn, defaults = target](const content::Json& e) {
-        GameSound s = defaults;
-        std::string clip;
-        content::ReadMembers(e, {
-                                    content::Required("clip", clip, content::AsString),
-                                    content::Optional("volume", s.volume, content::Ratio("volume")),
-                                    content::Optional("risingPitch", s.risingPitch, content::AsBool),
-                                });
-        s.clip = Clip(clip, dir, builtIn);
-        return s;
-      });
-    };
-    GameAudioSounds read_ = out;
-    content::ReadMembers(j, {
-                                content::Ignored("comment"),
-                                sound("tileTaken", read_.tileTaken),
-                                sound("bridgeTile", read_.bridgeTile),
-                                sound("doorOpen", read_.doorOpen),
-                                sound("stun", read_.stun),
-                                sound("wave", read_.wave),
-                                sound("victory", read_.victory),
-                                sound("defeat", read_.defeat),
-                                sound("click", read_.click),
-                                sound("coinCollect", read_.coinCollect),
-                                sound("coinLand", read_.coinLand),
-                            });
-    out = read_;
-  } catch (const content::JsonError& e) {
-    report.Fault(kSoundsFile, e.Pointer(), e.Reason());
-  }
-  return out;
-}
 
 toolkit::SFX AsSFX(const GameSound& sound, const engine::AudioMixerGroupPtr& group) {
   toolkit::SFX sfx;
@@ -104,8 +33,15 @@ void GameAudio::Awake() {
     CoreController* c = audio.core.Get();
     Player* player = c != nullptr ? c->CurrentPlayer() : nullptr;
     if (player != nullptr && player->character) audio.Follow(*player->character);
+    audio.HearRivals();
   }));
-  controller->onGameWon.Add(engine::WhileAlive(this, [](GameAudio& a) { a.Play(a.sounds.victory); }));
+  controller->onWarmup.Add(engine::WhileAlive(this, [](GameAudio& a) { a.jinglePlayed_ = false; }));
+  // Once per win, however long the screen stays up.
+  controller->onGameWon.Add(engine::WhileAlive(this, [](GameAudio& a) {
+    if (a.jinglePlayed_) return;
+    a.jinglePlayed_ = true;
+    a.Play(a.sounds.victory);
+  }));
   controller->onGameOver.Add(engine::WhileAlive(this, [](GameAudio& a) { a.Play(a.sounds.defeat); }));
   SetProcess(engine::Process::Update, true);
 }
@@ -144,12 +80,74 @@ void GameAudio::Follow(Character& chara) {
   });
 }
 
+void GameAudio::HearRivals() {
+  CoreController* c = core.Get();
+  if (c == nullptr) return;
+  std::erase_if(rivals_, [](const Rival& r) { return !r.chara; });
+  for (const engine::Ref<Character>& ref : c->Characters()) {
+    Character* chara = ref.Get();
+    if (chara == nullptr || chara == followed_.Get()) continue;
+    if (std::any_of(rivals_.begin(), rivals_.end(),
+                    [chara](const Rival& r) { return r.chara.Get() == chara; }))
+      continue;
+    rivals_.push_back({engine::Ref<Character>(chara), false});
+    const engine::Ref<GameAudio> self(this);
+    const engine::Ref<Character> who(chara);
+    chara->onTileClaimed.Add([self, who](Tile&) {
+      GameAudio* a = self.Get();
+      const Character* rival = who.Get();
+      if (a == nullptr || rival == nullptr) return;
+      const double now = a->Time().GameTime();
+      if (a->lastRivalTileTime_ >= 0.0 && now - a->lastRivalTileTime_ < a->sounds.rivalTileGap) return;
+      a->lastRivalTileTime_ = now;
+      a->PlayAt(a->sounds.tileTaken, *rival);
+    });
+  }
+}
+
+void GameAudio::StartMusic() {
+  if (music_ || !sounds.music.clip || !musicGroup) return;
+  engine::GameObject& object = Scene().CreateGameObject("Music", &GetTransform());
+  auto& source = object.AddComponent<engine::AudioSource>();
+  source.clip = sounds.music.clip;
+  source.outputAudioMixerGroup = musicGroup;
+  source.loop = true;
+  source.playOnAwake = false;
+  source.volume = sounds.music.volume;
+  source.Play();
+  music_ = &source;
+}
+
 void GameAudio::Update() {
+  StartMusic();
   Character* chara = followed_.Get();
+  if (engine::Transform* ear = listener.Get(); ear != nullptr && chara != nullptr)
+    ear->SetPosition(chara->GetTransform().Position());
   const SpecialAttack* attack = chara != nullptr ? chara->specialAttack.Get() : nullptr;
-  const bool attacking = attack != nullptr && attack->isAttacking();
+  // The celebration's waves after the win are not the player's attack.
+  const bool attacking = attack != nullptr && attack->isAttacking() && !chara->isWin();
   if (attacking && !wasAttacking_) Play(sounds.wave);
   wasAttacking_ = attacking;
+  for (Rival& rival : rivals_) {
+    const Character* r = rival.chara.Get();
+    const SpecialAttack* a = r != nullptr ? r->specialAttack.Get() : nullptr;
+    const bool on = a != nullptr && a->isAttacking() && !r->isWin();
+    if (on && !rival.wasAttacking) PlayAt(sounds.wave, *r);
+    rival.wasAttacking = on;
+  }
+}
+
+void GameAudio::PlayAt(const GameSound& sound, const Character& chara) {
+  if (!sound.clip) return;
+  GameSound quieter = sound;
+  quieter.volume *= sounds.rivalVolume;
+  toolkit::SFXInstance* instance = AsSFX(quieter, group).Play(Scene(), nullptr);
+  if (instance == nullptr) return;
+  instance->GetTransform().SetPosition(chara.GetTransform().Position());
+  if (engine::AudioSource* source = instance->audioSource.Get()) {
+    source->spatialBlend = 1.0f;
+    source->minDistance = sounds.rivalDistance;
+  }
 }
 
 void GameAudio::Play(const GameSound& sound, int streak) {

@@ -11,20 +11,24 @@
 //   click        every button and toggle (through ButtonSoundsController)
 //   coinCollect  coins are won (once per win, as they start to fly)
 //   coinLand     each flying coin reaches the coin counter
+//   music        loops under the menus and the race (its own group, "Music")
+//
+// Rivals are heard too, quieter (`rivalVolume`) and placed by their distance to
+// the player (the listener follows the player): their tiles (at most one every
+// `rivalTileGap` seconds) and their waves. The victory jingle plays once per win;
+// the celebration's waves after it are silent.
 //
 // Sounds go to the mixer's SFX group, which AudioManager mutes and unmutes with the
-// saved sound setting. A clip is read from "<content>/audio/<clip>.wav" when that
-// file exists, else it is the synthesized sound of that name (toolkit::GameSounds).
-//
-//   LoadGameAudio(contentDir, report)   the sounds; a bad file is a fault in `report`
-//                                       (the built-in sounds stand)
+// saved sound setting. The sounds are read by content/sounds_reader.h.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "content/report.h"
+#include "content/sounds_reader.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 #include "toolkit/audio/sfx.h"
@@ -34,19 +38,10 @@ namespace tilerush {
 class Character;
 class CoreController;
 
-struct GameSound {
-  engine::AudioClipPtr clip;
-  float volume = 1.0f;
-  bool risingPitch = false;
-};
-
-struct GameAudioSounds {
-  GameSound tileTaken, bridgeTile, doorOpen, stun, wave, victory, defeat, click, coinCollect, coinLand;
-};
-
-inline constexpr const char* kSoundsFile = "audio/sounds.json";
-
-GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, content::Report& report);
+using content::GameAudioSounds;
+using content::GameSound;
+using content::kSoundsFile;
+using content::LoadGameAudio;
 
 /// The sound as an effect record of the mixer group `group`.
 toolkit::SFX AsSFX(const GameSound& sound, const engine::AudioMixerGroupPtr& group);
@@ -59,6 +54,8 @@ class GameAudio : public engine::Component {
   engine::Ref<CoreController> core;
   GameAudioSounds sounds;
   engine::AudioMixerGroupPtr group;
+  engine::AudioMixerGroupPtr musicGroup;    ///< may be empty: no music
+  engine::Ref<engine::Transform> listener;  ///< follows the player; may be missing
 
   GameAudio() = default;
   GameAudio(const GameAudio& other) = default;
@@ -68,11 +65,25 @@ class GameAudio : public engine::Component {
 
   /// Plays `sound` now (a short-lived player object under this one).
   void Play(const GameSound& sound, int streak = 0);
+  /// Plays a rival's `sound`, quieter, where `chara` stands.
+  void PlayAt(const GameSound& sound, const Character& chara);
+  /// The music's source (looping, started at the first frame), or null.
+  engine::AudioSource* Music() const { return music_.Get(); }
 
  private:
   void Follow(Character& chara);
+  void HearRivals();
+  void StartMusic();
 
+  struct Rival {
+    engine::Ref<Character> chara;
+    bool wasAttacking = false;
+  };
   engine::Ref<Character> followed_;
+  std::vector<Rival> rivals_;
+  engine::Ref<engine::AudioSource> music_;
+  double lastRivalTileTime_ = -1.0;
+  bool jinglePlayed_ = false;
   bool wasAttacking_ = false;
   int streak_ = 0;
   double lastTileTime_ = -1.0;

@@ -14,6 +14,7 @@
 #include "core/score_controller.h"
 #include "core/section.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/stop_signals.h"
 #include "platform/random/random.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/storage.h"
@@ -154,24 +155,40 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
   // The game-over screen's retry waits until the race is told.
   game.Autoplay()->retryWhen = [watch] { return watch->report == nullptr; };
 
+  // A stop signal ends the run between two levels, or abandons the race in play:
+  // the report then holds every level played to its end, and nothing else.
+  const auto stopping = [] { return engine::StopSignal() != 0; };
   std::vector<LevelReport> reports;
-  for (int64_t i = 0; i < options_.levels; ++i) {
+  const auto abandon = [&] {
+    watch->report = nullptr;
+    reports.pop_back();
+  };
+  for (int64_t i = 0; i < options_.levels && !stopping(); ++i) {
     // The first frame's start-up, or the last level's screens, prepare the level.
-    while (!watch->warmedUp) host.Step();
+    while (!watch->warmedUp && !stopping()) host.Step();
+    if (stopping()) break;
     LevelReport& report = reports.emplace_back();
     OpenReport(report, core, game.Race());
     watch->report = &report;
     WatchCharacters(core, watch);
-    for (int64_t frame = 0; !watch->started; ++frame) {
+    for (int64_t frame = 0; !watch->started && !stopping(); ++frame) {
       if (frame == kMaxMenuFrames) throw ConfigurationError("the autoplay driver did not start the level");
       host.Step();
     }
 
     double elapsed = 0.0;
-    while (!watch->won && !(watch->over && SomeoneWon(core)) && elapsed < options_.maxLevelSeconds) {
+    while (!watch->won && !(watch->over && SomeoneWon(core)) && elapsed < options_.maxLevelSeconds &&
+           !stopping()) {
       host.Step();
       ++report.frames;
       elapsed = scene.Time().GameTime() - watch->start;
+    }
+    // A race that ended on the signal's frame is finished below; one still open is left.
+    // A player's game over has told the SDKs the level is finished (GameFinished), so
+    // that level is reported too, even while the rivals still race for the win.
+    if (stopping() && !watch->won && !watch->over) {
+      abandon();
+      break;
     }
     watch->report = nullptr;
     watch->warmedUp = false;

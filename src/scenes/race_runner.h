@@ -35,6 +35,9 @@
 // (AutoplayDriver); a level's report is handed on once its screens have led back to
 // the menu. Only game time is reported: the same seed and the same
 // data give the same report.
+//
+// A stop signal (platform/host/stop_signals.h) ends the run early: a race still in
+// play is abandoned and left out of the reports, a finished one is completed.
 
 #include <cstdint>
 #include <filesystem>

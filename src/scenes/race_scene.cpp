@@ -46,6 +46,8 @@ RaceScene::RaceScene(const RaceSceneOptions& options) : scene_(std::make_unique<
   }
   content::LoadCharacters(scene, dataDir, data_.arena, *data_.coreDef, report_);
   content::CheckProgression(data_.coreDef->GetProgression(), report_);
+  // Read before the report is logged, so that its faults are said with the others'.
+  const content::CameraDesc camera = content::ReadCameraFile(dataDir, report_);
   report_.Log();
   const CoreDef& def = *data_.coreDef;
   if (def.GetProgression().sections.empty() || def.GetProgression().levels.empty())
@@ -53,7 +55,7 @@ RaceScene::RaceScene(const RaceSceneOptions& options) : scene_(std::make_unique<
                              " has no section or no level" + Faults(report_));
   if (!def.playerDef.prefabPlayer || !def.ai.prefabAI)
     throw ConfigurationError("cannot race: no character template was built" + Faults(report_));
-  BuildCore(options);
+  BuildCore(options, camera);
   // Vibrations are throttled against the game clock of this scene.
   toolkit::VibrationManager::SetClock([&scene] { return scene.Time().GameTime(); });
 }
@@ -72,7 +74,7 @@ RaceScene::~RaceScene() {
   toolkit::VibrationManager::SetClock({});
 }
 
-void RaceScene::BuildCore(const RaceSceneOptions& options) {
+void RaceScene::BuildCore(const RaceSceneOptions& options, const content::CameraDesc& camera) {
   engine::Scene& scene = *scene_;
   engine::GameObject& root = scene.CreateGameObject("Core");
   root.AddComponent<CoreDefProvider>(data_.coreDef);
@@ -86,9 +88,7 @@ void RaceScene::BuildCore(const RaceSceneOptions& options) {
   auto& cam = scene.CreateGameObject("CamRig", &parent).AddComponent<CamController>();
   // The rig follows the player in physics steps: drawn between them as the player is.
   cam.GetGameObject().AddComponent<engine::InterpolatedPose>();
-  const std::filesystem::path dataDir = options.dataDir.empty() ? content::DefaultDataDir() : options.dataDir;
-  engine::Camera& view =
-      content::BuildCamera(scene, cam.GetTransform(), content::ReadCameraFile(dataDir, report_));
+  engine::Camera& view = content::BuildCamera(scene, cam.GetTransform(), camera);
   cam.cam = &view.GetGameObject();
   auto& score = scene.CreateGameObject("Score", &parent).AddComponent<ScoreController>();
   auto& ais = scene.CreateGameObject("AIManager", &parent).AddComponent<AIManager>();

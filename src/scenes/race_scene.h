@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "content/camera_reader.h"
 #include "content/game_data.h"
 #include "content/report.h"
 #include "platform/core/ref.h"
@@ -66,7 +67,7 @@ class RaceScene {
   std::string SectionName(const Section& section) const { return data_.NameOf(section); }
 
  private:
-  void BuildCore(const RaceSceneOptions& options);
+  void BuildCore(const RaceSceneOptions& options, const content::CameraDesc& camera);
 
   std::unique_ptr<engine::Scene> scene_;
   content::GameData data_;

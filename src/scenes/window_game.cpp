@@ -5,6 +5,8 @@
 #include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "base/core_def.h"
+#include "characters/character.h"
+#include "characters/player.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "core/core_controller.h"
@@ -18,6 +20,8 @@
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/autoplay_bot.h"
 #include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/autoplay/screen_tapper.h"
+#include "ui/ui_overhead_layout.h"
 
 namespace tilerush {
 namespace {
@@ -33,7 +37,40 @@ bool Tapped(engine::Scene& scene) {
   return false;
 }
 
+/// Takes the screenshot run's steps due at this frame.
+void TakeShotActions(AppScene& game, ScreenTapper& tapper, const std::vector<ShotAction>& actions,
+                     int64_t frame) {
+  for (const ShotAction& action : actions) {
+    if (action.frame != frame) continue;
+    if (action.tap.empty()) {
+      if (Player* player = game.Core().CurrentPlayer(); player != nullptr && player->character)
+        player->character->LoseLevel();
+      continue;
+    }
+    engine::GameObject* root = game.UIRoot();
+    engine::GameObject* button = root != nullptr ? ScreenTapper::Find(*root, action.tap) : nullptr;
+    if (!ScreenTapper::CanTap(button) || !tapper.Tap(*button))
+      std::fprintf(stderr, "tilerush: frame %lld: nothing to tap at \"%s\"\n", static_cast<long long>(frame),
+                   action.tap.c_str());
+  }
+}
+
 }  // namespace
+
+std::optional<ShotAction> ParseShotAction(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  ShotAction action;
+  for (size_t i = 0; i < colon; ++i) {
+    if (text[i] < '0' || text[i] > '9' || i > 9) return std::nullopt;
+    action.frame = action.frame * 10 + (text[i] - '0');
+  }
+  const std::string what = text.substr(colon + 1);
+  if (what == "lose") return action;
+  if (what.rfind("tap=", 0) != 0 || what.size() == 4) return std::nullopt;
+  action.tap = what.substr(4);
+  return action;
+}
 
 engine::RenderStyle GameRenderStyle(const CoreDef& def) {
   engine::RenderStyle style;
@@ -45,7 +82,12 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def) {
                    {"OpenDoor", 0.45f, 0.0f, 0.08f, 0.14f}};
   style.spriteShapes = {{"wave_dotted", engine::SpriteShape::DottedRing},
                         {"wave_ring", engine::SpriteShape::Ring},
-                        {"door_arrow", engine::SpriteShape::Arrow}};
+                        {"door_arrow", engine::SpriteShape::Arrow},
+                        // Owners' marks on their tiles (the colour-blind palette).
+                        {"mark_disc", engine::SpriteShape::Disc},
+                        {"mark_ring", engine::SpriteShape::Ring},
+                        {"mark_dotted", engine::SpriteShape::DottedRing},
+                        {"mark_square", engine::SpriteShape::Solid}};
   style.stunTrigger = "Stun";
   style.stunDuration = def.charaDef.stunDuration;
   style.runSpeed = def.playerDef.maxMoveSpeed;
@@ -70,6 +112,8 @@ int RunWindowGame(const WindowGameOptions& options) {
   AppScene game(appOptions);
   engine::Scene& scene = game.Scene();
   if (!shooting) scene.AddSystem<engine::AudioSystem>();
+  // Drawn labels give way to each other and to the interface (nothing to lay out headless).
+  scene.CreateGameObject("OverheadLayout").AddComponent<UIOverheadLayout>().core = &game.Core();
 
   engine::WindowHost::Options hostOptions;
   hostOptions.width = options.width;
@@ -107,7 +151,7 @@ int RunWindowGame(const WindowGameOptions& options) {
   } else if (game.Autoplay() != nullptr) {
     game.Autoplay()->playWhen = [&scene] { return Tapped(scene); };
   }
-  // Until the settings screen exists, M switches the saved sound setting (off on a fresh save).
+  // M switches the saved sound setting (off on a fresh save); the settings screen's switch follows.
   host->beforeFrame = [&bot, &game, &scene] {
     if (bot) bot->Tick();
     const engine::Input* input = scene.GetSystem<engine::Input>();
@@ -117,7 +161,18 @@ int RunWindowGame(const WindowGameOptions& options) {
 
   if (shooting) {
     const int64_t frames = std::max<int64_t>(options.frames, 1);
-    host->Run(frames - 1);
+    std::vector<ShotAction> actions;
+    for (const std::string& text : options.shotActions)
+      if (auto action = ParseShotAction(text)) actions.push_back(*action);
+    if (actions.empty()) {
+      host->Run(frames - 1);
+    } else {
+      ScreenTapper tapper(scene);
+      for (int64_t frame = 1; frame < frames; ++frame) {
+        TakeShotActions(game, tapper, actions, frame);
+        host->Run(1);
+      }
+    }
     host->CaptureNextFrame();
     host->Frame();
     host->Quit();

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 struct RenderStyle;
@@ -33,10 +34,19 @@ struct WindowGameOptions {
   int height = 960;
   bool fullscreen = false;
   bool autoplay = false;
-  std::filesystem::path screenshot;  ///< empty: play in a window
-  int64_t frames = 240;              ///< frames before the screenshot
-  std::optional<bool> fakeAds;       ///< unset: as the content's ads settings say
+  std::filesystem::path screenshot;      ///< empty: play in a window
+  int64_t frames = 240;                  ///< frames before the screenshot
+  std::optional<bool> fakeAds;           ///< unset: as the content's ads settings say
+  std::vector<std::string> shotActions;  ///< "FRAME:tap=UI/PATH" or "FRAME:lose", before the screenshot
 };
+
+/// One step taken at a frame of a screenshot run, to reach a screen.
+struct ShotAction {
+  int64_t frame = 0;
+  std::string tap;  ///< a button's path under the UI root; empty: the player loses
+};
+/// "120:tap=MainMenu/MainMenu/SettingsButton" or "600:lose"; none for another text.
+std::optional<ShotAction> ParseShotAction(const std::string& text);
 
 /// Runs the game; returns the process exit code (non-zero when no window could open).
 int RunWindowGame(const WindowGameOptions& options);

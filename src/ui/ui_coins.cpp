@@ -50,6 +50,7 @@ void UICoins::OnWinCurrency(int32_t count, engine::Transform* from) {
     const double now = Time().GameTime();
     const float delay =
         now < nextPoppingCoinMinTime ? static_cast<float>(nextPoppingCoinMinTime - now) : 0.0f;
+    ++coinsInFlight_;
     StartRoutine(PopCoin(delay, origin, d));
     d = {engine::GlobalRandom::Range(-D.x, D.x), engine::GlobalRandom::Range(-D.y, D.y), D.z};
     nextPoppingCoinMinTime = now + delay + dt;
@@ -58,6 +59,15 @@ void UICoins::OnWinCurrency(int32_t count, engine::Transform* from) {
 }
 
 engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vector3 offset) {
+  // The coin counts as in flight until it lands; a routine stopped or failing before
+  // its coin flies counts it out here.
+  struct Pending {
+    engine::Ref<UICoins> coins;
+    bool flying = false;
+    ~Pending() {
+      if (UICoins* c = coins.Get(); c != nullptr && !flying) c->CoinDone();
+    }
+  } pending{engine::Ref<UICoins>(this)};
   if (delay > 0.0f) co_await engine::WaitForSeconds{delay};
   const toolkit::UIMoveToTarget* prefab = poppingCurrencyPrefab.Get();
   if (prefab == nullptr) {
@@ -67,6 +77,7 @@ engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vect
   toolkit::UIMoveToTarget* coin = toolkit::PoolsManager::InstantiatePrefab(
       *prefab, poppingCont.Get(), engine::Vector3::Zero(), engine::Quaternion::Identity(), false);
   if (coin == nullptr) co_return;
+  pending.flying = true;
   // A little spread in the arrival: each coin lands along its own curve.
   if (const int last = coin->xCurve.Length() - 1; last >= 0) {
     std::vector<toolkit::Keyframe> keys(coin->xCurve.Keys().begin(), coin->xCurve.Keys().end());
@@ -82,7 +93,10 @@ engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vect
   const engine::Ref<toolkit::UIMoveToTarget> flying(coin);
   *handle = coin->onMoveDone.Add([self, flying, handle] {
     if (toolkit::UIMoveToTarget* c = flying.Get()) c->onMoveDone.Remove(*handle);
-    if (UICoins* coins = self.Get()) coins->CoinArrived();
+    if (UICoins* coins = self.Get()) {
+      coins->CoinDone();
+      coins->CoinArrived();
+    }
   });
   coin->GetGameObject().SetActive(true);
 }

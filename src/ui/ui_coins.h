@@ -15,7 +15,9 @@
 // activation alone starts its single flight and whose flight's end sends it back to
 // the pool), placed over the world point on the HUD's canvas. Each arrival plays
 // collectCoinDoneSFX. Coins of successive wins queue behind each other; delays and
-// flights run on the game clock.
+// flights run on the game clock. CoinsInFlight() counts the coins of every win that
+// have not landed yet (waiting their turn or flying): the victory screen stays up
+// until it is 0, so that no coin pops over the next level.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +42,7 @@ class UICoinsState : public engine::Component {
   UICoinsState(const UICoinsState& other) : engine::Component(other) {}
 
   double nextPoppingCoinMinTime = 0.0;
+  int32_t coinsInFlight_ = 0;
 };
 
 class UICoins final : public UICoinsState {
@@ -69,11 +72,15 @@ class UICoins final : public UICoinsState {
   double NextPoppingCoinMinTime() const { return nextPoppingCoinMinTime; }
   /// Spacing of the coins of a win of `count`: minPoppinCoinDT, or less for a big group.
   float CoinSpacing(int32_t count) const;
+  /// Coins won that have not landed yet: waiting for their start, or flying.
+  int32_t CoinsInFlight() const { return coinsInFlight_; }
 
  private:
   void RefreshCoins();
   engine::Routine PopCoin(float delay, engine::Vector3 from, engine::Vector3 offset);
   void CoinArrived();
+  /// Counts one coin out of the flight, at its landing or when it cannot fly.
+  void CoinDone() { coinsInFlight_ = coinsInFlight_ > 0 ? coinsInFlight_ - 1 : 0; }
 };
 
 }  // namespace tilerush

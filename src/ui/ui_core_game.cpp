@@ -45,8 +45,9 @@ void UICoreGame::TryQuit() {
   engine::Scene* where = &scene;
   popup->Show(
       [where, app] {
-        where->Time().SetTimeScale(1.0f);
-        Publisher::ShowInterstitial([app] {
+        // The race stays frozen behind the interstitial: the player has left it.
+        Publisher::ShowInterstitial([where, app] {
+          where->Time().SetTimeScale(1.0f);
           if (AppController* a = app.Get()) a->Quit();
         });
       },

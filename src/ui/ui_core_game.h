@@ -6,8 +6,9 @@
 //               to the new score); the pips' Setup
 //   Show()      at each race start and after a revive: the level counts to index + 1
 //               from what it showed, the score restarts at 0, the pips are rebuilt
-//   TryQuit()   freezes the race (time scale 0) and asks: confirmed, the time scale
-//               comes back, an interstitial has its chance, then AppController::Quit();
+//   TryQuit()   freezes the race (time scale 0) and asks: confirmed, an interstitial
+//               has its chance with the race still frozen (no rival runs on while the
+//               player waits), then the time scale comes back and AppController::Quit();
 //               cancelled (also by the back key), the race goes on at time scale 1
 
 #include "toolkit/ui/ui_incrementable_counter.h"

@@ -2,6 +2,7 @@
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
+#include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
 #include "ui/publisher.h"
@@ -57,6 +58,11 @@ void UIGameOver::Update() {
     SetProcess(engine::Process::Update, false);
     return;
   }
+  // A rival has won: there is no race left to go back to, so nothing is offered for it.
+  if (!videoPlaying_ && !OfferHonourable()) {
+    ShowRetry();
+    return;
+  }
   const float r = 1.0f - (static_cast<float>(Time().RealTime()) - showTime) / duration;
   if (r <= 0.0f) {
     ShowRetry();
@@ -65,8 +71,18 @@ void UIGameOver::Update() {
   if (toolkit::UIIncrementableGauge* gauge = respawnGauge.Get()) gauge->SetTargetValue(r, 0);
 }
 
+bool UIGameOver::OfferHonourable() const {
+  const CoreController* core = CoreOf(appController);
+  return core != nullptr && core->CanRevive();
+}
+
 void UIGameOver::Revive() {
   if (videoPlaying_) return;
+  // Tapped in the frame a rival won: no video for a revive that cannot be given.
+  if (!OfferHonourable()) {
+    ShowRetry();
+    return;
+  }
   videoPlaying_ = true;
   const engine::Ref<UIGameOver> self(this);
   Publisher::ShowRewardedVideo(
@@ -77,6 +93,15 @@ void UIGameOver::Revive() {
         CoreController* core = CoreOf(screen->appController);
         // Only a race still lost is revived: not one the player already left.
         if (!seen || core == nullptr || core->GameStateMachine.CurrentState() != &core->GS_GAME_OVER) return;
+        // The bridge holds the race while the video plays, so a rival cannot have won
+        // since the tap; should an ad network answer after all, the player is not
+        // sent into a decided race: the retry, and the warning says why.
+        if (!core->CanRevive()) {
+          engine::Log::Warning("UIGameOver: the race was decided during the revive video; offering the retry",
+                               screen);
+          screen->ShowRetry();
+          return;
+        }
         core->Revive();
       },
       "Revive");

@@ -18,6 +18,12 @@
 // A video seen after the offer ran out still revives. Taps during a video, or a
 // video answered after the player chose to retry, change nothing: one video at a
 // time, and a revive only while the race is still over.
+//
+// The offer keeps its word: it is withdrawn (the retry panel) the frame a rival wins,
+// since there is no race left to go back to, and a tap on it then starts no video.
+// While the video plays, the publisher bridge holds the game (MetaTessel), so the
+// race the player is watching for cannot be decided meanwhile: a video watched to
+// its end always revives.
 
 #include "toolkit/ui/ui_incrementable_gauge.h"
 #include "ui/ui_menu.h"
@@ -62,6 +68,8 @@ class UIGameOver : public UIGameOverState {
 
  private:
   void ShowRetry();
+  /// Whether a revive could still be given: unused, and no rival has won.
+  bool OfferHonourable() const;
 };
 
 }  // namespace tilerush

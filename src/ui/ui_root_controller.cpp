@@ -13,7 +13,11 @@ void UIRootController::Awake() {
   std::vector<UIMenu*> menus;
   GetGameObject().GetComponentsInChildren(menus, true);
   for (UIMenu* menu : menus) menu->Setup(appController.Get());
-  if (UIHud* h = hud.Get()) h->Setup(appController.Get());
+  if (UIHud* h = hud.Get()) {
+    h->Setup(appController.Get());
+    // The victory screen stays up until the coins it pays have landed on the HUD.
+    if (UIVictory* v = victory.Get()) v->coinsDisplay = h->uiCoins;
+  }
   AddListeners();
 }
 

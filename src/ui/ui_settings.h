@@ -4,10 +4,11 @@
 // privacy regulation applies.
 //
 //   OnSetup()        the toggles take the saved settings (InitVibrate, InitSounds),
-//                    silently
+//                    silently, and follow them whenever they change elsewhere
 //   Show()           the version; the privacy button hidden until the bridge answers
 //                    that the regulation applies
 //   ToggleVibrate(on), ToggleAudio(on)   write the setting (which saves)
+//   ToggleMusic(on), ToggleColorBlind(on) write the player preference
 //   ShowGdpr()       the bridge's privacy settings
 
 #include "platform/ui/toggle.h"
@@ -23,6 +24,8 @@ class UISettings : public UIMenu {
   engine::Ref<toolkit::TextWrapper> version;
   engine::Ref<engine::Toggle> vibrationToggle;
   engine::Ref<engine::Toggle> soundsToggle;
+  engine::Ref<engine::Toggle> musicToggle;       ///< may be missing
+  engine::Ref<engine::Toggle> colorBlindToggle;  ///< may be missing
   engine::Ref<engine::GameObject> gdprButton;
 
   UISettings() = default;
@@ -34,6 +37,8 @@ class UISettings : public UIMenu {
   void InitSounds();
   void ToggleVibrate(bool on);
   void ToggleAudio(bool on);
+  void ToggleMusic(bool on);
+  void ToggleColorBlind(bool on);
   void ShowGdpr();
 };
 

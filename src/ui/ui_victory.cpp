@@ -8,6 +8,7 @@
 #include "core/score_controller.h"
 #include "platform/core/while_alive.h"
 #include "platform/log/log.h"
+#include "platform/time/time.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
 #include "ui/publisher.h"
@@ -147,6 +148,12 @@ void UIVictory::StartLeaving() {
 
 engine::Routine UIVictory::LeaveAfter(float seconds, uint32_t showing) {
   co_await engine::WaitForSecondsRealtime{seconds};
+  const double until = Time().RealTime() + kMaxCoinsWait;
+  for (;;) {
+    const UICoins* coins = coinsDisplay.Get();
+    if (coins == nullptr || coins->CoinsInFlight() == 0 || Time().RealTime() >= until) break;
+    co_await engine::NextFrame{};
+  }
   if (showing_ == showing) Quit();
 }
 

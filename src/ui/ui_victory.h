@@ -4,7 +4,8 @@
 // best, the best mark; after an interstitial it offers the buttons:
 //
 //   continueCoins     CollectAndContinue(): pays the score as coins, then leaves
-//                     `collectDuration` real seconds later
+//                     `collectDuration` real seconds later, or once the last coin
+//                     has landed on the HUD's counter when the coins fly longer
 //   continueNoCoins   Continue(): leaves at once (a score of 0 pays nothing)
 //   the gauge offer   when "Ads_Rewarded", "Multiply_Currencies_Gauge_On_Victory" and
 //                     a rewarded video are all there: the player stops the needle,
@@ -15,12 +16,18 @@
 // plays, or a video answering after the screen has gone change nothing. Leaving is
 // AppController::Quit() (the main menu, the next level warmed up), then Hide().
 // Answers of the ad service that belong to an earlier showing are ignored.
+//
+// The coins of a payment fly on the HUD (UICoins) from the winner to the counter: the
+// screen waits for them, so that each lands while the level they were won in is
+// still behind it (none pops over the next level). The wait is capped at
+// kMaxCoinsWait real seconds, so a coin that never lands cannot keep the player here.
 
 #include <cstdint>
 
 #include "platform/routine/routine.h"
 #include "platform/scene/game_object.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
+#include "ui/ui_coins.h"
 #include "ui/ui_menu.h"
 #include "ui/ui_value_for_gauge_multiply.h"
 
@@ -54,6 +61,12 @@ class UIVictory final : public UIVictoryState {
   engine::Ref<engine::GameObject> continueNoCoins;
   engine::Ref<UIValueForGaugeMultiply> currencyMultiplierGaugeButton;
   float collectDuration = 0.4f;
+  /// The HUD's coin display, whose flying coins the screen waits for before leaving
+  /// (set by the root controller; empty: no wait).
+  engine::Ref<UICoins> coinsDisplay;
+
+  /// Longest wait for the coins after `collectDuration`, in real seconds.
+  static constexpr float kMaxCoinsWait = 4.0f;
 
   UIVictory() = default;
   UIVictory(const UIVictory& other) = default;

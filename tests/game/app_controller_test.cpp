@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "bridge/gorsel_adapter.h"
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
@@ -225,7 +226,9 @@ TEST_P(BestScoreTest, OnlyAStrictlyGreaterScoreIsANewBest) {
   EXPECT_EQ(App().GetBestScore(), c.bestAfter);
   const bool changed = c.bestAfter != c.storedBest;
   EXPECT_EQ(bestEvents, changed ? 1 : 0);
-  if (changed) EXPECT_THAT(fileAtBest, HasSubstr(R"({"type":10,"id":""})"));
+  if (changed) {
+    EXPECT_THAT(fileAtBest, HasSubstr(R"({"type":10,"id":""})"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BestScoreTest,
@@ -264,7 +267,7 @@ TEST_F(AppControllerTest, ResetDataClearsTheCohortWipesPrefsAndSavesFreshDataBef
   App().DebugNextLevel();
   Inventory().SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 12);
   App().Go();
-  toolkit::VibrationManager::Enabled = false;  // applied earlier; a reset does not switch it back
+  game->Settings().SetVibrationsEnabled(false);  // applied earlier; the reset switches it back
 
   RecordAppEvents();
   bool prefsWipedFirst = false;
@@ -284,7 +287,8 @@ TEST_F(AppControllerTest, ResetDataClearsTheCohortWipesPrefsAndSavesFreshDataBef
   EXPECT_EQ(App().GetBestScore(), 0);
   EXPECT_EQ(Core().CurrentLevelIdx(), 0);
   EXPECT_EQ(State(), "GS_WARMUP");
-  EXPECT_FALSE(toolkit::VibrationManager::Enabled);
+  EXPECT_TRUE(toolkit::VibrationManager::Enabled)
+      << "the stored default is what is felt, as the switch shows";
 
   // The cohort was forgotten in memory too: the next question draws a new one.
   engine::LogCapture log;
@@ -413,7 +417,9 @@ TEST_F(AppControllerTest, TheAutoplayDriverPlaysWinsAndRetriesLossesThroughTheAp
   for (size_t k = 0; k < outcomes.size(); ++k) {
     wins += outcomes[k] == 'W' ? 1 : 0;
     EXPECT_EQ(builds[k + 1].level, wins) << "attempt " << k + 1 << " of " << outcomes;
-    if (outcomes[k] == 'L') EXPECT_EQ(builds[k + 1].seed, builds[k].seed) << "a retry replays the same level";
+    if (outcomes[k] == 'L') {
+      EXPECT_EQ(builds[k + 1].seed, builds[k].seed) << "a retry replays the same level";
+    }
   }
   EXPECT_EQ(State(), "GS_STARTED");
   EXPECT_THAT(ReadFile(kSaveFile), HasSubstr(R"({"type":0,"id":""})")) << "the coins were paid";

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -188,6 +189,17 @@ TEST_F(SdkRecorderTest, AnUnwritableFolderWarnsOnceAndTheCallsGoOn) {
   engine::Storage::SetDataFolder(folder.Path());
   recorder.GameStarted("level_2");
   EXPECT_THAT(ReadFile("sdk_events.jsonl"), HasSubstr("level_2"));
+}
+
+// A FIFO planted at the events' path would block the game at its first event.
+TEST_F(SdkRecorderTest, AFifoAtThePathIsRefusedAtOnceWithOneWarning) {
+  ASSERT_EQ(::mkfifo(PathOf("sdk_events.jsonl").c_str(), 0600), 0);
+  engine::LogCapture log;
+  engine::SdkRecorder recorder;
+  recorder.GameStarted("level_1");
+  recorder.GameFinished(true, 3.0f, "level_1");
+  ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_THAT(log.Entries()[1].message, HasSubstr("not a regular file"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -56,7 +57,6 @@ TEST(ContentValidateTest, EveryLevelOfTheProgressionIsDrawnWithoutFallingBack) {
   content::Report report;
   content::GameData data;
   ASSERT_TRUE(content::LoadGameData(scene, content::DefaultDataDir(), report, data)) << Printed(report);
-  const ProgressionDef& progression = data.coreDef->GetProgression();
   engine::LogCapture log;
   engine::Random random(2024);
   SectionList previous;
@@ -87,6 +87,9 @@ class BrokenSectionTest : public ::testing::Test {
     fs::copy_file(source / "core/core_def.json", dir / "core/core_def.json");
     fs::copy(source / "abtests", dir / "abtests");
     fs::copy(source / "locales", dir / "locales");
+    // Screens, pictures, camera and sounds as shipped: the faults are the section's.
+    for (const char* folder : {"layouts", "sprites", "camera", "audio"})
+      fs::copy(source / folder, dir / folder);
     Write("core/progression.json",
           R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 1,
               "randomDiffPool": [{"element": 0}]}]})");
@@ -128,7 +131,7 @@ TEST_F(BrokenSectionTest, EachFaultIsNamedByFilePointerAndReason) {
        [](content::Json& s) {
          for (int i = 0; i < 5; ++i) s["spawnPoints"].push_back({-6.0 + i, 0, 3.0});
        },
-       "sections/broken.json#/spawnPoints: 9 spawn points but the palette has only 8 colours"},
+       "sections/broken.json#/spawnPoints: 9 spawn points but the palette has only 6 colours"},
       {"spawn off the floor",
        [](content::Json& s) {
          s["spawnPoints"][0] = {100, 0, 100};
@@ -223,6 +226,18 @@ TEST_F(BrokenSectionTest, ABadCoreFileIsReportedWithoutLoadingFurther) {
       << Printed(report);
 }
 
+// The revive offer's countdown divides by its duration: 0 would offer nothing, or worse.
+TEST_F(BrokenSectionTest, TheReviveOfferMustLastAPositiveTime) {
+  for (const double seconds : {0.0, -2.0}) {
+    content::Json core = content::LoadJsonFile(content::DefaultDataDir() / "core/core_def.json");
+    core["maxReviveDuration"] = seconds;
+    Write("core/core_def.json", core.dump());
+    content::Report report;
+    EXPECT_EQ(content::ValidateData(dir, report), 1) << seconds;
+    EXPECT_TRUE(report.HasFault("core/core_def.json#/maxReviveDuration: must lie in")) << Printed(report);
+  }
+}
+
 TEST_F(BrokenSectionTest, ACharacterFileIsCheckedToo) {
   fs::create_directories(dir / "characters");
   Write("characters/ai.json", R"({"walker": {"rotationSpeed": "fast"}})");
@@ -297,15 +312,90 @@ TEST_F(BrokenSectionTest, StartUpLogsEveryContentFaultAsTheValidatorGivesIt) {
   content::Json broken = meadow;
   broken["spawnPoints"][1] = {1e6, 0, 0};
   Write("sections/broken.json", broken.dump());
+  Write("camera/camera.json", R"({"pitch": 200})");
   content::Report validated;
   content::ValidateData(dir, validated);
-  ASSERT_EQ(validated.FaultCount(), 1u) << Printed(validated);
+  ASSERT_EQ(validated.FaultCount(), 2u) << Printed(validated);
 
   engine::LogCapture log;
   RaceSceneOptions options;
   options.dataDir = dir;
   RaceScene race(options);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, validated.Entries()[0].Text()));
+  for (const content::ReportEntry& fault : validated.Entries())
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, fault.Text())) << fault.Text();
+}
+
+/// The first bytes of a PNG whose header declares `side` x `side` pixels (no pixels follow).
+std::string PngHeader(uint32_t side) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (int i = 0; i < 2; ++i)
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((side >> shift) & 0xff);
+  png += std::string("\x08\x06\0\0\0", 5);
+  return png + std::string(4, '\0') + std::string(1000, 'x');
+}
+
+// Every file the game reads is checked, and none can hang the check or fill memory:
+// special files and names leaving the content folder are faults naming the file.
+TEST_F(BrokenSectionTest, EveryFileTheGameReadsIsCheckedAndNoneCanHangIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* expected;
+  };
+  const auto fifo = [](const char* file) {
+    return [file](const fs::path& d) {
+      fs::remove(d / file);
+      ASSERT_EQ(::mkfifo((d / file).c_str(), 0600), 0);
+    };
+  };
+  const auto write = [this](const char* file, std::string text) {
+    return [this, file, text](const fs::path&) { Write(file, text); };
+  };
+  const Case cases[] = {
+      {"core as a FIFO", fifo("core/core_def.json"), "core/core_def.json: cannot be read: "},
+      {"core endless",
+       [](const fs::path& d) {
+         fs::remove(d / "core/core_def.json");
+         fs::create_symlink("/dev/zero", d / "core/core_def.json");
+       },
+       "core/core_def.json: cannot be read: "},
+      {"HUD as a FIFO", fifo("layouts/hud.json"), "layouts/hud.json: cannot be read: "},
+      {"camera as a FIFO", fifo("camera/camera.json"), "camera/camera.json: cannot be read: "},
+      {"camera value", write("camera/camera.json", R"({"fieldOfView": 500})"),
+       "camera/camera.json#/fieldOfView"},
+      {"no layouts", [](const fs::path& d) { fs::remove_all(d / "layouts"); },
+       "layouts/ui_root.json: is missing"},
+      {"garbage sprite", write("sprites/icon_sound.png", "not a picture"), "/image/sprite: "},
+      {"huge sprite", write("sprites/icon_sound.png", PngHeader(16000)), "declares 16000 x 16000 pixels"},
+      {"sounds value", write("audio/sounds.json", R"({"stun": {"clip": "stun", "volume": 3}})"),
+       "audio/sounds.json#/stun/volume"},
+      {"clip leaving", write("audio/sounds.json", R"({"stun": {"clip": "../../core/core_def"}})"),
+       "audio/sounds.json#/stun: \"../../core/core_def.wav\" has a part \"..\""},
+      {"clip absolute", write("audio/sounds.json", R"({"stun": {"clip": "/etc/passwd"}})"),
+       "audio/sounds.json#/stun: \"/etc/passwd.wav\" is an absolute path"},
+      {"include absolute", write("layouts/ui_root.json", R"({"name": "R", "include": "/etc/hostname"})"),
+       "layouts/ui_root.json#/include: \"/etc/hostname\" is an absolute path"},
+      {"sectionDirs leaving",
+       write("core/progression.json", R"({"sectionDirs": ["../sections"], "levels": [{"levelCount": 1,
+              "sectionCount": 1, "randomDiffPool": [{"element": 0}]}]})"),
+       "core/progression.json#/sectionDirs/0: \"../sections\" has a part"},
+  };
+  const fs::path source = content::DefaultDataDir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.spoil(dir);
+    content::Report report;
+    EXPECT_EQ(content::ValidateData(dir, report), 1);
+    EXPECT_THAT(Printed(report), testing::HasSubstr(c.expected)) << Printed(report);
+    // Back as shipped for the next case.
+    for (const char* folder : {"core", "layouts", "sprites", "camera", "audio"}) {
+      fs::remove_all(dir / folder);
+      fs::copy(source / folder, dir / folder);
+    }
+    Write("core/progression.json",
+          R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 1,
+              "randomDiffPool": [{"element": 0}]}]})");
+  }
 }
 
 TEST_F(BrokenSectionTest, ADifficultyWithoutSectionsAndSectionsNeverRacedAreWarnings) {

@@ -99,6 +99,29 @@ TEST_F(DoorTest, TheBridgeFollowsTheOwnersCount) {
   EXPECT_EQ(owner.nbrTile(), 0) << "colouring the bridge credits nobody";
 }
 
+TEST_F(DoorTest, AShortBridgeSpreadsTheNeedOverItsTiles) {
+  // Four tiles for a need of ten: tile k is coloured from a count of 10 k / 3 (the first
+  // at the first tile, the last only at the need), not 10 k / 4.
+  Door& door = AddDoor({0, 0, 10}, 4);
+  Character& owner = AddAi(1, *zone, {0, 0, -10});
+  ASSERT_EQ(door.character(), &owner);
+  struct Step {
+    int count;
+    int coloured;
+    int blocker;
+  };
+  const Step steps[] = {{3, 1, 0}, {4, 2, 1}, {7, 3, 2}, {9, 3, 2}, {10, 4, 3}, {6, 2, 2}, {2, 1, 1}};
+  for (const Step& s : steps) {
+    owner.changeNbrTile.Invoke(s.count);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(door.listTileAnim[i]->idChara(), i < s.coloured ? owner.idChara() : -1)
+          << "count " << s.count << ", tile " << i;
+    const engine::Vector3 under = door.listTileAnim[s.blocker]->GetTransform().Position();
+    EXPECT_NEAR((door.colliderChara[1]->GetTransform().Position() - under).Magnitude(), 0.0f, 1e-5f)
+        << "count " << s.count;
+  }
+}
+
 TEST_F(DoorTest, OpeningMovesTheBarrierOntoTheOwnersLayerOnce) {
   zone->nbrTileNeed = 2;
   Door& door = AddDoor({0, 0, 10}, 3);
@@ -110,7 +133,7 @@ TEST_F(DoorTest, OpeningMovesTheBarrierOntoTheOwnersLayerOnce) {
   EXPECT_EQ(Layer(door, 0), CharacterLayer(2));
   EXPECT_EQ(Layer(door, 1), kBlockEveryoneLayer);
   GiveTiles(owner, 1);  // the zone repeats the call: the open door ignores it
-  door.CharaHaveEnoughTile(true, true);
+  door.CharaHaveEnoughTile(DoorSignal::Open, BridgeBlink::Leave);
   EXPECT_EQ(Opened(door), 1);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 
+#include "app/app_controller.h"
 #include "app/app_settings.h"
 #include "characters/character.h"
 #include "characters/player.h"
@@ -17,10 +18,15 @@
 #include "core/core_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/storage/player_prefs.h"
 #include "saved_data_test_support.h"
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/autoplay_bot.h"
+#include "scenes/autoplay/screen_tapper.h"
+#include "toolkit/ads/ads_controller.h"
+#include "toolkit/ads/ui_fake_video_ad.h"
 #include "toolkit/audio/audio_manager.h"
+#include "toolkit/audio/button_sounds_controller.h"
 #include "ui/ui_coins.h"
 
 namespace tilerush {
@@ -126,6 +132,129 @@ TEST_F(GameAudioTest, WonCoinsChimeOnceAsTheyStartAndTickAsEachLands) {
     landed += std::max(0, players("coin_arrival") - before);
   }
   EXPECT_EQ(landed, 3) << "a tick for every coin that reaches the counter";
+}
+
+TEST_F(GameAudioTest, EveryButtonClicksAndTheMusicLoopsOnItsOwnSwitch) {
+  game->Settings().SetAudioEnabled(true);
+  Frames(30);  // the menu has gone, the race screen is in
+  std::vector<toolkit::ButtonSoundsController*> controllers;
+  game->Scene().FindObjectsOfType(controllers);
+  ASSERT_EQ(controllers.size(), 1u);
+  const auto clicks = [&] {
+    int n = 0;
+    const engine::Transform& t = controllers[0]->GetTransform();
+    for (int i = 0; i < t.ChildCount(); ++i) n += t.GetChild(i)->GetGameObject().Name() == "SFX_button_click";
+    return n;
+  };
+  ScreenTapper tapper(game->Scene());
+  for (const char* path : {"Race/Race/Quit", "Race/Race/QuitPopup/Panel/Keep"}) {
+    SCOPED_TRACE(path);
+    engine::GameObject* button = ScreenTapper::Find(*game->UIRoot(), path);
+    ASSERT_TRUE(ScreenTapper::CanTap(button));
+    const int before = clicks();
+    ASSERT_TRUE(tapper.Tap(*button));
+    EXPECT_EQ(clicks(), before + 1);
+    Frames(12);
+  }
+
+  GameAudio* audio = game->Scene().FindObjectOfType<GameAudio>();
+  ASSERT_NE(audio, nullptr);
+  const engine::AudioSource* music = audio->Music();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_TRUE(music->loop);
+  EXPECT_EQ(music->outputAudioMixerGroup->Name(), "Music");
+  float musicDb = 0.0f, sfxDb = 0.0f;
+  const auto& mixer = *game->Settings().audioManager->mixer;
+  ASSERT_TRUE(mixer.GetFloat("MusicVolume", musicDb));
+  EXPECT_FLOAT_EQ(musicDb, toolkit::AudioManager::kEnabledDb);
+  game->Settings().SetMusicEnabled(false);
+  ASSERT_TRUE(mixer.GetFloat("MusicVolume", musicDb) && mixer.GetFloat("SFXVolume", sfxDb));
+  EXPECT_FLOAT_EQ(musicDb, toolkit::AudioManager::kDisabledDb);
+  EXPECT_FLOAT_EQ(sfxDb, toolkit::AudioManager::kEnabledDb) << "the effects stay on";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(AppSettings::kMusicKey, 1), 0) << "a player preference";
+  EXPECT_EQ(ReadFile("saved_data.json").find("usic"), std::string::npos) << "not in the save record";
+  game->Settings().SetMusicEnabled(true);
+  game->Settings().SetAudioEnabled(false);
+  ASSERT_TRUE(mixer.GetFloat("MusicVolume", musicDb));
+  EXPECT_FLOAT_EQ(musicDb, toolkit::AudioManager::kDisabledDb) << "the sound switch silences the music too";
+}
+
+TEST_F(GameAudioTest, RivalsAreHeardQuieterWhereTheyStand) {
+  game->Settings().SetAudioEnabled(true);
+  Frames(2);
+  botFrom = game->Scene().Time().FrameCount() + 60;
+  const Character& player = *game->Core().CurrentPlayer()->character;
+  const float playerVolume = game->Scene().FindObjectOfType<GameAudio>()->sounds.tileTaken.volume;
+  int rivalSounds = 0;
+  for (int i = 0; i < 900 && rivalSounds < 3; ++i) {
+    Frames(1);
+    std::vector<engine::AudioSource*> sources;
+    game->Scene().FindObjectsOfType(sources);
+    for (const engine::AudioSource* s : sources) {
+      if (s->GetGameObject().Name() != "SFX_tile_taken" || s->GetTransform().Parent() != nullptr) continue;
+      ++rivalSounds;
+      EXPECT_FLOAT_EQ(s->spatialBlend, 1.0f);
+      EXPECT_LT(s->volume, playerVolume * 0.5f);
+      EXPECT_GT(engine::Vector3::Distance(s->GetTransform().Position(), player.GetTransform().Position()),
+                0.1f);
+    }
+  }
+  EXPECT_GE(rivalSounds, 3);
+}
+
+// The race won for real (the bot plays it) and the victory screen left up: the
+// jingle once, and the celebration's waves are not heard as attacks.
+TEST_F(GameAudioTest, TheVictoryJinglePlaysOnceWhileTheScreenStaysUp) {
+  game.reset();
+  AppSceneOptions options;
+  options.race.coreSeed = 7;
+  options.sound = true;
+  game = std::make_unique<AppScene>(options);
+  game->Scene().AddSystem<engine::AudioSystem>(engine::AudioSystem::Options{false});
+  bot = std::make_unique<AutoplayBot>(game->Scene(), game->Core(), 99, *AutoplaySettings::ForSkill("expert"));
+  game->Settings().SetAudioEnabled(true);
+  Frames(2);
+  game->App().Go();
+  botFrom = game->Scene().Time().FrameCount() + 2;
+  for (int i = 0; i < 60 * 120 && game->Core().GameStateMachine.CurrentState() != &game->Core().GS_WON; ++i)
+    Frames(1);
+  ASSERT_EQ(game->Core().CurrentStateName(), std::string("GS_WON"));
+  int jingles = 0, waves = 0;
+  for (int i = 0; i < 60 * 10; ++i) {
+    const int j = Playing("victory"), w = Playing("wave_launch");
+    Frames(1);
+    jingles += std::max(0, Playing("victory") - j);
+    waves += std::max(0, Playing("wave_launch") - w);
+  }
+  EXPECT_LE(jingles + Playing("victory"), 1);
+  EXPECT_EQ(waves, 0);
+}
+
+TEST_F(GameAudioTest, WhileAnAdPlaysTheGameIsSilent) {
+  game.reset();
+  AppSceneOptions options;
+  options.race.coreSeed = 7;
+  options.sound = true;
+  options.fakeAds = true;
+  game = std::make_unique<AppScene>(options);
+  audio = &game->Scene().AddSystem<engine::AudioSystem>(engine::AudioSystem::Options{false});
+  game->Settings().SetAudioEnabled(true);
+  Frames(2);
+  ASSERT_NE(game->Ads(), nullptr);
+  EXPECT_TRUE(audio->Audible());
+  bool answered = false;
+  game->Ads()->ShowVideoAd([&answered](toolkit::AdResult) { answered = true; });
+  Frames(1);
+  EXPECT_FALSE(audio->Audible()) << "the interstitial is up";
+  toolkit::UIFakeVideoAd* view = game->FakeInterstitial();
+  ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 600 && !ScreenTapper::CanTap(view->finishButton.Get()); ++i) Frames(1);
+  ScreenTapper tapper(game->Scene());
+  ASSERT_TRUE(tapper.Tap(*view->finishButton));
+  Frames(1);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(audio->Audible()) << "back with the game";
 }
 
 TEST(GameAudioLoadTest, ABadSoundsFileIsAFaultNamingItAndTheBuiltInSoundsStand) {

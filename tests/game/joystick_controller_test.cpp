@@ -36,8 +36,9 @@ TEST_F(JoystickTest, RatioGrowsFromTheDeadZoneToFullDeflection) {
     const JoystickMove m = joystick->GetMove(engine::Vector2(500.0f, 500.0f) + c.offset, 1000.0f);
     EXPECT_NEAR(m.ratio, c.ratio, 1e-5f) << c.offset.x << "," << c.offset.y;
     EXPECT_NEAR(m.move.Magnitude(), c.ratio, 1e-5f);
-    if (c.ratio > 0)
+    if (c.ratio > 0) {
       EXPECT_NEAR(engine::Vector2::Dot(m.move.Normalized(), c.offset.Normalized()), 1.0f, 1e-5f);
+    }
     EXPECT_EQ(joystick->lastMove(), m.move);
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "toolkit/ui/ui_menu_base.h"
 #include "toolkit/ui/ui_menus_controller.h"
@@ -108,9 +109,42 @@ TEST(LayoutLoader, ReportsEveryFaultByFileAndPointerAndBuildsTheRest) {
   EXPECT_NE(Child(*root, "C")->GetComponent<toolkit::UIMenuBase>(), nullptr);
 }
 
+// A widget or component whose reader fails half-way is not left on its object: the
+// passes after it (references, bindings) and the screens at play never meet it.
+TEST(LayoutLoader, AReaderThatFailsHalfWayLeavesNothingHalfBuilt) {
+  engine::Scene scene;
+  Report report;
+  const Json doc = Parse(R"({
+    "name": "Root", "components": [{"type": "UISettings"}],
+    "children": [
+      {"name": "Typo", "image": {}, "toggle": {"action": "ToggleAudio", "griphic": "Typo"}},
+      {"name": "BadOn", "image": {}, "toggle": {"action": "ToggleVibrate", "on": 3}},
+      {"name": "BadButton", "image": {}, "button": {"action": "Hide", "interactable": "yes"}},
+      {"name": "BadCounter", "text": {}, "components": [{"type": "UIIncrementableCounter", "incDuration": "x"}]},
+      {"name": "Good", "image": {}, "toggle": {"action": "ToggleAudio"}}
+    ]
+  })");
+  engine::GameObject* root = BuildLayoutDocument(scene, {}, doc, "layouts/settings.json", nullptr, report);
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(
+      report.HasFault("layouts/settings.json#/children/0/toggle/griphic: unknown member \"griphic\""));
+  EXPECT_TRUE(report.HasFault("layouts/settings.json#/children/1/toggle/on"));
+  EXPECT_TRUE(report.HasFault("layouts/settings.json#/children/2/button/interactable"));
+  EXPECT_TRUE(report.HasFault("layouts/settings.json#/children/3/components/0/incDuration"));
+  EXPECT_EQ(Child(*root, "Typo")->GetComponent<engine::Toggle>(), nullptr);
+  EXPECT_EQ(Child(*root, "BadOn")->GetComponent<engine::Toggle>(), nullptr);
+  EXPECT_EQ(Child(*root, "BadButton")->GetComponent<engine::Button>(), nullptr);
+  EXPECT_EQ(Child(*root, "BadCounter")->GetComponent<toolkit::UIIncrementableCounter>(), nullptr);
+  EXPECT_NE(Child(*root, "Good")->GetComponent<engine::Toggle>(), nullptr) << "the rest is built and bound";
+  EXPECT_NE(Child(*root, "Typo")->GetComponent<engine::Image>(), nullptr);
+  root->SetActive(true);
+  scene.DestroyImmediate(*root);
+}
+
 TEST(LayoutLoader, IncludesAnotherFileAndReportsAMissingOneByName) {
   engine::testing::TempFolder folder;
   std::filesystem::create_directories(folder.Path() / kLayoutsDir);
+  std::ofstream(folder.Path() / kLayoutsDir / kUIRootLayout) << R"({"name": "Screens"})";
   std::ofstream(folder.Path() / kLayoutsDir / "popup.json") << R"({"name": "Popup", "active": false})";
   std::ofstream(folder.Path() / kLayoutsDir / "root.json")
       << R"({"name": "Root", "children": [{"name": "Slot", "include": "popup.json"},
@@ -135,6 +169,7 @@ TEST(LayoutLoader, TheCheckNamesTextKeysTheDefaultLocaleLacks) {
   std::filesystem::create_directories(folder.Path() / kLayoutsDir);
   std::filesystem::create_directories(folder.Path() / "locales");
   std::ofstream(folder.Path() / "locales/locales.json") << R"({"locales": ["en.json"]})";
+  std::ofstream(folder.Path() / kLayoutsDir / kUIRootLayout) << R"({"name": "Screens"})";
   std::ofstream(folder.Path() / "locales/en.json")
       << R"({"language": "English", "languageCode": "EN", "keys": {"menu_play": "PLAY", "menu_level": "LEVEL {0}"}})";
   std::ofstream(folder.Path() / kLayoutsDir / "menu.json") << R"({"name": "Menu", "children": [

@@ -67,8 +67,11 @@ class RaceTest : public ::testing::Test {
   /// Exactly one winner, and every other character out of the race.
   void ExpectOneWinnerAndTheRestLost() const {
     ASSERT_EQ(Winners(), 1);
-    for (const auto& ref : Core().Characters())
-      if (!ref->isWin()) EXPECT_FALSE(ref->isAlive()) << "character " << ref->idChara();
+    for (const auto& ref : Core().Characters()) {
+      if (!ref->isWin()) {
+        EXPECT_FALSE(ref->isAlive()) << "character " << ref->idChara();
+      }
+    }
   }
 
   std::unique_ptr<RaceScene> race_;

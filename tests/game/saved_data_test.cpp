@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -186,6 +187,90 @@ TEST_F(SavedDataTest, RepairableFilesKeepTheirProgressAndAreKeptAside) {
         ReadFile(kFile),
         R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":[4,120]},"vibrationEnabled":true,"audioEnabled":false})")
         << "the repaired record replaces the original";
+  }
+}
+
+// Counts no play can reach (a level of -5, coins below zero, a level whose next one
+// overflows, a number beyond 64 bits) are repaired on load like other damage: the
+// original is kept aside, one error line lists the repairs, the rest is kept.
+TEST_F(SavedDataTest, OutOfRangeCountsAreRepairedLikeOtherDamage) {
+  const struct {
+    const char* name;
+    const char* values;
+    int64_t level, coins;
+    std::vector<std::string> repairs;
+  } cases[] = {
+      {"negative",
+       "[-5,-1000]",
+       0,
+       0,
+       {"/inventory/values/0: level -5 is outside 0..1000000000; read as 0",
+        "/inventory/values/1: count -1000 is outside 0..1000000000000000; read as 0"}},
+      {"largest level",
+       "[9223372036854775807,120]",
+       kMaxSavedLevel,
+       120,
+       {"/inventory/values/0: level 9223372036854775807 is outside 0..1000000000; read as 1000000000"}},
+      {"beyond 64 bits",
+       "[3,18446744073709551615]",
+       3,
+       kMaxSavedCount,
+       {"/inventory/values/1: integer 18446744073709551615 is out of range; read as 9223372036854775807",
+        "/inventory/values/1: count 9223372036854775807 is outside 0..1000000000000000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : FilesStartingWith(std::string(kFile) + ".corrupt")) fs::remove(old);
+    log.Clear();
+    const std::string text =
+        std::string(R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""}],"values":)") + c.values +
+        "}}";
+    WriteFile(kFile, text);
+
+    const SavedData& data = NewController().SavedData();
+    EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), c.level);
+    EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::CURRENCY), c.coins);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    for (const std::string& repair : c.repairs) EXPECT_THAT(log.Entries().back().message, HasSubstr(repair));
+    const auto kept = FilesStartingWith(std::string(kFile) + ".corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0].filename().string()), text);
+  }
+}
+
+// A full disk while the repaired record is written must not cost the progress: the
+// original stays at its name, so the next start repairs it again.
+TEST_F(SavedDataTest, ARepairWhoseWriteFailsLeavesTheOriginalInPlace) {
+  constexpr const char* kRepairable =
+      R"({"inventory":{"keys":[{"type":11},{"type":0,"id":""}],"values":[4,120]}})";
+  const struct {
+    const char* name;
+    bool copyAsideFails;
+  } cases[] = {{"the repaired record cannot be written", false}, {"nothing can be written", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : FilesStartingWith(std::string(kFile) + ".corrupt")) fs::remove(old);
+    WriteFile(kFile, kRepairable);
+    const fs::path save = PathOf(kFile);
+    engine::Storage::SetWriteFault(
+        [&](const fs::path& target) { return target == save || c.copyAsideFails ? ENOSPC : 0; });
+    {
+      engine::Scene run;
+      const SavedData& data =
+          run.CreateGameObject("SavedData").AddComponent<SavedDataController>().SavedData();
+      EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 4)
+          << "this run plays on with its progress";
+    }
+    engine::Storage::SetWriteFault({});
+    EXPECT_EQ(ReadFile(kFile), kRepairable) << "the original is where the next start looks";
+    EXPECT_EQ(FilesStartingWith(std::string(kFile) + ".corrupt-").size(), c.copyAsideFails ? 0u : 1u);
+
+    engine::Scene next;
+    const SavedData& again =
+        next.CreateGameObject("SavedData").AddComponent<SavedDataController>().SavedData();
+    EXPECT_EQ(again.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 4);
+    EXPECT_EQ(again.inventory.GetCount(SavedDataTUType::CURRENCY), 120);
+    EXPECT_THAT(ReadFile(kFile), HasSubstr(R"("values":[4,120])")) << "repaired once the disk has room";
   }
 }
 

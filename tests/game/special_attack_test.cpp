@@ -185,7 +185,9 @@ TEST_F(SpecialAttackTest, TheTapGuardRefusesLaunchesBelowItsChargeOrWithinItsCoo
     Charge(2);
     const bool launched = attack->MakeSpecialAttack(false);
     EXPECT_EQ(launched, c.tapAfterWave);
-    if (!launched) EXPECT_FLOAT_EQ(attack->ReadyRatio(), 0.5f) << "a refused tap keeps its charge";
+    if (!launched) {
+      EXPECT_FLOAT_EQ(attack->ReadyRatio(), 0.5f) << "a refused tap keeps its charge";
+    }
     RunWave();
     EXPECT_TRUE(attack->MakeSpecialAttack(true)) << "forced waves are never guarded";
     RunWave();

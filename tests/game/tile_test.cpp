@@ -141,7 +141,7 @@ TEST_F(BlinkTest, APlayersTilesBlinkInStepAndALaterTileJoinsThePhase) {
   player->IsWinningTile(*tiles[0], false);
   player->IsWinningTile(*tiles[1], false);
   rival->IsWinningTile(*other, false);
-  zone->CharaHaveEnoughTile(true, *player);
+  zone->CharaHaveEnoughTile(DoorSignal::Open, *player);
   EXPECT_TRUE(Blink(tiles[0]).isActive());
   EXPECT_TRUE(Blink(tiles[1]).isActive());
   EXPECT_FALSE(Blink(other).isActive()) << "only the player's own tiles";
@@ -149,7 +149,7 @@ TEST_F(BlinkTest, APlayersTilesBlinkInStepAndALaterTileJoinsThePhase) {
 
   Seconds(0.7f);  // past the first turning point, on the way back
   player->IsWinningTile(*tiles[2], false);
-  zone->CharaHaveEnoughTile(true, *player);
+  zone->CharaHaveEnoughTile(DoorSignal::Open, *player);
   for (const Tile* t : tiles) {
     EXPECT_TRUE(Blink(t).isActive());
     EXPECT_EQ(Blink(t).elapsedTime(), Blink(tiles[0]).elapsedTime());
@@ -160,7 +160,7 @@ TEST_F(BlinkTest, APlayersTilesBlinkInStepAndALaterTileJoinsThePhase) {
   EXPECT_EQ(Blink(tiles[2]).elapsedTime(), Blink(tiles[0]).elapsedTime());
   EXPECT_EQ(tiles[2]->mesh->MaterialColor(), tiles[0]->mesh->MaterialColor());
 
-  zone->CharaHaveEnoughTile(false, *player);
+  zone->CharaHaveEnoughTile(DoorSignal::Close, *player);
   Frames(1);
   for (const Tile* t : tiles) {
     EXPECT_FALSE(Blink(t).isActive());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_controller.h"
+#include "app/app_settings.h"
 #include "arena/win_zone.h"
 #include "base/core_def.h"
 #include "bridge/gorsel_adapter.h"
@@ -18,6 +19,7 @@
 #include "core/core_controller.h"
 #include "core/score_controller.h"
 #include "platform/animation/animator.h"
+#include "platform/device/system_language.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
@@ -28,6 +30,7 @@
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/screen_tapper.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
+#include "toolkit/localization/localization_manager.h"
 #include "toolkit/ui/ui_incrementable_gauge.h"
 #include "toolkit/vibration/vibration_manager.h"
 #include "ui/ui_core_game.h"
@@ -218,7 +221,7 @@ TEST_F(ScreensTest, AFreshInstallIsPlayedThroughItsButtonsToAWinAndBackToTheMenu
   ASSERT_TRUE(won);
   for (int frame = 0; frame < 600 && !Shows("Victory/Victory/Collect"); ++frame) Frames(1);
   ASSERT_TRUE(Tap("Victory/Victory/Collect"));
-  Frames(30);
+  Frames(120);  // the coins fly to the counter, then the screen leaves
   EXPECT_TRUE(Root().mainMenu->IsShown());
   EXPECT_EQ(State(), "GS_WARMUP");
   EXPECT_EQ(game->Core().CurrentLevelIdx(), 1);
@@ -227,22 +230,102 @@ TEST_F(ScreensTest, AFreshInstallIsPlayedThroughItsButtonsToAWinAndBackToTheMenu
             R"("values":[1,40,40]},"vibrationEnabled":true,"audioEnabled":false})");
 }
 
-TEST_F(ScreensTest, ALossRevivedThroughItsVideoGoesBackToTheRace) {
-  Start(/*fakeAds=*/true);
-  ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
-  Frames(1);
-  game->Core().CurrentPlayer()->character->LoseLevel();
-  Frames(190);
-  ASSERT_TRUE(TapAd(game->FakeInterstitial()));
+/// The fake-ads game, in a race the player has just lost, its interstitial watched:
+/// the revive offer shows.
+class ReviveOfferTest : public ScreensTest {
+ protected:
+  void LoseAndWatchTheInterstitial() {
+    Start(/*fakeAds=*/true);
+    ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
+    Frames(1);
+    game->Core().CurrentPlayer()->character->LoseLevel();
+    Frames(190);
+    ASSERT_TRUE(TapAd(game->FakeInterstitial()));
+    ASSERT_TRUE(Shows("GameOver/GameOver/Revive"));
+  }
+  Character& Rival() const { return *game->Core().Characters().at(1); }
+  void RivalWins() {
+    WinZone* finish = game->Scene().FindObjectOfType<WinZone>();
+    ASSERT_NE(finish, nullptr);
+    Rival().WinLevel(*finish);
+  }
+  /// Tiles of every rival, in order.
+  std::vector<int32_t> RivalTiles() const {
+    std::vector<int32_t> tiles;
+    for (const engine::Ref<Character>& c : game->Core().Characters())
+      if (c && !c->isPlayer()) tiles.push_back(c->nbrTile());
+    return tiles;
+  }
+};
+
+TEST_F(ReviveOfferTest, ARivalWinningWithdrawsTheOfferAndNoVideoStartsForIt) {
+  // Won between two frames: the offer gives way at the next one. Won in the frame
+  // of the tap: the tap finds the offer gone and opens no video.
+  for (const bool tapInTheSameFrame : {false, true}) {
+    SCOPED_TRACE(tapInTheSameFrame ? "tapped as the rival won" : "a frame after the rival won");
+    LoseAndWatchTheInterstitial();
+    RivalWins();
+    if (tapInTheSameFrame) {
+      ASSERT_TRUE(Tap("GameOver/GameOver/Revive/Button"));
+    } else {
+      Frames(1);
+      EXPECT_FALSE(Tap("GameOver/GameOver/Revive/Button"));
+    }
+    EXPECT_FALSE(game->FakeRewardedVideo()->IsOpen()) << "no video for a revive that cannot be given";
+    EXPECT_FALSE(Shows("GameOver/GameOver/Revive"));
+    EXPECT_TRUE(Shows("GameOver/GameOver/Retry"));
+    EXPECT_EQ(ReadFile("sdk_events.jsonl").find("\"placement\":\"Revive\""), std::string::npos);
+    game.reset();
+    std::filesystem::remove(folder.Path() / "sdk_events.jsonl");
+  }
+}
+
+TEST_F(ReviveOfferTest, AWatchedReviveVideoGoesBackToTheRaceWhichWaitedWhileItPlayed) {
+  LoseAndWatchTheInterstitial();
   ASSERT_TRUE(Tap("GameOver/GameOver/Revive/Button"));
   EXPECT_FALSE(Tap("GameOver/GameOver/Revive/Button")) << "the video's view covers the screen";
-  Frames(310);
+  ASSERT_TRUE(game->FakeRewardedVideo()->IsOpen());
+  const double gameTime = game->Scene().Time().GameTime();
+  const std::vector<int32_t> tiles = RivalTiles();
+  const engine::Vector3 rivalAt = Rival().GetTransform().Position();
+  Frames(310);  // longer than the offer's five seconds
+  EXPECT_EQ(TimeScale(), 0.0f);
+  EXPECT_EQ(game->Scene().Time().GameTime(), gameTime);
+  EXPECT_EQ(RivalTiles(), tiles) << "no rival took a tile behind the video";
+  EXPECT_EQ(Rival().GetTransform().Position(), rivalAt);
   ASSERT_TRUE(TapAd(game->FakeRewardedVideo()));
   Frames(1);
+  EXPECT_EQ(TimeScale(), 1.0f) << "the race goes on with the revive";
   EXPECT_EQ(State(), "GS_STARTED");
   EXPECT_TRUE(Root().coreGame->IsShown());
   EXPECT_FALSE(Root().gameOver->IsShown());
   EXPECT_FALSE(game->Core().CanRevive());
+}
+
+TEST_F(ReviveOfferTest, ALossDuringTheQuitsInterstitialNeitherRunsTheRaceNorTakesTheQuitOver) {
+  Start(/*fakeAds=*/true);
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
+  Frames(60);
+  ASSERT_TRUE(Tap("Race/Race/Quit"));
+  ASSERT_TRUE(Tap("Race/Race/QuitPopup/Panel/Quit"));
+  ASSERT_TRUE(game->FakeInterstitial()->IsOpen());
+  const std::vector<int32_t> tiles = RivalTiles();
+  Frames(150);  // 2.5 s of the interstitial
+  EXPECT_EQ(RivalTiles(), tiles) << "the rivals stand still while the player waits to leave";
+  EXPECT_EQ(TimeScale(), 0.0f);
+
+  // Should the player lose all the same (here: told so), its screen asks for an
+  // interstitial of its own while the quit's still plays: the quit keeps its answer.
+  game->Core().CurrentPlayer()->character->LoseLevel();
+  Frames(40);  // the interstitial's three seconds
+  ASSERT_TRUE(TapAd(game->FakeInterstitial()));
+  Frames(2);
+  EXPECT_TRUE(Root().mainMenu->IsShown()) << "the quit the player confirmed";
+  EXPECT_FALSE(Root().gameOver->IsShown());
+  EXPECT_EQ(State(), "GS_WARMUP");
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_FALSE(game->FakeInterstitial()->IsOpen());
+  EXPECT_FALSE(game->FakeRewardedVideo()->IsOpen());
 }
 
 TEST_F(ScreensTest, SettingsTogglesWriteTheSaveAndThePrivacyButtonStaysHiddenWhereItDoesNotApply) {
@@ -273,6 +356,60 @@ TEST_F(ScreensTest, SettingsTogglesWriteTheSaveAndThePrivacyButtonStaysHiddenWhe
   Frames(30);
   EXPECT_FALSE(Shows("MainMenu/MainMenu/Settings/Settings"));
   EXPECT_TRUE(Root().mainMenu->IsShown()) << "back closed the popup only";
+}
+
+TEST_F(ScreensTest, TheSettingsSwitchesFollowTheSettingsWhenTheyChangeElsewhere) {
+  Start();
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/SettingsButton"));
+  const std::string panel = "MainMenu/MainMenu/Settings/Settings/Panel/";
+  const auto on = [&](const char* toggle) {
+    return Find(panel + toggle + "/Switch/On")->GetComponent<engine::Image>()->Enabled();
+  };
+  game->Settings().SetAudioEnabled(true);  // what the desktop's M key does
+  EXPECT_TRUE(on("Sound"));
+  ASSERT_TRUE(Tap(panel + "Vibration/Switch"));
+  ASSERT_FALSE(toolkit::VibrationManager::Enabled);
+
+  game->App().ResetData();  // the debug panel's reset: the stored defaults
+  EXPECT_TRUE(on("Vibration"));
+  EXPECT_FALSE(on("Sound"));
+  EXPECT_TRUE(toolkit::VibrationManager::Enabled) << "what is felt follows the switch";
+  EXPECT_FALSE(game->Settings().AudioEnabled());
+}
+
+// "YOU" over the player and the HUD's numbers in each shipped language, as a player of
+// that language starts the game: the locale's word, and digits grouped its way.
+TEST_F(ScreensTest, ThePlayersTitleAndTheHudsNumbersSpeakTheDevicesLanguage) {
+  const auto text = [](const engine::Component* c) {
+    const engine::Text* label = c != nullptr ? c->GetGameObject().GetComponent<engine::Text>() : nullptr;
+    return label != nullptr ? label->text : std::string("(no label)");
+  };
+  // Five or six digits: grouped by thousands in every shipped language.
+  const auto grouped = [](int64_t value, const std::string& separator) {
+    const std::string digits = std::to_string(value);
+    return digits.substr(0, digits.size() - 3) + separator + digits.substr(digits.size() - 3);
+  };
+  Start();
+  const auto locales = game->Localization().localesList;
+  ASSERT_EQ(locales->locales.size(), 7u);
+  game.reset();
+  for (const auto& locale : locales->locales) {
+    SCOPED_TRACE(locale->file);
+    engine::SetDeviceLanguageOverride(locale->language);
+    Start();
+    ASSERT_EQ(game->Localization().CurrentLocale()->language, locale->language);
+    game->App().DebugRich();
+    ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));
+    Frames(1);
+    game->Core().scoreController->IncScore(23456, nullptr);
+    Frames(60);
+    const std::string& sep = locale->numbers.groupSeparator;
+    EXPECT_EQ(text(game->Core().CurrentPlayer()->character->title.Get()), locale->keys.at("hud_you"));
+    EXPECT_EQ(text(Root().hud->uiCoins->coinsCounter.Get()), grouped(game->App().GetCurrencies(), sep));
+    EXPECT_EQ(text(Root().coreGame->score.Get()), grouped(game->Core().scoreController->Score(), sep));
+    game.reset();
+  }
+  engine::SetDeviceLanguageOverride(engine::SystemLanguage::Unknown);
 }
 
 class BrokenLayoutTest : public ScreensTest {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,10 +20,13 @@
 #include "platform/log/log.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "saved_data_test_support.h"
 #include "scenes/app_scene.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
 #include "toolkit/vibration/vibration_manager.h"
+#include "ui/ui_coins.h"
 #include "ui/ui_gauge_multiply.h"
 #include "ui/ui_main_menu.h"
 
@@ -78,6 +82,10 @@ class VictoryTest : public testing::DataFolderTest {
     return menu != nullptr && menu->GetGameObject().ActiveInHierarchy();
   }
   int64_t Coins() const { return game->App().GetCurrencies(); }
+  /// Frames until the screen has left (its coins landed), at most 10 s.
+  void UntilLeft(int exitsBefore) {
+    for (int frame = 0; frame < 600 && exits == exitsBefore; ++frame) Frames(1);
+  }
 
   std::unique_ptr<AppScene> game;
   UIVictory* victory = nullptr;
@@ -102,7 +110,7 @@ TEST_F(VictoryTest, CollectTappedTwicePaysOnceLeavesOnceAfterItsDurationAndSaves
   EXPECT_EQ(Coins(), 120);
   Frames(18);  // 0.3 s
   EXPECT_EQ(exits, exitsBefore) << "still on the screen";
-  Frames(8);
+  Frames(120);  // the coins' flights (below) and the collect's wait
   EXPECT_EQ(exits, exitsBefore + 1);
   EXPECT_TRUE(MenuShown());
   EXPECT_FALSE(victory->GetGameObject().ActiveSelf() && victory->IsShown());
@@ -112,6 +120,40 @@ TEST_F(VictoryTest, CollectTappedTwicePaysOnceLeavesOnceAfterItsDurationAndSaves
   EXPECT_EQ(ReadFile(kSaveFile),
             R"({"inventory":{"keys":[{"type":11,"id":""},{"type":10,"id":""},{"type":0,"id":""}],)"
             R"("values":[1,120,120]},"vibrationEnabled":true,"audioEnabled":false})");
+}
+
+TEST_F(VictoryTest, EveryCoinOfThePaymentLandsWhileTheScreenIsStillUp) {
+  Start(false);
+  const UICoins* coins = victory->coinsDisplay.Get();
+  ASSERT_NE(coins, nullptr) << "the root controller hands the HUD's coins to the screen";
+  // At the leave: how many coins have yet to land, and how many are still on the HUD.
+  int32_t inFlightAtExit = -1;
+  int visibleAtExit = -1;
+  game->App().onGameExited.Add([&] {
+    inFlightAtExit = coins->CoinsInFlight();
+    visibleAtExit = 0;
+    const engine::Transform& popping = *coins->poppingCont;
+    for (int i = 0; i < popping.ChildCount(); ++i) {
+      const engine::GameObject& child = popping.GetChild(i)->GetGameObject();
+      visibleAtExit += child.ActiveSelf() && child.GetComponent<toolkit::UIMoveToTarget>() != nullptr ? 1 : 0;
+    }
+  });
+  Win(120);  // more coins than the HUD flies at once: its whole group
+  const int exitsBefore = exits;
+  const double tappedAt = game->Scene().Time().RealTime();
+  Tap("Collect");
+  EXPECT_EQ(coins->CoinsInFlight(), coins->maxPoppingCoins);
+  double leftAt = 0.0;
+  for (int frame = 0; frame < 600 && exits == exitsBefore; ++frame) {
+    Frames(1);
+    leftAt = game->Scene().Time().RealTime();
+  }
+  ASSERT_EQ(exits, exitsBefore + 1);
+  EXPECT_EQ(inFlightAtExit, 0);
+  EXPECT_EQ(visibleAtExit, 0) << "no coin is left to pop over the next level";
+  // The group is spread over its duration, then the last coin makes its flight.
+  EXPECT_GE(leftAt - tappedAt, coins->maxPoppingCoinGroupDuration);
+  EXPECT_LT(leftAt - tappedAt, coins->maxPoppingCoinGroupDuration + 1.5) << "and the screen does not linger";
 }
 
 TEST_F(VictoryTest, AScoreOfZeroOnlyContinuesAtOnceAndTheBestMarkShowsFromAnEqualScoreUp) {
@@ -133,10 +175,49 @@ TEST_F(VictoryTest, AScoreOfZeroOnlyContinuesAtOnceAndTheBestMarkShowsFromAnEqua
     SCOPED_TRACE(c.score);
     Win(c.score);
     EXPECT_EQ(Shows("Panel/Best"), c.best);
+    const int exitsBefore = exits;
     Tap("Next");
     Tap("Collect");
-    Frames(30);
+    UntilLeft(exitsBefore);
   }
+}
+
+// What the player reads under the needle is what the gauge pays: the multiplier curve
+// of the victory layout, swept with its own easing, against the labels of its scale.
+TEST_F(VictoryTest, TheLayoutsMultiplierCurvePaysWhatTheLabelUnderTheNeedleSays) {
+  Start(false);
+  const UIGaugeMultiply& gauge = *Part("Multiplier/Bar").GetComponent<UIGaugeMultiply>();
+  const engine::Transform& bar = Part("Multiplier/Bar").GetTransform();
+  ASSERT_GT(gauge.moveDuration, 0.0f) << "the layout's gauge slides";
+  const float start = gauge.cursor->LocalPosition().x;
+  struct Label {
+    float left, right;
+    int multiplier;
+  };
+  std::vector<Label> labels;
+  for (int i = 0; i < bar.ChildCount(); ++i) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(bar.GetChild(i));
+    const auto* text = rect != nullptr ? rect->GetGameObject().GetComponent<engine::Text>() : nullptr;
+    const size_t times = text != nullptr ? text->text.find("×") : std::string::npos;
+    if (times == std::string::npos) continue;  // the needle
+    const float half = rect->SizeDelta().x / 2;
+    labels.push_back({rect->LocalPosition().x - half, rect->LocalPosition().x + half,
+                      std::stoi(text->text.substr(times + std::string("×").size()))});
+  }
+  ASSERT_EQ(labels.size(), 5u);
+  int checked = 0;
+  for (int i = 0; i <= 1000; ++i) {
+    const float t = static_cast<float>(i) / 1000;
+    const float k = std::clamp(gauge.moveCurve.Evaluate(t), 0.0f, 1.0f);
+    const float x = start + gauge.moveDelta.x * k;
+    const auto under = std::find_if(labels.begin(), labels.end(),
+                                    [x](const Label& l) { return l.left <= x && x <= l.right; });
+    if (under == labels.end()) continue;  // between two labels, or past the scale's ends
+    ++checked;
+    const int paid = static_cast<int>(gauge.valueMultiplyWithTime.Evaluate(t));
+    EXPECT_EQ(paid, under->multiplier) << "at phase " << t << ", the needle at x " << x;
+  }
+  EXPECT_GT(checked, 900) << "the labels cover the sweep";
 }
 
 class FakeAdsVictoryTest : public VictoryTest {
@@ -170,7 +251,7 @@ TEST_F(FakeAdsVictoryTest, TheGaugePays120x3For3Point7OnceAndACollectBeforeLeavi
   Finish(game->FakeRewardedVideo());
   EXPECT_EQ(Coins(), 360);
   Tap("Collect");
-  Frames(30);
+  UntilLeft(before);
   EXPECT_EQ(Coins(), 360) << "one payment per showing";
   EXPECT_EQ(exits, before + 1);
   EXPECT_TRUE(MenuShown());
@@ -183,7 +264,7 @@ TEST_F(FakeAdsVictoryTest, ACollectDuringTheVideoPaysThePlainScoreAndTheLateVide
   ASSERT_TRUE(game->FakeRewardedVideo()->IsOpen());
   const int before = exits;
   Tap("Collect");  // under the video in a real tap; straight at the button here
-  Frames(30);
+  UntilLeft(before);
   EXPECT_EQ(Coins(), 120);
   EXPECT_EQ(exits, before + 1);
   Frames(300);

@@ -220,5 +220,51 @@ TEST(AudioSpatialTest, ASoundToTheListenersRightIsLouderOnTheRightAndFallsOffWit
   EXPECT_NEAR(out[1], 0.25f * std::sqrt(2.0f), 1e-5f);
 }
 
+TEST(AudioSpatialTest, WithinItsMinDistanceASoundKeepsItsFullLevel) {
+  AudioScene a;
+  AudioSource& source = AddSource(a.scene, AudioClip::FromStereo("dc", std::vector<float>(20, 0.5f)));
+  source.spatialBlend = 1.0f;
+  source.minDistance = 6.0f;
+  source.GetTransform().SetPosition({0, 0, 4});
+  source.Play();
+  std::span<const float> out = a.system->Mix(1);
+  EXPECT_NEAR(out[0], 0.5f, 1e-5f) << "straight ahead, nearer than 6 m";
+  source.GetTransform().SetPosition({0, 0, 12});
+  out = a.system->Mix(1);
+  EXPECT_NEAR(out[0], 0.25f, 1e-5f) << "twice the min distance: half";
+}
+
+// However many loud sources sum up, the master bus keeps every sample within full
+// scale, and a quiet sound after the burst comes back to its own level.
+TEST(AudioLimiterTest, ALoudMixNeverLeavesFullScaleAndQuietSoundRecovers) {
+  AudioScene a;
+  std::vector<float> loud;
+  for (int i = 0; i < 9600; ++i) {
+    const float s = std::sin(static_cast<float>(i) * 0.05f) * (i % 3 == 0 ? 1.0f : 0.9f);
+    loud.push_back(s);
+    loud.push_back(-s);
+  }
+  const AudioClipPtr burst = AudioClip::FromStereo("burst", loud);
+  for (int i = 0; i < 8; ++i) {
+    AudioSource& source = AddSource(a.scene, burst);
+    source.Play();
+  }
+  float loudest = 0.0f, sum = 0.0f;
+  for (int block = 0; block < 12; ++block)
+    for (float s : a.system->Mix(800)) {
+      loudest = std::max(loudest, std::fabs(s));
+      sum += std::fabs(s);
+    }
+  EXPECT_LE(loudest, 1.0f);
+  EXPECT_GT(loudest, 0.9f) << "limited, not silenced";
+  EXPECT_GT(sum, 1000.0f);
+
+  for (int i = 0; i < 10; ++i) a.system->Mix(9600);  // the burst ends; the gain recovers in 2 s
+  AudioSource& quiet = AddSource(a.scene, AudioClip::FromStereo("quiet", std::vector<float>(200, 0.3f)));
+  quiet.Play();
+  const std::span<const float> out = a.system->Mix(50);
+  EXPECT_NEAR(out[0], 0.3f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,7 +4,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,14 +78,33 @@ TEST_F(LogFileTest, InformationIsBufferedWarningsAreWrittenAtOnceDebugOnlyWhenVe
   EXPECT_THAT(Read(file), ::testing::Not(HasSubstr("a vibration\n")));
 }
 
+// A file that cannot grow stands for a full disk (the log only writes regular files).
 TEST_F(LogFileTest, AFullDiskIsSaidOnceOnStderr) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  ASSERT_TRUE(Log::OpenFile("/dev/full"));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;  // the captured stderr is a file too: room for the one message
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   ::testing::internal::CaptureStderr();
-  for (int i = 0; i < 5; ++i) Log::Error("lost " + std::to_string(i));
+  for (int i = 0; i < 40; ++i) Log::Error("lost " + std::to_string(i) + std::string(200, '.'));
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_THAT(said, HasSubstr("the log file /dev/full cannot be written (No space left on device)"));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_THAT(said, HasSubstr("the log file " + file.string() + " cannot be written (File too large)"));
   EXPECT_EQ(said.find("cannot be written"), said.rfind("cannot be written")) << said;
+}
+
+// Only a regular file is a log: a FIFO would block the game until someone reads it,
+// a device would swallow the lines. Both are refused at once, naming the path.
+TEST_F(LogFileTest, AFifoOrADeviceAtThePathIsRefusedWithoutBlocking) {
+  const fs::path fifo = folder.Path() / "fifo.log";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {fifo, fs::path("/dev/null")}) {
+    EXPECT_FALSE(Log::OpenFile(path.string())) << path;
+    EXPECT_THAT(Log::OpenFileError(), HasSubstr(path.string()));
+    EXPECT_THAT(Log::OpenFileError(), HasSubstr("not a regular file"));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/log/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 
@@ -55,6 +56,24 @@ TEST_F(PhysicsAutoSyncTest, SyncTransformsHandsChangesOverWhenAsked) {
   wall->SetPosition({5, 0, 0});
   PhysicsSystem::Of(scene).SyncTransforms();
   EXPECT_NEAR(RayHitX(), 4.5f, 1e-4f);
+}
+
+TEST_F(PhysicsAutoSyncTest, AShapeBrokenByItsTransformKeepsTheOldOneAndSaysSoOnce) {
+  // A moved transform (Sync) and a changed size (ShapeChanged) go the same way: the
+  // world refuses a broken shape, the last good one stays, and a good one comes back.
+  PhysicsSystem::Of(scene).SetAutoSyncTransforms(true);
+  const std::string refused = "Physics: a collider needs a finite centre and sizes above zero";
+  LogCapture log;
+  wall->SetLocalScale({0, 1, 1});
+  EXPECT_NEAR(RayHitX(), -0.5f, 1e-4f) << "the old shape stays";
+  wall->SetPosition({0, 0.1f, 0});
+  EXPECT_NEAR(RayHitX(), -0.5f, 1e-4f);
+  EXPECT_EQ(log.Count(LogLevel::Error, refused), 1u);
+  wall->GetGameObject().GetComponent<BoxCollider>()->SetSize({0, 2, 1});
+  EXPECT_EQ(log.Count(LogLevel::Error, refused), 2u) << "a size set on purpose is always reported";
+  wall->SetLocalScale({1, 1, 1});
+  wall->GetGameObject().GetComponent<BoxCollider>()->SetSize({2, 2, 1});
+  EXPECT_NEAR(RayHitX(), -1.0f, 1e-4f) << "a good shape again";
 }
 
 }  // namespace

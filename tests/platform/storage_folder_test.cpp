@@ -4,8 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "platform/log/log.h"
@@ -133,6 +137,33 @@ TEST_F(StorageFolderTest, PathForAcceptsOnlyPlainNames) {
   EXPECT_EQ(Storage::PathFor("a..b").Value(), temp.Path() / "a..b");
 }
 
+TEST_F(StorageFolderTest, PathInsideKeepsDataFileNamesInsideTheirFolder) {
+  for (std::string_view bad :
+       {"", ".", "..", "../x.wav", "a/../../x", "/etc/passwd", "a//b", "a/", "./a", "a\\b"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Storage::PathInside(temp.Path(), bad).Status(), StorageStatus::InvalidName);
+    EXPECT_FALSE(Storage::InsideFolderFault(bad).empty());
+  }
+  EXPECT_EQ(Storage::PathInside(temp.Path(), std::string_view("a\0b", 3)).Status(),
+            StorageStatus::InvalidName);
+  EXPECT_EQ(Storage::PathInside(temp.Path(), "sections/fixed").Value(), temp.Path() / "sections" / "fixed");
+  EXPECT_EQ(Storage::PathInside(temp.Path(), "a..b.png").Value(), temp.Path() / "a..b.png");
+}
+
+// Every file is read whole only when it is a regular file under its cap: a device
+// that never ends (/dev/zero) or a file over the cap is refused before it fills memory.
+TEST_F(StorageFolderTest, ReadStopsAtTheCapAndRefusesEndlessDevices) {
+  const fs::path file = temp.Path() / "big.json";
+  WriteFile(file, std::string(1000, 'x'));
+  EXPECT_EQ(Storage::ReadText(file, 1000).Value().size(), 1000u);
+  auto over = Storage::ReadText(file, 999);
+  EXPECT_EQ(over.Status(), StorageStatus::Unreadable);
+  EXPECT_THAT(over.Error(), HasSubstr("holds 1000 bytes, more than the 999"));
+  auto zero = Storage::ReadText("/dev/zero");
+  EXPECT_EQ(zero.Status(), StorageStatus::Unreadable);
+  EXPECT_THAT(zero.Error(), HasSubstr("not a regular file"));
+}
+
 TEST_F(StorageFolderTest, ReadTellsMissingFromUnreadable) {
   const fs::path file = temp.Path() / "save.json";
   EXPECT_EQ(Storage::ReadText(file).Status(), StorageStatus::Missing);
@@ -197,6 +228,51 @@ TEST_F(StorageFolderTest, LogFileIsOpenedInDataFolder) {
   Log::SetEchoToStderr(true);
   Log::OpenFile("");
   EXPECT_THAT(ReadFile(path.Value()), HasSubstr("[warning] into the file"));
+}
+
+/// Runs `body` in a child process and returns its exit status (-1 when it did not exit).
+int InChild(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two copies of the game on one folder would rewrite each other's progress: the
+// second one is told who holds the folder, and a holder that died holds nothing.
+TEST_F(StorageFolderTest, ADataFolderIsHeldByOneLiveProcessAtATime) {
+  const fs::path first = temp.Path() / "first";
+  const fs::path second = temp.Path() / "second";
+  Storage::SetDataFolder(first);
+  ASSERT_TRUE(Storage::LockDataFolder());
+  EXPECT_TRUE(Storage::LockDataFolder()) << "the same folder again";
+  EXPECT_EQ(InChild([&] {
+              Storage::UnlockDataFolder();  // the child's copy of the parent's lock: a new copy has none
+              auto other = Storage::LockDataFolder();
+              const bool named =
+                  other.Error().find("process " + std::to_string(::getppid())) != std::string::npos &&
+                  other.Error().find(first.string()) != std::string::npos;
+              return other.Status() == StorageStatus::InUse && named ? 0 : 1;
+            }),
+            0)
+      << "a second process is refused with the holder's process id and the folder";
+
+  // A holder killed outright (a crash) leaves its lock file, which blocks nothing.
+  Storage::SetDataFolder(second);
+  EXPECT_EQ(InChild([] {
+              if (!Storage::LockDataFolder()) return 1;
+              ::raise(SIGKILL);
+              return 2;
+            }),
+            -1);
+  EXPECT_TRUE(fs::exists(second / Storage::kLockFileName));
+  EXPECT_TRUE(Storage::LockDataFolder()) << "a stale lock file does not block the next start";
+
+  // Claiming the second folder let the first one go.
+  Storage::SetDataFolder(first);
+  EXPECT_EQ(InChild([] { return Storage::LockDataFolder() ? 0 : 1; }), 0);
+  Storage::UnlockDataFolder();
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ class StorageEnvironment {
   ~StorageEnvironment() {
     for (size_t i = 0; i < kVariables.size(); ++i) Set(kVariables[i], saved_[i]);
     Storage::SetDataFolder({});
+    Storage::SetWriteFault({});
+    Storage::UnlockDataFolder();
     PlayerPrefs::Reload();
   }
   StorageEnvironment(const StorageEnvironment&) = delete;

@@ -51,6 +51,28 @@ TEST(ViewportLayoutTest, LetterboxKeepsThePortraitAspectAndCentresIt) {
   }
 }
 
+// A window SDL put on a driver that shows nothing by itself (no display) is refused;
+// one asked for by name (tests, scripts) and real displays are not.
+TEST(WindowDriverTest, OnlyAnInvisibleDriverSDLFellBackToIsRefused) {
+  const struct {
+    const char* driver;
+    const char* asked;
+    bool refused;
+  } cases[] = {
+      {"offscreen", "", true},
+      {"dummy", "", true},
+      {"offscreen", "offscreen", false},
+      {"offscreen", "OFFSCREEN", false},
+      {"offscreen", "x11", true},
+      {"x11", "", false},
+      {"wayland", "", false},
+      {"kmsdrm", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WindowHost::FellBackToInvisibleDriver(c.driver, c.asked), c.refused)
+        << c.driver << " / " << c.asked;
+}
+
 TEST(ViewportLayoutTest, WindowPointsMapIntoViewportPixelsWithYUp) {
   // High-DPI: 540 x 960 points over 1080 x 1920 pixels.
   const ViewportRect full{0, 0, 1080, 1920};

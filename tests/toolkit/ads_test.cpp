@@ -156,24 +156,30 @@ TEST_F(AdsTest, FakeRewardedViewIgnoresSkipAndOffersFinishOnlyAfterItsDurationOf
   EXPECT_FALSE(view.IsOpen());
 }
 
-TEST_F(AdsTest, FakeViewShownAgainRestartsAndAnswersOnlyTheLatestRequest) {
+TEST_F(AdsTest, AFakeViewAskedAgainWhileOpenKeepsItsRequestAndRefusesTheNewOne) {
   UIFakeVideoAd& view = AddView("Interstitial", 1.0f, true);
   auto& fake = scene.CreateGameObject("Fake").AddComponent<FakeAdsProvider>();
   fake.fakeVideoAdObj = &view;
   ads->provider = &fake;
   std::vector<std::string> heard;
-  ads->ShowVideoAd(
-      [&](AdResult r) { heard.push_back(std::string("first ") + std::string(AdResultName(r))); });
+  const auto listen = [&](const char* who) {
+    return
+        [&heard, who](AdResult r) { heard.push_back(std::string(who) + " " + std::string(AdResultName(r))); };
+  };
+  ads->ShowVideoAd(listen("first"));
   scene.RunFrame(1.0);
   EXPECT_TRUE(view.finishButton->ActiveSelf());
 
-  ads->ShowVideoAd(
-      [&](AdResult r) { heard.push_back(std::string("second ") + std::string(AdResultName(r))); });
-  EXPECT_FLOAT_EQ(view.gaugeImage->FillAmount(), 0.0f);
-  EXPECT_FALSE(view.finishButton->ActiveSelf()) << "the gauge started over";
+  LogCapture log;
+  ads->ShowVideoAd(listen("second"));  // through the facade: the busy view is not ready
+  view.Show(listen("third"));          // straight to the view: refused all the same
+  EXPECT_EQ(heard, (std::vector<std::string>{"second Failed", "third Failed"}));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Interstitial ad provider not ready"));
+  EXPECT_TRUE(view.finishButton->ActiveSelf()) << "the ad that plays goes on where it was";
   view.Skip();
   view.Skip();
-  EXPECT_EQ(heard, (std::vector<std::string>{"second Skipped"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"second Failed", "third Failed", "first Skipped"}));
+  EXPECT_TRUE(fake.InterstitialReady()) << "closed, it serves the next request";
 }
 
 }  // namespace

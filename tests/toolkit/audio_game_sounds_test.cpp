@@ -28,7 +28,9 @@ TEST(GameSoundsTest, TenDistinctNamedSoundsWithinFullScaleAndAnExactMusicLoop) {
     names.insert(clip->Name());
     EXPECT_GT(Peak(*clip), 0.3f) << clip->Name();
     EXPECT_LE(Peak(*clip), 0.8f) << clip->Name() << " leaves headroom for the mix";
-    if (clip != sounds.musicLoop) EXPECT_LT(clip->Length(), 2.5) << clip->Name() << " is an effect";
+    if (clip != sounds.musicLoop) {
+      EXPECT_LT(clip->Length(), 2.5) << clip->Name() << " is an effect";
+    }
   }
   EXPECT_EQ(names,
             (std::set<std::string>{"tile_taken", "wave_launch", "stun", "door_open", "coin", "coin_arrival",

@@ -76,11 +76,18 @@ TEST(InventoryTest, CountsRewardsAndSetCount) {
   EXPECT_EQ(bag.GetCount(Key(Kind::Skin, "cap")), 1);
 }
 
-TEST(InventoryTest, AdditionsWrapInsteadOfOverflowing) {
+TEST(InventoryTest, ArithmeticStopsAtTheEndsOfTheRangeInsteadOfWrapping) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
   Bag bag;
-  bag.SetCount(kCoins, std::numeric_limits<int64_t>::max());
+  bag.SetCount(kCoins, kMax);
   bag.AddReward(kCoins, 1);
-  EXPECT_EQ(bag.GetCount(kCoins), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(bag.GetCount(kCoins), kMax);
+  bag.SetCount(kCoins, kMin + 1);
+  bag.AddReward(kCoins, -5);
+  EXPECT_EQ(bag.GetCount(kCoins), kMin);
+  bag.SetCount(kCoins, kMax - 1);
+  EXPECT_TRUE(bag.PayCost(Unit(kCoins, -10)));
+  EXPECT_EQ(bag.GetCount(kCoins), kMax);
 }
 
 TEST(InventoryTest, CostsAreCheckedBeforeTheyArePaid) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/device/system_language.h"
 #include "platform/devtools/dev_overlay.h"
@@ -121,6 +125,49 @@ TEST_F(LocalizationTest, TheDevicesLanguageIsChosenAtCreationAndStandsInForUnkno
       log.Contains(LogLevel::Info, "No specific locale found for languageJapanese. Using default : English"));
   EXPECT_EQ(changes, 2);
 }
+
+#if defined(__unix__)
+// The desktop's preferred languages come from the locale variables, LANGUAGE's list
+// first: the game speaks the first of them it has a locale for.
+TEST_F(LocalizationTest, TheFirstPreferredLanguageWithALocaleIsChosen) {
+  constexpr std::array<const char*, 4> kVariables = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::array<std::optional<std::string>, kVariables.size()> saved;
+  for (size_t i = 0; i < kVariables.size(); ++i)
+    if (const char* v = std::getenv(kVariables[i])) saved[i] = v;
+  const struct {
+    const char* language;
+    const char* lang;
+    std::vector<SystemLanguage> preferred;
+    const LocaleDef* chosen;
+  } cases[] = {
+      {"it:fr",
+       "en_US.UTF-8",
+       {SystemLanguage::Italian, SystemLanguage::French, SystemLanguage::English},
+       french.get()},
+      {"it:fr", "C.UTF-8", {SystemLanguage::Italian, SystemLanguage::French}, french.get()},
+      {"", "fr_CA.UTF-8", {SystemLanguage::French}, french.get()},
+      {"ja:it", "C", {SystemLanguage::Japanese, SystemLanguage::Italian}, english.get()},
+      {"de_AT:de:en", "", {SystemLanguage::German, SystemLanguage::English}, english.get()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " / " + c.lang);
+    for (const char* name : kVariables) ::unsetenv(name);
+    ::setenv("LANGUAGE", c.language, 1);
+    ::setenv("LANG", c.lang, 1);
+    EXPECT_EQ(engine::DeviceLanguages(), c.preferred);
+    LocalizationManager& manager = Manager(locales, /*autoSetLang=*/true);
+    EXPECT_EQ(manager.CurrentLocale(), c.chosen);
+    scene.Destroy(manager.GetGameObject());
+    scene.RunFrame(0.02);
+  }
+  for (size_t i = 0; i < kVariables.size(); ++i) {
+    if (saved[i])
+      ::setenv(kVariables[i], saved[i]->c_str(), 1);
+    else
+      ::unsetenv(kVariables[i]);
+  }
+}
+#endif
 
 TEST_F(LocalizationTest, AnEmptyListLeavesNoLocaleAndRaisesNothing) {
   engine::LogCapture log;

@@ -8,6 +8,8 @@
 #include "platform/device/environment.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "platform/security/digest.h"
+#include "platform/storage/player_prefs.h"
 #include "platform/storage_test_folder.h"
 
 namespace toolkit {
@@ -20,11 +22,15 @@ class DebugToggleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Storage::SetDataFolder(folder.Path());  // no player's preferences of this machine
+    StorageEnvironment::Set(UIDebugToggle::kPasswordDigestVariable, std::nullopt);
     SetPassword("s3cret");
+    UIDebugToggle::ForgetRun();
   }
   void TearDown() override {
     engine::OverrideDevelopmentEnvironment(std::nullopt);
     StorageEnvironment::Set(UIDebugToggle::kPasswordVariable, savedPassword);
+    StorageEnvironment::Set(UIDebugToggle::kPasswordDigestVariable, savedDigest);
+    UIDebugToggle::ForgetRun();
   }
   static void SetPassword(std::optional<std::string> value) {
     StorageEnvironment::Set(UIDebugToggle::kPasswordVariable, value);
@@ -78,6 +84,8 @@ class DebugToggleTest : public ::testing::Test {
   StorageEnvironment environment;
   TempFolder folder;
   std::optional<std::string> savedPassword = engine::GetEnvironmentVariable(UIDebugToggle::kPasswordVariable);
+  std::optional<std::string> savedDigest =
+      engine::GetEnvironmentVariable(UIDebugToggle::kPasswordDigestVariable);
   engine::Scene scene;
   engine::CanvasGroup* group = nullptr;
   engine::Button* button = nullptr;
@@ -143,6 +151,81 @@ TEST_F(DebugToggleTest, AWrongPasswordChangesNothingTheRightOneUnlocksForGood) {
   toggle->forceUnlockHideToggle = true;
   toggle->SetEnabled(false);
   EXPECT_EQ(group->alpha, 0.0f);
+}
+
+TEST_F(DebugToggleTest, AWrongPasswordLeavesAnEmptyFieldForTheNextAttempt) {
+  Build(/*development=*/false);
+  hold->onHold.Invoke();
+  input->SetText("s3cre");
+  submit->Click();
+  EXPECT_EQ(input->Text(), "") << "the next attempt is not appended to this one";
+  input->ActivateInputField();
+  input->TypeText("s3cret");
+  submit->Click();
+  EXPECT_TRUE(ContentShown());
+}
+
+// The player's own preferences are the player's to write: what they say never opens
+// the panel. Only the testers' setting does, as a digest, and a data reset keeps it.
+TEST_F(DebugToggleTest, OnlyTheTestersSettingUnlocksNeverThePlayersPreferences) {
+  const std::string digestOfS3cret = engine::ToHex(*engine::Sha256("s3cret"));
+  const struct {
+    const char* name;
+    std::optional<std::string> password, digest;
+    const char* opens;  ///< nullptr: nothing opens
+  } cases[] = {
+      {"nothing but the preference", std::nullopt, std::nullopt, nullptr},
+      {"the password in the environment", "s3cret", std::nullopt, "s3cret"},
+      {"its digest in the environment", std::nullopt, digestOfS3cret, "s3cret"},
+      {"the digest in upper case", std::nullopt, engine::ToHex(*engine::Sha256("Pa55")), "Pa55"},
+      {"the digest wins over the password", "other", digestOfS3cret, "s3cret"},
+      {"a digest that is no digest", std::nullopt, "s3cret", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::SetString("DebugPassword", "x");
+    SetPassword(c.password);
+    StorageEnvironment::Set(UIDebugToggle::kPasswordDigestVariable, c.digest);
+    UIDebugToggle::ForgetRun();
+    Build(/*development=*/false);
+    hold->onHold.Invoke();
+    Type("x");
+    EXPECT_TRUE(toggle->PasswordLocked()) << "the preference's password";
+    if (c.opens != nullptr) {
+      engine::PlayerPrefs::DeleteAll();  // as Reset Data does
+      Type(c.opens);
+      EXPECT_FALSE(toggle->PasswordLocked());
+    }
+  }
+}
+
+TEST_F(DebugToggleTest, AFewWrongPasswordsLockThePromptForAWhile) {
+  Build(/*development=*/false);
+  toggle->maxWrongAttempts = 3;
+  toggle->lockSeconds = 60.0f;
+  hold->onHold.Invoke();
+  engine::LogCapture log;
+  for (int i = 0; i < 3; ++i) Type("guess" + std::to_string(i));
+  EXPECT_TRUE(toggle->PromptLockedOut());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "the lock-out is said once";
+  Type("s3cret");
+  EXPECT_TRUE(toggle->PasswordLocked()) << "not even the right one while locked out";
+
+  scene.RunFrame(59.0);
+  Type("s3cret");
+  EXPECT_TRUE(toggle->PasswordLocked()) << "a minute is a minute";
+  scene.RunFrame(1.5);
+  EXPECT_FALSE(toggle->PromptLockedOut());
+  for (int i = 0; i < 3; ++i) Type("again" + std::to_string(i));
+  scene.RunFrame(61.0);
+  EXPECT_TRUE(toggle->PromptLockedOut()) << "the second lock-out lasts twice as long";
+  scene.RunFrame(60.0);
+  Type("s3cret");
+  EXPECT_FALSE(toggle->PasswordLocked());
+  for (const engine::LogEntry& entry : log.Entries()) {
+    EXPECT_EQ(entry.message.find("guess"), std::string::npos);
+    EXPECT_EQ(entry.message.find("s3cret"), std::string::npos);
+  }
 }
 
 TEST_F(DebugToggleTest, InDevelopmentOneTapOpensAndTheNextCloses) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/audio/audio_format.h"
+#include "platform/storage/storage.h"
 
 namespace engine {
 
@@ -53,16 +54,28 @@ double AudioClip::Length() const {
 
 AudioClipResult AudioClip::LoadWav(const std::string& path) {
   const std::string where = "WAV file '" + path + "'";
+  // Read like every other file: a regular file of bounded size, never a FIFO.
+  const auto bytes = Storage::ReadText(path, kMaxWavBytes);
+  if (!bytes) return {nullptr, where + ": " + bytes.Error()};
+  return DecodeWav(std::filesystem::path(path).stem().string(), bytes.Value(), where);
+}
+
+AudioClipResult AudioClip::DecodeWav(std::string name, std::string_view bytes, const std::string& where) {
+  if (bytes.size() > kMaxWavBytes) return {nullptr, where + ": too large to play"};
   SDL_AudioSpec header{};
   WavBuffer wav;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &header, &wav.data, &length) == nullptr)
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (in == nullptr || SDL_LoadWAV_RW(in, 1, &header, &wav.data, &length) == nullptr)
     return {nullptr, where + ": " + SDL_GetError()};
   if (header.channels != 1 && header.channels != 2)
     return {nullptr,
             where + ": " + std::to_string(header.channels) + " channels (only mono and stereo are played)"};
   if (length > static_cast<Uint32>(INT32_MAX / 2)) return {nullptr, where + ": too large to play"};
-  if (header.freq <= 0) return {nullptr, where + ": invalid sample rate " + std::to_string(header.freq)};
+  // Rates outside what recorders write would make the resampler's padding or
+  // output huge from a few bytes of header.
+  if (header.freq < 1000 || header.freq > 384000)
+    return {nullptr, where + ": invalid sample rate " + std::to_string(header.freq)};
 
   StreamHandle convert{
       SDL_NewAudioStream(header.format, header.channels, header.freq, AUDIO_F32SYS, kChannels, kSampleRate)};
@@ -73,6 +86,8 @@ AudioClipResult AudioClip::LoadWav(const std::string& path) {
   const int frameBytes = SDL_AUDIO_BITSIZE(header.format) / 8 * header.channels;
   const int64_t inFrames = length / frameBytes;
   const int64_t outFrames = inFrames * kSampleRate / header.freq;
+  if (outFrames > int64_t{kMaxClipSeconds} * kSampleRate)
+    return {nullptr, where + ": longer than " + std::to_string(kMaxClipSeconds) + " seconds"};
   const std::vector<Uint8> padding(static_cast<size_t>(header.freq / 10 + 1) * frameBytes, header.silence);
   if (SDL_AudioStreamPut(convert.stream, wav.data, static_cast<int>(inFrames * frameBytes)) != 0 ||
       SDL_AudioStreamPut(convert.stream, padding.data(), static_cast<int>(padding.size())) != 0 ||
@@ -92,7 +107,7 @@ AudioClipResult AudioClip::LoadWav(const std::string& path) {
   samples.resize(std::min(samples.size() / 2, static_cast<size_t>(outFrames)) * 2);
   for (float& s : samples)
     if (!std::isfinite(s)) s = 0.0f;  // a float WAV may carry NaNs; they would poison the whole mix
-  return {AudioClipPtr(new AudioClip(std::filesystem::path(path).stem().string(), std::move(samples))), {}};
+  return {AudioClipPtr(new AudioClip(std::move(name), std::move(samples))), {}};
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 //   AudioClip::FromStereo(name, samples)   interleaved left/right samples
 //   AudioClip::FromMono(name, samples)     one channel, copied to both sides
 //   AudioClip::LoadWav(path)               any WAV SDL reads, converted to the mix format
+//   AudioClip::DecodeWav(name, bytes)      the same from a WAV file's bytes in memory
 //   Name(), Frames(), Length(), Samples()  what it holds
 //
 // Clips are shared, read-only assets (`AudioClipPtr`): sources, sound records and
@@ -36,7 +37,14 @@ class AudioClip {
   static AudioClipPtr FromMono(std::string name, std::span<const float> mono);
   /// Reads a WAV file (PCM 8/16/32-bit, float, any rate, mono or stereo) and
   /// converts it to the mix format. The clip is named after the file's stem.
+  /// The file must be a regular file of at most kMaxWavBytes.
   static AudioClipResult LoadWav(const std::string& path);
+  /// Decodes the bytes of a WAV file; `where` names it in the messages.
+  static AudioClipResult DecodeWav(std::string name, std::string_view bytes, const std::string& where);
+  /// Larger WAV files are not the game's sounds (a minute of 48 kHz stereo is 11 MB).
+  static constexpr size_t kMaxWavBytes = size_t{16} << 20;
+  /// Longer sounds are refused (after resampling, they would take this much memory per minute: 23 MB).
+  static constexpr int kMaxClipSeconds = 300;
 
   const std::string& Name() const { return name_; }
   /// Sample frames (one left and one right sample each).

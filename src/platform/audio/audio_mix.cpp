@@ -1,6 +1,9 @@
 #include "platform/audio/audio_mix.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/audio/audio_format.h"
 
 namespace engine {
 
@@ -58,6 +61,23 @@ void MixOne(MixVoice& v, std::span<float> out) {
 void MixVoices(std::span<MixVoice> voices, std::span<float> out) {
   for (MixVoice& v : voices)
     if (!v.ended) MixOne(v, out);
+}
+
+void PeakLimiter::Process(std::span<float> stereo) {
+  const float release =
+      1.0f - std::exp(-1.0f / (std::max(releaseSeconds, 1e-4f) * static_cast<float>(kSampleRate)));
+  for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    float& l = stereo[i];
+    float& r = stereo[i + 1];
+    // A sample that is not a number would poison the gain for good: silence it.
+    if (!std::isfinite(l)) l = 0.0f;
+    if (!std::isfinite(r)) r = 0.0f;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    const float target = peak > ceiling ? ceiling / peak : 1.0f;
+    gain = target < gain ? target : gain + (target - gain) * release;
+    l *= gain;
+    r *= gain;
+  }
 }
 
 void AdvanceVoice(MixVoice& voice, int64_t frames) {

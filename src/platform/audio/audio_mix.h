@@ -5,6 +5,7 @@
 //
 //   MixVoices(voices, out)     adds every voice into `out` and advances it
 //   AdvanceVoice(voice, n)     the same advance without rendering (long stalls)
+//   PeakLimiter::Process(out)  keeps every sample within its ceiling
 //
 // Reading uses linear interpolation between neighbouring frames, so a rate of 1
 // at a whole position reproduces the clip's samples exactly. A non-looping voice
@@ -33,5 +34,16 @@ struct MixVoice {
 void MixVoices(std::span<MixVoice> voices, std::span<float> out);
 /// Advances `voice` by `frames` output frames without rendering.
 void AdvanceVoice(MixVoice& voice, int64_t frames);
+
+/// The master bus's limiter: a gain that drops at once to what keeps a stereo
+/// frame's louder side at `ceiling`, then recovers smoothly (`releaseSeconds` for
+/// about two thirds of the way back). The gain is kept from block to block.
+struct PeakLimiter {
+  float ceiling = 0.98f;
+  float releaseSeconds = 0.15f;
+  float gain = 1.0f;
+
+  void Process(std::span<float> stereo);
+};
 
 }  // namespace engine

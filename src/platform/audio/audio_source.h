@@ -38,6 +38,8 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = true;
   float spatialBlend = 0.0f;
+  /// Spatial sounds are at full volume up to this distance, then fall off as 1/d.
+  float minDistance = 1.0f;
 
   AudioSource() = default;
 

@@ -59,8 +59,11 @@ void AudioSystem::SpatialGains(const AudioSource& source, float& left, float& ri
   const AudioListener* listener = FirstListener();
   if (blend <= 0.0f || listener == nullptr) return;
   const Vector3 offset = source.GetTransform().Position() - listener->GetTransform().Position();
-  const float distance = std::clamp(offset.Magnitude(), kMinDistance, kMaxDistance);
-  const float rollOff = kMinDistance / distance;
+  const float nearest = std::isfinite(source.minDistance)
+                            ? std::clamp(source.minDistance, kMinDistance, kMaxDistance)
+                            : kMinDistance;
+  const float distance = std::clamp(offset.Magnitude(), nearest, kMaxDistance);
+  const float rollOff = nearest / distance;
   // Equal-power placement; straight ahead keeps both sides at 1.
   const float side =
       distance > 1e-4f
@@ -115,6 +118,7 @@ std::span<const float> AudioSystem::Mix(int64_t frames) {
     for (MixVoice& v : voices_) AdvanceVoice(v, skipped);
   block_.assign(static_cast<size_t>((frames - skipped) * kChannels), 0.0f);
   MixVoices(voices_, block_);
+  limiter_.Process(block_);
   WriteBack();
   return block_;
 }

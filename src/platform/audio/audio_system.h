@@ -19,6 +19,8 @@
 // Gain of a source: volume (clamped to 0..1) x its group's gain down to Master
 // x the listener switch (no enabled listener = 0) x, for spatial sources, the
 // distance roll-off and left/right placement relative to the first listener.
+// The sum goes through a peak limiter on the master bus (see audio_mix.h): however
+// many sources play at once, no sample leaves it above full scale.
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +46,7 @@ class AudioSystem : public SceneSystem {
   /// The longest span mixed in one go; beyond it (a stall) sources only advance.
   static constexpr int64_t kMaxMixFrames = 24000;
   /// Spatial sounds are at full volume up to this distance, then fall off as 1/d.
-  static constexpr float kMinDistance = 1.0f;
+  static constexpr float kMinDistance = 1.0f;  ///< the least a source's minDistance counts for
   /// Beyond this distance spatial sounds keep the level they have here.
   static constexpr float kMaxDistance = 500.0f;
 
@@ -82,6 +84,7 @@ class AudioSystem : public SceneSystem {
   std::vector<Ref<AudioListener>> listeners_;
   std::vector<MixVoice> voices_;  ///< parallel to sources_ during a mix
   std::vector<float> block_;
+  PeakLimiter limiter_;
   std::function<void(std::span<const float>)> tap_;
   std::unique_ptr<AudioOutput> output_;
   double frameDebt_ = 0.0;

@@ -84,24 +84,61 @@ SystemLanguage Chinese(std::string_view rest) {
   return SystemLanguage::ChineseSimplified;
 }
 
-SystemLanguage FromSdlLocales() {
+/// Appends the language of `code` unless it is unknown or listed already.
+void Add(std::vector<SystemLanguage>& out, std::string_view code) {
+  const SystemLanguage language = SystemLanguageFromCode(code);
+  if (language == SystemLanguage::Unknown) return;
+  for (SystemLanguage l : out)
+    if (l == language) return;
+  out.push_back(language);
+}
+
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// SDL lists LANG before LANGUAGE's fallbacks; gettext, and so the desktop, reads
+// LANGUAGE first: "it:fr" means Italian, else French, whatever LANG says.
+std::vector<SystemLanguage> FromSystem() {
+  std::vector<SystemLanguage> out;
+  if (const char* list = SDL_getenv("LANGUAGE")) {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      Add(out, rest.substr(0, colon));
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = SDL_getenv(name); value != nullptr && *value != '\0') {
+      Add(out, value);
+      break;  // the first one set is the locale in force
+    }
+  }
+  return out;
+}
+#else
+std::vector<SystemLanguage> FromSystem() {
+  std::vector<SystemLanguage> out;
   SDL_Locale* locales = SDL_GetPreferredLocales();
-  if (!locales) return SystemLanguage::Unknown;
-  SystemLanguage found = SystemLanguage::Unknown;
-  for (const SDL_Locale* l = locales; l->language && found == SystemLanguage::Unknown; ++l) {
+  if (!locales) return out;
+  for (const SDL_Locale* l = locales; l->language; ++l) {
     std::string code = l->language;
     if (l->country) code += std::string("_") + l->country;
-    found = SystemLanguageFromCode(code);
+    Add(out, code);
   }
   SDL_free(locales);
-  return found;
+  return out;
 }
+#endif
 
 }  // namespace
 
+std::vector<SystemLanguage> DeviceLanguages() {
+  if (Override() != SystemLanguage::Unknown) return {Override()};
+  return FromSystem();
+}
+
 SystemLanguage DeviceLanguage() {
-  if (Override() != SystemLanguage::Unknown) return Override();
-  return FromSdlLocales();
+  const std::vector<SystemLanguage> languages = DeviceLanguages();
+  return languages.empty() ? SystemLanguage::Unknown : languages.front();
 }
 
 void SetDeviceLanguageOverride(SystemLanguage language) {

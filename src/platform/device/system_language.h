@@ -2,8 +2,12 @@
 // SystemLanguage: the device's language, one member per language the platform
 // knows (named in English) and `Unknown` for any other.
 //
-//   DeviceLanguage()              the first of the user's preferred locales (SDL) that
-//                                 names a known language, else Unknown; the override wins
+//   DeviceLanguages()             the user's preferred languages, most wanted first, each
+//                                 once, Unknown left out; the override alone when set.
+//                                 Linux and the BSDs read the POSIX variables as gettext
+//                                 does: LANGUAGE's list ("it:fr"), then LC_ALL,
+//                                 LC_MESSAGES, LANG; elsewhere SDL's preferred locales
+//   DeviceLanguage()              the first of DeviceLanguages(), else Unknown
 //   SetDeviceLanguageOverride(l)  pretend the device speaks `l` (testers' --lang);
 //                                 Unknown removes the override
 //   SystemLanguageName(l)         "French", "ChineseSimplified", "Unknown"
@@ -15,6 +19,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -65,6 +70,7 @@ enum class SystemLanguage {
   Unknown,
 };
 
+std::vector<SystemLanguage> DeviceLanguages();
 SystemLanguage DeviceLanguage();
 void SetDeviceLanguageOverride(SystemLanguage language);
 

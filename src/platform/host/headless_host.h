@@ -24,7 +24,8 @@ class HeadlessHost {
 
   /// Runs one frame; called before it, `beforeFrame` may feed input.
   void Step();
-  /// Runs frames until `frames` have run or `stop` answers true (checked after each frame).
+  /// Runs frames until `frames` have run, `stop` answers true (checked after each
+  /// frame) or a stop signal was caught (see stop_signals.h).
   /// Returns the number of frames run.
   int64_t Run(int64_t frames, const std::function<bool()>& stop = {});
   /// Sends the quit notification to every live component.

@@ -5,10 +5,12 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
 #include "platform/devtools/dev_overlay.h"
+#include "platform/host/stop_signals.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/scene_renderer.h"
@@ -93,6 +95,15 @@ std::unique_ptr<WindowHost> WindowHost::Open(Scene& scene, const Options& option
   return host;
 }
 
+bool WindowHost::FellBackToInvisibleDriver(std::string_view driver, std::string_view asked) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+  };
+  return (driver == "offscreen" || driver == "dummy") && !same(driver, asked);
+}
+
 bool WindowHost::OpenWindow(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display available (") + SDL_GetError() +
@@ -100,6 +111,15 @@ bool WindowHost::OpenWindow(std::string& error) {
     return false;
   }
   sdl_->videoInited = true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !options_.hidden && driver != nullptr &&
+      FellBackToInvisibleDriver(driver, asked != nullptr ? asked : "")) {
+    error = std::string("no display available (SDL's video driver is \"") + driver +
+            "\", which shows nothing: set DISPLAY or WAYLAND_DISPLAY); run with --headless to play without a "
+            "window, or --screenshot FILE to draw offscreen";
+    return false;
+  }
   using Multisample = Options::Multisample;
   if (!CreateWindowAndContext(options_.multisample != Multisample::Off, error)) return false;
   if (multisampled_ && options_.multisample == Multisample::Auto && SoftwareRasteriser()) {
@@ -172,6 +192,10 @@ void WindowHost::DestroyWindowAndContext() {
   if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
   sdl_->context = nullptr;
   sdl_->window = nullptr;
+}
+
+void WindowHost::ShowErrorBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 WindowHost::~WindowHost() {
@@ -329,6 +353,8 @@ void WindowHost::HandleEvent(const void* raw) {
 void WindowHost::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) HandleEvent(&e);
+  // A stop signal (Ctrl-C, a logout, kill) closes the game as its window would.
+  if (StopSignal() != 0) closed_ = true;
 }
 
 bool WindowHost::Frame() {

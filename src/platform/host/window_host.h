@@ -4,6 +4,14 @@
 //   WindowHost::Open(scene, options, error)   the window and its GL context, or
 //                                             nullptr and one line saying what is
 //                                             missing (no display, no GL 3.3)
+//   FellBackToInvisibleDriver(driver, asked)  whether SDL settled on a driver that
+//                                             shows nothing (offscreen, dummy) that
+//                                             SDL_VIDEODRIVER did not ask for
+//
+// A visible window needs a display: when SDL finds none and falls back by itself to a
+// driver that shows nothing, Open fails with "no display", rather than run a game
+// nobody sees. Hidden windows (screenshots), and a driver named in SDL_VIDEODRIVER
+// (tests, scripts), still run there.
 //   Frame()                                   one display frame: events, the
 //                                             frame's fixed steps and update, the
 //                                             3D pass, the UI pass, the swap
@@ -32,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/viewport_layout.h"
@@ -45,6 +54,10 @@ class UIEventSystem;
 
 class WindowHost {
  public:
+  /// A message box for a player who started the game from a desktop and sees no
+  /// terminal (nothing happens where no display can show one).
+  static void ShowErrorBox(const std::string& title, const std::string& text);
+
   struct Options {
     int width = 540;  ///< window size in points
     int height = 960;
@@ -64,6 +77,9 @@ class WindowHost {
 
   /// Opens the window. On failure returns nullptr and sets `error` to one line.
   static std::unique_ptr<WindowHost> Open(Scene& scene, const Options& options, std::string& error);
+  /// Whether SDL's video driver `driver` shows nothing ("offscreen", "dummy") and was
+  /// not the one asked for in SDL_VIDEODRIVER (`asked`, empty when unset).
+  static bool FellBackToInvisibleDriver(std::string_view driver, std::string_view asked);
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;

@@ -1,19 +1,65 @@
 #include "platform/log/log.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/core/ref.h"
+#include "platform/storage/storage.h"
 
 namespace engine {
 namespace {
 
+/// The log file as a stdio stream on a descriptor from Storage::OpenForAppend, so
+/// that only a regular file is ever written: a FIFO planted at the path would block
+/// the game, a device would swallow its lines.
+class LogFile {
+ public:
+  ~LogFile() { close(); }
+  bool is_open() const { return f_ != nullptr; }
+  void open(const std::string& path) {
+    close();
+    auto fd = Storage::OpenForAppend(path);
+    if (!fd) {
+      error_ = fd.Error();
+      return;
+    }
+    f_ = ::fdopen(fd.Value(), "a");
+    if (f_ == nullptr) {
+      error_ = "cannot open \"" + path + "\": " + std::strerror(errno);
+      ::close(fd.Value());
+      return;
+    }
+    error_.clear();
+  }
+  void close() {
+    if (f_ != nullptr) std::fclose(f_);
+    f_ = nullptr;
+  }
+  void flush() {
+    if (f_ != nullptr) std::fflush(f_);
+  }
+  bool good() const { return f_ != nullptr && std::ferror(f_) == 0; }
+  void clear() {
+    if (f_ != nullptr) std::clearerr(f_);
+  }
+  LogFile& operator<<(const std::string& line) {
+    if (f_ != nullptr) std::fwrite(line.data(), 1, line.size(), f_);
+    return *this;
+  }
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::FILE* f_ = nullptr;
+  std::string error_;
+};
+
 struct LogState {
-  std::ofstream file;
+  LogFile file;
   std::string path;
   uintmax_t size = 0;  ///< bytes in the current file, for the rotation
   uintmax_t rotateSize = Log::kRotateSize;
@@ -47,7 +93,7 @@ void Rotate(LogState& s) {
       std::filesystem::rename(Older(s.path, g - 1), Older(s.path, g), ec);
   }
   std::filesystem::rename(s.path, Older(s.path, 1), ec);
-  s.file.open(s.path, std::ios::app);
+  s.file.open(s.path);
   s.size = 0;
 }
 
@@ -141,9 +187,13 @@ bool OpenFile(const std::string& path) {
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(path, ec);
   s.size = ec ? 0 : size;
-  s.file.open(path, std::ios::app);
+  s.file.open(path);
   if (s.file.is_open() && s.size >= s.rotateSize) Rotate(s);
   return s.file.is_open();
+}
+
+std::string OpenFileError() {
+  return S().file.Error();
 }
 
 void Flush() {

@@ -46,6 +46,8 @@ void Write(LogLevel level, std::string_view message, const Object* context = nul
 /// Opens (appends to) a log file, rotating it first when it is full; false when it
 /// cannot be opened. An empty path closes it.
 bool OpenFile(const std::string& path);
+/// Why the last OpenFile failed, naming the file; empty after one that worked.
+std::string OpenFileError();
 /// Writes what is buffered.
 void Flush();
 /// The size at which the file rotates (tests).

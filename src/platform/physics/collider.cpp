@@ -143,16 +143,7 @@ void Collider::Sync() {
     AttachToWorld();
     return;
   }
-  Vector3 position;
-  float yaw = 0.0f;
-  const ColliderShape shape = ShapeOnBody(position, yaw);
-  PhysicsWorld& world = system_->World();
-  if (staticBody_) world.SetPose(staticBody_, position, yaw);
-  if (!Close(shape, applied_)) {
-    world.SetShape(id_, shape, isTrigger_);
-    applied_ = shape;
-    appliedScale_ = Abs(GetTransform().LossyScale());
-  }
+  ApplyShape(ShapeUpdate::IfChanged);
 }
 
 void Collider::ShapeChanged() {
@@ -161,16 +152,24 @@ void Collider::ShapeChanged() {
     AttachToWorld();
     return;
   }
+  ApplyShape(ShapeUpdate::Always);
+}
+
+void Collider::ApplyShape(ShapeUpdate when) {
   Vector3 position;
   float yaw = 0.0f;
   const ColliderShape shape = ShapeOnBody(position, yaw);
   PhysicsWorld& world = system_->World();
+  const bool changed = when == ShapeUpdate::Always || !Close(shape, applied_);
   if (!shape.IsValid()) {
-    // The world refuses it; keep the old shape rather than leave a broken one behind.
-    world.SetShape(id_, shape, isTrigger_);
+    // The world refuses it and says so, once for each new broken shape; the old shape
+    // (and its pose) stay rather than a broken one.
+    if (changed) world.SetShape(id_, shape, isTrigger_);
+    applied_ = shape;
     return;
   }
   if (staticBody_) world.SetPose(staticBody_, position, yaw);
+  if (!changed) return;
   world.SetShape(id_, shape, isTrigger_);
   applied_ = shape;
   appliedScale_ = Abs(GetTransform().LossyScale());

@@ -98,6 +98,10 @@ class Collider : public ColliderState {
   bool StillOnBody() const;
   /// The shape relative to the body it sits on (own static body or rigid body).
   ColliderShape ShapeOnBody(Vector3& bodyPosition, float& bodyYaw) const;
+  enum class ShapeUpdate { Always, IfChanged };
+  /// Hands the world the current shape (and a static body its pose): the one place that
+  /// does it, for Sync (IfChanged) and ShapeChanged (Always).
+  void ApplyShape(ShapeUpdate when);
 
   bool isTrigger_ = false;
   Vector3 center_;

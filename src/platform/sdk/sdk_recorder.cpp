@@ -1,8 +1,6 @@
 #include "platform/sdk/sdk_recorder.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -113,11 +111,13 @@ bool SdkRecorder::Append(const std::string& line, std::string& error) {
     return false;
   }
   RotateWhenFull(path.Value());
-  const int fd = ::open(path.Value().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = "cannot open \"" + path.Value().string() + "\": " + Reason(errno);
+  // A regular file only: a FIFO planted there would block the game.
+  const auto opened = Storage::OpenForAppend(path.Value());
+  if (!opened) {
+    error = opened.Error();
     return false;
   }
+  const int fd = opened.Value();
   // One write per line: with O_APPEND a line is never interleaved with another writer's.
   size_t done = 0;
   while (done < line.size()) {

@@ -6,11 +6,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/log/log.h"
-#include "platform/storage/json_limits.h"
+#include "platform/storage/json_parse.h"
 #include "platform/storage/storage.h"
 
 namespace engine {
@@ -34,69 +33,27 @@ std::string Quoted(const std::filesystem::path& p) {
 }
 
 /// A preferences file is a few hundred bytes; anything this large was not written by the game.
-constexpr uintmax_t kMaxFileSize = uintmax_t{1} << 20;
-
-/// Notes the first key an object holds twice: JSON readers disagree on which
-/// value wins, so such a file is as doubtful as a broken one.
-struct DuplicateKeyFinder {
-  std::vector<std::unordered_set<std::string>> objects;
-  std::string duplicate;
-  bool found = false;
-
-  /// Thrown from inside the parse to stop it at the first level too deep.
-  struct TooDeep {};
-
-  bool See(int depth, Json::parse_event_t event, const Json& parsed) {
-    if (depth > kMaxJsonDepth) throw TooDeep{};
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        objects.emplace_back();
-        break;
-      case Json::parse_event_t::object_end:
-        objects.pop_back();
-        break;
-      case Json::parse_event_t::key:
-        if (!objects.back().insert(parsed.get<std::string>()).second && !found) {
-          found = true;
-          duplicate = parsed.get<std::string>();
-        }
-        break;
-      default:
-        break;
-    }
-    return true;
-  }
-};
+constexpr size_t kMaxFileSize = size_t{1} << 20;
 
 /// Why `text` is not a preferences file, or empty when it is one (then `out` holds it).
+/// A key given twice is a fault: JSON readers disagree on which value wins, so such a
+/// file is as doubtful as a broken one.
 std::string ParsePrefs(const std::string& text, Json& out) {
-  if (std::string nul = NulByteFault(text); !nul.empty()) return nul;
   try {
-    DuplicateKeyFinder keys;
-    Json parsed = Json::parse(text, [&keys](int depth, Json::parse_event_t event, Json& value) {
-      return keys.See(depth, event, value);
-    });
-    if (keys.found) return "key \"" + keys.duplicate + "\" is given twice";
+    Json parsed = ParseJsonChecked<Json>(text);
     if (!parsed.is_object()) return std::string("expected a JSON object, found ") + parsed.type_name();
     out = std::move(parsed);
     return {};
-  } catch (const Json::exception& e) {
-    return std::string("not valid JSON: ") + e.what();
-  } catch (const DuplicateKeyFinder::TooDeep&) {
-    return TooDeepFault();
+  } catch (const JsonParseFault& e) {
+    if (e.duplicate) return "key \"" + *e.duplicate + "\" is given twice";
+    return e.reason;
   }
 }
 
 /// Why the file at `path` cannot be read as preferences, or empty (then `out` holds them).
 /// A missing file is no fault: `missing` says so.
 std::string ReadPrefs(const std::filesystem::path& path, Json& out, bool& missing) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxFileSize) {
-    return "the file holds " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(kMaxFileSize) + " preferences may hold";
-  }
-  auto text = Storage::ReadText(path);
+  auto text = Storage::ReadText(path, kMaxFileSize);
   missing = text.Status() == StorageStatus::Missing;
   if (missing) return {};
   return text ? ParsePrefs(text.Value(), out) : text.Error();

@@ -129,12 +129,34 @@ StorageResult<fs::path> Storage::PathFor(std::string_view fileName) {
   return R::Success(std::move(folder).Value() / fs::path(fileName));
 }
 
-StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
-  using R = StorageResult<fs::path>;
-  if (!Exists(path)) {
-    return R::Failure(StorageStatus::Missing, "cannot keep aside " + Quoted(path) + ": it does not exist");
+std::string Storage::InsideFolderFault(std::string_view name) {
+  const std::string shown = "\"" + std::string(name) + "\"";
+  if (name.empty()) return "an empty name names no file";
+  if (name.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
+    return shown + " holds a backslash or a NUL";
+  if (name.front() == '/') return shown + " is an absolute path: names are relative to their folder";
+  for (size_t begin = 0; begin <= name.size();) {
+    size_t end = name.find('/', begin);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view part = name.substr(begin, end - begin);
+    if (part.empty() || part == "." || part == "..")
+      return shown + " has a part \"" + std::string(part) + "\": names stay inside their folder";
+    begin = end + 1;
   }
+  return {};
+}
 
+StorageResult<fs::path> Storage::PathInside(const fs::path& folder, std::string_view name) {
+  if (std::string fault = InsideFolderFault(name); !fault.empty())
+    return StorageResult<fs::path>::Failure(StorageStatus::InvalidName, std::move(fault));
+  return StorageResult<fs::path>::Success(folder / fs::path(name));
+}
+
+namespace {
+
+/// A free "<name>.corrupt-<timestamp>[-N]" beside `path`.
+StorageResult<fs::path> AsideName(const fs::path& path) {
+  using R = StorageResult<fs::path>;
   const std::string base = path.filename().string() + ".corrupt-" + LocalTimestamp();
   fs::path target = path.parent_path() / base;
   for (int counter = 2; Exists(target); ++counter) {
@@ -144,24 +166,48 @@ StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
     }
     target = path.parent_path() / (base + "-" + std::to_string(counter));
   }
-  std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) {
-    return R::Failure(StorageStatus::Unwritable,
-                      "cannot rename " + Quoted(path) + " to " + Quoted(target) + ": " + ec.message());
-  }
   return R::Success(target);
+}
+
+}  // namespace
+
+StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
+  using R = StorageResult<fs::path>;
+  if (!Exists(path)) {
+    return R::Failure(StorageStatus::Missing, "cannot keep aside " + Quoted(path) + ": it does not exist");
+  }
+  auto target = AsideName(path);
+  if (!target) return target;
+  std::error_code ec;
+  fs::rename(path, target.Value(), ec);
+  if (ec) {
+    return R::Failure(StorageStatus::Unwritable, "cannot rename " + Quoted(path) + " to " +
+                                                     Quoted(target.Value()) + ": " + ec.message());
+  }
+  return target;
+}
+
+StorageResult<fs::path> Storage::KeepCopyAside(const fs::path& path, std::string_view text) {
+  using R = StorageResult<fs::path>;
+  auto target = AsideName(path);
+  if (!target) return target;
+  // Always durable, whatever SetDurableWrites says: the copy may soon be the only one.
+  const bool durable = DurableWrites();
+  SetDurableWrites(true);
+  auto written = WriteTextAtomic(target.Value(), text);
+  SetDurableWrites(durable);
+  if (!written) {
+    return R::Failure(StorageStatus::Unwritable, "cannot keep a copy of " + Quoted(path) + " aside as " +
+                                                     Quoted(target.Value()) + ": " + written.Error());
+  }
+  return target;
 }
 
 StorageResult<fs::path> Storage::OpenLogFile() {
   auto path = PathFor(kLogFileName);
   if (!path) return path;
-  errno = 0;
   if (!Log::OpenFile(path.Value().string())) {
-    const int err = errno;
-    std::string reason = err != 0 ? ": " + std::system_category().message(err) : std::string();
-    return StorageResult<fs::path>::Failure(StorageStatus::Unwritable,
-                                            "cannot open log file " + Quoted(path.Value()) + reason);
+    return StorageResult<fs::path>::Failure(StorageStatus::Unwritable, "log file: " + Log::OpenFileError());
   }
   return path;
 }

@@ -6,11 +6,18 @@
 //     ResolveDataFolder()     where the folder is, without touching the disk
 //     DataFolder()            the folder, created on first use; an error if unusable
 //     PathFor(fileName)       a file directly inside the data folder
+//     LockDataFolder()        claims the data folder for this process (one copy of the game a folder)
+//   Names read from data files
+//     InsideFolderFault(name) why a relative name could leave the folder it names a file in
+//     PathInside(folder, name)  `name` inside `folder`, or InvalidName
 //   Files
-//     ReadText(path)          whole file as text; Missing and Unreadable told apart
+//     ReadText(path, max)     whole regular file of at most `max` bytes as text; Missing
+//                             and Unreadable told apart (FIFOs and devices never block)
+//     OpenForAppend(path)     a descriptor to append to a regular file (the log, SDK events)
 //     WriteTextAtomic(path)   replaces a file so that it always holds the old or the new text
 //     SetDurableWrites(bool)  whether those writes also wait for the disk (default: yes)
 //     KeepAside(path)         renames a damaged file to "<name>.corrupt-<YYYYmmdd-HHMMSS>"
+//     KeepCopyAside(path, t)  writes a damaged file's text `t` under that name, leaving the file
 //     RemoveStaleTemporaries  deletes temporaries left by writers that were killed
 //   Log
 //     OpenLogFile()           sends the log to "tilerush.log" in the data folder
@@ -22,7 +29,9 @@
 //   4. $HOME/.local/share/tilerush.
 // Empty variables count as unset. Main thread only, like the rest of the engine.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,12 +58,42 @@ class Storage {
   /// Rejects (InvalidName) empty names, "." and "..", and names holding a path
   /// separator or a NUL, so a name can never reach outside the folder.
   static StorageResult<std::filesystem::path> PathFor(std::string_view fileName);
+  /// Claims the data folder for this process with an operating-system lock on
+  /// "tilerush.lock" inside it, so that two copies of the game never rewrite each
+  /// other's progress. Fails with InUse, naming the folder and the holder's process
+  /// id, while another process holds it. The lock goes with the process however it
+  /// ends (a crash or a kill included): nothing stale can block the next start.
+  /// Claiming a folder releases the one held before; claiming the same one again
+  /// succeeds. The browser build has one copy per tab and no lock.
+  static StorageResult<> LockDataFolder();
+  /// Releases the folder claimed by LockDataFolder (also done at exit).
+  static void UnlockDataFolder();
+
+  // ---- Names read from data files ----------------------------------------
+
+  /// Why `name`, a relative path with "/" between its parts ("sections/fixed",
+  /// "icon.png"), could reach outside the folder it is read in, or "" when it
+  /// cannot. Refused: an empty name, an absolute one, an empty part, a part "." or
+  /// "..", a backslash and a NUL. Purely lexical: the designers' own folder is trusted.
+  static std::string InsideFolderFault(std::string_view name);
+  /// `folder` / `name` once InsideFolderFault finds nothing; InvalidName with
+  /// that fault otherwise.
+  static StorageResult<std::filesystem::path> PathInside(const std::filesystem::path& folder,
+                                                         std::string_view name);
 
   // ---- Files -------------------------------------------------------------
 
   /// The whole content of `path`. Missing when there is no such file;
-  /// Unreadable when it exists but is not a readable regular file.
-  static StorageResult<std::string> ReadText(const std::filesystem::path& path);
+  /// Unreadable when it exists but is not a readable regular file (a FIFO or a
+  /// device is refused without waiting on it) or holds more than `maxBytes`
+  /// (checked before reading, and again while reading a file that grows).
+  /// Every file the game reads goes through here, each kind with its own cap.
+  static StorageResult<std::string> ReadText(const std::filesystem::path& path,
+                                             size_t maxBytes = kMaxTextBytes);
+  /// Opens `path` for appending (created 0600 when missing) and returns the
+  /// descriptor, which the caller closes. Refuses (Unwritable) anything but a
+  /// regular file: a FIFO there would block the game, a device swallow the lines.
+  static StorageResult<int> OpenForAppend(const std::filesystem::path& path);
   /// Writes `text` to a temporary file beside `path`, syncs it to disk, renames
   /// it over `path` and syncs the folder. Whatever happens (a crash, a kill, a
   /// full disk), `path` then holds either its old text or all of `text`. The
@@ -70,9 +109,19 @@ class Storage {
   /// new path. Never replaces an existing file. Logs nothing: the caller knows
   /// why the file is damaged and says so.
   static StorageResult<std::filesystem::path> KeepAside(const std::filesystem::path& path);
+  /// Like KeepAside, but the damaged file stays where it is: its text `text` is
+  /// written durably under the kept-aside name, which is returned. For a file about
+  /// to be replaced by its repaired copy, so that until that copy is on disk the
+  /// original is still found at its own name.
+  static StorageResult<std::filesystem::path> KeepCopyAside(const std::filesystem::path& path,
+                                                            std::string_view text);
   /// Deletes the temporaries of WriteTextAtomic in `folder` whose writer process
   /// no longer runs; returns how many were removed. Live writers' files are kept.
   static int RemoveStaleTemporaries(const std::filesystem::path& folder);
+  /// Tests only: `fault` is asked before each WriteTextAtomic writes its text; a
+  /// non-zero errno it returns fails that write as the disk would (ENOSPC for a
+  /// full disk), leaving the target as it was. An empty function removes it.
+  static void SetWriteFault(std::function<int(const std::filesystem::path& target)> fault);
 
   // ---- Log ---------------------------------------------------------------
 
@@ -80,10 +129,15 @@ class Storage {
   /// returns its path.
   static StorageResult<std::filesystem::path> OpenLogFile();
 
+  /// The cap of ReadText for a file that names none (data files, pictures): the
+  /// largest content file is a few dozen kilobytes.
+  static constexpr size_t kMaxTextBytes = size_t{4} << 20;
   /// Name of the environment variable that overrides the default folder.
   static constexpr const char* kDataDirVariable = "TILERUSH_DATA_DIR";
   /// Name of the log file inside the data folder.
   static constexpr const char* kLogFileName = "tilerush.log";
+  /// Name of the lock file inside the data folder.
+  static constexpr const char* kLockFileName = "tilerush.lock";
 };
 
 }  // namespace engine

@@ -46,6 +46,12 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
+  /// Hands the descriptor over to the caller, who closes it.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   /// Closes now and reports the error close found (0 when none).
   int Close() {
     const int rc = ::close(fd_);
@@ -102,10 +108,11 @@ pid_t TemporaryOwner(std::string_view name) {
   return pid;
 }
 
-/// A file planted or grown beyond memory is bad input, not a reason to stop the game.
-StorageResult<std::string> TooLarge(const fs::path& path, off_t size) {
+/// A file planted or grown beyond its cap is bad input, not a reason to stop the game.
+StorageResult<std::string> TooLarge(const fs::path& path, uintmax_t size, size_t maxBytes) {
   return StorageResult<std::string>::Failure(
-      StorageStatus::Unreadable, Quoted(path) + " is too large to read (" + std::to_string(size) + " bytes)");
+      StorageStatus::Unreadable, Quoted(path) + " holds " + std::to_string(size) + " bytes, more than the " +
+                                     std::to_string(maxBytes) + " such a file may hold");
 }
 
 bool ProcessGone(pid_t pid) {
@@ -115,7 +122,7 @@ bool ProcessGone(pid_t pid) {
 
 }  // namespace
 
-StorageResult<std::string> Storage::ReadText(const fs::path& path) {
+StorageResult<std::string> Storage::ReadText(const fs::path& path, size_t maxBytes) {
   using R = StorageResult<std::string>;
   // O_NONBLOCK keeps a FIFO planted at the path from blocking the game; it
   // changes nothing for regular files.
@@ -134,6 +141,7 @@ StorageResult<std::string> Storage::ReadText(const fs::path& path) {
   if (!S_ISREG(info.st_mode)) {
     return R::Failure(StorageStatus::Unreadable, Quoted(path) + " is not a regular file");
   }
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) return TooLarge(path, info.st_size, maxBytes);
 
   std::string text;
   try {
@@ -146,19 +154,57 @@ StorageResult<std::string> Storage::ReadText(const fs::path& path) {
         if (errno == EINTR) continue;
         return R::Failure(StorageStatus::Unreadable, "cannot read " + Quoted(path) + ": " + Reason(errno));
       }
+      // A file still growing as it is read (a log, a file being copied in) stops at the cap too.
+      if (text.size() + static_cast<size_t>(n) > maxBytes)
+        return TooLarge(path, text.size() + static_cast<size_t>(n), maxBytes);
       text.append(buffer, static_cast<size_t>(n));
     }
   } catch (const std::bad_alloc&) {
-    return TooLarge(path, info.st_size);
+    return TooLarge(path, info.st_size, maxBytes);
   } catch (const std::length_error&) {
-    return TooLarge(path, info.st_size);
+    return TooLarge(path, info.st_size, maxBytes);
   }
   return R::Success(std::move(text));
 }
 
+StorageResult<int> Storage::OpenForAppend(const fs::path& path) {
+  using R = StorageResult<int>;
+  // Non-blocking for the open only: a FIFO without a reader fails at once (ENXIO)
+  // instead of waiting for one; with a reader it is refused below.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    const int err = errno;
+    const std::string reason = err == ENXIO ? "it is not a regular file" : Reason(err);
+    return R::Failure(StorageStatus::Unwritable, "cannot open " + Quoted(path) + ": " + reason);
+  }
+  FileDescriptor owned(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return R::Failure(StorageStatus::Unwritable, "cannot inspect " + Quoted(path) + ": " + Reason(errno));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return R::Failure(StorageStatus::Unwritable,
+                      "cannot open " + Quoted(path) + ": it is not a regular file");
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return R::Failure(StorageStatus::Unwritable, "cannot set up " + Quoted(path) + ": " + Reason(errno));
+  }
+  return R::Success(owned.Release());
+}
+
 namespace {
 bool durableWrites = true;
+
+std::function<int(const fs::path&)>& WriteFault() {
+  static std::function<int(const fs::path&)> fault;
+  return fault;
+}
 }  // namespace
+
+void Storage::SetWriteFault(std::function<int(const fs::path& target)> fault) {
+  WriteFault() = std::move(fault);
+}
 
 void Storage::SetDurableWrites(bool durable) {
   durableWrites = durable;
@@ -191,6 +237,7 @@ StorageResult<> Storage::WriteTextAtomic(const fs::path& path, std::string_view 
     return R::Failure(StorageStatus::Unwritable, what + " " + Quoted(path) + ": " + Reason(err));
   };
 
+  if (int err = WriteFault() ? WriteFault()(path) : 0) return fail("cannot write", err);
   if (int err = WriteAll(fd.Get(), text)) return fail("cannot write", err);
   // The data must be on disk before the rename publishes it, or a power cut
   // could leave the new name pointing at an empty file.

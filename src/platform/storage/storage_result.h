@@ -2,7 +2,7 @@
 // The outcome of a storage operation: a value, or a status and a message that
 // names the file and the operating system's reason.
 //
-//   StorageStatus          Ok, Missing, Unreadable, Unwritable, InvalidName
+//   StorageStatus          Ok, Missing, Unreadable, Unwritable, InvalidName, InUse
 //   StorageResult<T>       Ok() / operator bool, Status(), Value(), Error()
 //   StorageResult<>        the same without a value (writes, renames)
 //
@@ -22,6 +22,7 @@ enum class StorageStatus {
   Unreadable,   ///< it exists but cannot be read (permissions, not a file, I/O error)
   Unwritable,   ///< it cannot be created, written or renamed
   InvalidName,  ///< a file name that would leave the data folder, or an empty one
+  InUse,        ///< another running copy of the game holds the data folder
 };
 
 template <class T = std::monostate>

@@ -1,5 +1,7 @@
 #include "toolkit/ads/ads_controller.h"
 
+#include <memory>
+
 #include "platform/log/log.h"
 
 namespace toolkit {
@@ -23,7 +25,7 @@ void AdsController::ShowVideoAd(AdCallback callback) {
   if (p == nullptr) {
     Answer(callback, AdResult::Failed);
   } else if (p->InterstitialReady()) {
-    p->ShowInterstitialAd(std::move(callback));
+    p->ShowInterstitialAd(Watched(std::move(callback)));
   } else {
     engine::Log::Info("Interstitial ad provider not ready", this);
     Answer(callback, AdResult::Failed);
@@ -36,11 +38,26 @@ void AdsController::ShowRewardedAd(AdCallback callback) {
   if (p == nullptr) {
     Answer(callback, AdResult::Failed);
   } else if (p->RewardedReady()) {
-    p->ShowRewardedAd(std::move(callback));
+    p->ShowRewardedAd(Watched(std::move(callback)));
   } else {
     engine::Log::Info("Rewarded ad provider not ready", this);
     Answer(callback, AdResult::Failed);
   }
+}
+
+AdCallback AdsController::Watched(AdCallback callback) {
+  ++fullScreenAds_;
+  if (fullScreenAds_ == 1) onFullScreenAd.Invoke(true);
+  const engine::Ref<AdsController> self(this);
+  auto answered = std::make_shared<bool>(false);
+  return [self, callback = std::move(callback), answered](AdResult result) {
+    // A provider answering twice ends the ad once.
+    if (AdsController* ads = self.Get(); ads != nullptr && !*answered) {
+      *answered = true;
+      if (--ads->fullScreenAds_ == 0) ads->onFullScreenAd.Invoke(false);
+    }
+    Answer(callback, result);
+  };
 }
 
 bool AdsController::RewardedVideoReady() const {

@@ -1,6 +1,7 @@
 #pragma once
 // FakeAdsProvider: ads played by placeholder views (UIFakeVideoAd), for desktops and
-// tests. A kind of video is ready exactly when its view is set; banners never are.
+// tests. A kind of video is ready exactly when its view is set and not already
+// showing an ad; banners never are.
 
 #include "toolkit/ads/i_ads_provider.h"
 #include "toolkit/ads/ui_fake_video_ad.h"
@@ -18,10 +19,16 @@ class FakeAdsProvider final : public IAdsProvider {
   FakeAdsProvider() = default;
   FakeAdsProvider(const FakeAdsProvider& other) = default;
 
-  bool InterstitialReady() override { return static_cast<bool>(fakeVideoAdObj); }
+  bool InterstitialReady() override { return Free(fakeVideoAdObj); }
   void ShowInterstitialAd(AdCallback callback) override;
-  bool RewardedReady() override { return static_cast<bool>(fakeRewardedVideoAdObj); }
+  bool RewardedReady() override { return Free(fakeRewardedVideoAdObj); }
   void ShowRewardedAd(AdCallback callback) override;
+
+ private:
+  static bool Free(const engine::Ref<UIFakeVideoAd>& view) {
+    const UIFakeVideoAd* v = view.Get();
+    return v != nullptr && !v->IsOpen();
+  }
 };
 
 }  // namespace toolkit

@@ -15,6 +15,10 @@ bool UIFakeVideoAd::IsOpen() const {
 }
 
 void UIFakeVideoAd::Show(AdCallback cb) {
+  if (IsOpen()) {
+    if (cb) cb(AdResult::Failed);
+    return;
+  }
   GetGameObject().SetActive(true);
   callback = std::move(cb);
   startTime_ = Time().RealTime();

@@ -8,9 +8,11 @@
 //               is shown only once `duration` real seconds have passed
 //   Skip()      with `canSkip`: cb(Skipped), then the view closes; otherwise nothing
 //
-// Showing it again while it is open restarts the gauge and replaces the callback
-// (the first request then never hears back). Finish and Skip on a closed view do
-// nothing, so a tap storm on its controls answers one request once. The view is in
+// Asked again while it is open, it answers the new request Failed at once and goes
+// on with the one it shows: an ad that plays keeps the callback it was asked with
+// (a loss behind the quit's interstitial cannot take the quit's answer over).
+// Finish and Skip on a closed view do nothing, so a tap storm on its controls
+// answers one request once. The view is in
 // the per-frame list only while it is open.
 
 #include "platform/scene/component.h"
@@ -43,6 +45,7 @@ class UIFakeVideoAd final : public UIFakeVideoAdState {
   UIFakeVideoAd() = default;
   UIFakeVideoAd(const UIFakeVideoAd& other) = default;
 
+  /// Opens the view for `callback`; while it is open already, `callback(Failed)` at once.
   void Show(AdCallback callback);
   void Finish();
   void Skip();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "platform/storage/json_limits.h"
+#include "platform/storage/json_parse.h"
 
 namespace toolkit {
 
@@ -13,80 +13,6 @@ std::string Join(std::string_view pointer, std::string_view reason) {
   if (pointer.empty()) return std::string(reason);
   return std::string(pointer) + ": " + std::string(reason);
 }
-
-/// nlohmann's messages start with "[json.exception.parse_error.101] "; the id means nothing to a reader.
-std::string WithoutExceptionId(const char* what) {
-  std::string_view text(what);
-  if (!text.empty() && text.front() == '[') {
-    const size_t close = text.find("] ");
-    if (close != std::string_view::npos) text.remove_prefix(close + 2);
-  }
-  return std::string(text);
-}
-
-/// Follows the parser through the document to catch members given twice and say where.
-class DuplicateMemberGuard {
- public:
-  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, OrderedJson& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    switch (event) {
-      case Event::object_start:
-      case Event::array_start:
-        CountElement();
-        if (frames_.size() >= static_cast<size_t>(engine::kMaxJsonDepth))
-          throw JsonError(PathOfParents() + PointerOfOpenElement(), engine::TooDeepFault());
-        frames_.push_back(Frame{event == Event::object_start, {}, 0, {}});
-        break;
-      case Event::key: {
-        Frame& frame = frames_.back();
-        std::string key = parsed.get<std::string>();
-        if (!frame.keys.insert(key).second) {
-          throw JsonError(PathOfParents() + "/" + EscapePointerToken(key),
-                          "member \"" + key + "\" is given twice");
-        }
-        frame.key = std::move(key);
-        break;
-      }
-      case Event::object_end:
-      case Event::array_end:
-        frames_.pop_back();
-        break;
-      case Event::value:
-        CountElement();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool object;
-    std::string key;  ///< member being read, for objects
-    size_t count;     ///< elements seen so far, for arrays
-    std::unordered_set<std::string> keys;
-  };
-
-  void CountElement() {
-    if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
-  }
-  /// The last token of the element just opened inside the innermost frame.
-  std::string PointerOfOpenElement() const {
-    if (frames_.empty()) return {};
-    const Frame& f = frames_.back();
-    return "/" + (f.object ? EscapePointerToken(f.key) : std::to_string(f.count - 1));
-  }
-  /// The pointer of the innermost object, whose member is being read.
-  std::string PathOfParents() const {
-    std::string path;
-    for (size_t i = 0; i + 1 < frames_.size(); ++i) {
-      const Frame& f = frames_[i];
-      path += "/" + (f.object ? EscapePointerToken(f.key) : std::to_string(f.count - 1));
-    }
-    return path;
-  }
-
-  std::vector<Frame> frames_;
-};
 
 }  // namespace
 
@@ -102,18 +28,7 @@ JsonError JsonError::Within(size_t index) const {
 }
 
 std::string EscapePointerToken(std::string_view token) {
-  std::string out;
-  out.reserve(token.size());
-  for (const char c : token) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return engine::EscapeJsonPointerToken(token);
 }
 
 std::string JsonTypeName(const OrderedJson& j) {
@@ -139,13 +54,10 @@ std::string JsonTypeName(const OrderedJson& j) {
 }
 
 OrderedJson ParseJsonStrict(std::string_view text) {
-  if (std::string nul = engine::NulByteFault(text); !nul.empty())
-    throw JsonError("", "not valid JSON: " + nul);
   try {
-    return OrderedJson::parse(text.begin(), text.end(), DuplicateMemberGuard{});
-  } catch (const nlohmann::json::exception& e) {
-    // Syntax errors, and numbers too large for a double ("1e400").
-    throw JsonError("", "not valid JSON: " + WithoutExceptionId(e.what()));
+    return engine::ParseJsonChecked<OrderedJson>(text);
+  } catch (const engine::JsonParseFault& e) {
+    throw JsonError(e.pointer, e.reason);
   }
 }
 

@@ -9,9 +9,10 @@
 //   ReadJson(j, out)           bool, integers (range-checked), float, string, enums,
 //                              vectors; records add their own ReadJson found by ADL
 //   ReadMember(obj, name, out) reads one member when present, keeping `out` otherwise
-//   JsonRepairs                while one lives, reading is lenient where nothing is lost
+//   JsonRepairs                while one lives, reading is lenient where little is lost
 //                              (a player's file): a missing required member keeps its
-//                              default and an integer written as 5.0 is read as 5, each
+//                              default, an integer written as 5.0 is read as 5 and one
+//                              beyond its type's range as the end of the range, each
 //                              repair noted with its pointer
 //   RequireObject / RequireArray
 //   RejectUnknownMembers       for an object whose members several readers share
@@ -127,6 +128,17 @@ void ReadJson(const OrderedJson& j, float& out);
 /// lenient (JsonRepairs); false otherwise.
 bool IntegralFloat(const OrderedJson& j, double lo, double hi, int64_t& out);
 
+/// The end of `T`'s range nearest to an integer outside it, when reading is lenient
+/// (JsonRepairs: the repair is noted); a JsonError otherwise.
+template <std::integral T>
+T OutOfRangeInteger(const OrderedJson& j, bool tooLarge) {
+  const std::string text = j.dump();
+  if (!JsonRepairs::Active()) throw JsonError("", "integer " + text + " is out of range");
+  const T nearest = tooLarge ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+  JsonRepairs::Note("integer " + text + " is out of range; read as " + std::to_string(nearest));
+  return nearest;
+}
+
 /// A JSON integer within the range of `T`; a fractional number is refused.
 template <std::integral T>
 requires(!std::same_as<T, bool>) void ReadJson(const OrderedJson& j, T& out) {
@@ -138,23 +150,29 @@ requires(!std::same_as<T, bool>) void ReadJson(const OrderedJson& j, T& out) {
   }
   if (j.is_number_unsigned()) {
     const auto v = j.get<uint64_t>();
-    if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
-      throw JsonError("", "integer " + std::to_string(v) + " is out of range");
-    }
-    out = static_cast<T>(v);
+    out = v > static_cast<uint64_t>(std::numeric_limits<T>::max()) ? OutOfRangeInteger<T>(j, true)
+                                                                   : static_cast<T>(v);
     return;
   }
   if (j.is_number_integer()) {
     const auto v = j.get<int64_t>();
     if constexpr (std::is_unsigned_v<T>) {
-      if (v < 0) throw JsonError("", "integer " + std::to_string(v) + " is out of range");
+      if (v < 0) {
+        out = OutOfRangeInteger<T>(j, false);
+        return;
+      }
       if (static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
-        throw JsonError("", "integer " + std::to_string(v) + " is out of range");
+        out = OutOfRangeInteger<T>(j, true);
+        return;
       }
     } else {
-      if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-          v > static_cast<int64_t>(std::numeric_limits<T>::max())) {
-        throw JsonError("", "integer " + std::to_string(v) + " is out of range");
+      if (v < static_cast<int64_t>(std::numeric_limits<T>::min())) {
+        out = OutOfRangeInteger<T>(j, false);
+        return;
+      }
+      if (v > static_cast<int64_t>(std::numeric_limits<T>::max())) {
+        out = OutOfRangeInteger<T>(j, true);
+        return;
       }
     }
     out = static_cast<T>(v);

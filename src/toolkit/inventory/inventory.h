@@ -8,11 +8,12 @@
 //   HasCost(tu) / PayCost(tu)    a unit of count 0 is always affordable and free
 //
 // Counts are signed 64-bit and nothing bounds them: a negative reward lowers a
-// count below zero if asked to. Arithmetic wraps around at the ends of the range
-// instead of being undefined, so a hand-edited file holding the largest count
-// cannot make an addition misbehave.
+// count below zero if asked to. Arithmetic stops at the ends of the range instead
+// of wrapping around, so a hand-edited file holding the largest count cannot turn
+// the next reward into the most negative one.
 
 #include <cstdint>
+#include <limits>
 
 #include "toolkit/inventory/serializable_dictionary.h"
 #include "toolkit/inventory/transaction_unit.h"
@@ -31,7 +32,7 @@ class Inventory : public SerializableDictionary<TUType, int64_t> {
   /// Adds `count` to the entry of `tuType`, creating it (even for 0) when missing.
   void AddReward(const TUType& tuType, int64_t count) {
     if (int64_t* stored = this->Find(tuType)) {
-      *stored = WrappingAdd(*stored, count);
+      *stored = SaturatingAdd(*stored, count);
     } else {
       this->Add(tuType, count);
     }
@@ -63,16 +64,20 @@ class Inventory : public SerializableDictionary<TUType, int64_t> {
     if (tu.count == 0) return true;
     if (!HasCost(tu)) return false;
     int64_t* stored = this->Find(tu.type);
-    *stored = WrappingAdd(*stored, WrappingNegate(tu.count));
+    *stored = SaturatingSubtract(*stored, tu.count);
     return true;
   }
 
  private:
-  static int64_t WrappingAdd(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+  static int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   }
-  static int64_t WrappingNegate(int64_t a) {
-    return static_cast<int64_t>(uint64_t{0} - static_cast<uint64_t>(a));
+  static int64_t SaturatingSubtract(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   }
 };
 

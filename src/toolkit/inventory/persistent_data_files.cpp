@@ -44,14 +44,7 @@ std::optional<fs::path> PersitantDataUtils::PathForLoad(std::string_view subPath
 }
 
 std::optional<std::string> PersitantDataUtils::ReadFile(const fs::path& path) {
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > kMaxFileSize) {
-    Reject(path, "the file holds " + std::to_string(size) + " bytes, more than the " +
-                     std::to_string(kMaxFileSize) + " a save file may hold");
-    return std::nullopt;
-  }
-  auto text = engine::Storage::ReadText(path);
+  auto text = engine::Storage::ReadText(path, kMaxFileSize);
   if (text.Status() == engine::StorageStatus::Missing) return std::nullopt;
   if (!text) {
     Reject(path, text.Error());
@@ -74,21 +67,24 @@ void PersitantDataUtils::Reject(const fs::path& path, std::string_view reason) {
 }
 
 void PersitantDataUtils::KeepRepaired(std::string_view subPath, const fs::path& path,
-                                      const std::vector<std::string>& repairs,
+                                      std::string_view original, const std::vector<std::string>& repairs,
                                       const std::function<bool()>& save) {
   std::string list;
   for (const std::string& r : repairs) list += (list.empty() ? "" : "; ") + r;
-  const auto aside = engine::Storage::KeepAside(path);
+  // The original stays at its name until the repaired record replaces it: a copy goes
+  // aside first, then the atomic write swaps the file. Whichever step fails (a full
+  // disk), the next start still finds the progress, at the latest as the original.
+  const auto aside = engine::Storage::KeepCopyAside(path, original);
   if (!aside) {
-    // The original stays where it is, to be repaired again next time rather than lost.
     engine::Log::Error("The save file " + Quoted(path) + " was repaired in memory (" + list +
-                       ") but could not be kept aside: " + aside.Error());
+                       ") but could not be kept aside: " + aside.Error() + "; the original stays in place");
     return;
   }
   const bool saved = save();
-  engine::Log::Error("The save file " + Quoted(path) + " was repaired: " + list +
-                     "; the original was kept aside as " + Quoted(aside.Value()) +
-                     (saved ? "" : "; the repaired data could not be written yet"));
+  engine::Log::Error(
+      "The save file " + Quoted(path) + " was repaired: " + list + "; the original was kept aside as " +
+      Quoted(aside.Value()) +
+      (saved ? "" : "; the repaired data could not be written yet, the original stays in place"));
 }
 
 bool PersitantDataUtils::WriteFile(std::string_view subPath, std::string_view text) {

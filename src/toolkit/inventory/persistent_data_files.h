@@ -19,8 +19,9 @@
 //     held can still be recovered, and LoadData is false;
 //   - a file that holds a record with a member missing inside it (a key without its
 //     id) or an integer written as 5.0: what can be kept is kept (the member takes
-//     its default, 5.0 reads as 5), the original is kept aside, the repaired record
-//     is written in its place, and an error entry lists each repair;
+//     its default, 5.0 reads as 5), a copy of the original is kept aside, the repaired
+//     record is written over it, and an error entry lists each repair (a failed write
+//     leaves the original in place, to be repaired again next time);
 //   - a failed write: an error entry; the file keeps its previous content, since
 //     every write goes through a temporary file, a sync and a rename;
 //   - a data folder that cannot be written to: an error entry, and the file is
@@ -66,7 +67,7 @@ class PersitantDataUtils {
       JsonRepairs repairs;
       ReadJson(ParseJsonStrict(*text), read);
       if (!repairs.Notes().empty())
-        KeepRepaired(subPath, *path, repairs.Notes(), [&] { return SaveData(subPath, read); });
+        KeepRepaired(subPath, *path, *text, repairs.Notes(), [&] { return SaveData(subPath, read); });
       obj = std::move(read);
       return true;
     } catch (const std::exception& e) {
@@ -99,10 +100,12 @@ class PersitantDataUtils {
   static std::optional<std::filesystem::path> PathForLoad(std::string_view subPath);
   static std::optional<std::string> ReadFile(const std::filesystem::path& path);
   static void Reject(const std::filesystem::path& path, std::string_view reason);
-  /// Keeps the original of a repaired file aside and writes the repaired record in its
-  /// place (only once the original is safe); the log lists the repairs.
+  /// Keeps a copy of the repaired file's `original` text aside, then writes the
+  /// repaired record over the file; the log lists the repairs. Until that write is
+  /// durable the original stays at its own name.
   static void KeepRepaired(std::string_view subPath, const std::filesystem::path& path,
-                           const std::vector<std::string>& repairs, const std::function<bool()>& save);
+                           std::string_view original, const std::vector<std::string>& repairs,
+                           const std::function<bool()>& save);
   static bool WriteFile(std::string_view subPath, std::string_view text);
   static void LogSaveException(std::string_view subPath, const std::exception& e);
 };

@@ -63,7 +63,7 @@ LocaleDef::KeysDic ReadKeys(const OrderedJson& j) {
 
 /// A list entry names a file of the folder itself: no folders, no way out of it.
 bool PlainFileName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != ".." &&
+  return engine::Storage::InsideFolderFault(name).empty() && name.find('/') == std::string::npos &&
          fs::path(name).extension() == ".json";
 }
 

@@ -7,7 +7,23 @@
 namespace toolkit {
 
 void LocalizationManager::AwakeInstance() {
-  if (autoSetLang) SetLanguage(engine::DeviceLanguage());
+  if (!autoSetLang) return;
+  // The first of the player's languages that the game speaks (LANGUAGE=it:fr: French).
+  const std::vector<engine::SystemLanguage> preferred = engine::DeviceLanguages();
+  for (const engine::SystemLanguage lang : preferred) {
+    if (HasLocaleFor(lang)) {
+      SetLanguage(lang);
+      return;
+    }
+  }
+  SetLanguage(preferred.empty() ? engine::SystemLanguage::Unknown : preferred.front());
+}
+
+bool LocalizationManager::HasLocaleFor(engine::SystemLanguage lang) const {
+  if (!localesList) return false;
+  for (const auto& locale : localesList->locales)
+    if (locale && locale->language == lang) return true;
+  return false;
 }
 
 const NumberCulture& LocalizationManager::CurrentCulture() const {

@@ -1,9 +1,11 @@
 #pragma once
 // LocalizationManager: the current locale and its changes (one per scene).
 //
-//   localesList, autoSetLang   set before it awakes; with autoSetLang the device's
-//                              language is chosen at creation, otherwise there is no
-//                              locale (every text reads "#####") until SetLanguage
+//   localesList, autoSetLang   set before it awakes; with autoSetLang the first of the
+//                              device's preferred languages that has a locale is chosen
+//                              at creation (the first preferred one when none has),
+//                              otherwise there is no locale (every text reads "#####")
+//                              until SetLanguage
 //   SetLanguage(lang)          the first locale of that language, else the first locale
 //                              of the list ("No specific locale found for language<lang>.
 //                              Using default : <default's language>"); Unknown stands
@@ -44,6 +46,8 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
   LocalizationManager() = default;
   LocalizationManager(const LocalizationManager& other) = default;
 
+  /// Whether the list holds a locale of `lang`.
+  bool HasLocaleFor(engine::SystemLanguage lang) const;
   /// The locale in use, or nullptr.
   const LocaleDef* CurrentLocale() const { return currentLocale_.get(); }
   /// How the current locale writes numbers (the invariant culture without one).

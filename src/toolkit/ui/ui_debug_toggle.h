@@ -7,25 +7,32 @@
 //                      password prompt at the tryOpenTapCount-th
 //   SubmitPassword()   the prompt's text equal to the password (case-sensitive)
 //                      unlocks for the rest of the run and shows the debug content;
-//                      anything else changes nothing
+//                      anything else clears the field and changes nothing else;
+//                      after maxWrongAttempts wrong ones in a row the prompt takes
+//                      nothing for lockSeconds (doubled at each further lock-out)
 //   SetEnabled(on)     opens (lockedPanel or passwordPanel, and nonLockedPanel) or
 //                      closes; the toggle is opaque while open or unlocked (unless
 //                      forceUnlockHideToggle), transparent otherwise: it still takes taps
 //
 // The lock is on outside development builds, and in them with lockInEditor. The
-// password is a setting, never part of the build: the TILERUSH_DEBUG_PASSWORD
-// environment variable, else the player preference "DebugPassword". Without one
-// the lock cannot be opened (said once in the log). Neither the password nor what
-// is typed is ever logged.
+// password is the testers', never the player's: only its SHA-256 digest is kept and
+// compared, taken from the test device's environment (TILERUSH_DEBUG_PASSWORD_SHA256,
+// the digest in hexadecimal, or TILERUSH_DEBUG_PASSWORD, the password itself, hashed
+// at once) or else from the build (the CMake setting TILERUSH_DEBUG_PASSWORD_SHA256).
+// Nothing the player's own files hold counts, so a data reset keeps it too. Without
+// one the lock cannot be opened (said once in the log). Neither the password, nor its
+// digest, nor what is typed is ever logged or stored.
 //
 // At creation the panel is closed and the listeners are added: the toggle object's
 // button, the submit button, the hold button (opens the panel, the prompt while
 // locked) and the input field's end of editing (submits).
 
+#include <optional>
 #include <string>
 
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
+#include "platform/security/digest.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/input_field.h"
@@ -38,7 +45,7 @@ class UIDebugToggle : public engine::Component {
 
  public:
   static constexpr const char* kPasswordVariable = "TILERUSH_DEBUG_PASSWORD";
-  static constexpr const char* kPasswordPreference = "DebugPassword";
+  static constexpr const char* kPasswordDigestVariable = "TILERUSH_DEBUG_PASSWORD_SHA256";
 
   engine::Ref<engine::CanvasGroup> debugToggle;
   engine::Ref<engine::GameObject> nonLockedPanel;
@@ -51,6 +58,10 @@ class UIDebugToggle : public engine::Component {
   engine::Ref<engine::InputField> passInput;
   engine::Ref<engine::Button> passSumbitButton;
   bool forceUnlockHideToggle = false;
+  /// Wrong passwords in a row before the prompt stops taking any for a while.
+  int32_t maxWrongAttempts = 5;
+  /// Real seconds of the first lock-out; each further one lasts twice the last.
+  float lockSeconds = 60.0f;
 
   UIDebugToggle() = default;
   UIDebugToggle(const UIDebugToggle& other) = default;
@@ -62,8 +73,13 @@ class UIDebugToggle : public engine::Component {
   bool IsVisible() const { return state_.isVisible; }
   bool PasswordLocked() const { return state_.passwordLocked; }
   int32_t TryOpenCount() const { return state_.tryOpenCount; }
-  /// The configured password, or "" when there is none.
-  static std::string ConfiguredPassword();
+  /// While true the prompt refuses every password, the right one too.
+  bool PromptLockedOut() const;
+  /// The digest of the testers' password, or nullopt when none is configured (or the
+  /// build cannot hash).
+  static std::optional<engine::Sha256Digest> ConfiguredPasswordDigest();
+  /// Forgets this run's wrong attempts and warnings (tests).
+  static void ForgetRun();
 
   void Awake() override;
 
@@ -73,7 +89,7 @@ class UIDebugToggle : public engine::Component {
   // Run-time state: a clone starts locked and closed like any new toggle.
   struct State {
     bool passwordLocked = true;
-    std::string password;
+    std::optional<engine::Sha256Digest> password;
     double lastTryOpenTime = 0.0;
     int32_t tryOpenCount = 0;
     bool isVisible = false;

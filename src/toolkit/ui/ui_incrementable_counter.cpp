@@ -61,7 +61,8 @@ void UIIncrementableCounter::Update() {
       const float k = static_cast<float>((t - delay) / incDuration);
       const float v = engine::Mathf::Lerp(static_cast<float>(lastTargetChangeValue_),
                                           static_cast<float>(targetValue_), k);
-      Show(TruncateTowardZero(v));
+      // A slow count shows the same number for several frames: written once.
+      if (const int64_t shown = TruncateTowardZero(v); shown != currentValue_) Show(shown);
     }
   }
   if (currentValue_ == targetValue_) SetProcess(engine::Process::Update, false);

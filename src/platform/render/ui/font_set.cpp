@@ -137,6 +137,10 @@ void SetMainFontPath(std::string path) {
 std::string MainFontPath() {
   if (!MainFontSetting().empty()) return MainFontSetting();
   if (const char* env = std::getenv(kFontVariable); env != nullptr && *env != '\0') return env;
+  return DefaultMainFontPath();
+}
+
+std::string DefaultMainFontPath() {
   // A font shipped beside the data (with its licence) wins over the system's copy.
   const fs::path shipped = fs::path(TILERUSH_SOURCE_DATA_DIR) / "fonts" / kMainFontFile;
   std::error_code ec;
@@ -162,10 +166,19 @@ FontSet* GameFonts(std::string& error) {
     std::vector<std::string> paths{MainFontPath()};
     for (std::string& p : FallbackFontPaths()) paths.push_back(std::move(p));
     auto set = std::make_unique<FontSet>();
-    if (set->Load(paths, loadError))
+    if (set->Load(paths, loadError)) {
       fonts = std::move(set);
-    else
+    } else if (const std::string fallback = DefaultMainFontPath(); paths.front() != fallback) {
+      // A damaged font chosen by a setting costs that font, not the game.
+      Log::Error(loadError + "; the default font " + fallback + " is used instead");
+      paths.front() = fallback;
+      if (set->Load(paths, loadError))
+        fonts = std::move(set);
+      else
+        Log::Error(loadError);
+    } else {
       Log::Error(loadError);
+    }
   }
   if (!fonts) error = loadError;
   return fonts.get();

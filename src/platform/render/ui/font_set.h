@@ -63,6 +63,9 @@ inline constexpr const char* kFontVariable = "TILERUSH_FONT";
 void SetMainFontPath(std::string path);
 /// The main font file the game uses.
 std::string MainFontPath();
+/// The main font file when no setting names one (the shipped or installed family). A
+/// named file that cannot be loaded falls back on it, with an error in the log.
+std::string DefaultMainFontPath();
 /// The fallback font files found on this machine, in lookup order.
 std::vector<std::string> FallbackFontPaths();
 /// The game's font set, loaded once on first use; nullptr (and `error` naming the

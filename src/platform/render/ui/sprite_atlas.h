@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct PngImage;
+
 struct AtlasSprite {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   int width = 0, height = 0;
@@ -24,7 +26,19 @@ struct AtlasSprite {
 
 class SpriteAtlas {
  public:
-  explicit SpriteAtlas(std::filesystem::path folder, int size = 1024);
+  /// The pictures' folder inside the content folder.
+  static constexpr const char* kFolder = "sprites";
+  static constexpr int kDefaultSize = 1024;
+  /// Empty space kept around each picture.
+  static constexpr int kGap = 2;
+
+  explicit SpriteAtlas(std::filesystem::path folder, int size = kDefaultSize);
+
+  /// Reads the picture `name` of `folder` as Find would (a name leaving the folder,
+  /// a missing file, a damaged PNG or one too large for an atlas of `size` are
+  /// refused); "" and the pixels in `out`, or why it cannot be used.
+  static std::string ReadPicture(const std::filesystem::path& folder, const std::string& name, int size,
+                                 PngImage& out);
 
   const AtlasSprite* Find(const std::string& name);
   const uint8_t* Pixels() const { return pixels_.data(); }

@@ -52,25 +52,11 @@ void UiDrawList::QuadIndices(uint32_t first) {
 void UiDrawList::AddShape(const UiClipPoint (&corners)[4], Vector2 localMin, Vector2 localMax,
                           const UiShape& shape, const Color& color, const UiClipRect& clip) {
   const Vector2 local[4] = {localMin, {localMin.x, localMax.y}, localMax, {localMax.x, localMin.y}};
-  const auto first = static_cast<uint32_t>(vertices_.size());
-  const uint32_t packed = Pack(color);
-  for (int i = 0; i < 4; ++i) {
-    UiVertex& v = Push(corners[i], clip, UiDrawMode::Shape);
-    v.u = local[i].x;
-    v.v = local[i].y;
-    v.color = packed;
-    v.a0 = shape.halfWidth;
-    v.a1 = shape.halfHeight;
-    v.a2 = shape.radius;
-    v.a3 = shape.softness;
-    v.ring = shape.ring;
-  }
-  QuadIndices(first);
+  QuadIndices(PushShape(corners, local, shape, color, clip));
 }
 
-void UiDrawList::AddShapeFan(std::span<const UiClipPoint> points, std::span<const Vector2> local,
-                             const UiShape& shape, const Color& color, const UiClipRect& clip) {
-  if (points.size() < 3 || local.size() != points.size()) return;
+uint32_t UiDrawList::PushShape(std::span<const UiClipPoint> points, std::span<const Vector2> local,
+                               const UiShape& shape, const Color& color, const UiClipRect& clip) {
   const auto first = static_cast<uint32_t>(vertices_.size());
   const uint32_t packed = Pack(color);
   for (size_t i = 0; i < points.size(); ++i) {
@@ -84,6 +70,13 @@ void UiDrawList::AddShapeFan(std::span<const UiClipPoint> points, std::span<cons
     v.a3 = shape.softness;
     v.ring = shape.ring;
   }
+  return first;
+}
+
+void UiDrawList::AddShapeFan(std::span<const UiClipPoint> points, std::span<const Vector2> local,
+                             const UiShape& shape, const Color& color, const UiClipRect& clip) {
+  if (points.size() < 3 || local.size() != points.size()) return;
+  const uint32_t first = PushShape(points, local, shape, color, clip);
   for (uint32_t i = 1; i + 1 < points.size(); ++i) {
     indices_.push_back(first);
     indices_.push_back(first + i);

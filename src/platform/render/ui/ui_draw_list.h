@@ -83,6 +83,9 @@ class UiDrawList {
  private:
   UiVertex& Push(const UiClipPoint& p, const UiClipRect& clip, UiDrawMode mode);
   void QuadIndices(uint32_t first);
+  /// The vertices of a shaded shape (a quad's corners or a fan's points); returns the first.
+  uint32_t PushShape(std::span<const UiClipPoint> points, std::span<const Vector2> local,
+                     const UiShape& shape, const Color& color, const UiClipRect& clip);
 
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;

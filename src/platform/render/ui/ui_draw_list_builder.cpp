@@ -362,7 +362,12 @@ void UiDrawListBuilder::EmitFill(const Image& image, const Frame& frame, const U
     float along = std::fmod((std::atan2(d.y, d.x) * Mathf::Rad2Deg - start) * sign + 720.0f, 360.0f);
     if (along > 0.0f && along < std::fabs(sweep)) corners[cornerCount++] = {along, c};
   }
-  std::sort(corners, corners + cornerCount, [](const auto& a, const auto& b) { return a.first < b.first; });
+  // At most four: an insertion sort (std::sort's unrolled insertion pass also trips
+  // GCC 12's array-bounds warning on a four-element array).
+  for (int i = 1; i < cornerCount; ++i) {
+    for (int j = i; j > 0 && corners[j].first < corners[j - 1].first; --j)
+      std::swap(corners[j], corners[j - 1]);
+  }
   add(pivot);
   add(edgePoint(start));
   for (int i = 0; i < cornerCount; ++i) add(corners[i].second);

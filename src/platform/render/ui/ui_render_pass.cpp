@@ -109,7 +109,7 @@ bool UiRenderPass::Init(std::string& error) {
   glBindVertexArray(0);
 
   gl->glyphs = std::make_unique<GlyphAtlas>(*gl->fonts);
-  gl->sprites = std::make_unique<SpriteAtlas>(contentFolder_ / "sprites");
+  gl->sprites = std::make_unique<SpriteAtlas>(contentFolder_ / SpriteAtlas::kFolder);
   gl->glyphTexture = MakeTexture(GL_R8, GL_RED, gl->glyphs->Size(), gl->glyphs->Pixels());
   gl->spriteTexture = MakeTexture(GL_RGBA8, GL_RGBA, gl->sprites->Size(), gl->sprites->Pixels());
   gl->builder = std::make_unique<UiDrawListBuilder>(gl->fonts, gl->glyphs.get(), gl->sprites.get());

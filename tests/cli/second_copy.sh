@@ -1,0 +1,42 @@
+#!/bin/sh
+# A second copy of the game on a data folder in use says so and leaves, touching
+# nothing; a copy killed outright leaves no lock behind; a bot run beside the
+# player's game keeps to its own autoplay/ folder and is not refused.
+set -eu
+game="$1"
+dir="$(mktemp -d)"
+first=""
+trap '[ -n "$first" ] && kill -9 "$first" 2>/dev/null; rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The holder writes its process id into the lock file once it holds it.
+wait_for_lock() {
+  for _ in $(seq 1 600); do
+    [ "$(cat "$dir/tilerush.lock" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the first copy never took the folder"
+}
+
+"$game" --headless --paced --frames 100000000 --data-dir "$dir" > /dev/null 2>&1 &
+first=$!
+wait_for_lock "$first"
+for _ in $(seq 1 600); do [ -s "$dir/saved_data.json" ] && break; sleep 0.1; done
+saved="$(cat "$dir/saved_data.json")"
+
+status=0
+"$game" --headless --frames 1 --data-dir "$dir" > "$dir/out" 2> "$dir/err" || status=$?
+[ "$status" -eq 3 ] || fail "the second copy exited with $status, not 3"
+grep -q "another copy of the game (process $first) is using the data folder \"$dir\"" "$dir/err" ||
+  { cat "$dir/err"; fail "the second copy did not say who holds the folder"; }
+[ "$(cat "$dir/saved_data.json")" = "$saved" ] || fail "the second copy touched the save"
+
+"$game" --autoplay --levels 1 --seed 3 --data-dir "$dir" > /dev/null 2>&1 ||
+  fail "a bot run beside the game was refused"
+
+kill -9 "$first"
+wait "$first" 2>/dev/null || true
+first=""
+"$game" --headless --frames 1 --data-dir "$dir" > /dev/null 2> "$dir/err" ||
+  { cat "$dir/err"; fail "the lock of a killed copy blocked the next start"; }
+echo "PASS"
