@@ -11,8 +11,9 @@
 //                     vibrations:0 runs with the vibration setting off, vibrations:1 with
 //                     it on: the latter adds what the Android bridge's calls cost (on the
 //                     desktop, its stand-in device records every call).
-//   BM_RaceFrameCharacters  the frame of BM_RaceFrame with 4 or 16 characters (twelve
-//                     more spawn points in the start zone). Target at 16: at most 40 us.
+//   BM_RaceFrameCharacters  the frame of BM_RaceFrame with 4, 16, 32 or 64 characters
+//                     (more spawn points in the start zone). Targets: at 16 at most 40 us;
+//                     at 64 at most 4 times the frame at 16.
 //   BM_RaceFrameWave  the frame of BM_RaceFrame with no wave (radius:0) or with the
 //                     player's wave kept growing to radius 15 (radius:15). Target: the
 //                     radius-15 wave adds at most 10 us to the median.
@@ -98,18 +99,22 @@ struct Race {
       attack->MakeSpecialAttack(true);
   }
 
-  /// Twelve more spawn points in the start zone of the section template, and palette
-  /// entries enough for sixteen characters.
-  void SixteenCharacters() {
+  /// More spawn points in the start zone of the section template (its four and
+  /// `count` - 4 more), and palette entries enough for `count` characters. Sixteen
+  /// stand in two rows of six, 2 m apart; more stand in rows of ten, 1.5 m apart.
+  void Characters(int count) {
     engine::Scene& scene = race.Scene();
-    for (int i = 0; i < 12; ++i) {
+    const int more = count - 4;
+    for (int i = 0; i < more; ++i) {
       engine::GameObject& spawn = scene.CreateGameObject("Spawn", &sectionTemplate->GetTransform());
       spawn.GetTransform().SetLocalPosition(
-          {-5.5f + 2.0f * static_cast<float>(i % 6), 0.0f, i < 6 ? 4.5f : 7.0f});
+          more <= 12 ? engine::Vector3{-5.5f + 2.0f * static_cast<float>(i % 6), 0.0f, i < 6 ? 4.5f : 7.0f}
+                     : engine::Vector3{-6.75f + 1.5f * static_cast<float>(i % 10), 0.0f,
+                                       3.0f + 1.5f * static_cast<float>(i / 10)});
       sectionTemplate->listSpawn.emplace_back(&spawn.GetTransform());
     }
     std::vector<ColorChara>& palette = race.Data().coreDef->listColorCharacter;
-    for (size_t i = 0; palette.size() < 16; ++i) palette.push_back(palette[i]);
+    for (size_t i = 0; palette.size() < static_cast<size_t>(count); ++i) palette.push_back(palette[i]);
   }
 
   RaceScene race;
@@ -176,12 +181,12 @@ void BM_RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrame)->ArgName("vibrations")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Sixteen characters on "meadow", the player's wave kept expanding as in BM_RaceFrame.
+// 4 to 64 characters on "meadow", the player's wave kept expanding as in BM_RaceFrame.
 void BM_RaceFrameCharacters(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   toolkit::VibrationManager::LogEnabled = false;
   Race race("meadow");
-  if (state.range(0) == 16) race.SixteenCharacters();
+  if (state.range(0) > 4) race.Characters(static_cast<int>(state.range(0)));
   race.Restart();
   TimeFrames(state, race, [&] { race.KeepWave(); });
   state.counters["characters"] = static_cast<double>(race.race.Core().Characters().size());
@@ -190,6 +195,8 @@ BENCHMARK(BM_RaceFrameCharacters)
     ->ArgName("characters")
     ->Arg(4)
     ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
 

@@ -208,7 +208,7 @@ int RunBalance(const Options& options) {
   std::printf("%zu races in %.1f s; chart: %s\n", levels.size(),
               std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
               options.chart.c_str());
-  return 0;
+  return engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : 0;
 }
 
 /// The bot's skill and the balance report's flags.

@@ -23,7 +23,29 @@ void BlinkColor::ActiveBlink(bool active, const engine::Color& colorChara, const
   elapsedTime_ = elapsedTime;
   if (engine::Renderer* r = Mesh()) r->SetMaterialColor(colorChara);
   blink_ = blink;
-  SetProcess(engine::Process::Update, active);
+  // An active blink waits in the registry for the first drawn frame; only a drawn
+  // one swings.
+  engine::RenderRegistry& registry = engine::RenderRegistry::Of(Scene());
+  if (active && IsActiveAndEnabled())
+    registry.Join(*this);
+  else
+    registry.Leave(*this);
+  SetProcess(engine::Process::Update, active && registry.Drawn());
+}
+
+void BlinkColor::OnEnable() {
+  if (!isActive_) return;
+  engine::RenderRegistry& registry = engine::RenderRegistry::Of(Scene());
+  registry.Join(*this);
+  SetProcess(engine::Process::Update, registry.Drawn());
+}
+
+void BlinkColor::OnDisable() {
+  if (engine::RenderRegistry* registry = engine::RenderRegistry::Find(Scene())) registry->Leave(*this);
+}
+
+void BlinkColor::FollowPicture(bool drawn) {
+  SetProcess(engine::Process::Update, drawn && isActive_);
 }
 
 void BlinkColor::Update() {

@@ -6,16 +6,18 @@
 // The phase (elapsedTime, blink) can be copied from a running blink into a new one
 // so that several blinking tiles stay in step. Switched off, it leaves the
 // renderer in the first colour it was given. It is in the per-frame list only
-// while it blinks.
+// while it blinks, and only once something draws the scene: until then (a headless
+// run) an active blink holds its first colour and its phase.
 
 #include "platform/math/color.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/component.h"
 #include "toolkit/animation/animation_curve.h"
 
 namespace tilerush {
 
-class BlinkColor : public engine::Component {
+class BlinkColor : public engine::Component, public engine::PictureWork {
   ENGINE_COMPONENT(BlinkColor)
 
  public:
@@ -37,7 +39,10 @@ class BlinkColor : public engine::Component {
   engine::Renderer* Mesh() const;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
+  void FollowPicture(bool drawn) override;
 
  private:
   engine::Ref<engine::Renderer> mesh;

@@ -4,6 +4,7 @@
 #include "arena/zone.h"
 #include "characters/character.h"
 #include "platform/physics/collider.h"
+#include "platform/render/render_registry.h"
 #include "platform/time/time.h"
 
 namespace tilerush {
@@ -74,10 +75,17 @@ void Tile::FlipTile(bool unFlip, bool specialAttack) {
 }
 
 void Tile::SetColor(const engine::Color& color) {
-  isSet = false;
-  elapsedTime = 0.0f;
   colorStart = CurrentColor();
   colorEnd = color;
+  if (engine::RenderRegistry::DrawnScene(Scene())) {
+    isSet = false;
+    elapsedTime = 0.0f;
+  } else {
+    // Nothing draws the change (a headless run): the end colour at once.
+    isSet = true;
+    elapsedTime = timeAnimColor;
+    WriteColor(color);
+  }
   RefreshProcess();
 }
 

@@ -5,6 +5,7 @@
 
 #include "arena/blink_color.h"
 #include "character_fixture.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/renderer.h"
 
 namespace tilerush::testing {
@@ -21,6 +22,7 @@ class TileTest : public RaceFixture {
  protected:
   void SetUp() override {
     RaceFixture::SetUp();
+    engine::RenderRegistry::Of(scene).SetDrawn(true);  // as a window's drawer does
     zone = &AddZone(1, 100);
     tile = &AddTile(*zone, {0, 0, 0});
     tile->colorAnim = toolkit::AnimationCurve::Linear(0, 0, 1, 1);
@@ -119,6 +121,7 @@ class BlinkTest : public RaceFixture {
  protected:
   void SetUp() override {
     RaceFixture::SetUp();
+    engine::RenderRegistry::Of(scene).SetDrawn(true);  // as a window's drawer does
     def->playerDef.blink = true;
     zone = &AddZone(1, 100);
     for (int i = 0; i < 3; ++i) tiles[i] = &AddTile(*zone, {static_cast<float>(i) * 2.0f, 0, 0});
@@ -188,6 +191,37 @@ TEST_F(BlinkTest, TheBlinkSwingsBetweenTheTwoColoursAndTurnsAtEachEnd) {
   EXPECT_TRUE(blink.blink()) << "turned back at the start colour";
   blink.ActiveBlink(false, from, to, 0.0f, false);
   ExpectColor(tiles[0]->mesh->MaterialColor(), from);
+}
+
+// Until something draws the scene (a headless run), colour changes and blinks are
+// not animated: a change shows its end colour at once, a blink holds its first
+// colour and phase out of the frame list, and swings from the first drawn frame.
+class HeadlessTileTest : public RaceFixture {};
+
+TEST_F(HeadlessTileTest, ColourChangesEndAtOnceAndBlinksWaitForTheFirstDrawnFrame) {
+  Zone& zone = AddZone(1, 100);
+  Tile& tile = AddTile(zone, {0, 0, 0});
+  Character& a = AddAi(1, zone, {20, 0, 0});
+  Frames(2);
+  a.IsWinningTile(tile, false);
+  ExpectColor(tile.mesh->MaterialColor(), a.colorChara().SecondColor);
+  Seconds(1.1f);  // the flip animator's second
+  EXPECT_FALSE(tile.InProcessList(engine::Process::Update));
+
+  BlinkColor& blink = *tile.blinkColor;
+  blink.timeAnimColor = 0.2f;
+  const engine::Color from(1, 0, 0), to(0, 0, 1);
+  blink.ActiveBlink(true, from, to, 0.0f, true);
+  Frames(3);
+  EXPECT_FALSE(blink.InProcessList(engine::Process::Update));
+  EXPECT_EQ(blink.elapsedTime(), 0.0f);
+  ExpectColor(tile.mesh->MaterialColor(), from);
+
+  engine::RenderRegistry::Of(scene).SetDrawn(true);
+  Frames(3);
+  EXPECT_TRUE(blink.InProcessList(engine::Process::Update));
+  EXPECT_GT(blink.elapsedTime(), 0.0f);
+  EXPECT_NE(tile.mesh->MaterialColor(), from);
 }
 
 }  // namespace

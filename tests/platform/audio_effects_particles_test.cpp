@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/effects/particle_system.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/scene.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ constexpr double kFrame = 1.0 / 32.0;
 
 class ParticleSystemTest : public ::testing::Test {
  protected:
+  ParticleSystemTest() { RenderRegistry::Of(scene).SetDrawn(true); }  // as a window's drawer does
+
   ParticleSystem& Make() {
     GameObject& go = scene.CreateGameObject("Sparks");
     go.GetTransform().SetPosition({1, 2, 3});
@@ -80,6 +83,39 @@ TEST_F(ParticleSystemTest, EmissionStopsAtMaxParticlesAndAClonedPlayingSystemSta
   ParticleSystem& copy = scene.Instantiate(p);
   EXPECT_FALSE(copy.IsAlive());
   EXPECT_EQ(copy.maxParticles, 8);
+}
+
+TEST_F(ParticleSystemTest, UntilTheSceneIsDrawnAPlayEmitsNothingAndALoopingOneStartsAtTheFirstDrawnFrame) {
+  Scene headless;
+  const auto make = [&](bool looping) -> ParticleSystem& {
+    auto& p = headless.CreateGameObject("Sparks").AddComponent<ParticleSystem>();
+    p.burstCount = 5;
+    p.rateOverTime = 32.0f;
+    p.looping = looping;
+    return p;
+  };
+  ParticleSystem& once = make(false);
+  ParticleSystem& looping = make(true);
+  once.Play();
+  looping.Play();
+  EXPECT_FALSE(once.IsAlive()) << "a play of a fixed duration is over at once";
+  EXPECT_TRUE(looping.IsPlaying());
+  EXPECT_TRUE(looping.Particles().empty());
+  headless.RunFrame(kFrame);
+  EXPECT_EQ(headless.ProcessCount(Process::Update), 0u) << "nothing simulated";
+
+  RenderRegistry::Of(headless).SetDrawn(true);
+  headless.RunFrame(kFrame);
+  EXPECT_EQ(looping.Particles().size(), 1u) << "the rate's first particle";
+  EXPECT_FALSE(once.IsAlive());
+  once.Play();
+  EXPECT_EQ(once.Particles().size(), 5u) << "drawn: the burst";
+
+  RenderRegistry::Of(headless).SetDrawn(false);
+  EXPECT_TRUE(looping.Particles().empty());
+  EXPECT_TRUE(looping.IsPlaying());
+  EXPECT_FALSE(once.IsAlive());
+  EXPECT_EQ(headless.ProcessCount(Process::Update), 0u);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class InterpolatedPoseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scene.Time().SetFixedDeltaTime(0.02f);
-    RenderRegistry::Of(scene).SetInterpolatePoses(true);  // as a drawer does
+    RenderRegistry::Of(scene).SetDrawn(true);  // as a drawer does
     GameObject& go = scene.CreateGameObject("Body");
     body = &go.GetTransform();
     pose = &go.AddComponent<InterpolatedPose>();
@@ -108,7 +108,7 @@ TEST(InterpolatedPoseIdleTest, UntilSomethingDrawsTheSceneItCostsNothingAndDraws
   EXPECT_FALSE(pose.InProcessList(Process::Update));
   ExpectNear(InterpolatedPose::RenderPositionOf(go.GetTransform()), go.GetTransform().Position());
 
-  RenderRegistry::Of(scene).SetInterpolatePoses(true);
+  RenderRegistry::Of(scene).SetDrawn(true);
   EXPECT_TRUE(pose.InProcessList(Process::FixedUpdate));
   scene.RunFrame(0.02);  // from 0.2 to 0.4, drawn halfway
   EXPECT_TRUE(pose.Blending());

@@ -217,6 +217,89 @@ TEST_F(PhysicsWorldTest, RemovedColliderEndsItsPairsAndStaleIdsAreRefused) {
   EXPECT_EQ(world.TriggerPairCount(), 1u);
 }
 
+TEST_F(PhysicsWorldTest, TriggerEventsInACrowdKeepTrackOfEveryOverlap) {
+  // A crowd crossing a floor of trigger tiles and each other, the bodies passing one
+  // another along x (so a pair of bodies is found from either side in turn): the
+  // events of each step come in the order of the pairs, never enter a pair twice or
+  // end one that did not begin, and add up to the overlaps a direct test finds.
+  constexpr int kBodies = 12;
+  constexpr float kRadius = 0.4f;
+  for (int x = -6; x <= 6; ++x)
+    for (int z = -3; z <= 3; ++z) Tile(static_cast<float>(x), static_cast<float>(z), /*trigger=*/true);
+  std::vector<PhysicsBodyId> bodies;
+  std::vector<ColliderId> triggers;
+  for (int i = 0; i < kBodies; ++i) {
+    bodies.push_back(world.CreateBody({BodyType::Kinematic, {0, 0, 0}}));
+    triggers.push_back(world.AddCollider(
+        bodies.back(), {ColliderShape::Capsule({0, 0.9f, 0}, kRadius, 2), true, kCharaLayer}));
+  }
+  const auto where = [](int i, int step) {
+    const float t = static_cast<float>(step) * 0.03f + static_cast<float>(i);
+    return Vector3(5.5f * std::sin(t * (i % 2 == 0 ? 1.0f : -1.3f)), 0, 2.5f * std::cos(t * 0.7f));
+  };
+  std::vector<std::pair<ColliderId, ColliderId>> tracked;
+  const auto key = [](const TriggerEvent& e) { return std::make_pair(e.a, e.b); };
+  for (int step = 0; step < 400; ++step) {
+    for (int i = 0; i < kBodies; ++i) world.MovePosition(bodies[static_cast<size_t>(i)], where(i, step));
+    world.Step(kStep);
+    const auto events = world.TriggerEvents();
+    for (size_t k = 0; k < events.size(); ++k) {
+      if (k > 0) {
+        ASSERT_LT(key(events[k - 1]), key(events[k])) << "step " << step;
+      }
+      const auto it = std::find(tracked.begin(), tracked.end(), key(events[k]));
+      if (events[k].entered) {
+        ASSERT_EQ(it, tracked.end()) << "entered twice, step " << step;
+        tracked.push_back(key(events[k]));
+      } else {
+        ASSERT_NE(it, tracked.end()) << "ended without beginning, step " << step;
+        tracked.erase(it);
+      }
+    }
+    ASSERT_EQ(world.TriggerPairCount(), tracked.size());
+    // Bodies against bodies, directly: clear overlaps are tracked, clear misses are not.
+    for (int i = 0; i < kBodies; ++i)
+      for (int j = i + 1; j < kBodies; ++j) {
+        const Vector3 d =
+            world.Position(bodies[static_cast<size_t>(i)]) - world.Position(bodies[static_cast<size_t>(j)]);
+        const float gap = std::sqrt(d.x * d.x + d.z * d.z) - 2 * kRadius;
+        if (std::fabs(gap) < 0.02f) continue;
+        const ColliderId a = std::min(triggers[static_cast<size_t>(i)], triggers[static_cast<size_t>(j)]);
+        const ColliderId b = std::max(triggers[static_cast<size_t>(i)], triggers[static_cast<size_t>(j)]);
+        const bool found = std::find(tracked.begin(), tracked.end(), std::make_pair(a, b)) != tracked.end();
+        ASSERT_EQ(found, gap < 0) << "bodies " << i << " and " << j << ", step " << step;
+      }
+  }
+  for (size_t i = 0; i < bodies.size(); ++i)
+    world.MovePosition(bodies[i], {100.0f + 10.0f * static_cast<float>(i), 0, 100});
+  world.Step(kStep);
+  EXPECT_EQ(static_cast<size_t>(Exited()), tracked.size()) << "every pair ends";
+  EXPECT_EQ(world.TriggerPairCount(), 0u);
+}
+
+TEST_F(PhysicsWorldTest, RaysThroughACrowdWithAWideTriggerAndDoorsOnTheirLayer) {
+  // The rays' list of moving fixtures keeps a wide one (a wave) apart and tries the
+  // few static triggers of the layer without their tree: each must still be seen.
+  for (int x = -10; x <= 10; ++x) Tile(static_cast<float>(x), 3, /*trigger=*/true);
+  for (int i = 0; i < 20; ++i) Chara(-10.0f + static_cast<float>(i), 10, BodyType::Kinematic);
+  const PhysicsBodyId wave = world.CreateBody({BodyType::Kinematic, {0, 0, -20}});
+  world.AddCollider(wave, {ColliderShape::Sphere({0, 1, 0}, 8), true, kCharaLayer});
+  world.Step(kStep);
+  const LayerMask charas = LayerMask::Of(kCharaLayer);
+  RayHit hit;
+  ASSERT_TRUE(world.Raycast({3, 1, 5}, {0, 0, 1}, 10, charas, &hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "the crowd's body at x = 3";
+  ASSERT_TRUE(world.Raycast({0, 1, -5}, {0, 0, -1}, 10, charas, &hit));
+  EXPECT_NEAR(hit.point.z, -12.0f, 1e-3f) << "the wide trigger's edge";
+  EXPECT_FALSE(world.Raycast({0, 1, -5}, {0, 0, -1}, 10, charas, nullptr, QueryTriggers::Ignore));
+  const PhysicsBodyId door = world.CreateBody({BodyType::Static, {20, 0, 0}});
+  world.AddCollider(door, {ColliderShape::Box({0, 1, 0}, {1, 2, 1}), true, kCharaLayer});
+  ASSERT_TRUE(world.Raycast({15, 1, 0}, {1, 0, 0}, 10, charas, &hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "a static trigger on the layer";
+  world.SetPose(wave, {20, 0, -20}, 0);
+  EXPECT_FALSE(world.Raycast({0, 1, -5}, {0, 0, -1}, 10, charas)) << "moved without a step";
+}
+
 TEST_F(PhysicsWorldTest, OverlapSphereFillsTheBufferAndDropsTheRest) {
   for (int x = -3; x <= 3; ++x)
     for (int z = -3; z <= 3; ++z) Tile(static_cast<float>(x), static_cast<float>(z));

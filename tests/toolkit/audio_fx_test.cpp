@@ -8,6 +8,7 @@
 #include "audio_test_scene.h"
 #include "platform/animation/animator.h"
 #include "platform/effects/particle_system.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/transform.h"
 #include "toolkit/audio/fx.h"
 #include "toolkit/audio/fx_cam_animator.h"
@@ -23,6 +24,7 @@ using testing_audio::ClipOfFrames;
 class FXTest : public ::testing::Test, public AudioScene {
  protected:
   FXTest() {
+    engine::RenderRegistry::Of(scene).SetDrawn(true);  // as a window's drawer does
     scene.CreateGameObject("Pools").AddComponent<PoolsManager>();
     engine::GameObject& tpl = scene.CreateTemplate("StunFX");
     tpl.AddComponent<PooledObject>();

@@ -113,11 +113,16 @@ TEST_F(WorldAnchoredTest, PanelsTurnTowardTheCamera) {
   camera->GetTransform().SetPosition({0, 10, -10});
   camera->GetTransform().LookAt({0, 0, 0});
   engine::GameObject& counter = scene.CreateGameObject("Counter");
-  counter.AddComponent<FacingCamera>();
+  auto& facing = counter.AddComponent<FacingCamera>();
   engine::GameObject& board = scene.CreateGameObject("Board");
   board.GetTransform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
   board.AddComponent<UIBillboard>();
   Frames(2, 0.05);
+  EXPECT_FALSE(facing.InProcessList(engine::Process::Update)) << "nothing draws the scene yet";
+  EXPECT_GT(engine::Quaternion::Angle(counter.GetTransform().Rotation(), camera->GetTransform().Rotation()),
+            1.0f);
+  engine::RenderRegistry::Of(scene).SetDrawn(true);  // as a window's drawer does
+  Frames(1, 0.05);
   const engine::Quaternion c = camera->GetTransform().Rotation();
   EXPECT_LT(engine::Quaternion::Angle(counter.GetTransform().Rotation(), c), 0.01f);
   EXPECT_LT(
@@ -167,7 +172,7 @@ class StepRunner : public engine::Component {
 
 TEST_F(WorldAnchoredTest, ACounterOverABodyDrawnBetweenStepsFollowsTheDrawnHead) {
   scene.Time().SetFixedDeltaTime(0.02f);
-  engine::RenderRegistry::Of(scene).SetInterpolatePoses(true);  // as a drawer does
+  engine::RenderRegistry::Of(scene).SetDrawn(true);  // as a drawer does
   engine::GameObject& body = scene.CreateGameObject("Body");
   body.GetTransform().SetPosition({0, 0, 10});
   body.AddComponent<engine::InterpolatedPose>();

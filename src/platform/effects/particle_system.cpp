@@ -18,7 +18,18 @@ void ParticleSystem::Play() {
   sim_.elapsed = 0.0f;
   sim_.emitDebt = 0.0f;
   sim_.rng = randomSeed != 0 ? randomSeed : 1u;
-  Emit(burstCount);
+  if (RenderRegistry::DrawnScene(Scene()))
+    Emit(burstCount);
+  else if (!looping)
+    sim_.playing = sim_.emitting = false;  // nothing draws it: over at once
+  RefreshProcess();
+}
+
+void ParticleSystem::FollowPicture(bool drawn) {
+  if (!drawn) {
+    sim_.particles.clear();
+    if (!looping) sim_.playing = sim_.emitting = false;
+  }
   RefreshProcess();
 }
 
@@ -42,7 +53,8 @@ int ParticleSystem::PeakParticles() const {
   return static_cast<int>(std::min(peak, static_cast<float>(std::max(maxParticles, 0))));
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other) : Component(other), ParticleSettings(other) {
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Component(other), ParticleSettings(other), PictureWork(other) {
   sim_.particles.reserve(static_cast<size_t>(PeakParticles()));
 }
 
@@ -51,12 +63,16 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-  RenderRegistry::Of(Scene()).Add(*this);
+  RenderRegistry& registry = RenderRegistry::Of(Scene());
+  registry.Add(*this);
+  registry.Join(*this);
   if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-  RenderRegistry::Of(Scene()).Remove(*this);
+  RenderRegistry& registry = RenderRegistry::Of(Scene());
+  registry.Remove(*this);
+  registry.Leave(*this);
   // Back in a pool or hidden: nothing of the old play may show when it comes back.
   sim_.particles.clear();
   sim_.playing = false;
@@ -70,7 +86,7 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::RefreshProcess() {
-  SetProcess(Process::Update, IsAlive());
+  SetProcess(Process::Update, IsAlive() && RenderRegistry::DrawnScene(Scene()));
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -20,6 +20,10 @@
 // cloned or awakes, so that playing it later allocates nothing.
 // Particles start at the object's world position, in random directions (a
 // seeded generator, so runs repeat), and move in a straight line.
+// Particles only serve the picture: until something draws the scene (a headless
+// run) a play emits nothing and the system stays out of the update list; a looping
+// one counts as playing and starts emitting at the first drawn frame, a play of a
+// fixed duration is over at once (see PictureWork).
 
 #include <cstdint>
 #include <span>
@@ -27,6 +31,7 @@
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/component.h"
 
 namespace engine {
@@ -55,7 +60,7 @@ struct ParticleSettings {
   uint32_t randomSeed = 1;
 };
 
-class ParticleSystem : public Component, public ParticleSettings {
+class ParticleSystem : public Component, public ParticleSettings, public PictureWork {
   ENGINE_COMPONENT(ParticleSystem)
 
  public:
@@ -81,6 +86,7 @@ class ParticleSystem : public Component, public ParticleSettings {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void FollowPicture(bool drawn) override;
 
  private:
   /// The most particles alive at once in one play, within maxParticles.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <deque>
 #include <thread>
 
 #include "platform/devtools/dev_overlay.h"
@@ -24,6 +25,8 @@ struct WindowHost::Sdl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoInited = false;
+  /// One fence per presented frame the driver may still be drawing, oldest first.
+  std::deque<GLsync> framesInFlight;
 };
 
 namespace {
@@ -188,6 +191,7 @@ bool WindowHost::CreateWindowAndContext(bool multisample, std::string& error) {
 }
 
 void WindowHost::DestroyWindowAndContext() {
+  if (sdl_->context != nullptr) ForgetFramesInFlight();
   if (sdl_->context != nullptr) SDL_GL_DeleteContext(sdl_->context);
   if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
   sdl_->context = nullptr;
@@ -389,6 +393,7 @@ void WindowHost::Draw() {
 
 void WindowHost::Present() {
   SDL_GL_SwapWindow(sdl_->window);
+  LimitFramesInFlight();
   // Without vsync (a driver that refuses it, an offscreen window) pace to the
   // target frame rate so a visible window does not burn a core; fixed-time runs
   // (screenshots, tests) go as fast as they can.
@@ -398,6 +403,31 @@ void WindowHost::Present() {
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
   if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+}
+
+// A swap on a real window waits for the display, so the game never gets far ahead of
+// the driver. An offscreen window (SDL_VIDEODRIVER=offscreen: a pbuffer) swaps without
+// waiting: Mesa's llvmpipe then queues frame after frame for its rasteriser threads and
+// keeps each queued frame's binned scene, up to its limit of scenes in flight: 2.4 GB
+// for the race at 540 x 960 (0.47 MB more a frame) where a window under X stays at
+// 140 MB. A fence per frame, waited for two frames later, bounds what is queued as a
+// swap chain would, and leaves the driver a frame to draw while the next is built.
+void WindowHost::LimitFramesInFlight() {
+#ifndef __EMSCRIPTEN__
+  std::deque<GLsync>& fences = sdl_->framesInFlight;
+  fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  while (fences.size() > kMaxFramesInFlight) {
+    // A second at most: a driver that never signals must not stop the game.
+    glClientWaitSync(fences.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(fences.front());
+    fences.pop_front();
+  }
+#endif
+}
+
+void WindowHost::ForgetFramesInFlight() {
+  for (GLsync fence : sdl_->framesInFlight) glDeleteSync(fence);
+  sdl_->framesInFlight.clear();
 }
 
 int64_t WindowHost::Run(int64_t frames, const std::function<bool()>& stop) {

@@ -140,6 +140,10 @@ class WindowHost {
   void UpdateLayout();
   void Draw();
   void Present();
+  /// Waits until at most kMaxFramesInFlight presented frames are still being drawn.
+  void LimitFramesInFlight();
+  void ForgetFramesInFlight();
+  static constexpr size_t kMaxFramesInFlight = 2;
   void Capture();
   Vector2 MouseToViewport(int x, int y) const;
   int FingerId(int64_t sdlFinger);

@@ -1,6 +1,7 @@
 // Sphere overlaps and rays. Box2D's broad phase finds the candidates on the floor
 // plane; the exact test is done in 3D on the collider's own shape, so height counts.
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -103,16 +104,31 @@ class RayVisitor {
     Visit(proxyId);
     return true;
   }
-  /// Every collider of the moving bodies, without the tree.
-  void VisitMoving() {
-    for (uint32_t body : impl_.moving)
-      for (uint32_t c = impl_.bodies[body].firstCollider; c != kNone; c = impl_.colliders[c].nextInBody)
-        if (impl_.colliders[c].fixture != nullptr) Visit(c);
+  /// The colliders of the moving bodies whose boxes meet the ray's, without the tree,
+  /// in the order of the bodies (ties keep the first found): `impl` was refreshed.
+  void VisitMoving(PhysicsWorld::Impl& impl) {
+    const std::vector<PhysicsWorld::Impl::MovingBox>& boxes = impl.movingBoxes;
+    const float from = rayBox_.lowerBound.x - impl.movingBoxesWidest;
+    auto it = std::lower_bound(
+        boxes.begin(), boxes.end(), from,
+        [](const PhysicsWorld::Impl::MovingBox& m, float x) { return m.box.lowerBound.x < x; });
+    std::vector<PhysicsWorld::Impl::MovingBox>& candidates = impl.rayCandidates;
+    candidates.clear();
+    for (; it != boxes.end() && it->box.lowerBound.x <= rayBox_.upperBound.x; ++it)
+      if (b2TestOverlap(it->box, rayBox_)) candidates.push_back(*it);
+    for (const PhysicsWorld::Impl::MovingBox& m : impl.wideMovingBoxes)
+      if (b2TestOverlap(m.box, rayBox_)) candidates.push_back(m);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const PhysicsWorld::Impl::MovingBox& a, const PhysicsWorld::Impl::MovingBox& b) {
+                return a.order < b.order;
+              });
+    for (const PhysicsWorld::Impl::MovingBox& m : candidates) Visit(m.collider);
   }
-  /// The static solid colliders on the mask's layers, without the tree.
-  void VisitStaticSolids() {
-    for (uint32_t bits = mask_.value & impl_.StaticLayers(false).value; bits != 0; bits &= bits - 1)
-      for (uint32_t c = impl_.firstStaticSolidOn[std::countr_zero(bits)]; c != kNone;
+  /// The static solid colliders (or triggers) on the mask's layers, without the tree.
+  void VisitStatic(bool triggers) {
+    const int kind = triggers ? 1 : 0;
+    for (uint32_t bits = mask_.value & impl_.StaticLayers(triggers).value; bits != 0; bits &= bits - 1)
+      for (uint32_t c = impl_.firstStaticOn[kind][std::countr_zero(bits)]; c != kNone;
            c = impl_.colliders[c].nextOnLayer)
         if (impl_.colliders[c].fixture != nullptr) Visit(c);
   }
@@ -154,7 +170,7 @@ class RayVisitor {
   ColliderId collider_;
 };
 
-/// Up to this many static solid colliders on a ray's layers are tried one by one
+/// Up to this many static solid colliders (or triggers) on a ray's layers are tried one by one
 /// rather than through the tree: a try whose box misses the ray costs a few dozen
 /// instructions, a walk of the tree several hundred.
 constexpr uint32_t kRayStaticSolidsWithoutTree = 16;
@@ -164,6 +180,32 @@ bool Finite(const Vector3& v) {
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::RefreshMovingBoxes() {
+  if (!movingBoxesStale) return;
+  movingBoxesStale = false;
+  movingBoxes.clear();
+  wideMovingBoxes.clear();
+  movingBoxesWidest = 0.0f;
+  uint32_t order = 0;
+  for (uint32_t body : moving) {
+    for (uint32_t c = bodies[body].firstCollider; c != kNone; c = colliders[c].nextInBody) {
+      if (colliders[c].fixture == nullptr) continue;
+      const b2AABB& box = colliders[c].fixture->GetAABB(0);
+      const float width = box.upperBound.x - box.lowerBound.x;
+      if (width > kMovingBoxWide) {
+        wideMovingBoxes.push_back({box, c, order++});
+        continue;
+      }
+      movingBoxes.push_back({box, c, order++});
+      movingBoxesWidest = std::max(movingBoxesWidest, width);
+    }
+  }
+  std::sort(movingBoxes.begin(), movingBoxes.end(),
+            [](const MovingBox& a, const MovingBox& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+  const size_t all = movingBoxes.size() + wideMovingBoxes.size();
+  if (rayCandidates.capacity() < all) rayCandidates.reserve(all);
+}
 
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
                                 std::span<ColliderId> results, QueryTriggers triggers,
@@ -216,15 +258,22 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
       tree.Query(&visitor, box);
     }
   };
-  if (impl_->StaticSolidCount(mask) > kRayStaticSolidsWithoutTree) {
+  if (impl_->StaticCount(mask, false) > kRayStaticSolidsWithoutTree) {
     cast(impl_->Tree(false));
   } else {
     // Only moving colliders and a few static ones can answer from the main tree
     // (characters, and the doors put on their layers): tried one by one.
-    visitor.VisitMoving();
-    visitor.VisitStaticSolids();
+    impl_->RefreshMovingBoxes();
+    visitor.VisitMoving(*impl_);
+    visitor.VisitStatic(false);
   }
-  if (triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) cast(impl_->Tree(true));
+  if (triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) {
+    // The same for the triggers of a few doors among a floor of tile triggers.
+    if (impl_->StaticCount(mask, true) > kRayStaticSolidsWithoutTree)
+      cast(impl_->Tree(true));
+    else
+      visitor.VisitStatic(true);
+  }
   if (!visitor.Found()) return false;
   if (hit != nullptr) {
     hit->collider = visitor.Collider();

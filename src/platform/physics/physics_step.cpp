@@ -200,19 +200,20 @@ class PairFinder {
 /// Broad-phase visitor that lists the static colliders a box meets in one tree.
 class StaticCollector {
  public:
-  StaticCollector(const PhysicsWorld::Impl& impl, const b2BroadPhase& tree, std::vector<uint32_t>& out)
+  using Entry = BodySlot::StaticNeighbours::Entry;
+  StaticCollector(const PhysicsWorld::Impl& impl, const b2BroadPhase& tree, std::vector<Entry>& out)
       : impl_(impl), tree_(tree), out_(out) {}
   bool QueryCallback(int32 proxyId) {
     const auto* proxy = static_cast<const b2FixtureProxy*>(tree_.GetUserData(proxyId));
     const uint32_t index = PhysicsWorld::Impl::IndexOf(proxy->fixture);
-    if (index != kNone && impl_.colliders[index].bucket != kNone) out_.push_back(index);
+    if (index != kNone && impl_.colliders[index].bucket != kNone) out_.push_back({proxy->aabb, index});
     return true;
   }
 
  private:
   const PhysicsWorld::Impl& impl_;
   const b2BroadPhase& tree_;
-  std::vector<uint32_t>& out_;
+  std::vector<Entry>& out_;
 };
 
 /// How far around a moving body its static neighbours are listed: the list serves
@@ -259,6 +260,8 @@ void PhysicsWorld::Impl::SweepMovingBodies() {
 
 bool PhysicsWorld::Impl::CollectTriggerPairs() {
   nextPairs.clear();
+  nextSegments.clear();
+  bool grouped = false;
   SweepMovingBodies();
   // A body with many fixtures goes by groups, through both trees.
   const auto queryTrees = [this](PairFinder& finder) {
@@ -268,6 +271,7 @@ bool PhysicsWorld::Impl::CollectTriggerPairs() {
     }
   };
   for (uint32_t bodyIndex : moving) {
+    nextSegments.push_back(static_cast<uint32_t>(nextPairs.size()));
     PairFinder finder(*this, bodyIndex);
     bool inGroups = false;
     for (uint32_t c = bodies[bodyIndex].firstCollider; c != kNone; c = colliders[c].nextInBody) {
@@ -281,6 +285,7 @@ bool PhysicsWorld::Impl::CollectTriggerPairs() {
     if (finder.Count() == 0) continue;
     if (inGroups) {
       queryTrees(finder);
+      grouped = true;
       continue;
     }
     BodySlot::StaticNeighbours& near = bodies[bodyIndex].near;
@@ -295,9 +300,12 @@ bool PhysicsWorld::Impl::CollectTriggerPairs() {
         Tree(triggers).Query(&collector, near.box);
       }
     }
-    // Only what is still a static collider on a bucket, as when the list was made.
-    for (uint32_t other : near.colliders)
-      if (colliders[other].bucket != kNone) finder.Visit(other);
+    // Only what meets the body's box and is still a static collider on a bucket, as
+    // when the list was made.
+    const b2AABB& box = finder.Box();
+    for (const BodySlot::StaticNeighbours::Entry& other : near.colliders)
+      if (b2TestOverlap(box, other.box) && colliders[other.collider].bucket != kNone)
+        finder.Visit(other.collider);
     // Moving neighbours: each pair once, from the body first in the sweep, and only
     // where the boxes meet (the sweep stops at the first box starting past this one).
     const b2AABB& mine = finder.Box();
@@ -309,13 +317,95 @@ bool PhysicsWorld::Impl::CollectTriggerPairs() {
         finder.Visit(c);
     }
   }
+  const bool lastGrouped = foundGrouped;
+  foundGrouped = grouped;
+  lastSegments.swap(nextSegments);
   // Found in the same order as last step, they are last step's pairs: nothing began
   // or ended (most steps; the bodies are walked in the same order every step).
   if (nextPairs == lastFound) return false;
-  lastFound = nextPairs;
-  std::sort(nextPairs.begin(), nextPairs.end());
-  nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());
-  return true;
+  if (grouped || lastGrouped) {
+    // A body walked by groups can find a pair twice (the sweep finds it too): the
+    // whole list is sorted, made unique and compared.
+    lastFound = nextPairs;
+    std::sort(nextPairs.begin(), nextPairs.end());
+    nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());
+    return true;
+  }
+  DiffChangedSegments();
+  lastFound.swap(nextPairs);
+  return false;
+}
+
+void PhysicsWorld::Impl::DiffChangedSegments() {
+  // Each pair is found once per step, by one body (a pair of moving bodies by the
+  // first of them in the sweep), so what began or ended lies in the bodies whose
+  // pairs differ from last step's: only those few are sorted, not the whole list (in
+  // a crowd some body's pairs change at nearly every step). A pair that passed from
+  // one body to another is in both lists and cancels out. `nextSegments` holds last
+  // step's starts now (swapped), `lastSegments` this step's.
+  ended.clear();
+  began.clear();
+  const std::vector<uint32_t>& before = nextSegments;
+  const std::vector<uint32_t>& now = lastSegments;
+  const size_t count = std::max(before.size(), now.size());
+  // A body's pairs run from its start to the next body's (past the last body: none).
+  const auto range = [](const std::vector<uint32_t>& starts, const std::vector<TriggerPair>& list, size_t k) {
+    const size_t end = k + 1 < starts.size() ? starts[k + 1] : list.size();
+    const size_t begin = k < starts.size() ? starts[k] : end;
+    return std::pair<size_t, size_t>{begin, end};
+  };
+  for (size_t k = 0; k < count; ++k) {
+    const auto [b0, e0] = range(before, lastFound, k);
+    const auto [b1, e1] = range(now, nextPairs, k);
+    if (e0 - b0 == e1 - b1 && std::equal(lastFound.begin() + static_cast<std::ptrdiff_t>(b0),
+                                         lastFound.begin() + static_cast<std::ptrdiff_t>(e0),
+                                         nextPairs.begin() + static_cast<std::ptrdiff_t>(b1)))
+      continue;
+    ended.insert(ended.end(), lastFound.begin() + static_cast<std::ptrdiff_t>(b0),
+                 lastFound.begin() + static_cast<std::ptrdiff_t>(e0));
+    began.insert(began.end(), nextPairs.begin() + static_cast<std::ptrdiff_t>(b1),
+                 nextPairs.begin() + static_cast<std::ptrdiff_t>(e1));
+  }
+  std::sort(ended.begin(), ended.end());
+  std::sort(began.begin(), began.end());
+  // What is in both moved between bodies: neither began nor ended. Then the events in
+  // the order of the pairs (as the merge of the whole lists gives them), and the
+  // sorted list of pairs with the ended ones out and the new ones in.
+  size_t i = 0, j = 0, keptEnded = 0, keptBegan = 0;
+  while (i < ended.size() || j < began.size()) {
+    if (j == began.size() || (i < ended.size() && ended[i] < began[j])) {
+      ended[keptEnded++] = ended[i++];
+    } else if (i == ended.size() || began[j] < ended[i]) {
+      began[keptBegan++] = began[j++];
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  ended.resize(keptEnded);
+  began.resize(keptBegan);
+  if (ended.empty() && began.empty()) return;
+  merged.clear();
+  i = j = 0;
+  size_t p = 0;
+  while (p < pairs.size() || j < began.size()) {
+    const bool takeBegan = p == pairs.size() || (j < began.size() && began[j] < pairs[p]);
+    const TriggerPair& next = takeBegan ? began[j] : pairs[p];
+    if (takeBegan) {
+      events.push_back({next.a, next.b, next.userDataA, next.userDataB, true});
+      merged.push_back(next);
+      ++j;
+      continue;
+    }
+    ++p;
+    if (i < ended.size() && ended[i] == next) {
+      events.push_back({next.a, next.b, next.userDataA, next.userDataB, false});
+      ++i;
+      continue;
+    }
+    merged.push_back(next);
+  }
+  pairs.swap(merged);
 }
 
 void PhysicsWorld::Impl::DiffTriggerPairs() {
@@ -340,6 +430,7 @@ void PhysicsWorld::Impl::DiffTriggerPairs() {
 
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
+  m.movingBoxesStale = true;
   m.events.clear();
   if (!(dt > 0.0f)) dt = 0.0f;
   m.FlushPending();

@@ -51,11 +51,17 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, 0.0f)), triggerWorld(b2Vec2(0.0f
   pairs.reserve(1024);
   nextPairs.reserve(1024);
   lastFound.reserve(1024);
+  ended.reserve(1024);
+  began.reserve(1024);
+  merged.reserve(1024);
+  movingBoxes.reserve(256);
+  wideMovingBoxes.reserve(16);
+  rayCandidates.reserve(256);
   events.reserve(1024);
   survivors.reserve(kFixturesPerBucket);
   buckets.reserve(16);
   for (std::vector<uint32_t>& withRoom : bucketsWithRoom) withRoom.reserve(16);
-  std::fill(std::begin(firstStaticSolidOn), std::end(firstStaticSolidOn), kNone);
+  for (auto& kind : firstStaticOn) std::fill(std::begin(kind), std::end(kind), kNone);
   bucketsToRebuild.reserve(16);
 }
 
@@ -113,9 +119,9 @@ void PhysicsWorld::Impl::CountStatic(uint32_t colliderIndex, int delta) {
   const int kind = collider.isTrigger ? 1 : 0;
   uint32_t& count = staticLayerCount[kind][collider.layer];
   count = static_cast<uint32_t>(static_cast<int64_t>(count) + delta);
-  if (kind == 0) {
+  {
     // The layer's list links through the slots: no room to grow in the middle of a race.
-    uint32_t& head = firstStaticSolidOn[collider.layer];
+    uint32_t& head = firstStaticOn[kind][collider.layer];
     if (delta > 0) {
       collider.prevOnLayer = kNone;
       collider.nextOnLayer = head;
@@ -136,10 +142,11 @@ void PhysicsWorld::Impl::CountStatic(uint32_t colliderIndex, int delta) {
   layers = count > 0 ? LayerMask(layers.value | bit.value) : LayerMask(layers.value & ~bit.value);
 }
 
-uint32_t PhysicsWorld::Impl::StaticSolidCount(LayerMask mask) const {
+uint32_t PhysicsWorld::Impl::StaticCount(LayerMask mask, bool triggers) const {
+  const int kind = triggers ? 1 : 0;
   uint32_t n = 0;
-  for (uint32_t bits = mask.value & staticLayers[0].value; bits != 0; bits &= bits - 1)
-    n += staticLayerCount[0][std::countr_zero(bits)];
+  for (uint32_t bits = mask.value & staticLayers[kind].value; bits != 0; bits &= bits - 1)
+    n += staticLayerCount[kind][std::countr_zero(bits)];
   return n;
 }
 
@@ -264,10 +271,12 @@ const LayerMatrix& PhysicsWorld::Layers() const {
 }
 
 void PhysicsWorld::RefilterAll() {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   impl_->bodies.ForEach([&](PhysicsBodyId, BodySlot& b) { impl_->Refilter(b); });
 }
 
 PhysicsBodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   Impl& m = *impl_;
   const PhysicsBodyId id = m.bodies.Insert(BodySlot{});
   const uint32_t index = id.index;
@@ -289,6 +298,8 @@ PhysicsBodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     s.movingIndex = static_cast<uint32_t>(m.moving.size());
     m.moving.push_back(index);
     m.sweep.reserve(m.moving.capacity());  // the step's sweep allocates nothing
+    m.lastSegments.reserve(m.moving.capacity());
+    m.nextSegments.reserve(m.moving.capacity());
     // Room for the static colliders around it, so that its first steps allocate nothing.
     s.near.colliders.reserve(kNeighbourReserve);
   }
@@ -296,6 +307,7 @@ PhysicsBodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
 }
 
 void PhysicsWorld::DestroyBody(PhysicsBodyId id) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   Impl& m = *impl_;
   BodySlot* s = m.Body(id);
   if (s == nullptr) return;
@@ -329,6 +341,7 @@ uint64_t PhysicsWorld::UserData(PhysicsBodyId body) const {
 }
 
 void PhysicsWorld::SetType(PhysicsBodyId id, BodyType type) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   Impl& m = *impl_;
   BodySlot* s = m.Body(id);
   if (s == nullptr || s->type == type) return;
@@ -371,6 +384,8 @@ void PhysicsWorld::SetType(PhysicsBodyId id, BodyType type) {
     m.moving.push_back(id.index);
     s->near.valid = false;  // static fixtures came and went unseen while it was static
     m.sweep.reserve(m.moving.capacity());
+    m.lastSegments.reserve(m.moving.capacity());
+    m.nextSegments.reserve(m.moving.capacity());
   }
   for (uint32_t i = s->firstCollider; i != kNone; i = m.colliders[i].nextInBody) m.AttachFixture(i);
 }
@@ -386,6 +401,7 @@ float PhysicsWorld::Yaw(PhysicsBodyId body) const {
 }
 
 void PhysicsWorld::SetPose(PhysicsBodyId id, const Vector3& rawPosition, float rawYaw) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   Impl& m = *impl_;
   BodySlot* s = m.Body(id);
   if (s == nullptr) return;
@@ -412,6 +428,7 @@ void PhysicsWorld::SetPose(PhysicsBodyId id, const Vector3& rawPosition, float r
 }
 
 void PhysicsWorld::MovePosition(PhysicsBodyId id, const Vector3& position) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   BodySlot* s = impl_->Body(id);
   if (s == nullptr) return;
   if (s->body == nullptr) {
@@ -443,6 +460,7 @@ void PhysicsWorld::AddVelocityChange(PhysicsBodyId id, const Vector3& delta) {
 }
 
 void PhysicsWorld::SetFreezeRotation(PhysicsBodyId id, bool freeze) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   BodySlot* s = impl_->Body(id);
   if (s == nullptr || s->freezeRotation == freeze) return;
   if (s->body != nullptr) {
@@ -462,6 +480,7 @@ bool PhysicsWorld::IsAwake(PhysicsBodyId id) const {
 // ---- PhysicsWorld: colliders -------------------------------------------------------
 
 ColliderId PhysicsWorld::AddCollider(PhysicsBodyId bodyId, const ColliderDesc& desc) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   Impl& m = *impl_;
   BodySlot* body = m.Body(bodyId);
   if (body == nullptr) {
@@ -488,6 +507,7 @@ ColliderId PhysicsWorld::AddCollider(PhysicsBodyId bodyId, const ColliderDesc& d
 }
 
 void PhysicsWorld::RemoveCollider(ColliderId id) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   Impl& m = *impl_;
   ColliderSlot* c = m.Collider(id);
   if (c == nullptr) return;
@@ -528,6 +548,7 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const {
 }
 
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   ColliderSlot* c = impl_->Collider(id);
   if (c == nullptr || layer < 0 || layer >= kLayerCount || c->layer == layer) return;
   const bool isStatic = impl_->IsStatic(*c);
@@ -540,6 +561,7 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
 }
 
 void PhysicsWorld::SetShape(ColliderId id, const ColliderShape& shape, bool isTrigger) {
+  impl_->movingBoxesStale = true;  // the rays' list of moving fixtures
   ColliderSlot* c = impl_->Collider(id);
   if (c == nullptr) return;
   if (!shape.IsValid()) {

@@ -71,9 +71,18 @@ struct BodySlot {
   /// that is either elsewhere, which the tests turn down, or was made inside the box,
   /// which dropped the list.
   struct StaticNeighbours {
+    /// A listed collider with its fixture's box as listed: most neighbours miss the
+    /// body, and this turns them away in one pass over a flat array instead of a
+    /// look-up of the slot and the fixture per neighbour and step. A box gone stale
+    /// (the collider removed, its slot reused elsewhere) can only let a miss through
+    /// to the full test, never hide a hit: a fixture made inside `box` drops the list.
+    struct Entry {
+      b2AABB box;
+      uint32_t collider;
+    };
     bool valid = false;
     b2AABB box{};
-    std::vector<uint32_t> colliders;
+    std::vector<Entry> colliders;
   } near;
 };
 
@@ -86,7 +95,7 @@ struct ColliderSlot {
   PlacedShape placed;  ///< static colliders on a bucket: where the fixture puts the shape
   bool isTrigger = false;
   bool pending = false;          ///< static: waits for its fixture (see FlushPending)
-  uint32_t prevOnLayer = kNone;  ///< static solid colliders: their layer's list (firstStaticSolidOn)
+  uint32_t prevOnLayer = kNone;  ///< static colliders: their kind's and layer's list (firstStaticOn)
   uint32_t nextOnLayer = kNone;
   int layer = 0;
   uint64_t userData = 0;
@@ -176,11 +185,12 @@ struct PhysicsWorld::Impl {
   void RebuildBucket(uint32_t bucketIndex);
 
   // Layers held by static colliders, solid and triggers apart, so that a query can
-  // skip a tree that holds nothing it asks for; the solid ones are listed by layer, so
+  // skip a tree that holds nothing it asks for; both kinds are listed by layer, so
   // that a ray for layers with a few of them (characters' layers, which only doors
   // join) tries those rather than walking the tree.
   void CountStatic(uint32_t colliderIndex, int delta);
-  uint32_t StaticSolidCount(LayerMask mask) const;
+  /// Static solid colliders (or triggers) on the mask's layers.
+  uint32_t StaticCount(LayerMask mask, bool triggers) const;
   LayerMask StaticLayers(bool triggers) const { return staticLayers[triggers ? 1 : 0]; }
   bool IsStatic(const ColliderSlot& collider) const { return bodies[collider.body].type == BodyType::Static; }
 
@@ -191,6 +201,8 @@ struct PhysicsWorld::Impl {
   /// Fills `sweep` with the moving bodies' boxes, sorted.
   void SweepMovingBodies();
   void DiffTriggerPairs();
+  /// Events and `pairs` from the bodies whose pairs changed since the last step.
+  void DiffChangedSegments();
 
   b2World world;
   b2World triggerWorld;  ///< never steps (see above)
@@ -206,6 +218,26 @@ struct PhysicsWorld::Impl {
     uint32_t body;
   };
   std::vector<SweepEntry> sweep;
+  /// The live fixtures of the moving bodies with their boxes, sorted by lower x, for
+  /// rays: one walked only where a ray's box can meet them instead of all of them per
+  /// ray (a crowd's forward rays were quadratic in the crowd). Made again at the first
+  /// ray after anything that can move, add or remove such a fixture (a step, a pose
+  /// set, a body or collider made, changed or removed). `order` is the fixture's place
+  /// in the walk of `moving` and its bodies' colliders, the order rays try them in.
+  struct MovingBox {
+    b2AABB box;
+    uint32_t collider;
+    uint32_t order;
+  };
+  std::vector<MovingBox> movingBoxes;
+  float movingBoxesWidest = 0.0f;  ///< the widest of them along x
+  /// Those wider than kMovingBoxWide (a wave's disc), apart: each ray tries them all,
+  /// so that one of them does not widen the search among the others.
+  std::vector<MovingBox> wideMovingBoxes;
+  static constexpr float kMovingBoxWide = 4.0f;
+  bool movingBoxesStale = true;
+  std::vector<MovingBox> rayCandidates;  ///< scratch of a ray, room kept
+  void RefreshMovingBoxes();
   std::vector<Bucket> buckets;
   std::vector<uint32_t> bucketsWithRoom[2];  ///< solid, triggers
   std::vector<uint32_t> bucketsToRebuild;
@@ -214,11 +246,17 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> pairs;  ///< overlapping after the last step, sorted
   std::vector<TriggerPair> nextPairs;
   std::vector<TriggerPair> lastFound;  ///< the last step's pairs as found, before sorting
+  /// Where each moving body's pairs start in `lastFound` and (during a step) `nextPairs`.
+  std::vector<uint32_t> lastSegments;
+  std::vector<uint32_t> nextSegments;
+  bool foundGrouped = false;                      ///< a body of the last step was walked by groups
+  std::vector<TriggerPair> ended, began, merged;  ///< scratch of DiffChangedSegments, room kept
   std::vector<TriggerEvent> events;
   uint32_t staticLayerCount[2][kLayerCount] = {};  ///< solid, triggers
   LayerMask staticLayers[2];                       ///< the layers whose count above is not zero
-  /// By layer, the first of the static solid colliders linked through ColliderSlot::nextOnLayer.
-  uint32_t firstStaticSolidOn[kLayerCount];
+  /// Solid and triggers apart, by layer, the first of the static colliders linked
+  /// through ColliderSlot::nextOnLayer.
+  uint32_t firstStaticOn[2][kLayerCount];
 };
 
 }  // namespace engine

@@ -215,7 +215,7 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
     registry.SetTrackChanges(true);
     version_ = ~uint64_t{0};
   }
-  registry.SetInterpolatePoses(true);
+  registry.SetDrawn(true);
   const double now = scene.Time().GameTime();
   out.keptReset = false;
   for (int k = 0; k < kMeshKinds; ++k) {

@@ -14,10 +14,11 @@ Matrix4x4 PoseOffset::Apply(const Matrix4x4& m) const {
 void InterpolatedPose::OnEnable() {
   RenderRegistry& registry = RenderRegistry::Of(Scene());
   registry.Add(*this);
-  Follow(registry.InterpolatesPoses());
+  registry.Join(*this);
+  FollowPicture(registry.Drawn());
 }
 
-void InterpolatedPose::Follow(bool on) {
+void InterpolatedPose::FollowPicture(bool on) {
   // Appearing (or being drawn again) is a jump: nothing to blend from yet.
   Teleport();
   stepped_ = false;
@@ -26,7 +27,10 @@ void InterpolatedPose::Follow(bool on) {
 }
 
 void InterpolatedPose::OnDisable() {
-  if (RenderRegistry* registry = RenderRegistry::Find(Scene())) registry->Remove(*this);
+  if (RenderRegistry* registry = RenderRegistry::Find(Scene())) {
+    registry->Remove(*this);
+    registry->Leave(*this);
+  }
 }
 
 void InterpolatedPose::Teleport() {

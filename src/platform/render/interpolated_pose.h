@@ -18,7 +18,7 @@
 // The pose at the start of a step is taken first thing in the step (the lowest
 // execution order in FixedUpdate), the one at its end first thing in the frame's
 // Update; the blend is Time::FixedStepFraction between the two. It takes them only
-// once something draws the scene (RenderRegistry::SetInterpolatePoses): a headless
+// once something draws the scene (RenderRegistry::SetDrawn): a headless
 // run has it out of the update lists, drawn at its own pose.
 
 #include <climits>
@@ -26,6 +26,7 @@
 #include "platform/math/matrix4x4.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/component.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ struct PoseOffset {
   Matrix4x4 Apply(const Matrix4x4& m) const;
 };
 
-class InterpolatedPose : public Component {
+class InterpolatedPose : public Component, public PictureWork {
   ENGINE_COMPONENT(InterpolatedPose)
 
  public:
@@ -56,7 +57,7 @@ class InterpolatedPose : public Component {
   void Teleport();
   /// Takes the poses it blends (on) or stands idle at the object's own pose (off);
   /// the scene's render registry switches it.
-  void Follow(bool on);
+  void FollowPicture(bool on) override;
   PoseOffset Offset() const;
   /// Whether this frame draws it between two steps (false: at its own pose).
   bool Blending() const { return blending_; }

@@ -112,10 +112,27 @@ void RenderRegistry::Add(InterpolatedPose& pose) {
   if (std::find(poses_.begin(), poses_.end(), &pose) == poses_.end()) poses_.push_back(&pose);
 }
 
-void RenderRegistry::SetInterpolatePoses(bool on) {
-  if (interpolating_ == on) return;
-  interpolating_ = on;
-  for (InterpolatedPose* pose : poses_) pose->Follow(on);
+void RenderRegistry::SetDrawn(bool drawn) {
+  if (drawn_ == drawn) return;
+  drawn_ = drawn;
+  for (PictureWork* work : pictureWork_) work->FollowPicture(drawn);  // none joins or leaves meanwhile
+}
+
+void RenderRegistry::Join(PictureWork& work) {
+  if (work.pictureIndex_ >= 0) return;
+  work.pictureIndex_ = static_cast<int32_t>(pictureWork_.size());
+  pictureWork_.push_back(&work);
+}
+
+void RenderRegistry::Leave(PictureWork& work) {
+  const int32_t i = work.pictureIndex_;
+  if (i < 0 || static_cast<size_t>(i) >= pictureWork_.size() || pictureWork_[static_cast<size_t>(i)] != &work)
+    return;
+  PictureWork* last = pictureWork_.back();
+  pictureWork_[static_cast<size_t>(i)] = last;
+  last->pictureIndex_ = i;
+  pictureWork_.pop_back();
+  work.pictureIndex_ = -1;
 }
 
 void RenderRegistry::Remove(InterpolatedPose& pose) {

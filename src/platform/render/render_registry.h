@@ -10,9 +10,18 @@
 //                               keep sorted or grouped copies until it moves
 //   ParticleSystems()           the enabled particle systems (drawn as sprites)
 //   Poses()                     the enabled InterpolatedPose components (a handful)
-//   SetInterpolatePoses(true)   from now on they take the poses they blend (a drawer
-//                               asks; until then they are out of the update lists, so
-//                               headless runs pay nothing for them)
+//   SetDrawn(true)              something draws the scene from now on (a drawer says so
+//                               at its first frame); Drawn() tells
+//   Join(work) / Leave(work)    an enabled PictureWork (below), told when that changes
+//
+// Picture work: what only the picture needs (a tile's colour change, a blink, a label
+// turned to the camera, particles, the poses blended between physics steps). Until
+// something draws the scene it idles, out of the update lists, so a headless run pays
+// nothing for it; its component then shows its end state at once (a colour change
+// writes its last colour, a play of particles emits nothing). Such a component
+// derives from PictureWork, joins in OnEnable and leaves in OnDisable (O(1) each),
+// asks Drawn() before starting such work, and FollowPicture(drawn) puts it back in
+// (or takes it out of) the update lists when drawing starts or stops.
 //
 // Change tracking, for a drawer that keeps what it drew between frames (off until
 // one asks, so headless runs pay nothing):
@@ -26,6 +35,7 @@
 // A renderer or camera joins in OnEnable and leaves in OnDisable; both are O(1).
 // Main thread only.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -39,11 +49,28 @@ class ParticleSystem;
 class InterpolatedPose;
 class Transform;
 
+class PictureWork {
+ public:
+  /// Drawing started (true) or stopped (false): take up the picture's work, or idle.
+  virtual void FollowPicture(bool drawn) = 0;
+
+ protected:
+  PictureWork() = default;
+  PictureWork(const PictureWork&) {}  // a clone starts unregistered
+  PictureWork& operator=(const PictureWork&) { return *this; }
+  ~PictureWork() = default;
+
+ private:
+  friend class RenderRegistry;
+  int32_t pictureIndex_ = -1;
+};
+
 class RenderRegistry : public SceneSystem {
  public:
   RenderRegistry() {
     particles_.reserve(64);
     changed_.reserve(2048);
+    pictureWork_.reserve(1024);  // blinks join during races
   }
   static RenderRegistry& Of(Scene& scene);
   /// The scene's registry, or nullptr when nothing made one yet.
@@ -63,12 +90,20 @@ class RenderRegistry : public SceneSystem {
   const std::vector<InterpolatedPose*>& Poses() const { return poses_; }
   void Add(InterpolatedPose& pose);
   void Remove(InterpolatedPose& pose);
-  void SetInterpolatePoses(bool on);
-  bool InterpolatesPoses() const { return interpolating_; }
+  void SetDrawn(bool drawn);
+  bool Drawn() const { return drawn_; }
+  void Join(PictureWork& work);
+  void Leave(PictureWork& work);
+  /// Whether the registry of `scene`, if it has one, says it is drawn.
+  static bool DrawnScene(const Scene& scene) {
+    const RenderRegistry* registry = Find(scene);
+    return registry != nullptr && registry->drawn_;
+  }
 
   void SetTrackChanges(bool track);
   bool TracksChanges() const { return tracking_; }
-  /// Whether any registry of any scene tracks changes (a cheap test before a look-up).
+  /// Whether any registry of any scene tracks changes (a cheap test before a look-up; the
+  /// scene's own registry decides).
   static bool AnyTracking() { return trackingCount_ > 0; }
   /// Queues `renderer` (once until taken) when tracking.
   void MarkChanged(Renderer& renderer);
@@ -86,9 +121,11 @@ class RenderRegistry : public SceneSystem {
   std::vector<ParticleSystem*> particles_;
   std::vector<InterpolatedPose*> poses_;
   std::vector<Renderer*> changed_;
+  std::vector<PictureWork*> pictureWork_;
   bool tracking_ = false;
-  bool interpolating_ = false;
-  static inline int trackingCount_ = 0;
+  bool drawn_ = false;
+  // Across scenes (a cheap filter; each registry still checks its own switch).
+  static inline std::atomic<int> trackingCount_{0};
 
  public:
   ~RenderRegistry() override {

@@ -64,6 +64,10 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     children[i]->GetGameObject().RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
+void GameObject::EnterScene() const {
+  scene_->Enter();
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;

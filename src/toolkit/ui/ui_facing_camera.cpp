@@ -19,6 +19,16 @@ void UIBillboard::FixedUpdate() {
   GetTransform().SetRotation(camera->Rotation() * originalRotation);
 }
 
+void FacingCamera::OnEnable() {
+  engine::RenderRegistry& registry = engine::RenderRegistry::Of(Scene());
+  registry.Join(*this);
+  FollowPicture(registry.Drawn());
+}
+
+void FacingCamera::OnDisable() {
+  if (engine::RenderRegistry* registry = engine::RenderRegistry::Find(Scene())) registry->Leave(*this);
+}
+
 void FacingCamera::Update() {
   const engine::Camera* camera = engine::Camera::Main(Scene());
   if (camera == nullptr) return;

@@ -9,9 +9,12 @@
 //                   turns)
 //
 // Without a camera neither turns; UIBillboard then costs nothing per step.
+// FacingCamera only serves the picture: until something draws the scene it stays
+// out of the update list (see engine::PictureWork).
 
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
 
@@ -31,15 +34,17 @@ class UIBillboard : public engine::Component {
   void FixedUpdate() override;
 };
 
-class FacingCamera : public engine::Component {
+class FacingCamera : public engine::Component, public engine::PictureWork {
   ENGINE_COMPONENT(FacingCamera)
 
  public:
   FacingCamera() = default;
   FacingCamera(const FacingCamera& other) = default;
 
-  void Awake() override { SetProcess(engine::Process::Update, true); }
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
+  void FollowPicture(bool drawn) override { SetProcess(engine::Process::Update, drawn); }
 };
 
 }  // namespace toolkit
