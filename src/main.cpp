@@ -23,10 +23,12 @@
 #include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/stop_signals.h"
+#include "platform/host/web_page.h"
 #include "platform/host/window_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "platform/storage/web_saves.h"
 #include "scenes/app_scene.h"
 #include "scenes/balance_report.h"
 #include "scenes/race_runner.h"
@@ -74,6 +76,7 @@ struct Options {
   // The window (see scenes/window_game.h).
   std::string window;
   bool fullscreen = false;
+  bool gles = false;
   std::string screenshot;
   std::vector<std::string> shotActions;
   // The race as a game: the bot's skill and the balance report.
@@ -104,6 +107,7 @@ int RunWindow(const Options& options) {
   window.seed = options.seed;
   if (!options.window.empty()) std::tie(window.width, window.height) = WindowSize(options.window);
   window.fullscreen = options.fullscreen;
+  window.gles = options.gles;
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
@@ -262,6 +266,44 @@ int RunHeadless(const Options& options) {
   return engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : 0;
 }
 
+/// The chosen mode, once the data folder can be used. Returns the exit code.
+int Start(const Options& options) {
+  try {
+    // The balance table and the data check are tools for a terminal: never a window. The
+    // browser has only the window (the page's canvas), where the bot may play too.
+    const bool windowed = engine::WebPage::InBrowser() ||
+                          (!options.headless && !options.balance &&
+                           (!options.autoplay || !options.screenshot.empty() || !options.window.empty()));
+    // One copy of the game a folder: each rewrites the save whole, so a second one
+    // would overwrite the first one's progress. A folder that cannot be locked for
+    // another reason (read-only) is the log's and the saves' business below.
+    if (const auto lock = engine::Storage::LockDataFolder();
+        !lock && lock.Status() == engine::StorageStatus::InUse) {
+      const std::string text =
+          lock.Error() + ". Close it first, or give this one another folder with --data-dir.";
+      std::fprintf(stderr, "tilerush: %s\n", text.c_str());
+      if (windowed && options.screenshot.empty())
+        engine::WindowHost::ShowErrorBox("Tilerush is already running", text);
+      return kExitFolderInUse;
+    }
+    // A data folder that cannot be used costs persistence, not the game: say so and play on.
+    if (const auto log = engine::Storage::OpenLogFile(); !log) {
+      // Only an unusable folder costs the progress; a log file that cannot be opened costs the log.
+      const bool saves = static_cast<bool>(engine::Storage::DataFolder());
+      std::fprintf(stderr, "tilerush: %s; %s\n", log.Error().c_str(),
+                   saves ? "the log is not written this run" : "progress will not be saved this run");
+    }
+    if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
+    if (windowed) return RunWindow(options);
+    if (options.autoplay) return RunRace(options);
+    if (options.balance) return RunBalance(options);
+    return RunHeadless(options);
+  } catch (const std::exception& e) {
+    engine::WebPage::Fatal(e.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -313,6 +355,7 @@ int main(int argc, char** argv) {
   // The window: the default mode.
   app.add_option("--window", options.window, "Window size in points, WIDTHxHEIGHT (default 540x960)");
   app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  app.add_flag("--gles", options.gles, "Draw through OpenGL ES 3.0 (the GL of phones and browsers)");
   app.add_option("--screenshot", options.screenshot,
                  "Render offscreen, write the last of --frames frames to this PNG and exit");
   app.add_option("--at", options.shotActions,
@@ -326,13 +369,16 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    // The browser's flags come from the page's URL: a wrong one is shown on the page.
+    if (engine::WebPage::InBrowser() && e.get_exit_code() != 0) engine::WebPage::Fatal(e.what());
     return app.exit(e);
   }
 
   try {
     // From here on Ctrl-C, kill, a closed terminal or Ctrl-\ stop the run cleanly.
     engine::CatchStopSignals();
-    engine::Log::SetEchoInfo(options.verbose);
+    // In the browser the console is the game's log.
+    engine::Log::SetEchoInfo(options.verbose || engine::WebPage::InBrowser());
     if (options.validateData) return RunValidateData(options);
     if (options.dev) engine::devtools::DevOverlay::Request(true);
     if (!options.lang.empty())
@@ -342,35 +388,15 @@ int main(int argc, char** argv) {
     if (const auto folder = engine::Storage::ResolveDataFolder();
         (options.autoplay || options.balance) && folder)
       engine::Storage::SetDataFolder(folder.Value() / "autoplay");
-    // The balance table and the data check are tools for a terminal: never a window.
-    const bool windowed = !options.headless && !options.balance &&
-                          (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
-    // One copy of the game a folder: each rewrites the save whole, so a second one
-    // would overwrite the first one's progress. A folder that cannot be locked for
-    // another reason (read-only) is the log's and the saves' business below.
-    if (const auto lock = engine::Storage::LockDataFolder();
-        !lock && lock.Status() == engine::StorageStatus::InUse) {
-      const std::string text =
-          lock.Error() + ". Close it first, or give this one another folder with --data-dir.";
-      std::fprintf(stderr, "tilerush: %s\n", text.c_str());
-      if (windowed && options.screenshot.empty())
-        engine::WindowHost::ShowErrorBox("Tilerush is already running", text);
-      return kExitFolderInUse;
-    }
-    // A data folder that cannot be used costs persistence, not the game: say so and play on.
-    if (const auto log = engine::Storage::OpenLogFile(); !log) {
-      // Only an unusable folder costs the progress; a log file that cannot be opened costs the log.
-      const bool saves = static_cast<bool>(engine::Storage::DataFolder());
-      std::fprintf(stderr, "tilerush: %s; %s\n", log.Error().c_str(),
-                   saves ? "the log is not written this run" : "progress will not be saved this run");
-    }
-    if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
-    if (windowed) return RunWindow(options);
-    if (options.autoplay) return RunRace(options);
-    if (options.balance) return RunBalance(options);
-    return RunHeadless(options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tilerush: %s\n", e.what());
+    engine::WebPage::Fatal(e.what());
     return 1;
   }
+  if (!engine::WebPage::InBrowser()) return Start(options);
+  // The browser keeps the data folder in its own storage: loaded before anything reads
+  // it; the game starts once it is there (main returns first, the page lives on).
+  const auto folder = engine::Storage::ResolveDataFolder();
+  engine::WebSaves::Mount(folder ? folder.Value() : std::filesystem::path("/tilerush"),
+                          [options] { Start(options); });
+  return 0;
 }

@@ -8,6 +8,7 @@
 //
 //   Letterbox(drawable, aspect)    the viewport rectangle, GL convention (origin at
 //                                  the bottom-left corner of the drawable)
+//   LetterboxInSafeArea(...)       the same inside the screen's safe area (phones)
 //   ToViewport(point, ...)         a window point (origin top-left, y down, as SDL
 //                                  reports the mouse) in viewport pixels, origin
 //                                  bottom-left, y up: what engine::Input and the UI read
@@ -35,6 +36,13 @@ struct ViewportLayout {
 
   /// The largest rectangle of aspect `aspect` centred in a drawable of the given size.
   static ViewportRect Letterbox(int drawableWidth, int drawableHeight, float aspect = kDesignAspect);
+
+  /// The letterbox inside the drawable less its unsafe edges (a notch, rounded corners,
+  /// a home bar: drawable pixels taken off each side), so that the interface stays where
+  /// it can be seen and touched. Negative insets count as 0; insets wider than the
+  /// drawable leave a viewport of at least 1 x 1 inside it.
+  static ViewportRect LetterboxInSafeArea(int drawableWidth, int drawableHeight, int top, int right,
+                                          int bottom, int left, float aspect = kDesignAspect);
 
   /// Maps a window point to viewport pixels (origin bottom-left, y up). `windowWidth` and
   /// `windowHeight` are in points, the drawable size in pixels (they differ on high-DPI screens).

@@ -11,6 +11,10 @@
 #include "platform/core/ref.h"
 #include "platform/storage/storage.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -123,6 +127,20 @@ void ToFile(LogState& s, LogLevel level, const std::string& line) {
   CheckWritten(s, errno);
 }
 
+/// stderr; in the browser the console, at the entry's level (console.debug, .info, .warn, .error).
+void ToConsole(LogLevel level, const std::string& line) {
+#if defined(__EMSCRIPTEN__)
+  const int kind = level == LogLevel::Debug     ? EM_LOG_DEBUG  // hidden by the console's default levels
+                   : level == LogLevel::Info    ? EM_LOG_INFO
+                   : level == LogLevel::Warning ? EM_LOG_WARN
+                                                : EM_LOG_ERROR;
+  emscripten_log(EM_LOG_CONSOLE | kind, "%.*s", static_cast<int>(line.size() - 1), line.c_str());
+#else
+  (void)level;
+  std::fputs(line.c_str(), stderr);
+#endif
+}
+
 }  // namespace
 
 namespace Log {
@@ -155,7 +173,7 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
   std::string line = std::string("[") + LevelName(level) + "] " + std::string(message);
   if (!contextName.empty()) line += " (" + contextName + ")";
   line += '\n';
-  if (toStderr) std::fputs(line.c_str(), stderr);
+  if (toStderr) ToConsole(level, line);
   if (s.file.is_open()) ToFile(s, level, line);
 }
 

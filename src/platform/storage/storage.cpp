@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/storage/web_saves.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -184,6 +185,7 @@ StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
     return R::Failure(StorageStatus::Unwritable, "cannot rename " + Quoted(path) + " to " +
                                                      Quoted(target.Value()) + ": " + ec.message());
   }
+  WebSaves::Store();
   return target;
 }
 

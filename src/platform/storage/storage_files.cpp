@@ -22,6 +22,7 @@
 
 #include "platform/core/scene_state.h"
 #include "platform/storage/storage.h"
+#include "platform/storage/web_saves.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -252,6 +253,7 @@ StorageResult<> Storage::WriteTextAtomic(const fs::path& path, std::string_view 
     return R::Failure(StorageStatus::Unwritable,
                       Quoted(path) + " was replaced but its folder could not be synced: " + Reason(err));
   }
+  WebSaves::Store();
   return R::Success();
 }
 
