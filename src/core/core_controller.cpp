@@ -117,6 +117,8 @@ void CoreController::RestoreLosingStreak(int64_t levelIdx, int32_t losses) {
 }
 
 void CoreController::Go() {
+  raceStartTime_ = Time().GameTime();
+  raceEndTime_ = -1.0;
   if (Player* player = CurrentPlayer()) player->Go();
   if (AIManager* manager = aIManager.Get()) manager->Go();
   onGameStarted.Invoke();
@@ -310,6 +312,7 @@ void CoreController::Win() {
 }
 
 void CoreController::EnterWon() {
+  raceEndTime_ = Time().GameTime();
   engine::Log::Info("VICTORY", this);
   onGameWon.Invoke();
 }
@@ -320,6 +323,7 @@ void CoreController::GameOver() {
 }
 
 void CoreController::EnterGameOver() {
+  raceEndTime_ = Time().GameTime();
   engine::Log::Info("GAME OVER", this);
   onGameOver.Invoke();
 }
@@ -337,6 +341,7 @@ void CoreController::Revive() {
     return;
   }
   reviveDone_ = true;
+  raceEndTime_ = -1.0;
   const ReviveDef& terms = Def().revive;
   Player* player = CurrentPlayer();
   Character* revived = player != nullptr ? player->character.Get() : nullptr;

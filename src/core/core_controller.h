@@ -147,6 +147,11 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
   bool Eased() const { return Def().easing.Eases(losingStreak_); }
   /// The AI step of this attempt (CoreDef::AiStepFor, eased); -1: the base AI rules.
   int32_t CurrentAiStep() const { return aiStep_; }
+  /// Game seconds from the start of the race to its end (or to now while it runs); 0 before.
+  double RaceSeconds() const {
+    if (raceStartTime_ < 0.0) return 0.0;
+    return (raceEndTime_ >= 0.0 ? raceEndTime_ : Time().GameTime()) - raceStartTime_;
+  }
   /// The palette characters take their colours from (the colour-blind one when asked).
   const std::vector<ColorChara>& Palette() const;
   /// Every character of the level: the player's first, then the AI in spawn order.
@@ -210,6 +215,8 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
   void GameOver();
   void EnterGameOver();
   size_t DrawColorIndex(size_t count) const;
+  double raceStartTime_ = -1.0;
+  double raceEndTime_ = -1.0;
   const tilerush::CoreDef& Def() const;
 };
 
