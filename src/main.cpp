@@ -187,6 +187,7 @@ int RunJourney(const Options& options) {
     journey.attempts = options.attempts;
     journey.seeds = options.seeds;
     journey.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 1u;
+    journey.threads = options.threads;
     journey.dataDir = ContentDir(options);
     journeys = tilerush::JourneyReport::Run(journey);
   }

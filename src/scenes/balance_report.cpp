@@ -273,6 +273,7 @@ void BalanceReport::WriteSvg(const std::vector<LevelReport>& levels, const std::
 
 std::vector<Journey> JourneyReport::Run(const JourneyOptions& options) {
   std::vector<Journey> journeys;
+  std::vector<RaceRunnerOptions> runs;
   for (const std::string& skill : options.skills) {
     const std::optional<AutoplaySettings> bot = AutoplaySettings::ForSkill(skill);
     if (!bot) throw std::invalid_argument("no bot skill named \"" + skill + "\"");
@@ -284,10 +285,12 @@ std::vector<Journey> JourneyReport::Run(const JourneyOptions& options) {
       race.bot = *bot;
       race.fakeAds = true;  // the revive's rewarded video plays, so that revives are taken
       race.saveFile = "journey_saved_data.json";
-      RaceRunner runner(race);
-      journeys.push_back({skill, race.seed, runner.Run()});
+      journeys.push_back({skill, race.seed, {}});
+      runs.push_back(std::move(race));
     }
   }
+  ParallelRuns::Run(runs.size(), options.threads,
+                    [&](size_t i) { journeys[i].attempts = RaceRunner(runs[i]).Run(); });
   return journeys;
 }
 

@@ -22,6 +22,7 @@
 // (fake ads on, so that the rewarded video plays).
 //
 //   Run(options)             the journeys, one per skill and seed, through the whole app
+//                            (on `threads` threads, as the table's races)
 //   Compute(journeys)        per skill: levels reached, attempts per level (median,
 //                            90th percentile, maximum), the longest losing streak, the
 //                            win share, losses past level 50, revives and the wins after
@@ -91,6 +92,7 @@ struct JourneyOptions {
   int64_t attempts = 500;  ///< attempts per skill and seed
   int seeds = 2;
   uint32_t seed = 1;  ///< the first seed; seed k of a skill is seed + k
+  int threads = 0;    ///< the journeys' threads (ParallelRuns); 0: one per core
   std::filesystem::path dataDir;
   std::vector<std::string> skills = AutoplaySettings::SkillNames();
 };
