@@ -81,6 +81,7 @@ struct Options {
   std::string skill = "casual";
   bool balance = false;
   int seeds = 3;
+  int threads = 0;  ///< --balance: 0 for one per core
   std::string chart = "balance.svg";
 };
 
@@ -170,6 +171,7 @@ int RunBalance(const Options& options) {
   balance.seeds = options.seeds;
   balance.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 1u;
   balance.dataDir = ContentDir(options);
+  balance.threads = options.threads;
   const auto began = std::chrono::steady_clock::now();
   const std::vector<tilerush::LevelReport> levels = tilerush::BalanceReport::Run(balance);
   tilerush::BalanceReport::Print(tilerush::BalanceReport::Compute(levels), std::cout);
@@ -191,6 +193,10 @@ void AddRaceFlags(CLI::App& app, Options& options, CLI::Option* autoplay, CLI::O
                              ->excludes(autoplay);
   app.add_option("--seeds", options.seeds, "With --balance: seeds per skill")
       ->check(CLI::Range(1, 1000))
+      ->needs(balance);
+  app.add_option("--threads", options.threads,
+                 "With --balance: threads for the races (default: one per core); the result is the same")
+      ->check(CLI::Range(1, 256))
       ->needs(balance);
   app.add_option("--chart", options.chart, "With --balance: the chart's file (SVG)")->needs(balance);
   app.callback([&options, levels] {
