@@ -186,7 +186,16 @@ int RunWindowGame(const WindowGameOptions& options) {
                 host->LastDrawCalls());
     return 0;
   }
-  host->Run();
+  if (options.quitAfterFrames > 0) {
+    host->Run(1);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started).count();
+    std::printf("first frame: %.1f ms after start\n", ms);
+    std::fflush(stdout);
+    host->Run(options.quitAfterFrames - 1);
+  } else {
+    host->Run();
+  }
   host->Quit();
   return 0;
 }

@@ -13,6 +13,7 @@
 // frame time, so a run repeats), writes the last of `frames` frames as a PNG and
 // exits. `autoplay` lets the bot play the player (also in a visible window).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,8 +35,12 @@ struct WindowGameOptions {
   int height = 960;
   bool fullscreen = false;
   bool autoplay = false;
-  std::filesystem::path screenshot;      ///< empty: play in a window
-  int64_t frames = 240;                  ///< frames before the screenshot
+  std::filesystem::path screenshot;  ///< empty: play in a window
+  int64_t frames = 240;              ///< frames before the screenshot
+  /// A played window: quits after this many frames (0: when it is closed) and prints
+  /// how long after `started` the first frame was on the screen (the start-up bench).
+  int64_t quitAfterFrames = 0;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::optional<bool> fakeAds;           ///< unset: as the content's ads settings say
   std::vector<std::string> shotActions;  ///< "FRAME:tap=UI/PATH" or "FRAME:lose", before the screenshot
 };
