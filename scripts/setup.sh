@@ -13,6 +13,15 @@ PACKAGES=(
   nettle-dev
 )
 
+# ---- The browser build (./scripts/web.sh) and its tests (./scripts/browser_test.sh) ----
+# Emscripten (emcc 3.1.6; node-acorn for its JavaScript optimiser) compiles the game and
+# its libraries to WebAssembly, with the header-only libraries and fonts above. The
+# browser tests: headless Chromium, and npm for the pinned puppeteer-core.
+PACKAGES+=(emscripten node-acorn chromium)
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+# -------------------------------------------------------------------------------------------
+
 missing=()
 for pkg in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then

@@ -21,10 +21,12 @@
 #include "platform/devtools/dev_overlay.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/stop_signals.h"
+#include "platform/host/web_page.h"
 #include "platform/host/window_host.h"
 #include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/storage/storage.h"
+#include "platform/storage/web_saves.h"
 #include "scenes/app_scene.h"
 #include "scenes/balance_report.h"
 #include "scenes/race_runner.h"
@@ -74,12 +76,14 @@ struct Options {
   // The window (see scenes/window_game.h).
   std::string window;
   bool fullscreen = false;
+  bool gles = false;
   std::string screenshot;
   std::vector<std::string> shotActions;
   // The race as a game: the bot's skill and the balance report.
   std::string skill = "casual";
   bool balance = false;
   int seeds = 3;
+  int threads = 0;  ///< --balance: 0 for one per core
   std::string chart = "balance.svg";
 };
 
@@ -101,6 +105,7 @@ int RunWindow(const Options& options) {
   window.seed = options.seed;
   if (!options.window.empty()) std::tie(window.width, window.height) = WindowSize(options.window);
   window.fullscreen = options.fullscreen;
+  window.gles = options.gles;
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
@@ -170,6 +175,7 @@ int RunBalance(const Options& options) {
   balance.seeds = options.seeds;
   balance.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 1u;
   balance.dataDir = ContentDir(options);
+  balance.threads = options.threads;
   const auto began = std::chrono::steady_clock::now();
   const std::vector<tilerush::LevelReport> levels = tilerush::BalanceReport::Run(balance);
   tilerush::BalanceReport::Print(tilerush::BalanceReport::Compute(levels), std::cout);
@@ -177,7 +183,7 @@ int RunBalance(const Options& options) {
   std::printf("%zu races in %.1f s; chart: %s\n", levels.size(),
               std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
               options.chart.c_str());
-  return 0;
+  return engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : 0;
 }
 
 /// The bot's skill and the balance report's flags.
@@ -191,6 +197,10 @@ void AddRaceFlags(CLI::App& app, Options& options, CLI::Option* autoplay, CLI::O
                              ->excludes(autoplay);
   app.add_option("--seeds", options.seeds, "With --balance: seeds per skill")
       ->check(CLI::Range(1, 1000))
+      ->needs(balance);
+  app.add_option("--threads", options.threads,
+                 "With --balance: threads for the races (default: one per core); the result is the same")
+      ->check(CLI::Range(1, 256))
       ->needs(balance);
   app.add_option("--chart", options.chart, "With --balance: the chart's file (SVG)")->needs(balance);
   app.callback([&options, levels] {
@@ -217,6 +227,44 @@ int RunHeadless(const Options& options) {
               static_cast<long long>(ran), game.Scene().Time().GameTime(),
               static_cast<long long>(game.App().GetPlayerLevel()), game.Core().CurrentStateName());
   return engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : 0;
+}
+
+/// The chosen mode, once the data folder can be used. Returns the exit code.
+int Start(const Options& options) {
+  try {
+    // The balance table and the data check are tools for a terminal: never a window. The
+    // browser has only the window (the page's canvas), where the bot may play too.
+    const bool windowed = engine::WebPage::InBrowser() ||
+                          (!options.headless && !options.balance &&
+                           (!options.autoplay || !options.screenshot.empty() || !options.window.empty()));
+    // One copy of the game a folder: each rewrites the save whole, so a second one
+    // would overwrite the first one's progress. A folder that cannot be locked for
+    // another reason (read-only) is the log's and the saves' business below.
+    if (const auto lock = engine::Storage::LockDataFolder();
+        !lock && lock.Status() == engine::StorageStatus::InUse) {
+      const std::string text =
+          lock.Error() + ". Close it first, or give this one another folder with --data-dir.";
+      std::fprintf(stderr, "tilerush: %s\n", text.c_str());
+      if (windowed && options.screenshot.empty())
+        engine::WindowHost::ShowErrorBox("Tilerush is already running", text);
+      return kExitFolderInUse;
+    }
+    // A data folder that cannot be used costs persistence, not the game: say so and play on.
+    if (const auto log = engine::Storage::OpenLogFile(); !log) {
+      // Only an unusable folder costs the progress; a log file that cannot be opened costs the log.
+      const bool saves = static_cast<bool>(engine::Storage::DataFolder());
+      std::fprintf(stderr, "tilerush: %s; %s\n", log.Error().c_str(),
+                   saves ? "the log is not written this run" : "progress will not be saved this run");
+    }
+    if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
+    if (windowed) return RunWindow(options);
+    if (options.autoplay) return RunRace(options);
+    if (options.balance) return RunBalance(options);
+    return RunHeadless(options);
+  } catch (const std::exception& e) {
+    engine::WebPage::Fatal(e.what());
+    return 1;
+  }
 }
 
 }  // namespace
@@ -272,6 +320,7 @@ int main(int argc, char** argv) {
   // The window: the default mode.
   app.add_option("--window", options.window, "Window size in points, WIDTHxHEIGHT (default 540x960)");
   app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  app.add_flag("--gles", options.gles, "Draw through OpenGL ES 3.0 (the GL of phones and browsers)");
   app.add_option("--screenshot", options.screenshot,
                  "Render offscreen, write the last of --frames frames to this PNG and exit");
   app.add_option("--at", options.shotActions,
@@ -285,6 +334,8 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    // The browser's flags come from the page's URL: a wrong one is shown on the page.
+    if (engine::WebPage::InBrowser() && e.get_exit_code() != 0) engine::WebPage::Fatal(e.what());
     return app.exit(e);
   }
   if (frames->count() > 0 && options.screenshot.empty()) options.windowFrames = options.frames;
@@ -292,7 +343,8 @@ int main(int argc, char** argv) {
   try {
     // From here on Ctrl-C, kill, a closed terminal or Ctrl-\ stop the run cleanly.
     engine::CatchStopSignals();
-    engine::Log::SetEchoInfo(options.verbose);
+    // In the browser the console is the game's log.
+    engine::Log::SetEchoInfo(options.verbose || engine::WebPage::InBrowser());
     if (options.validateData) return RunValidateData(options);
     if (options.dev) engine::devtools::DevOverlay::Request(true);
     if (!options.lang.empty())
@@ -301,35 +353,15 @@ int main(int argc, char** argv) {
     // A bot run keeps its log, preferences, events and progress apart from the player's.
     if (const auto folder = engine::Storage::ResolveDataFolder(); options.autoplay && folder)
       engine::Storage::SetDataFolder(folder.Value() / "autoplay");
-    // The balance table and the data check are tools for a terminal: never a window.
-    const bool windowed = !options.headless && !options.balance &&
-                          (!options.autoplay || !options.screenshot.empty() || !options.window.empty());
-    // One copy of the game a folder: each rewrites the save whole, so a second one
-    // would overwrite the first one's progress. A folder that cannot be locked for
-    // another reason (read-only) is the log's and the saves' business below.
-    if (const auto lock = engine::Storage::LockDataFolder();
-        !lock && lock.Status() == engine::StorageStatus::InUse) {
-      const std::string text =
-          lock.Error() + ". Close it first, or give this one another folder with --data-dir.";
-      std::fprintf(stderr, "tilerush: %s\n", text.c_str());
-      if (windowed && options.screenshot.empty())
-        engine::WindowHost::ShowErrorBox("Tilerush is already running", text);
-      return kExitFolderInUse;
-    }
-    // A data folder that cannot be used costs persistence, not the game: say so and play on.
-    if (const auto log = engine::Storage::OpenLogFile(); !log) {
-      // Only an unusable folder costs the progress; a log file that cannot be opened costs the log.
-      const bool saves = static_cast<bool>(engine::Storage::DataFolder());
-      std::fprintf(stderr, "tilerush: %s; %s\n", log.Error().c_str(),
-                   saves ? "the log is not written this run" : "progress will not be saved this run");
-    }
-    if (options.seed >= 0) engine::GlobalRandom::Seed(static_cast<uint32_t>(options.seed));
-    if (windowed) return RunWindow(options);
-    if (options.autoplay) return RunRace(options);
-    if (options.balance) return RunBalance(options);
-    return RunHeadless(options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tilerush: %s\n", e.what());
+    engine::WebPage::Fatal(e.what());
     return 1;
   }
+  if (!engine::WebPage::InBrowser()) return Start(options);
+  // The browser keeps the data folder in its own storage: loaded before anything reads
+  // it; the game starts once it is there (main returns first, the page lives on).
+  const auto folder = engine::Storage::ResolveDataFolder();
+  engine::WebSaves::Mount(folder ? folder.Value() : std::filesystem::path("/tilerush"),
+                          [options] { Start(options); });
+  return 0;
 }

@@ -94,6 +94,7 @@ bool SpecialAttack::MakeSpecialAttack(bool force) {
   const float launchRadius = RadiusFor(r);
   currentMaxAttackRatio_ = r;
   isAttacking_ = true;
+  ++launches_;
   currentPointsAttack_ = 0.0f;
   maxPointAttack_ = currentPoints_;
   PlayAttackFx(launchRadius);

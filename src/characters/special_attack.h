@@ -63,6 +63,7 @@ class SpecialAttackState : public CoreBehaviour {
   SpecialAttackState(const SpecialAttackState& other) : CoreBehaviour(other) {}
 
   bool isAttacking_ = false;
+  int32_t launches_ = 0;
   double waveEndedAt_ = -1e9;  ///< game time the last wave ended (the launch cooldown)
   float currentPoints_ = 0.0f;
   float currentPointsAttack_ = 0.0f;
@@ -117,6 +118,8 @@ class SpecialAttack : public SpecialAttackState {
   float growSpeed = 1.0f;  ///< aim circle growth, units per second
 
   bool isAttacking() const { return isAttacking_; }
+  /// Waves launched since the component was made (however short they were).
+  int32_t Launches() const { return launches_; }
   float CurrentPoints() const { return currentPoints_; }
   float CurrentPointsAttack() const { return currentPointsAttack_; }
   float ReadyRatio() const;

@@ -1,13 +1,30 @@
 #include "core/cam_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/math/mathf.h"
+#include "platform/render/camera.h"
 #include "platform/scene/transform.h"
 #include "platform/time/time.h"
 
 namespace tilerush {
 
+float CamController::FieldOfViewFor(float designFov, float aspect) {
+  if (!(aspect > 0.0f) || aspect >= kDesignAspect || !std::isfinite(aspect)) return designFov;
+  const float half = designFov * 0.5f * engine::Mathf::Deg2Rad;
+  return 2.0f * std::atan(std::tan(half) * kDesignAspect / aspect) * engine::Mathf::Rad2Deg;
+}
+
+void CamController::FitView() const {
+  if (designFieldOfView <= 0.0f) return;
+  engine::GameObject* object = cam.Get();
+  engine::Camera* camera = object != nullptr ? object->GetComponent<engine::Camera>() : nullptr;
+  if (camera != nullptr) camera->fieldOfView = FieldOfViewFor(designFieldOfView, camera->Aspect());
+}
+
 void CamController::Setup(engine::Transform* target) {
+  FitView();
   followTarget = target;
   if (target != nullptr) GetTransform().SetPosition(target->Position());
   SetProcess(engine::Process::FixedUpdate, target != nullptr);
@@ -19,6 +36,7 @@ void CamController::FixedUpdate() {
     SetProcess(engine::Process::FixedUpdate, false);
     return;
   }
+  FitView();
   engine::Transform& rig = GetTransform();
   rig.SetPosition(
       SmoothDamp(rig.Position(), target->Position(), posVelocity, smoothTime, Time().DeltaTime()));

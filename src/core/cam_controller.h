@@ -3,6 +3,10 @@
 // critically damped smoothing every physics step; Setup jumps onto a new target at
 // once. The rig's own hierarchy gives the camera's offset and angle: only the rig's
 // root position moves. Without a target it leaves the physics-step list.
+//
+// A screen taller than the design's 9:16 shows more of the arena, not less: the
+// camera's vertical field of view widens so that the horizontal one stays the
+// design's (`designFieldOfView`, 0: the camera's own is left alone).
 
 #include "platform/animation/animator.h"
 #include "platform/math/vector.h"
@@ -19,6 +23,13 @@ class CamController : public engine::Component {
   CamController(const CamController& other) = default;
 
   engine::Ref<engine::GameObject> cam;  ///< the rig's camera (not used by the follow)
+  float designFieldOfView = 0.0f;       ///< vertical, degrees, on a 9:16 screen
+  static constexpr float kDesignAspect = 1080.0f / 1920.0f;
+
+  /// The vertical field of view that keeps `designFov`'s horizontal view at `aspect`.
+  static float FieldOfViewFor(float designFov, float aspect);
+  /// Applies FieldOfViewFor to the rig's camera (Setup and every step do).
+  void FitView() const;
 
   /// Follows `followTarget` from now on, starting exactly on its position. The
   /// smoothing velocity carries over.

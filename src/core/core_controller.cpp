@@ -102,6 +102,8 @@ void CoreController::Warmup(int64_t levelIdx) {
 }
 
 void CoreController::Go() {
+  raceStartTime_ = Time().GameTime();
+  raceEndTime_ = -1.0;
   if (Player* player = CurrentPlayer()) player->Go();
   if (AIManager* manager = aIManager.Get()) manager->Go();
   onGameStarted.Invoke();
@@ -294,6 +296,7 @@ void CoreController::Win() {
 }
 
 void CoreController::EnterWon() {
+  raceEndTime_ = Time().GameTime();
   engine::Log::Info("VICTORY", this);
   onGameWon.Invoke();
 }
@@ -304,6 +307,7 @@ void CoreController::GameOver() {
 }
 
 void CoreController::EnterGameOver() {
+  raceEndTime_ = Time().GameTime();
   engine::Log::Info("GAME OVER", this);
   onGameOver.Invoke();
 }
@@ -321,6 +325,7 @@ void CoreController::Revive() {
     return;
   }
   reviveDone_ = true;
+  raceEndTime_ = -1.0;
   if (Player* player = CurrentPlayer()) player->Revive();
   GameStateMachine.SetState(&GS_STARTED);
   onRevive.Invoke();

@@ -130,6 +130,11 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
   bool ReviveDone() const { return reviveDone_; }
   /// Seed of the level last built.
   int32_t CurrentSeed() const { return currentSeed; }
+  /// Game seconds from the start of the race to its end (or to now while it runs); 0 before.
+  double RaceSeconds() const {
+    if (raceStartTime_ < 0.0) return 0.0;
+    return (raceEndTime_ >= 0.0 ? raceEndTime_ : Time().GameTime()) - raceStartTime_;
+  }
   /// The palette characters take their colours from (the colour-blind one when asked).
   const std::vector<ColorChara>& Palette() const;
   /// Every character of the level: the player's first, then the AI in spawn order.
@@ -193,6 +198,8 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
   void GameOver();
   void EnterGameOver();
   size_t DrawColorIndex(size_t count) const;
+  double raceStartTime_ = -1.0;
+  double raceEndTime_ = -1.0;
   const tilerush::CoreDef& Def() const;
 };
 

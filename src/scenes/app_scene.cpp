@@ -28,6 +28,7 @@
 #include "toolkit/localization/localization_manager.h"
 #include "ui/ui_coins.h"
 #include "ui/ui_display_on_touch.h"
+#include "ui/ui_race_coach.h"
 #include "ui/ui_root_controller.h"
 
 namespace tilerush {
@@ -214,6 +215,9 @@ void AppScene::BuildScreens(const std::filesystem::path& contentDir) {
   std::vector<UIDisplayOnTouch*> hands;
   ui->GetComponentsInChildren(hands, true);
   for (UIDisplayOnTouch* hand : hands) hand->CoreDef = Core().def;
+  std::vector<UIRaceCoach*> coaches;
+  ui->GetComponentsInChildren(coaches, true);
+  for (UIRaceCoach* coach : coaches) coach->core = &Core();
   if (const GameAudio* audio = gameAudio_.Get()) {
     std::vector<UICoins*> coins;
     ui->GetComponentsInChildren(coins, true);

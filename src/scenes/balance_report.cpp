@@ -8,6 +8,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "scenes/parallel_runs.h"
+
 namespace tilerush {
 
 namespace {
@@ -87,7 +89,7 @@ const std::vector<BalanceReport::Range>& BalanceReport::Ranges() {
 }
 
 std::vector<LevelReport> BalanceReport::Run(const BalanceOptions& options) {
-  std::vector<LevelReport> all;
+  std::vector<RaceRunnerOptions> runs;
   for (size_t s = 0; s < options.skills.size(); ++s) {
     const std::optional<AutoplaySettings> bot = AutoplaySettings::ForSkill(options.skills[s]);
     if (!bot) throw std::invalid_argument("no bot skill named \"" + options.skills[s] + "\"");
@@ -99,11 +101,14 @@ std::vector<LevelReport> BalanceReport::Run(const BalanceOptions& options) {
       race.bot = *bot;
       race.advanceAfterLoss = true;
       race.saveFile = "balance_saved_data.json";
-      RaceRunner runner(race);
-      std::vector<LevelReport> levels = runner.Run();
-      all.insert(all.end(), std::make_move_iterator(levels.begin()), std::make_move_iterator(levels.end()));
+      runs.push_back(std::move(race));
     }
   }
+  std::vector<std::vector<LevelReport>> played(runs.size());
+  ParallelRuns::Run(runs.size(), options.threads, [&](size_t i) { played[i] = RaceRunner(runs[i]).Run(); });
+  std::vector<LevelReport> all;
+  for (std::vector<LevelReport>& levels : played)
+    all.insert(all.end(), std::make_move_iterator(levels.begin()), std::make_move_iterator(levels.end()));
   return all;
 }
 

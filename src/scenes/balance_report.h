@@ -4,7 +4,9 @@
 //
 //   Run(options)           plays `levels` level indices once each (lost ones too) for
 //                          every skill and every one of `seeds` seeds, through the
-//                          whole app (RaceRunner), and returns what each level gave
+//                          whole app (RaceRunner), and returns what each level gave;
+//                          each skill and seed plays on a thread of its own, and the
+//                          result is the same for any number of threads
 //   Compute(levels)        the table: per skill, per level range and per section,
 //                          the win share, the median race duration, the share of
 //                          races with an elimination and the stuns per race
@@ -30,6 +32,7 @@ struct BalanceOptions {
   uint32_t seed = 1;  ///< the first seed; seed k of a skill is seed + k
   std::filesystem::path dataDir;
   std::vector<std::string> skills = AutoplaySettings::SkillNames();
+  int threads = 0;  ///< the races' threads (ParallelRuns); 0: one per core
 };
 
 /// One row: the races of one skill in one group (a level range or a section).

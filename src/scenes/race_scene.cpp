@@ -90,6 +90,7 @@ void RaceScene::BuildCore(const RaceSceneOptions& options, const content::Camera
   cam.GetGameObject().AddComponent<engine::InterpolatedPose>();
   engine::Camera& view = content::BuildCamera(scene, cam.GetTransform(), camera);
   cam.cam = &view.GetGameObject();
+  cam.designFieldOfView = view.fieldOfView;
   auto& score = scene.CreateGameObject("Score", &parent).AddComponent<ScoreController>();
   auto& ais = scene.CreateGameObject("AIManager", &parent).AddComponent<AIManager>();
   auto& core = scene.CreateGameObject("CoreController", &parent).AddComponent<CoreController>();

@@ -1,6 +1,8 @@
 #include "scenes/window_game.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/app_controller.h"
 #include "app/app_settings.h"
@@ -11,6 +13,8 @@
 #include "content/layout_loader.h"
 #include "core/core_controller.h"
 #include "platform/audio/audio_system.h"
+#include "platform/host/frame_loop.h"
+#include "platform/host/web_page.h"
 #include "platform/host/window_host.h"
 #include "platform/input/input.h"
 #include "platform/random/random.h"
@@ -94,6 +98,20 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def) {
   return style;
 }
 
+namespace {
+
+/// Everything a running window game holds, in the order it must go: the bot and the
+/// interface's GL objects before the host's context, the host before the scene.
+struct WindowSession {
+  explicit WindowSession(const AppSceneOptions& options) : game(options) {}
+  AppScene game;
+  std::unique_ptr<engine::WindowHost> host;
+  engine::UiRenderPass uiDraw;
+  std::unique_ptr<AutoplayBot> bot;
+};
+
+}  // namespace
+
 int RunWindowGame(const WindowGameOptions& options) {
   const bool shooting = !options.screenshot.empty();
   AppSceneOptions appOptions;
@@ -109,7 +127,8 @@ int RunWindowGame(const WindowGameOptions& options) {
   appOptions.autoplay = options.autoplay || !screens;
   appOptions.fakeAds = options.fakeAds;
   appOptions.sound = !shooting;
-  AppScene game(appOptions);
+  auto session = std::make_unique<WindowSession>(appOptions);
+  AppScene& game = session->game;
   engine::Scene& scene = game.Scene();
   if (!shooting) scene.AddSystem<engine::AudioSystem>();
   // Drawn labels give way to each other and to the interface (nothing to lay out headless).
@@ -121,29 +140,30 @@ int RunWindowGame(const WindowGameOptions& options) {
   hostOptions.fullscreen = options.fullscreen && !shooting;
   hostOptions.hidden = shooting;
   hostOptions.vsync = !shooting;
+  hostOptions.gles = options.gles;
   // A screenshot is the picture at its best, however long it takes to draw.
   if (shooting) hostOptions.multisample = engine::WindowHost::Options::Multisample::On;
   hostOptions.fixedFrameTime = shooting ? 1.0 / 60.0 : 0.0;
   std::string error;
-  auto host = engine::WindowHost::Open(scene, hostOptions, error);
-  if (!host) {
-    std::fprintf(stderr, "tilerush: %s\n", error.c_str());
+  session->host = engine::WindowHost::Open(scene, hostOptions, error);
+  if (!session->host) {
+    engine::WebPage::Fatal(error);
     return 2;
   }
-  host->Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef));
-  // The interface over the 3D pass, in the same viewport (declared after the host: it
-  // goes while the GL context still lives).
-  engine::UiRenderPass uiDraw;
+  engine::WindowHost& host = *session->host;
+  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef));
+  // The interface over the 3D pass, in the same viewport.
+  engine::UiRenderPass& uiDraw = session->uiDraw;
   if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);
   if (!uiDraw.Init(error)) {
-    std::fprintf(stderr, "tilerush: the interface cannot be drawn: %s\n", error.c_str());
+    engine::WebPage::Fatal("the interface cannot be drawn: " + error);
     return 2;
   }
-  host->uiPass = [&uiDraw](const engine::Scene& drawn, const engine::ViewportRect& v) {
+  host.uiPass = [&uiDraw](const engine::Scene& drawn, const engine::ViewportRect& v) {
     uiDraw.Draw(drawn, engine::Camera::Main(const_cast<engine::Scene&>(drawn)), v.x, v.y, v.width, v.height);
   };
 
-  std::unique_ptr<AutoplayBot> bot;
+  std::unique_ptr<AutoplayBot>& bot = session->bot;
   if (options.autoplay) {
     const uint32_t seed =
         options.seed >= 0 ? static_cast<uint32_t>(options.seed) : engine::Random::ClockSeed();
@@ -152,7 +172,7 @@ int RunWindowGame(const WindowGameOptions& options) {
     game.Autoplay()->playWhen = [&scene] { return Tapped(scene); };
   }
   // M switches the saved sound setting (off on a fresh save); the settings screen's switch follows.
-  host->beforeFrame = [&bot, &game, &scene] {
+  host.beforeFrame = [&bot, &game, &scene] {
     if (bot) bot->Tick();
     const engine::Input* input = scene.GetSystem<engine::Input>();
     if (input != nullptr && input->GetKeyDown(engine::Key::M))
@@ -165,38 +185,48 @@ int RunWindowGame(const WindowGameOptions& options) {
     for (const std::string& text : options.shotActions)
       if (auto action = ParseShotAction(text)) actions.push_back(*action);
     if (actions.empty()) {
-      host->Run(frames - 1);
+      host.Run(frames - 1);
     } else {
       ScreenTapper tapper(scene);
       for (int64_t frame = 1; frame < frames; ++frame) {
         TakeShotActions(game, tapper, actions, frame);
-        host->Run(1);
+        host.Run(1);
       }
     }
-    host->CaptureNextFrame();
-    host->Frame();
-    host->Quit();
-    const std::string failed = host->SaveScreenshot(options.screenshot);
+    host.CaptureNextFrame();
+    host.Frame();
+    host.Quit();
+    const std::string failed = host.SaveScreenshot(options.screenshot);
     if (!failed.empty()) {
       std::fprintf(stderr, "tilerush: %s\n", failed.c_str());
       return 1;
     }
     std::printf("screenshot: %s (%dx%d, %lld frames, %d draw calls)\n", options.screenshot.string().c_str(),
-                host->CapturedWidth(), host->CapturedHeight(), static_cast<long long>(frames),
-                host->LastDrawCalls());
+                host.CapturedWidth(), host.CapturedHeight(), static_cast<long long>(frames),
+                host.LastDrawCalls());
     return 0;
   }
+  // Browsers start sound only after a gesture: the first tap unlocks it.
+  engine::WebPage::UnlockSoundOnGesture();
   if (options.quitAfterFrames > 0) {
-    host->Run(1);
+    // The start-up bench (a desktop window): the first frame, how long it took, the
+    // rest of the frames asked for, and out.
+    host.Run(1);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started).count();
     std::printf("first frame: %.1f ms after start\n", ms);
     std::fflush(stdout);
-    host->Run(options.quitAfterFrames - 1);
-  } else {
-    host->Run();
+    host.Run(options.quitAfterFrames - 1);
+    host.Quit();
+    return 0;
   }
-  host->Quit();
+  // The desktop returns when the window closes; the browser's page keeps the loop
+  // (and the session it owns) and returns at once.
+  engine::RunFrameLoop([session = std::shared_ptr<WindowSession>(std::move(session))] {
+    if (session->host->Frame()) return true;
+    session->host->Quit();
+    return false;
+  });
   return 0;
 }
 

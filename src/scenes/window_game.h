@@ -12,6 +12,9 @@
 // With `screenshot` set it renders offscreen instead (a hidden window at a fixed
 // frame time, so a run repeats), writes the last of `frames` frames as a PNG and
 // exits. `autoplay` lets the bot play the player (also in a visible window).
+//
+// In the browser the same game runs as the page's frame callback: RunWindowGame
+// returns as soon as the first frame is scheduled, and the loop owns the game.
 
 #include <chrono>
 #include <cstdint>
@@ -35,6 +38,7 @@ struct WindowGameOptions {
   int height = 960;
   bool fullscreen = false;
   bool autoplay = false;
+  bool gles = false;                 ///< draw through OpenGL ES 3.0, as phones and browsers do
   std::filesystem::path screenshot;  ///< empty: play in a window
   int64_t frames = 240;              ///< frames before the screenshot
   /// A played window: quits after this many frames (0: when it is closed) and prints

@@ -50,7 +50,7 @@ void UICoins::OnWinCurrency(int32_t count, engine::Transform* from) {
     const double now = Time().GameTime();
     const float delay =
         now < nextPoppingCoinMinTime ? static_cast<float>(nextPoppingCoinMinTime - now) : 0.0f;
-    ++coinsInFlight_;
+    ++coinsWaiting_;
     StartRoutine(PopCoin(delay, origin, d));
     d = {engine::GlobalRandom::Range(-D.x, D.x), engine::GlobalRandom::Range(-D.y, D.y), D.z};
     nextPoppingCoinMinTime = now + delay + dt;
@@ -59,15 +59,14 @@ void UICoins::OnWinCurrency(int32_t count, engine::Transform* from) {
 }
 
 engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vector3 offset) {
-  // The coin counts as in flight until it lands; a routine stopped or failing before
-  // its coin flies counts it out here.
-  struct Pending {
+  // Waiting until the coin flies (then it counts as an active coin), or until the
+  // routine stops or fails before.
+  struct Waiting {
     engine::Ref<UICoins> coins;
-    bool flying = false;
-    ~Pending() {
-      if (UICoins* c = coins.Get(); c != nullptr && !flying) c->CoinDone();
+    ~Waiting() {
+      if (UICoins* c = coins.Get(); c != nullptr && c->coinsWaiting_ > 0) --c->coinsWaiting_;
     }
-  } pending{engine::Ref<UICoins>(this)};
+  } waiting{engine::Ref<UICoins>(this)};
   if (delay > 0.0f) co_await engine::WaitForSeconds{delay};
   const toolkit::UIMoveToTarget* prefab = poppingCurrencyPrefab.Get();
   if (prefab == nullptr) {
@@ -77,7 +76,6 @@ engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vect
   toolkit::UIMoveToTarget* coin = toolkit::PoolsManager::InstantiatePrefab(
       *prefab, poppingCont.Get(), engine::Vector3::Zero(), engine::Quaternion::Identity(), false);
   if (coin == nullptr) co_return;
-  pending.flying = true;
   // A little spread in the arrival: each coin lands along its own curve.
   if (const int last = coin->xCurve.Length() - 1; last >= 0) {
     std::vector<toolkit::Keyframe> keys(coin->xCurve.Keys().begin(), coin->xCurve.Keys().end());
@@ -93,12 +91,22 @@ engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vect
   const engine::Ref<toolkit::UIMoveToTarget> flying(coin);
   *handle = coin->onMoveDone.Add([self, flying, handle] {
     if (toolkit::UIMoveToTarget* c = flying.Get()) c->onMoveDone.Remove(*handle);
-    if (UICoins* coins = self.Get()) {
-      coins->CoinDone();
-      coins->CoinArrived();
-    }
+    if (UICoins* coins = self.Get()) coins->CoinArrived();
   });
   coin->GetGameObject().SetActive(true);
+}
+
+int32_t UICoins::CoinsInFlight() const {
+  int32_t flying = 0;
+  // The coins on their way are the active ones under the container: a coin that lands
+  // goes back to the pool, and one whose flight was stopped is not waited for.
+  if (const engine::Transform* cont = poppingCont.Get()) {
+    for (int i = 0; i < cont->ChildCount(); ++i) {
+      const engine::GameObject& child = cont->GetChild(i)->GetGameObject();
+      if (child.ActiveInHierarchy() && child.GetComponent<toolkit::UIMoveToTarget>() != nullptr) ++flying;
+    }
+  }
+  return coinsWaiting_ + flying;
 }
 
 void UICoins::CoinArrived() {

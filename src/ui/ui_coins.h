@@ -42,7 +42,8 @@ class UICoinsState : public engine::Component {
   UICoinsState(const UICoinsState& other) : engine::Component(other) {}
 
   double nextPoppingCoinMinTime = 0.0;
-  int32_t coinsInFlight_ = 0;
+  /// Coins whose start is still to come.
+  int32_t coinsWaiting_ = 0;
 };
 
 class UICoins final : public UICoinsState {
@@ -73,14 +74,12 @@ class UICoins final : public UICoinsState {
   /// Spacing of the coins of a win of `count`: minPoppinCoinDT, or less for a big group.
   float CoinSpacing(int32_t count) const;
   /// Coins won that have not landed yet: waiting for their start, or flying.
-  int32_t CoinsInFlight() const { return coinsInFlight_; }
+  int32_t CoinsInFlight() const;
 
  private:
   void RefreshCoins();
   engine::Routine PopCoin(float delay, engine::Vector3 from, engine::Vector3 offset);
   void CoinArrived();
-  /// Counts one coin out of the flight, at its landing or when it cannot fly.
-  void CoinDone() { coinsInFlight_ = coinsInFlight_ > 0 ? coinsInFlight_ - 1 : 0; }
 };
 
 }  // namespace tilerush

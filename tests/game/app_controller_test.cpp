@@ -27,6 +27,7 @@
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/autoplay_bot.h"
 #include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/balance_report.h"
 #include "scenes/race_runner.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
@@ -425,6 +426,28 @@ TEST_F(RaceRunnerTest, TheSameSeedGivesTheSameReportAndTheRunnerKeepsItsOwnSave)
     if (keys[i].at("type") == static_cast<int>(SavedDataTUCategory::PLAYER_LEVEL))
       level = saved.at("inventory").at("values").at(i).get<int64_t>();
   EXPECT_EQ(level, summary.won);
+  EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
+}
+
+TEST_F(RaceRunnerTest, ABalanceRunOnSeveralThreadsGivesWhatOneThreadGives) {
+  // Each skill and seed races in a scene of its own on its own thread; the levels come
+  // back in the same order and with the same outcomes as on one thread.
+  BalanceOptions options;
+  options.levels = 3;
+  options.seeds = 2;
+  options.seed = 21;
+  options.skills = {"novice", "expert"};
+  const auto text = [](const std::vector<LevelReport>& levels) {
+    return RaceRunner::ReportJson(21, levels, RaceSummary{}).dump();
+  };
+  options.threads = 1;
+  const std::string one = text(BalanceReport::Run(options));
+  options.threads = 4;
+  const std::vector<LevelReport> four = BalanceReport::Run(options);
+  EXPECT_EQ(text(four), one);
+  ASSERT_EQ(four.size(), 12u);
+  EXPECT_EQ(four.front().skill, "novice");
+  EXPECT_EQ(four.back().skill, "expert");
   EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
 }
 

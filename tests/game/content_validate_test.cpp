@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,7 +80,9 @@ class BrokenSectionTest : public ::testing::Test {
   void SetUp() override {
     dir =
         fs::path(::testing::TempDir()) /
-        ("tilerush_validate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("tilerush_validate_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         // Other checkouts run the same tests at the same time: a folder per process.
+         "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "core");
     fs::create_directories(dir / "sections");

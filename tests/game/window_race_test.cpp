@@ -22,6 +22,7 @@
 #include "saved_data_test_support.h"
 #include "scenes/app_scene.h"
 #include "scenes/window_game.h"
+#include "support/gl_dialect.h"
 
 namespace tilerush {
 namespace {
@@ -53,6 +54,7 @@ class WindowRaceTest : public testing::DataFolderTest {
     hostOptions.hidden = true;
     hostOptions.vsync = false;
     hostOptions.fixedFrameTime = 1.0 / 60.0;
+    hostOptions.gles = testing_gl::WantsGles();
     std::string error;
     host = engine::WindowHost::Open(game->Scene(), hostOptions, error);
     ASSERT_TRUE(host) << error;

@@ -1,7 +1,8 @@
 #pragma once
-// An OpenGL 3.3 core context for drawing tests, with no display: SDL's offscreen
-// driver on Mesa's software renderer (support/test_environment.cpp). Draws go
-// to a framebuffer of the size asked, read back as RGBA rows from the bottom up.
+// An OpenGL 3.3 core context for drawing tests (OpenGL ES 3.0 when the run asks for
+// it, see support/gl_dialect.h), with no display: SDL's offscreen driver on Mesa's
+// software renderer (support/test_environment.cpp). Draws go to a framebuffer of the
+// size asked, read back as RGBA rows from the bottom up.
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/gl_dialect.h"
+
 namespace engine::gltest {
 
 class GlContext {
@@ -21,9 +24,11 @@ class GlContext {
       error_ = std::string("SDL video: ") + SDL_GetError();
       return;
     }
+    const bool es = testing_gl::WantsGles();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     window_ = SDL_CreateWindow("gl test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
       error_ = std::string("SDL window: ") + SDL_GetError();
@@ -32,6 +37,10 @@ class GlContext {
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
       error_ = std::string("GL context: ") + SDL_GetError();
+      return;
+    }
+    if (epoxy_is_desktop_gl() == es) {
+      error_ = es ? "asked for OpenGL ES, got desktop OpenGL" : "asked for desktop OpenGL, got OpenGL ES";
       return;
     }
     glGenFramebuffers(1, &fbo_);

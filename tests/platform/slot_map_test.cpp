@@ -62,7 +62,7 @@ TEST(ObjectIdKeyTest, KeyRoundTripsAndSeparatesIndexFromGeneration) {
   const engine::ObjectId ids[] = {{1, 1}, {1, 2}, {2, 1}, {0xFFFFFFFFu, 0xFFFFFFFFu}, {0, 0}};
   std::unordered_set<uint64_t> keys;
   for (const engine::ObjectId& id : ids) {
-    EXPECT_EQ(engine::ObjectId::FromKey(id.Key()), id);
+    EXPECT_EQ(engine::ObjectId::FromKey(id.Key(), id.scene), id);
     keys.insert(id.Key());
   }
   EXPECT_EQ(keys.size(), std::size(ids));

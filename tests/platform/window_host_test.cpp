@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/host/viewport_layout.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/scene/transform.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_system.h"
+#include "support/gl_dialect.h"
 
 namespace engine {
 namespace {
@@ -49,6 +52,43 @@ TEST(ViewportLayoutTest, LetterboxKeepsThePortraitAspectAndCentresIt) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     EXPECT_EQ(ViewportLayout::Letterbox(c.w, c.h), c.expected);
   }
+}
+
+TEST(ViewportLayoutTest, TheSafeAreaKeepsTheViewportOffNotchesAndBars) {
+  struct Case {
+    const char* what;
+    int w, h, top, right, bottom, left;
+    ViewportRect expected;
+  };
+  const Case cases[] = {
+      {"no insets: the plain letterbox", 1000, 1000, 0, 0, 0, 0, {218, 0, 563, 1000}},
+      // A tall phone (1170 x 2532) with a notch and a home bar: centred between them.
+      {"notch and home bar", 1170, 2532, 141, 0, 102, 0, {0, 206, 1170, 2080}},
+      {"a phone on its side, notch on the left", 2532, 1170, 0, 0, 63, 141, {1025, 63, 623, 1107}},
+      {"negative insets count as none", 540, 960, -5, -5, -5, -5, {0, 0, 540, 960}},
+      {"insets wider than the screen leave a pixel", 100, 100, 500, 500, 500, 500, {99, 99, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ViewportRect v = ViewportLayout::LetterboxInSafeArea(c.w, c.h, c.top, c.right, c.bottom, c.left);
+    EXPECT_EQ(v, c.expected);
+    EXPECT_GE(v.x, 0);
+    EXPECT_GE(v.y, 0);
+    EXPECT_LE(v.x + v.width, std::max(c.w, 1));
+    EXPECT_LE(v.y + v.height, std::max(c.h, 1));
+  }
+}
+
+// A tall phone screen is filled (the interface anchors to its edges), inside its safe
+// area; only a screen wider than the design keeps bars beside it.
+TEST(ViewportLayoutTest, FitFillsATallScreenAndLetterboxesAWideOne) {
+  EXPECT_EQ(ViewportLayout::Fit(540, 1100), (ViewportRect{0, 0, 540, 1100}));
+  EXPECT_EQ(ViewportLayout::Fit(1080, 2340), (ViewportRect{0, 0, 1080, 2340}));
+  EXPECT_EQ(ViewportLayout::Fit(540, 960), (ViewportRect{0, 0, 540, 960}));
+  EXPECT_EQ(ViewportLayout::Fit(1000, 1000), ViewportLayout::Letterbox(1000, 1000));
+  EXPECT_EQ(ViewportLayout::Fit(0, 0), (ViewportRect{0, 0, 1, 1}));
+  EXPECT_EQ(ViewportLayout::FitInSafeArea(1170, 2532, 141, 0, 102, 0), (ViewportRect{0, 102, 1170, 2289}))
+      << "between the notch and the home bar";
 }
 
 // A window SDL put on a driver that shows nothing by itself (no display) is refused;
@@ -95,9 +135,13 @@ std::unique_ptr<WindowHost> OpenHost(Scene& scene, int w, int h) {
   options.hidden = true;
   options.vsync = false;
   options.fixedFrameTime = 1.0 / 60.0;
+  options.gles = testing_gl::WantsGles();
   std::string error;
   auto host = WindowHost::Open(scene, options, error);
   EXPECT_TRUE(host) << error;
+  if (host) {
+    EXPECT_EQ(gl::IsOpenGlEs(), options.gles) << "the context is not the GL asked for";
+  }
   return host;
 }
 
@@ -318,6 +362,7 @@ TEST(WindowHostTest, MultisamplingIsLeftOutOnASoftwareRasteriserUnlessAskedFor) 
     WindowHost::Options options;
     options.hidden = true;
     options.multisample = c.asked;
+    options.gles = testing_gl::WantsGles();
     std::string error;
     const auto host = WindowHost::Open(scene, options, error);
     ASSERT_TRUE(host) << error;

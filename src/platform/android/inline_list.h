@@ -47,8 +47,12 @@ class InlineList {
   const T* end() const { return data() + size_; }
   operator std::span<const T>() const { return {data(), size_}; }
 
-  friend bool operator==(const InlineList& a, const InlineList& b) { return std::ranges::equal(a, b); }
-  friend bool operator==(const InlineList& a, const std::vector<T>& b) { return std::ranges::equal(a, b); }
+  friend bool operator==(const InlineList& a, const InlineList& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator==(const InlineList& a, const std::vector<T>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
 
  private:
   std::array<T, N> inline_{};

@@ -1,32 +1,71 @@
+#include "platform/core/object_registry.h"
+
 #include <cassert>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/scene_state.h"
 
 namespace engine {
 namespace {
 
-struct Registry {
-  uint32_t firstFree = UINT32_MAX;
-  size_t live = 0;
-  int32_t nextInstanceId = 1;
+// Never reused, across every scene and thread.
+std::atomic<int32_t> gNextInstanceId{1};
+
+// The free entries of the registry table and each entry's use count. Taken only when
+// a scene is made or destroyed.
+struct Table {
+  std::mutex mutex;
+  std::vector<uint32_t> uses = std::vector<uint32_t>(1u << 12, 0);
+  uint32_t next = 1;  // entry 0 is never used
+  std::vector<uint32_t> free;
 };
 
-// Constant-initialised, like the slots (see ObjectRegistry).
-constinit Registry gRegistry;
-
-Registry& R() {
-  return gRegistry;
+Table& TheTable() {
+  static Table table;
+  return table;
 }
 
 }  // namespace
 
+std::atomic<ObjectRegistry*> ObjectRegistry::table_[1u << ObjectRegistry::kTableBits] = {};
+
+ObjectRegistry::ObjectRegistry() {
+  Table& t = TheTable();
+  const std::lock_guard lock(t.mutex);
+  uint32_t entry = 0;
+  if (!t.free.empty()) {
+    entry = t.free.back();
+    t.free.pop_back();
+  } else if (t.next <= kTableMask) {
+    entry = t.next++;
+  }
+  // More live scenes than the table holds is a programming error: the ids of such a
+  // registry resolve nowhere (its objects still work, their handles read empty).
+  assert(entry != 0 && "too many scenes alive at once");
+  if (entry == 0) return;
+  // The use count lives above the index bits; 0 there is skipped so a tag is never 0.
+  uint32_t use = ++t.uses[entry] & ((1u << (32 - kTableBits)) - 1);
+  if (use == 0) use = t.uses[entry] = 1;
+  tag_ = entry | (use << kTableBits);
+  table_[entry].store(this, std::memory_order_release);
+}
+
+ObjectRegistry::~ObjectRegistry() {
+  if (tag_ == 0) return;
+  const uint32_t entry = tag_ & kTableMask;
+  Table& t = TheTable();
+  const std::lock_guard lock(t.mutex);
+  table_[entry].store(nullptr, std::memory_order_release);
+  t.free.push_back(entry);
+}
+
 ObjectId ObjectRegistry::Reserve() {
-  Registry& r = R();
   uint32_t index;
-  if (r.firstFree != UINT32_MAX) {
-    index = r.firstFree;
-    r.firstFree = slots_[index].nextFree;
+  if (firstFree_ != UINT32_MAX) {
+    index = firstFree_;
+    firstFree_ = slots_[index].nextFree;
   } else {
     if (slots_.empty()) slots_.push_back(Slot{});  // slot 0
     index = static_cast<uint32_t>(slots_.size());
@@ -35,14 +74,13 @@ ObjectId ObjectRegistry::Reserve() {
   Slot& s = slots_[index];
   s.object = nullptr;
   s.nextFree = UINT32_MAX;
-  return {index, s.generation};
+  return {index, s.generation, tag_};
 }
 
 void ObjectRegistry::Bind(ObjectId id, Object* object) {
-  Registry& r = R();
-  assert(id.index < slots_.size() && slots_[id.index].generation == id.generation);
+  assert(id.scene == tag_ && id.index < slots_.size() && slots_[id.index].generation == id.generation);
   slots_[id.index].object = object;
-  ++r.live;
+  ++live_;
 }
 
 ObjectId ObjectRegistry::Add(Object* object) {
@@ -52,35 +90,35 @@ ObjectId ObjectRegistry::Add(Object* object) {
 }
 
 void ObjectRegistry::Remove(ObjectId id) {
-  Registry& r = R();
-  if (id.index == 0 || id.index >= slots_.size()) return;
+  if (id.scene != tag_ || id.index == 0 || id.index >= slots_.size()) return;
   Slot& s = slots_[id.index];
   if (s.generation != id.generation) return;
-  if (s.object != nullptr) --r.live;
+  if (s.object != nullptr) --live_;
   s.object = nullptr;
   if (++s.generation == 0) s.generation = 1;  // 0 stays "none"
-  s.nextFree = r.firstFree;
-  r.firstFree = id.index;
+  s.nextFree = firstFree_;
+  firstFree_ = id.index;
 }
 
-size_t ObjectRegistry::LiveCount() {
-  return R().live;
+ObjectRegistry& ObjectRegistry::Current() {
+  return SceneState::Current().Registry();
 }
 
-Object::Object() : id_(ObjectRegistry::Add(this)), instanceId_(R().nextInstanceId++) {}
+Object::Object() : id_(ObjectRegistry::Current().Add(this)), instanceId_(gNextInstanceId++) {}
 
-Object::Object(const Object& source) : instanceId_(R().nextInstanceId++) {
-  if (CloneScope::Active() && source.cloneTarget_ &&
-      ObjectRegistry::Resolve(source.cloneTarget_) == nullptr) {
+Object::Object(const Object& source) : instanceId_(gNextInstanceId++) {
+  ObjectRegistry* target =
+      CloneScope::Active() && source.cloneTarget_ ? ObjectRegistry::Of(source.cloneTarget_) : nullptr;
+  if (target != nullptr && target->Find(source.cloneTarget_) == nullptr) {
     id_ = source.cloneTarget_;
-    ObjectRegistry::Bind(id_, this);
+    target->Bind(id_, this);
   } else {
-    id_ = ObjectRegistry::Add(this);
+    id_ = ObjectRegistry::Current().Add(this);
   }
 }
 
 Object::~Object() {
-  ObjectRegistry::Remove(id_);
+  if (ObjectRegistry* registry = ObjectRegistry::Of(id_)) registry->Remove(id_);
 }
 
 CloneScope::CloneScope() {

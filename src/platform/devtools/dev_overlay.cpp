@@ -7,6 +7,7 @@
 
 #include "platform/devtools/dev_panels.h"
 #include "platform/log/log.h"
+#include "platform/render/gl/gl_api.h"
 
 namespace engine::devtools {
 namespace {
@@ -84,12 +85,19 @@ void DevOverlay::SetVisible(bool visible) {
 bool DevOverlay::Init(SDL_Window* window, void* glContext) {
   State& s = Overlay();
   if (!s.requested || s.initialized) return s.initialized;
+#if !defined(__EMSCRIPTEN__)
+  // Debian's ImGui back-end is built for desktop OpenGL.
+  if (gl::IsOpenGlEs()) {
+    Log::Info("The developer overlay draws on desktop OpenGL only; running without it on OpenGL ES");
+    return false;
+  }
+#endif
   EnsureContext();
   if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
     Log::Error("The developer overlay cannot start on this window; running without it");
     return false;
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(gl::IsOpenGlEs() ? "#version 300 es" : "#version 330 core")) {
     ImGui_ImplSDL2_Shutdown();
     Log::Error("The developer overlay cannot start on this OpenGL context; running without it");
     return false;

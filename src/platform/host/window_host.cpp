@@ -1,18 +1,19 @@
 #include "platform/host/window_host.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <deque>
 #include <thread>
 
 #include "platform/devtools/dev_overlay.h"
 #include "platform/host/stop_signals.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
@@ -24,6 +25,8 @@ struct WindowHost::Sdl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool videoInited = false;
+  /// One fence per presented frame the driver may still be drawing, oldest first.
+  std::deque<GLsync> framesInFlight;
 };
 
 namespace {
@@ -121,15 +124,27 @@ bool WindowHost::OpenWindow(std::string& error) {
     return false;
   }
   using Multisample = Options::Multisample;
-  if (!CreateWindowAndContext(options_.multisample != Multisample::Off, error)) return false;
-  if (multisampled_ && options_.multisample == Multisample::Auto && SoftwareRasteriser()) {
+  bool multisample = options_.multisample != Multisample::Off;
+  // A page's canvas keeps the attributes of its first context: the browser is asked first.
+  if (WebPage::InBrowser() && multisample && options_.multisample == Multisample::Auto &&
+      WebPage::SoftwareGl()) {
+    Log::Info("Drawing without multisampling on the browser's software renderer");
+    multisample = false;
+  }
+  if (!CreateWindowAndContext(multisample, error)) return false;
+  if (!WebPage::InBrowser() && multisampled_ && options_.multisample == Multisample::Auto &&
+      SoftwareRasteriser()) {
     Log::Info(std::string("Drawing without multisampling on the software renderer ") +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     DestroyWindowAndContext();
     if (!CreateWindowAndContext(false, error)) return false;
   }
-  vsynced_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
-  if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+  if (WebPage::InBrowser()) {
+    vsynced_ = true;  // the page's animation frames pace every frame
+  } else {
+    vsynced_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options_.vsync) SDL_GL_SetSwapInterval(0);
+  }
   std::string rendererError;
   if (!renderer_->Init(rendererError)) {
     error = "the renderer cannot start: " + rendererError;
@@ -139,15 +154,18 @@ bool WindowHost::OpenWindow(std::string& error) {
   if (!options_.hidden && devtools::DevOverlay::Wanted())
     devtools::DevOverlay::Init(sdl_->window, sdl_->context);
   SDL_StartTextInput();
+  safeArea_ = WebPage::SafeArea();
   UpdateLayout();
   lastTicks_ = SDL_GetPerformanceCounter();
   return true;
 }
 
 bool WindowHost::CreateWindowAndContext(bool multisample, std::string& error) {
+  const bool es = options_.gles || WebPage::InBrowser();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
@@ -173,21 +191,22 @@ bool WindowHost::CreateWindowAndContext(bool multisample, std::string& error) {
         std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without one";
     return false;
   }
+  const char* wanted = WebPage::InBrowser() ? "WebGL 2" : es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+  const char* instead = WebPage::InBrowser() ? "" : "; run with --headless to play without a window";
   sdl_->context = SDL_GL_CreateContext(sdl_->window);
   if (sdl_->context == nullptr) {
-    error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() +
-            "); run with --headless to play without a window";
+    error = std::string("no ") + wanted + " context (" + SDL_GetError() + ")" + instead;
     return false;
   }
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10) + "; run with --headless to play without a window";
+  if (!gl::ContextUsable() || gl::IsOpenGlEs() != es) {
+    error = std::string(wanted) + " is needed, the driver offers " + gl::ContextName() + instead;
     return false;
   }
   return true;
 }
 
 void WindowHost::DestroyWindowAndContext() {
+  if (sdl_->context != nullptr) ForgetFramesInFlight();
   if (sdl_->context != nullptr) SDL_GL_DeleteContext(sdl_->context);
   if (sdl_->window != nullptr) SDL_DestroyWindow(sdl_->window);
   sdl_->context = nullptr;
@@ -205,10 +224,23 @@ WindowHost::~WindowHost() {
   if (sdl_->videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool WindowHost::Paused() const {
+  // A page that lost the focus (a click beside its frame) is still in view and plays on.
+  return minimized_ || hidden_ || (!focused_ && !WebPage::InBrowser());
+}
+
 void WindowHost::UpdateLayout() {
   SDL_GetWindowSize(sdl_->window, &windowWidth_, &windowHeight_);
   SDL_GL_GetDrawableSize(sdl_->window, &drawableWidth_, &drawableHeight_);
-  const ViewportRect viewport = ViewportLayout::Letterbox(drawableWidth_, drawableHeight_);
+  // The safe area comes in points; the viewport is in drawable pixels.
+  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(std::max(windowWidth_, 1));
+  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(std::max(windowHeight_, 1));
+  auto px = [](int points, float scale) {
+    return static_cast<int>(std::lround(static_cast<float>(points) * scale));
+  };
+  const ViewportRect viewport = ViewportLayout::FitInSafeArea(
+      drawableWidth_, drawableHeight_, px(safeArea_.top, sy), px(safeArea_.right, sx),
+      px(safeArea_.bottom, sy), px(safeArea_.left, sx));
   if (viewport == viewport_ && viewport_.width > 1) return;
   viewport_ = viewport;
   if (Input* input = scene_.GetSystem<Input>()) input->SetScreenSize(viewport_.width, viewport_.height);
@@ -271,8 +303,20 @@ void WindowHost::HandleEvent(const void* raw) {
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+          minimized_ = false;
+          break;
         case SDL_WINDOWEVENT_SHOWN:
           minimized_ = false;
+          hidden_ = false;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          // A browser tab sent to the background (a desktop window hidden on purpose,
+          // as for screenshots, still runs).
+          if (WebPage::InBrowser()) hidden_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          safeArea_ = WebPage::SafeArea();  // a turned phone moves its notch
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!focused_) scene_.SendApplicationFocus(true);
@@ -354,15 +398,20 @@ void WindowHost::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) HandleEvent(&e);
   // A stop signal (Ctrl-C, a logout, kill) closes the game as its window would.
-  if (StopSignal() != 0) closed_ = true;
+  if (StopSignal() != 0 || StopRequested()) closed_ = true;
 }
 
 bool WindowHost::Frame() {
   PollEvents();
   if (closed_) return false;
+  if (Paused() != soundPaused_) {
+    soundPaused_ = Paused();
+    WebPage::PauseSound(soundPaused_);  // the desktop mixes nothing while paused anyway
+  }
   if (Paused()) {
-    // Nothing runs while away; wait for the window to come back without spinning.
-    SDL_WaitEventTimeout(nullptr, 100);
+    // Nothing runs while away; wait for the window to come back without spinning (the
+    // browser calls no animation frame for a hidden tab, and must never be blocked).
+    if (!WebPage::InBrowser()) SDL_WaitEventTimeout(nullptr, 100);
     lastTicks_ = SDL_GetPerformanceCounter();
     return true;
   }
@@ -375,6 +424,10 @@ bool WindowHost::Frame() {
   scene_.RunFrame(delta);
   Draw();
   Present();
+  if (!drewFrame_) {
+    drewFrame_ = true;
+    WebPage::FirstFrameDrawn();
+  }
   return !closed_;
 }
 
@@ -389,15 +442,42 @@ void WindowHost::Draw() {
 
 void WindowHost::Present() {
   SDL_GL_SwapWindow(sdl_->window);
+  LimitFramesInFlight();
   // Without vsync (a driver that refuses it, an offscreen window) pace to the
   // target frame rate so a visible window does not burn a core; fixed-time runs
   // (screenshots, tests) go as fast as they can.
   const int fps = scene_.Time().TargetFrameRate();
-  if (vsynced_ || options_.fixedFrameTime > 0.0 || options_.hidden || fps <= 0) return;
+  if (vsynced_ || options_.fixedFrameTime > 0.0 || options_.hidden || fps <= 0 || WebPage::InBrowser())
+    return;
   const double budget = 1.0 / static_cast<double>(fps);
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
   if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+}
+
+// A swap on a real window waits for the display, so the game never gets far ahead of
+// the driver. An offscreen window (SDL_VIDEODRIVER=offscreen: a pbuffer) swaps without
+// waiting: Mesa's llvmpipe then queues frame after frame for its rasteriser threads and
+// keeps each queued frame's binned scene, up to its limit of scenes in flight: 2.4 GB
+// for the race at 540 x 960 (0.47 MB more a frame) where a window under X stays at
+// 140 MB. A fence per frame, waited for two frames later, bounds what is queued as a
+// swap chain would, and leaves the driver a frame to draw while the next is built.
+void WindowHost::LimitFramesInFlight() {
+#ifndef __EMSCRIPTEN__
+  std::deque<GLsync>& fences = sdl_->framesInFlight;
+  fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  while (fences.size() > kMaxFramesInFlight) {
+    // A second at most: a driver that never signals must not stop the game.
+    glClientWaitSync(fences.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(fences.front());
+    fences.pop_front();
+  }
+#endif
+}
+
+void WindowHost::ForgetFramesInFlight() {
+  for (GLsync fence : sdl_->framesInFlight) glDeleteSync(fence);
+  sdl_->framesInFlight.clear();
 }
 
 int64_t WindowHost::Run(int64_t frames, const std::function<bool()>& stop) {

@@ -1,5 +1,6 @@
 #pragma once
-// WindowHost: drives a scene in an SDL window with an OpenGL 3.3 core context.
+// WindowHost: drives a scene in an SDL window with an OpenGL 3.3 core context, or an
+// OpenGL ES 3.0 one (Options::gles; the browser's WebGL 2 always is one).
 //
 //   WindowHost::Open(scene, options, error)   the window and its GL context, or
 //                                             nullptr and one line saying what is
@@ -33,7 +34,11 @@
 // by the wall clock (or by `fixedFrameTime`, for screenshots and tests that must
 // repeat) and is drawn once, vsynced where the driver allows. Minimised or
 // unfocused, nothing runs (no steps, no sound mixed) until the window is back,
-// and the clock does not count the pause.
+// and the clock does not count the pause. In the browser (see web_page.h) the frame
+// is the page's animation-frame callback: nothing waits or sleeps, a hidden tab is
+// the pause (with its sound suspended; focus alone does not pause a page), the
+// canvas follows the page's size at the device's pixel ratio, and the viewport stays
+// inside the screen's safe area.
 
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +49,7 @@
 #include <vector>
 
 #include "platform/host/viewport_layout.h"
+#include "platform/host/web_page.h"
 #include "platform/math/color.h"
 #include "platform/scene/scene.h"
 
@@ -64,6 +70,9 @@ class WindowHost {
     bool fullscreen = false;
     bool hidden = false;  ///< no visible window (screenshots; SDL_VIDEODRIVER=offscreen works too)
     bool vsync = true;
+    /// An OpenGL ES 3.0 context instead of OpenGL 3.3 core: the phones' and the
+    /// browser's GL, which Mesa also gives the desktop (--gles). Always so in the browser.
+    bool gles = false;
     /// Anti-aliasing by 4x multisampling. Auto: on a GPU, and not on a software
     /// rasteriser, where it costs each frame several times over (a race at 1080 x 1920
     /// ran at 40 frames a second with it on Mesa's llvmpipe, 250 without).
@@ -104,7 +113,7 @@ class WindowHost {
   const ViewportRect& Viewport() const { return viewport_; }
   int DrawableWidth() const { return drawableWidth_; }
   int DrawableHeight() const { return drawableHeight_; }
-  bool Paused() const { return minimized_ || !focused_; }
+  bool Paused() const;
   bool Closed() const { return closed_; }
   /// What the last frame drew in its 3D and UI passes.
   int LastDrawCalls() const { return lastDrawCalls_; }
@@ -140,6 +149,10 @@ class WindowHost {
   void UpdateLayout();
   void Draw();
   void Present();
+  /// Waits until at most kMaxFramesInFlight presented frames are still being drawn.
+  void LimitFramesInFlight();
+  void ForgetFramesInFlight();
+  static constexpr size_t kMaxFramesInFlight = 2;
   void Capture();
   Vector2 MouseToViewport(int x, int y) const;
   int FingerId(int64_t sdlFinger);
@@ -156,7 +169,11 @@ class WindowHost {
   int drawableWidth_ = 1, drawableHeight_ = 1;
   bool mouseDown_ = false;
   bool minimized_ = false;
+  bool hidden_ = false;  ///< a hidden browser tab
   bool focused_ = true;
+  bool soundPaused_ = false;
+  bool drewFrame_ = false;
+  SafeAreaInsets safeArea_;  ///< CSS pixels (points), from the page
   bool closed_ = false;
   bool vsynced_ = false;
   bool multisampled_ = false;

@@ -6,10 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/core/ref.h"
 #include "platform/storage/storage.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine {
 namespace {
@@ -58,7 +63,10 @@ class LogFile {
   std::string error_;
 };
 
+// The one process-wide service: scenes on several threads (a balance run) write to the
+// same log, a line at a time under `mutex`.
 struct LogState {
+  std::mutex mutex;
   LogFile file;
   std::string path;
   uintmax_t size = 0;  ///< bytes in the current file, for the rotation
@@ -123,6 +131,20 @@ void ToFile(LogState& s, LogLevel level, const std::string& line) {
   CheckWritten(s, errno);
 }
 
+/// stderr; in the browser the console, at the entry's level (console.debug, .info, .warn, .error).
+void ToConsole(LogLevel level, const std::string& line) {
+#if defined(__EMSCRIPTEN__)
+  const int kind = level == LogLevel::Debug     ? EM_LOG_DEBUG  // hidden by the console's default levels
+                   : level == LogLevel::Info    ? EM_LOG_INFO
+                   : level == LogLevel::Warning ? EM_LOG_WARN
+                                                : EM_LOG_ERROR;
+  emscripten_log(EM_LOG_CONSOLE | kind, "%.*s", static_cast<int>(line.size() - 1), line.c_str());
+#else
+  (void)level;
+  std::fputs(line.c_str(), stderr);
+#endif
+}
+
 }  // namespace
 
 namespace Log {
@@ -146,6 +168,7 @@ const char* LevelName(LogLevel level) {
 void Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& s = S();
   std::string contextName = context != nullptr ? std::string(context->DebugName()) : std::string();
+  const std::lock_guard lock(s.mutex);
   for (LogCapture* c : s.captures) c->entries_.push_back({level, std::string(message), contextName});
   const bool quiet = level == LogLevel::Info || level == LogLevel::Debug;
   // Debug lines are for a verbose run only, where they go wherever information goes.
@@ -155,7 +178,7 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
   std::string line = std::string("[") + LevelName(level) + "] " + std::string(message);
   if (!contextName.empty()) line += " (" + contextName + ")";
   line += '\n';
-  if (toStderr) std::fputs(line.c_str(), stderr);
+  if (toStderr) ToConsole(level, line);
   if (s.file.is_open()) ToFile(s, level, line);
 }
 
@@ -177,6 +200,7 @@ void Exception(const std::exception& e, const Object* context) {
 
 bool OpenFile(const std::string& path) {
   LogState& s = S();
+  const std::lock_guard lock(s.mutex);
   if (s.file.is_open()) {
     s.file.flush();
     s.file.close();
@@ -193,11 +217,13 @@ bool OpenFile(const std::string& path) {
 }
 
 std::string OpenFileError() {
+  const std::lock_guard lock(S().mutex);
   return S().file.Error();
 }
 
 void Flush() {
   LogState& s = S();
+  const std::lock_guard lock(s.mutex);
   if (!s.file.is_open()) return;
   errno = 0;
   s.file.flush();
@@ -205,22 +231,27 @@ void Flush() {
 }
 
 void SetRotateSize(uintmax_t bytes) {
+  const std::lock_guard lock(S().mutex);
   S().rotateSize = bytes;
 }
 
 void SetEchoInfo(bool echo) {
+  const std::lock_guard lock(S().mutex);
   S().echoInfo = echo;
 }
 void SetEchoToStderr(bool echo) {
+  const std::lock_guard lock(S().mutex);
   S().echoStderr = echo;
 }
 
 }  // namespace Log
 
 LogCapture::LogCapture() {
+  const std::lock_guard lock(S().mutex);
   S().captures.push_back(this);
 }
 LogCapture::~LogCapture() {
+  const std::lock_guard lock(S().mutex);
   std::erase(S().captures, this);
 }
 

@@ -27,11 +27,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_internal.h"
 
+#if defined(__linux__)
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const {
   return 0.0f;
 }
+#endif  // elsewhere (the browser build) Box2D's own timer reads nothing and already returns 0
 
 namespace engine {
 

@@ -12,7 +12,9 @@ namespace engine {
 
 PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
   if (auto* existing = scene.GetSystem<PhysicsSystem>()) return *existing;
-  return scene.AddSystem<PhysicsSystem>();
+  PhysicsSystem& made = scene.AddSystem<PhysicsSystem>();
+  made.sceneTag_ = scene.State().Registry().Tag();
+  return made;
 }
 
 void PhysicsSystem::FixedStep(Scene& scene, float step) {
@@ -87,7 +89,8 @@ RigidBody* PhysicsSystem::BodyFor(const GameObject& object) const {
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
   const uint64_t data = world_.UserData(id);
-  return data != 0 ? static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(data))) : nullptr;
+  return data != 0 ? static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(data, sceneTag_)))
+                   : nullptr;
 }
 
 // ---- the step ---------------------------------------------------------------------------
@@ -125,8 +128,10 @@ void PhysicsSystem::DeliverTriggers() {
   const std::span<const TriggerEvent> events = world_.TriggerEvents();
   for (size_t i = 0; i < events.size(); ++i) {
     const TriggerEvent e = events[i];
-    const Ref<Collider> a(static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(e.userDataA))));
-    const Ref<Collider> b(static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(e.userDataB))));
+    const Ref<Collider> a(
+        static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(e.userDataA, sceneTag_))));
+    const Ref<Collider> b(
+        static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId::FromKey(e.userDataB, sceneTag_))));
     // A destroyed collider has nothing to hand over; a removed one hears nothing more.
     if (!a || !b) continue;
     if (a->IsInWorld()) Deliver(*a, *b, e.entered);

@@ -103,6 +103,8 @@ class PhysicsSystem final : public SceneSystem {
   void Deliver(Collider& self, Collider& other, bool entered);
 
   PhysicsWorld world_;
+  /// The scene's registry tag: the world keeps its colliders' ids within the scene (Key()).
+  uint32_t sceneTag_ = 0;
   std::vector<RigidBody*> bodies_;
   std::unordered_map<const GameObject*, RigidBody*> bodyByObject_;  ///< the bodies of bodies_, by object
   std::vector<RigidBody*> dirtyBodies_;

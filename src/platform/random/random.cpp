@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/scene_state.h"
+
 namespace engine {
 namespace {
 
@@ -143,7 +145,7 @@ Random Random::RestoreState(std::span<const uint8_t> bytes) {
 }
 
 uint32_t Random::ClockSeed() {
-  static uint64_t counter = 0;
+  static std::atomic<uint64_t> counter{0};
   const auto now = std::chrono::system_clock::now().time_since_epoch().count();
   const uint64_t mixed = SplitMix64(static_cast<uint64_t>(now) ^ SplitMix64(++counter));
   return static_cast<uint32_t>(mixed ^ (mixed >> 32));
@@ -152,9 +154,9 @@ uint32_t Random::ClockSeed() {
 // ---- GlobalRandom ----------------------------------------------------------
 
 namespace {
+// The current scene's source (clock-seeded when the scene is made).
 Random& Shared() {
-  static Random shared;  // clock-seeded on first use
-  return shared;
+  return SceneState::Current().Random();
 }
 }  // namespace
 

@@ -35,6 +35,7 @@
 // A renderer or camera joins in OnEnable and leaves in OnDisable; both are O(1).
 // Main thread only.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -101,7 +102,8 @@ class RenderRegistry : public SceneSystem {
 
   void SetTrackChanges(bool track);
   bool TracksChanges() const { return tracking_; }
-  /// Whether any registry of any scene tracks changes (a cheap test before a look-up).
+  /// Whether any registry of any scene tracks changes (a cheap test before a look-up; the
+  /// scene's own registry decides).
   static bool AnyTracking() { return trackingCount_ > 0; }
   /// Queues `renderer` (once until taken) when tracking.
   void MarkChanged(Renderer& renderer);
@@ -122,7 +124,8 @@ class RenderRegistry : public SceneSystem {
   std::vector<PictureWork*> pictureWork_;
   bool tracking_ = false;
   bool drawn_ = false;
-  static inline int trackingCount_ = 0;
+  // Across scenes (a cheap filter; each registry still checks its own switch).
+  static inline std::atomic<int> trackingCount_{0};
 
  public:
   ~RenderRegistry() override {

@@ -1,12 +1,11 @@
 #include "platform/render/scene_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
 #include "platform/render/camera.h"
 #include "platform/render/frame_gather.h"
 #include "platform/render/gl/baked_batch.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/instanced_mesh.h"
 #include "platform/render/gl/shaders.h"

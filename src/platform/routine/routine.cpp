@@ -6,22 +6,22 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::Transfer Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   if (p.parent) {
     if (p.entry != nullptr) p.entry->current = p.parent;
-    return p.parent;
+    return coro::TransferTo(p.parent);
   }
-  return std::noop_coroutine();
+  return coro::ReturnToResumer();
 }
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+coro::Transfer Routine::Awaiter::await_suspend(Handle parent) noexcept {
   RoutineEntry* entry = parent.promise().entry;
   child.promise().entry = entry;
   child.promise().parent = parent;
   if (entry != nullptr) entry->current = child;
-  return child;
+  return coro::TransferTo(child);
 }
 
 void Routine::Awaiter::await_resume() {
@@ -317,8 +317,9 @@ class FrameStore {
 };
 
 FrameStore& Frames() {
-  // Never destroyed: a routine may still be freed by a scene that outlives main().
-  static FrameStore* const store = new FrameStore;
+  // One per thread (a routine runs and ends on its scene's thread); never destroyed: a
+  // routine may still be freed by a scene that outlives main().
+  static thread_local FrameStore* const store = new FrameStore;
   return *store;
 }
 

@@ -16,7 +16,6 @@
 // it is stopped, or when its component is destroyed or its object deactivated.
 // An exception escaping a routine is logged and ends that routine only.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/routine/coroutine.h"
 
 namespace engine {
 
@@ -42,11 +42,11 @@ enum class RoutineWait : uint8_t { None, GameSeconds, RealSeconds, NextFrame, En
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      coro::Transfer await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -54,7 +54,7 @@ class [[nodiscard]] Routine {
     void unhandled_exception() { exception = std::current_exception(); }
 
     RoutineEntry* entry = nullptr;
-    std::coroutine_handle<promise_type> parent;
+    coro::coroutine_handle<promise_type> parent;
     std::exception_ptr exception;
 
     // Routine frames come from a small recycling store: a stun or a wave starting in
@@ -62,7 +62,7 @@ class [[nodiscard]] Routine {
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -92,7 +92,7 @@ class [[nodiscard]] Routine {
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::Transfer await_suspend(Handle parent) noexcept;
     void await_resume();
   };
   Awaiter operator co_await() & { return {handle_}; }

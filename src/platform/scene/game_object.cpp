@@ -64,6 +64,10 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     children[i]->GetGameObject().RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
+void GameObject::EnterScene() const {
+  scene_->Enter();
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
@@ -82,7 +86,7 @@ void GameObject::Detach(Component& component) {
 }
 
 void GameObject::Reshaped() {
-  static uint64_t lastStamp = 0;  // the main thread's; stamps never repeat
+  static thread_local uint64_t lastStamp = 0;  // stamps never repeat on a thread (a scene's)
   const uint64_t stamp = ++lastStamp;
   for (GameObject* go = this; go != nullptr; go = go->ParentObject()) go->shapeStamp_ = stamp;
 }

@@ -50,9 +50,12 @@ class GameObject final : public Object {
 
   Transform& GetTransform() const { return *transform_; }
   engine::Scene& Scene() const { return *scene_; }
+  /// Makes this object's scene the current one on this thread (see SceneState).
+  void EnterScene() const;
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
+    EnterScene();  // the component's id comes from this object's scene
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     Attach(std::move(owned));

@@ -37,6 +37,7 @@ GameObject& Scene::InstantiateTemplate(const GameObject& original) {
 }
 
 GameObject& Scene::Clone(const GameObject& original, Transform* parent, bool asTemplate) {
+  Enter();
   std::vector<ClonePair> pairs;
   std::vector<ObjectId> reserved;
   original.VisitSubtree(true, [&](const GameObject& o) {
@@ -45,7 +46,7 @@ GameObject& Scene::Clone(const GameObject& original, Transform* parent, bool asT
     copy.activeSelf_ = o.activeSelf_;
     CloneScope::SetTarget(o, copy.Id());
     for (const auto& c : o.components_) {
-      const ObjectId id = ObjectRegistry::Reserve();
+      const ObjectId id = state_->Registry().Reserve();
       reserved.push_back(id);
       CloneScope::SetTarget(*c, id);
     }
@@ -75,7 +76,7 @@ GameObject& Scene::Clone(const GameObject& original, Transform* parent, bool asT
   // Any reserved id a component did not bind (a copy constructor that skipped the
   // base copy) is released, so no slot leaks.
   for (const ObjectId id : reserved)
-    if (ObjectRegistry::Resolve(id) == nullptr) ObjectRegistry::Remove(id);
+    if (ObjectRegistry::Resolve(id) == nullptr) state_->Registry().Remove(id);
 
   GameObject& root = *pairs.front().copy;
   for (const ClonePair& p : pairs) p.copy->isTemplate_ = asTemplate;

@@ -16,6 +16,7 @@ size_t Scene::NextSystemSlot() {
 }
 
 Scene::~Scene() {
+  Enter();
   tearingDown_ = true;
   playing_ = false;
   // Live objects hear OnDisable and OnDestroy; templates just go.
@@ -34,6 +35,7 @@ void Scene::Guarded(Component& c, F&& call) {
 
 GameObject& Scene::NewObject(std::string name, bool isTemplate, std::unique_ptr<Transform> transform,
                              bool attachTransform) {
+  Enter();
   auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), isTemplate));
   GameObject& go = *owned;
   go.sceneIndex_ = static_cast<uint32_t>(objects_.size());
@@ -140,6 +142,7 @@ void Scene::RunPendingStarts() {
 void Scene::RunFrame(double realDelta) {
   // Systems are walked by index: one may be added while another runs (the first
   // collider or navigation surface created by game code adds its system).
+  Enter();
   time_.BeginFrame(realDelta);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
   RunPendingStarts();
@@ -164,6 +167,7 @@ void Scene::RunFrame(double realDelta) {
 }
 
 void Scene::SendApplicationFocus(bool focused) {
+  Enter();
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject& go = *objects_[i];
     if (go.isTemplate_ || !go.activeInHierarchy_) continue;
@@ -175,6 +179,7 @@ void Scene::SendApplicationFocus(bool focused) {
 }
 
 void Scene::SendApplicationQuit() {
+  Enter();
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject& go = *objects_[i];
     if (go.isTemplate_ || !go.activeInHierarchy_) continue;
@@ -241,6 +246,7 @@ void Scene::DestroyImmediate(Component& c) {
 }
 
 void Scene::DestroyImmediate(GameObject& go) {
+  Enter();
   if (go.transform_ == nullptr || go.transform_->destroying_) return;
   // Called from the OnDisable or OnDestroy of an object being destroyed above it,
   // the object goes with that ancestor: taking it out on its own now would pull

@@ -13,11 +13,16 @@
 //                                         (physics, input, audio ...)
 //   RunFrame(realDelta)                   one frame, in the order of lifecycle.h
 //   Time(), Routines()                    the clocks and the routine scheduler
+//   State()                               what else the scene owns: its objects' ids, its
+//                                         random source, its services' state (scene_state.h);
+//                                         a frame, a creation, a clone or a destruction
+//                                         makes it the current one on the calling thread
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_state.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/process_list.h"
@@ -101,6 +106,10 @@ class Scene {
   void SendApplicationFocus(bool focused);
   void SendApplicationQuit();
 
+  SceneState& State() { return *state_; }
+  /// Makes this scene's state the current one on this thread.
+  void Enter() { state_->Enter(); }
+
   engine::Time& Time() { return time_; }
   const engine::Time& Time() const { return time_; }
   RoutineScheduler& Routines() { return routines_; }
@@ -149,6 +158,8 @@ class Scene {
     bool known = false;
   };
 
+  // First: made before and gone after every object that takes an id from it.
+  std::unique_ptr<SceneState> state_ = std::make_unique<SceneState>();
   engine::Time time_;
   RoutineScheduler routines_{time_};
   ProcessList lists_[kProcessKinds] = {ProcessList(Process::Update), ProcessList(Process::FixedUpdate),

@@ -10,21 +10,25 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/core/scene_state.h"
 #include "platform/log/log.h"
+#include "platform/storage/web_saves.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
 
+// The current scene's: a new scene starts with the folder of the one it was made from,
+// and a balance run's races on other threads each keep a folder of their own.
 struct StorageState {
+  static constexpr bool kInherited = true;
   fs::path explicitFolder;
   fs::path sweptFolder;  ///< the folder already cleared of stale temporaries this run
 };
 
 StorageState& S() {
-  static StorageState state;
-  return state;
+  return SceneState::Current().Service<StorageState>();
 }
 
 std::string Env(const char* name) {
@@ -184,6 +188,7 @@ StorageResult<fs::path> Storage::KeepAside(const fs::path& path) {
     return R::Failure(StorageStatus::Unwritable, "cannot rename " + Quoted(path) + " to " +
                                                      Quoted(target.Value()) + ": " + ec.message());
   }
+  WebSaves::Store();
   return target;
 }
 

@@ -20,7 +20,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/scene_state.h"
 #include "platform/storage/storage.h"
+#include "platform/storage/web_saves.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -194,7 +196,9 @@ StorageResult<int> Storage::OpenForAppend(const fs::path& path) {
 }
 
 namespace {
-bool durableWrites = true;
+// Each scene's, and what a scene made after setting it inherits (a bot run sets it
+// before it makes its game).
+engine::PerScene<bool, struct DurableWritesTag> durableWrites{true};
 
 std::function<int(const fs::path&)>& WriteFault() {
   static std::function<int(const fs::path&)> fault;
@@ -241,13 +245,15 @@ StorageResult<> Storage::WriteTextAtomic(const fs::path& path, std::string_view 
   if (int err = WriteAll(fd.Get(), text)) return fail("cannot write", err);
   // The data must be on disk before the rename publishes it, or a power cut
   // could leave the new name pointing at an empty file.
-  if (int err = durableWrites ? SyncDescriptor(fd.Get()) : 0) return fail("cannot sync", err);
+  const bool durable = durableWrites;
+  if (int err = durable ? SyncDescriptor(fd.Get()) : 0) return fail("cannot sync", err);
   if (int err = fd.Close()) return fail("cannot close", err);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
-  if (int err = durableWrites ? SyncFolder(folder) : 0) {
+  if (int err = durable ? SyncFolder(folder) : 0) {
     return R::Failure(StorageStatus::Unwritable,
                       Quoted(path) + " was replaced but its folder could not be synced: " + Reason(err));
   }
+  WebSaves::Store();
   return R::Success();
 }
 

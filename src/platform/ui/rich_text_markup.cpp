@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/core/float_text.h"
+
 namespace engine {
 namespace {
 
@@ -48,10 +50,7 @@ std::optional<Color> ParseColor(std::string_view value) {
 }
 
 std::optional<float> ParseNumber(std::string_view v) {
-  float f = 0;
-  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-  if (ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
-  return f;
+  return ParseFloat(v);
 }
 
 std::optional<float> ParseSize(std::string_view value, float current) {

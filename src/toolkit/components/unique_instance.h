@@ -1,16 +1,16 @@
 #pragma once
 // UniqueInstance<T>: base of the components the game expects exactly one of.
 //
-// The first instance created registers in a static slot reached through
-// `Instance()`; a later one logs "There is more than one instance of type <T>",
-// stays unregistered but keeps running. Either way `AwakeInstance()` then runs:
-// derived classes do their creation-time set-up there, not in Awake.
-// `Instance()` reads empty once the registered component is destroyed, and a new
-// instance created after that takes the slot silently.
+// The first instance created registers in a slot of its scene (one per scene: see
+// SceneState) reached through `Instance()`, which answers for the current scene; a later one logs "There is
+// more than one instance of type <T>", stays unregistered but keeps running. Either way `AwakeInstance()`
+// then runs: derived classes do their creation-time set-up there, not in Awake. `Instance()` reads empty once
+// the registered component is destroyed, and a new instance created after that takes the slot silently.
 
 #include <string>
 #include <string_view>
 
+#include "platform/core/scene_state.h"
 #include "platform/log/log.h"
 #include "platform/scene/component.h"
 #include "toolkit/components/type_name.h"
@@ -21,13 +21,14 @@ template <class T>
 class UniqueInstance : public engine::Component {
  public:
   /// The registered instance, or nullptr. Never creates one, never searches.
-  static T* Instance() { return instance_.Get(); }
+  static T* Instance() { return instance_.Get().Get(); }
 
   void Awake() final {
-    if (instance_) {
+    engine::Ref<T>& slot = instance_.Get();
+    if (slot) {
       engine::Log::Warning("There is more than one instance of type " + std::string(QualifiedTypeName<T>()));
     } else {
-      instance_ = engine::Ref<T>(static_cast<T*>(this));
+      slot = engine::Ref<T>(static_cast<T*>(this));
     }
     AwakeInstance();
   }
@@ -38,7 +39,8 @@ class UniqueInstance : public engine::Component {
   virtual void AwakeInstance() {}
 
  private:
-  static inline engine::Ref<T> instance_;
+  // A new scene starts with an empty slot.
+  static inline engine::PerScene<engine::Ref<T>, UniqueInstance<T>, false> instance_{engine::Ref<T>{}};
 };
 
 }  // namespace toolkit

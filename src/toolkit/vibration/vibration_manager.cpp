@@ -10,9 +10,11 @@
 namespace toolkit {
 
 namespace {
+// The scene's game clock; a new scene starts unbound.
+engine::PerScene<std::function<double()>, struct ClockTag, false> gClock{std::function<double()>{}};
+
 std::function<double()>& Clock() {
-  static std::function<double()> clock;
-  return clock;
+  return gClock.Get();
 }
 
 double SteadySeconds() {

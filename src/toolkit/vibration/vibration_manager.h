@@ -1,7 +1,9 @@
 #pragma once
 // VibrationManager: short vibrations on game events, in three strengths, with a
 // throttle. A static service: the game calls VibrationManager::Vibrate(type),
-// the settings switch it through `Enabled`.
+// the settings switch it through `Enabled`. Its fields, throttle and clock are the
+// current scene's (SceneState): scenes on other threads have their own, and a new
+// scene starts with the settings of the one it was made from and a fresh throttle.
 //
 // Throttle: a vibration is dropped when it comes less than `MinDelay` seconds of
 // game time after the last accepted one and is not stronger than it. A stronger
@@ -22,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/scene_state.h"
 #include "platform/scene/component.h"
 
 namespace toolkit {
@@ -33,16 +36,18 @@ class VibrationManager : public engine::Component {
   /// Ordered by strength.
   enum class VibrationType : int32_t { SMALL = 0, MEDIUM = 1, BIG = 2 };
 
-  static inline bool Enabled = true;
-  static inline float MinDelay = 0.1f;
-  static inline int64_t AndroidSmallLen = 25;
-  static inline int32_t AndroidSmallAmplitude = 64;
-  static inline int64_t AndroidMediumLen = 100;
-  static inline int32_t AndroidMediumAmplitude = 128;
-  static inline int64_t AndroidBigLen = 300;
+  template <class T, class Tag>
+  using Setting = engine::PerScene<T, Tag>;
+  static inline Setting<bool, struct EnabledTag> Enabled{true};
+  static inline Setting<float, struct MinDelayTag> MinDelay{0.1f};
+  static inline Setting<int64_t, struct SmallLenTag> AndroidSmallLen{25};
+  static inline Setting<int32_t, struct SmallAmplitudeTag> AndroidSmallAmplitude{64};
+  static inline Setting<int64_t, struct MediumLenTag> AndroidMediumLen{100};
+  static inline Setting<int32_t, struct MediumAmplitudeTag> AndroidMediumAmplitude{128};
+  static inline Setting<int64_t, struct BigLenTag> AndroidBigLen{300};
   /// -1: the vibrator's own default amplitude.
-  static inline int32_t AndroidBigAmplitude = -1;
-  static inline bool LogEnabled = true;
+  static inline Setting<int32_t, struct BigAmplitudeTag> AndroidBigAmplitude{-1};
+  static inline Setting<bool, struct LogEnabledTag> LogEnabled{true};
 
   /// Plays `type` unless switched off or throttled; logs what it did (see LogEnabled).
   /// An error of the Android side reaches the caller.
@@ -57,8 +62,10 @@ class VibrationManager : public engine::Component {
 
  private:
   static float Now();
-  static inline float lastVibrationFrameTime = -1.0f;
-  static inline VibrationType lastVibrationType = VibrationType::SMALL;
+  template <class T, class Tag>
+  using Fresh = engine::PerScene<T, Tag, false>;
+  static inline Fresh<float, struct LastTimeTag> lastVibrationFrameTime{-1.0f};
+  static inline Fresh<VibrationType, struct LastTypeTag> lastVibrationType{VibrationType::SMALL};
 };
 
 }  // namespace toolkit

@@ -17,11 +17,10 @@
 // Vertex layout: world position (attribute 0), world normal (1),
 // colour as 8-bit RGBA (2). Shading parameters are not kept: a kept mesh has none.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/primitive_geometry.h"
 #include "platform/render/render_instance.h"
 

@@ -2,9 +2,9 @@
 // GlProgram: one linked shader program (vertex + fragment), for the renderers
 // inside src/platform/render only.
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "platform/render/gl/gl_api.h"
 
 namespace engine::gl {
 
@@ -15,8 +15,9 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  /// Compiles and links; on failure returns false with the driver's log in `error`,
-  /// prefixed by `name`.
+  /// Compiles and links sources written without a #version line: the current
+  /// context's preamble goes first (gl::ShaderPreamble). On failure returns false
+  /// with the driver's log in `error`, prefixed by `name`.
   bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
   void Use() const { glUseProgram(program_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }

@@ -5,10 +5,9 @@
 // Instance layout (render_instance.h): a model matrix (attributes 2-5), a colour (6)
 // and four shading parameters (7).
 
-#include <epoxy/gl.h>
-
 #include <span>
 
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/primitive_geometry.h"
 #include "platform/render/render_instance.h"
 

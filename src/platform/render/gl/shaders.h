@@ -1,11 +1,13 @@
 #pragma once
-// The renderer's shaders, as GLSL 3.30 core sources kept in the program (nothing to
-// find or read at run time). Inside src/platform/render only.
+// The renderer's shaders, kept in the program (nothing to find or read at run time).
+// Each is written once in the common subset of GLSL 3.30 core and GLSL ES 3.00;
+// GlProgram puts the context's #version line before it (gl::ShaderPreamble). Inside
+// src/platform/render only.
 
 namespace engine::gl {
 
 /// Lit meshes: one directional light, an ambient term, an optional darker rim.
-inline constexpr const char* kLitVertex = R"(#version 330 core
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
@@ -30,7 +32,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
+inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
@@ -58,7 +60,7 @@ void main() {
 
 /// Baked kept meshes: vertices already in the world, lit like kLit without rim or
 /// highlight (a kept mesh has neither), so the picture is the same for less work.
-inline constexpr const char* kBakedVertex = R"(#version 330 core
+inline constexpr const char* kBakedVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -72,7 +74,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kBakedFragment = R"(#version 330 core
+inline constexpr const char* kBakedFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec3 uLightDirection;
@@ -87,7 +89,7 @@ void main() {
 )";
 
 /// Flat quads (sprites, shadows, particles): shaped in the fragment shader.
-inline constexpr const char* kFlatVertex = R"(#version 330 core
+inline constexpr const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
@@ -104,7 +106,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFlatFragment = R"(#version 330 core
+inline constexpr const char* kFlatFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;

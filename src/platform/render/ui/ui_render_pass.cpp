@@ -1,10 +1,9 @@
 #include "platform/render/ui/ui_render_pass.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <filesystem>
 
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/ui/font_set.h"
 #include "platform/render/ui/glyph_atlas.h"
@@ -74,9 +73,8 @@ UiRenderPass::~UiRenderPass() = default;
 
 bool UiRenderPass::Init(std::string& error) {
   gl_.reset();
-  if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
-    error = "The interface needs OpenGL 3.3 core; this context offers " +
-            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+  if (!gl::ContextUsable()) {
+    error = "The interface needs OpenGL 3.3 core or OpenGL ES 3.0; this context offers " + gl::ContextName();
     return false;
   }
   auto gl = std::make_unique<Gl>();

@@ -2,11 +2,12 @@
 // Internal to render/ui: the user interface's one shader. Shapes are rounded
 // rectangles cut per pixel from their own units (radius, ring, soft shadow); glyphs
 // are thresholds of a distance field (fill, then outline); sprites are plain texture
-// reads. Every fragment outside its clip rect (window pixels) is dropped.
+// reads. Every fragment outside its clip rect (window pixels) is dropped. Written in
+// the common subset of GLSL 3.30 and GLSL ES 3.00, like the renderer's (shaders.h).
 
 namespace engine::ui_shaders {
 
-inline constexpr const char* kVertex = R"(#version 330 core
+inline constexpr const char* kVertex = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -31,7 +32,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragment = R"(#version 330 core
+inline constexpr const char* kFragment = R"(
 uniform sampler2D uGlyphs;
 uniform sampler2D uSprites;
 in vec2 vUv;
