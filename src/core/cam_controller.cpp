@@ -37,9 +37,35 @@ void CamController::FixedUpdate() {
     return;
   }
   FitView();
+  StepShake(Time().DeltaTime());
   engine::Transform& rig = GetTransform();
   rig.SetPosition(
       SmoothDamp(rig.Position(), target->Position(), posVelocity, smoothTime, Time().DeltaTime()));
+}
+
+void CamController::Shake(float amplitude, float seconds) {
+  engine::GameObject* object = cam.Get();
+  if (object == nullptr || !(seconds > 0.0f) || !(amplitude > 0.0f)) return;
+  if (!camRestKnown_) {
+    camRest_ = object->GetTransform().LocalPosition();
+    camRestKnown_ = true;
+  }
+  shakeAmplitude_ =
+      std::max(amplitude, shakeLeft_ > 0.0f ? shakeAmplitude_ * shakeLeft_ / shakeLength_ : 0.0f);
+  shakeLength_ = shakeLeft_ = seconds;
+  SetProcess(engine::Process::FixedUpdate, true);
+}
+
+void CamController::StepShake(float dt) {
+  engine::GameObject* object = cam.Get();
+  if (object == nullptr || !camRestKnown_ || shakeLeft_ <= 0.0f) return;
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+  shakeClock_ += dt;
+  // Two incommensurate wobbles, dying out: a thump, not a jitter.
+  const float k = shakeAmplitude_ * shakeLeft_ / shakeLength_;
+  const engine::Vector3 offset{k * std::sin(shakeClock_ * 71.0f),
+                               k * 0.6f * std::sin(shakeClock_ * 53.0f + 1.3f), 0.0f};
+  object->GetTransform().SetLocalPosition(shakeLeft_ > 0.0f ? camRest_ + offset : camRest_);
 }
 
 engine::Vector3 CamController::SmoothDamp(const engine::Vector3& current, const engine::Vector3& target,

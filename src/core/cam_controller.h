@@ -30,6 +30,10 @@ class CamController : public engine::Component {
   static float FieldOfViewFor(float designFov, float aspect);
   /// Applies FieldOfViewFor to the rig's camera (Setup and every step do).
   void FitView() const;
+  /// A short shake of the camera (a wave leaving): `amplitude` metres, dying out over
+  /// `seconds` of game time.
+  void Shake(float amplitude, float seconds);
+  bool Shaking() const { return shakeLeft_ > 0.0f; }
 
   /// Follows `followTarget` from now on, starting exactly on its position. The
   /// smoothing velocity carries over.
@@ -52,6 +56,13 @@ class CamController : public engine::Component {
   engine::Ref<engine::Animator> anim;
   engine::Ref<engine::Transform> followTarget;
   engine::Vector3 posVelocity;
+  float shakeLeft_ = 0.0f;
+  float shakeLength_ = 0.0f;
+  float shakeAmplitude_ = 0.0f;
+  float shakeClock_ = 0.0f;
+  engine::Vector3 camRest_;
+  bool camRestKnown_ = false;
+  void StepShake(float dt);
 };
 
 }  // namespace tilerush
