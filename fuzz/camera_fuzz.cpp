@@ -4,6 +4,7 @@
 
 #include "content/camera_reader.h"
 #include "fuzz_support.h"
+#include "platform/render/camera.h"
 #include "platform/scene/scene.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tilerush::fuzz::WriteInput(dir / tilerush::content::kCameraFile, data, size);
   tilerush::content::Report report;
   const tilerush::content::CameraDesc desc = tilerush::content::ReadCameraFile(dir, report);
-  engine::Scene scene;
-  engine::GameObject& rig = scene.CreateGameObject("Rig");
-  (void)tilerush::content::BuildCamera(scene, rig.GetTransform(), desc);
+  static engine::Scene scene;
+  static engine::GameObject& rig = scene.CreateGameObject("Rig");
+  engine::Camera& camera = tilerush::content::BuildCamera(scene, rig.GetTransform(), desc);
+  scene.DestroyImmediate(camera.GetGameObject());
   return 0;
 }

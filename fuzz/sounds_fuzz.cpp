@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path& dir = tilerush::fuzz::ScratchFolder();
   tilerush::fuzz::WriteInput(dir / tilerush::content::kSoundsFile, data, size);
   tilerush::content::Report report;
-  (void)tilerush::content::LoadGameAudio(dir, report);
+  static const toolkit::GameSounds builtIn = toolkit::GameSounds::Make();
+  (void)tilerush::content::LoadGameAudio(dir, report, builtIn);
   return 0;
 }

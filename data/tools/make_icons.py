@@ -124,6 +124,16 @@ ICONS = {
         rect(100, 16, 108, 82),
         polygon([(46, 26), (108, 14), (108, 32), (46, 44)]),
     ],
+    # A pointing hand: the index finger up, the other fingers folded, the thumb aside.
+    "icon_hand": [
+        lambda x, y: segment_distance(x, y, (46, 14), (46, 66)) <= 10,
+        lambda x, y: segment_distance(x, y, (64, 52), (64, 70)) <= 9,
+        lambda x, y: segment_distance(x, y, (80, 57), (80, 74)) <= 8.5,
+        lambda x, y: segment_distance(x, y, (95, 63), (95, 80)) <= 7.5,
+        lambda x, y: segment_distance(x, y, (54, 86), (86, 86)) <= 20,
+        lambda x, y: segment_distance(x, y, (24, 64), (42, 86)) <= 9,
+        rect(54, 96, 90, 122),
+    ],
     # An eye with a half-filled iris: colours told apart another way.
     "icon_colorblind": [
         eye_outline(64, 64, 54, 30, 8),

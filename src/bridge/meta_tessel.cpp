@@ -23,12 +23,13 @@ void MetaTessel::LogError(std::string_view error) {
 }
 
 void MetaTessel::Awake() {
-  if (instance) {
+  engine::Ref<MetaTessel>& slot = instance.Get();
+  if (slot) {
     engine::Log::Warning(
         "There is more than one instance of type " + std::string(toolkit::QualifiedTypeName<MetaTessel>()),
         this);
   } else {
-    instance = engine::Ref<MetaTessel>(this);
+    slot = engine::Ref<MetaTessel>(this);
   }
   source = std::make_shared<GorselAdapter>(cohortProvider);
   source->SetAdsEndpoint(adsEndpoint);

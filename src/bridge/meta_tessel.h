@@ -23,6 +23,7 @@
 
 #include "bridge/gorsel_adapter.h"
 #include "bridge/i_tessel.h"
+#include "platform/core/scene_state.h"
 #include "platform/scene/component.h"
 
 namespace Varn {
@@ -55,7 +56,7 @@ class MetaTessel final : public MetaTesselState, public ITessel {
   MetaTessel(const MetaTessel& other) = default;
 
   /// The registered instance, or null when the scene has none.
-  static MetaTessel* Instance() { return instance.Get(); }
+  static MetaTessel* Instance() { return instance.Get().Get(); }
   /// Logs `error` as coming from the adapter.
   static void LogError(std::string_view error);
 
@@ -98,7 +99,9 @@ class MetaTessel final : public MetaTesselState, public ITessel {
   template <class... Args>
   std::function<void(Args...)> Held(std::function<void(Args...)> answer);
 
-  static inline engine::Ref<MetaTessel> instance;
+  // The current scene's (see SceneState); a new scene starts without one.
+  static inline engine::PerScene<engine::Ref<MetaTessel>, MetaTessel, false> instance{
+      engine::Ref<MetaTessel>{}};
 };
 
 }  // namespace Varn

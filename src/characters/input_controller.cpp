@@ -33,10 +33,15 @@ void InputController::Update() {
   // The phase is tested first so that the UI is only hit-tested when a touch begins.
   if (touch != nullptr && phase == engine::TouchPhase::Began) {
     // A touch that begins on the interface is ignored for its whole life, whatever
-    // the touch before it left behind.
-    downValid_ = !toolkit::UIUtils::IsInputBlocked(Scene(), p);
-    if (downValid_)
-      if (toolkit::IInputsListener* listener = Listener()) listener->InputDown(p);
+    // the touch before it left behind. The joystick's centre is where the finger came
+    // down; a move within the same frame follows at once.
+    const engine::Vector2 down = touch->startPosition;
+    downValid_ = !toolkit::UIUtils::IsInputBlocked(Scene(), down);
+    if (!downValid_) return;
+    if (toolkit::IInputsListener* listener = Listener()) {
+      listener->InputDown(down);
+      if ((p - down).SqrMagnitude() > 0.0f) listener->InputMove(p);
+    }
     return;
   }
   if (!downValid_ || touch == nullptr) return;

@@ -1,5 +1,6 @@
 #include "characters/special_attack.h"
 
+#include <algorithm>
 #include <span>
 
 #include "arena/tile.h"
@@ -65,6 +66,11 @@ void SpecialAttack::ActiveSpecialAttack(bool active, Character& chara) {
   }
 }
 
+void SpecialAttack::ChargeTo(float ratio) {
+  const float points = engine::Mathf::Clamp(ratio, 0.0f, 1.0f) * CoreDef().charaDef.pointsMax;
+  currentPoints_ = std::max(currentPoints_, points);
+}
+
 void SpecialAttack::CollectTile() {
   if (!IsActive) return;
   const CharaDef& def = CoreDef().charaDef;
@@ -94,6 +100,7 @@ bool SpecialAttack::MakeSpecialAttack(bool force) {
   const float launchRadius = RadiusFor(r);
   currentMaxAttackRatio_ = r;
   isAttacking_ = true;
+  ++launches_;
   currentPointsAttack_ = 0.0f;
   maxPointAttack_ = currentPoints_;
   PlayAttackFx(launchRadius);

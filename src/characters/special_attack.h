@@ -3,6 +3,7 @@
 //
 //   ActiveSpecialAttack(active, chara)   switch on (fresh aim circle, charge 0) or off
 //   CollectTile()                        charge for a tile taken by walking
+//   ChargeTo(ratio)                      at least that charge at once (a revive)
 //   MakeSpecialAttack(force)             launch a wave; forced waves (a winner's
 //                                        celebration) are full size and reach the
 //                                        decorative tiles too
@@ -63,6 +64,7 @@ class SpecialAttackState : public CoreBehaviour {
   SpecialAttackState(const SpecialAttackState& other) : CoreBehaviour(other) {}
 
   bool isAttacking_ = false;
+  int32_t launches_ = 0;
   double waveEndedAt_ = -1e9;  ///< game time the last wave ended (the launch cooldown)
   float currentPoints_ = 0.0f;
   float currentPointsAttack_ = 0.0f;
@@ -117,10 +119,14 @@ class SpecialAttack : public SpecialAttackState {
   float growSpeed = 1.0f;  ///< aim circle growth, units per second
 
   bool isAttacking() const { return isAttacking_; }
+  /// Waves launched since the component was made (however short they were).
+  int32_t Launches() const { return launches_; }
   float CurrentPoints() const { return currentPoints_; }
   float CurrentPointsAttack() const { return currentPointsAttack_; }
   float ReadyRatio() const;
   float ReadyRatioAttack() const;
+  /// The charge becomes at least `ratio` (0-1) of a full one (a revive's terms).
+  void ChargeTo(float ratio);
   /// The reach of a launch at charge ratio `ratio`.
   float RadiusFor(float ratio) const { return minRadius + (maxRadius - minRadius) * ratio; }
   bool force() const { return force_; }

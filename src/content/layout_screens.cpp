@@ -9,6 +9,7 @@
 #include "ui/ui_hud.h"
 #include "ui/ui_level_sections_progression.h"
 #include "ui/ui_main_menu.h"
+#include "ui/ui_race_coach.h"
 #include "ui/ui_root_controller.h"
 #include "ui/ui_section.h"
 #include "ui/ui_settings.h"
@@ -78,14 +79,16 @@ void RegisterMenus() {
 }
 
 void RegisterMainMenuAndSettings() {
-  auto main = MenuType<UIMainMenu>({"version", "level", "bestScore", "hasCrossPromo", "settings"},
-                                   [](LayoutBuild& b, const Json& j, UIMainMenu& m) {
-                                     b.Ref(j, "version", m.version);
-                                     b.Ref(j, "level", m.level);
-                                     b.Ref(j, "bestScore", m.bestScore);
-                                     Optional(j, "hasCrossPromo", m.hasCrossPromo, AsBool);
-                                     b.Ref(j, "settings", m.settings);
-                                   });
+  auto main =
+      MenuType<UIMainMenu>({"version", "level", "bestScore", "hasCrossPromo", "settings", "leavePopup"},
+                           [](LayoutBuild& b, const Json& j, UIMainMenu& m) {
+                             b.Ref(j, "version", m.version);
+                             b.Ref(j, "level", m.level);
+                             b.Ref(j, "bestScore", m.bestScore);
+                             Optional(j, "hasCrossPromo", m.hasCrossPromo, AsBool);
+                             b.Ref(j, "settings", m.settings);
+                             b.Ref(j, "leavePopup", m.leavePopup);
+                           });
   main.actions["StartGame"] = ForComponent<UIMainMenu>(&UIMainMenu::StartGame);
   main.actions["OpenSettings"] = ForComponent<UIMainMenu>(&UIMainMenu::OpenSettings);
   RegisterLayoutComponent("UIMainMenu", std::move(main));
@@ -119,11 +122,13 @@ void RegisterRaceScreens() {
   race.actions["TryQuit"] = ForComponent<UICoreGame>(&UICoreGame::TryQuit);
   RegisterLayoutComponent("UICoreGame", std::move(race));
 
-  auto over = MenuType<UIGameOver>({"retryCont", "respawnCont", "respawnGauge"},
+  auto over = MenuType<UIGameOver>({"retryCont", "respawnCont", "respawnGauge", "reason", "place"},
                                    [](LayoutBuild& b, const Json& j, UIGameOver& m) {
                                      b.Ref(j, "retryCont", m.retryCont);
                                      b.Ref(j, "respawnCont", m.respawnCont);
                                      b.Ref(j, "respawnGauge", m.respawnGauge);
+                                     b.Ref(j, "reason", m.reason);
+                                     b.Ref(j, "place", m.place);
                                    });
   over.actions["Revive"] = ForComponent<UIGameOver>(&UIGameOver::Revive);
   over.actions["NoThanks"] = ForComponent<UIGameOver>(&UIGameOver::NoThanks);
@@ -152,6 +157,16 @@ void RegisterRaceScreens() {
                                           b.Ref(j, "completeMark", s.completeMark);
                                           b.Ref(j, "currentMark", s.currentMark);
                                         }));
+  RegisterLayoutComponent(
+      "UIRaceCoach",
+      PlainType<UIRaceCoach>({"announce", "tutorial", "tutorialHand", "announceSeconds", "tutorialDistance"},
+                             [](LayoutBuild& b, const Json& j, UIRaceCoach& c) {
+                               b.Ref(j, "announce", c.announce);
+                               b.Ref(j, "tutorial", c.tutorial);
+                               b.Ref(j, "tutorialHand", c.tutorialHand);
+                               Optional(j, "announceSeconds", c.announceSeconds, Positive());
+                               Optional(j, "tutorialDistance", c.tutorialDistance, NonNegative());
+                             }));
   RegisterLayoutComponent("UIDisplayOnTouch",
                           PlainType<UIDisplayOnTouch>({"humanHandAnim", "handImage"},
                                                       [](LayoutBuild& b, const Json& j, UIDisplayOnTouch& d) {

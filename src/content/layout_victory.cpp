@@ -29,18 +29,19 @@ LayoutComponentType TypeOf(std::vector<std::string_view> fields,
 }
 
 void RegisterVictory() {
-  auto victory =
-      TypeOf<UIVictory>(MenuFields({"scoreCounter", "levelCounter", "best", "continueCoins",
-                                    "continueNoCoins", "currencyMultiplierGaugeButton", "collectDuration"}),
-                        [](LayoutBuild& b, const Json& j, UIVictory& v) {
-                          b.Ref(j, "scoreCounter", v.scoreCounter);
-                          b.Ref(j, "levelCounter", v.levelCounter);
-                          b.Ref(j, "best", v.best);
-                          b.Ref(j, "continueCoins", v.continueCoins);
-                          b.Ref(j, "continueNoCoins", v.continueNoCoins);
-                          b.Ref(j, "currencyMultiplierGaugeButton", v.currencyMultiplierGaugeButton);
-                          Optional(j, "collectDuration", v.collectDuration, NonNegative());
-                        });
+  auto victory = TypeOf<UIVictory>(
+      MenuFields({"scoreCounter", "levelCounter", "best", "continueCoins", "continueNoCoins",
+                  "currencyMultiplierGaugeButton", "collectDuration", "result"}),
+      [](LayoutBuild& b, const Json& j, UIVictory& v) {
+        b.Ref(j, "scoreCounter", v.scoreCounter);
+        b.Ref(j, "levelCounter", v.levelCounter);
+        b.Ref(j, "best", v.best);
+        b.Ref(j, "result", v.result);
+        b.Ref(j, "continueCoins", v.continueCoins);
+        b.Ref(j, "continueNoCoins", v.continueNoCoins);
+        b.Ref(j, "currencyMultiplierGaugeButton", v.currencyMultiplierGaugeButton);
+        Optional(j, "collectDuration", v.collectDuration, NonNegative());
+      });
   victory.actions["Show"] = ForComponent<UIVictory>(&UIVictory::Show);
   victory.actions["Hide"] = ForComponent<UIVictory>(&UIVictory::Hide);
   victory.actions["CollectAndContinue"] = ForComponent<UIVictory>(&UIVictory::CollectAndContinue);

@@ -28,7 +28,11 @@ engine::AudioClipPtr Clip(const std::string& name, const std::filesystem::path& 
 }  // namespace
 
 GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, Report& report) {
-  const toolkit::GameSounds builtIn = toolkit::GameSounds::Make();
+  return LoadGameAudio(contentDir, report, toolkit::GameSounds::Make());
+}
+
+GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, Report& report,
+                              const toolkit::GameSounds& builtIn) {
   GameAudioSounds out;
   const auto fallback = [&builtIn](GameSound& s, const engine::AudioClipPtr& clip, float volume) {
     s.clip = clip;

@@ -12,6 +12,7 @@
 
 #include "content/report.h"
 #include "platform/audio/audio_clip.h"
+#include "toolkit/audio/game_sounds.h"
 
 namespace tilerush::content {
 
@@ -31,5 +32,8 @@ struct GameAudioSounds {
 inline constexpr const char* kSoundsFile = "audio/sounds.json";
 
 GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, Report& report);
+/// The same with the built-in sounds already made (they take a while to synthesize).
+GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, Report& report,
+                              const toolkit::GameSounds& builtIn);
 
 }  // namespace tilerush::content

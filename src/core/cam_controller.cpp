@@ -1,13 +1,30 @@
 #include "core/cam_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/math/mathf.h"
+#include "platform/render/camera.h"
 #include "platform/scene/transform.h"
 #include "platform/time/time.h"
 
 namespace tilerush {
 
+float CamController::FieldOfViewFor(float designFov, float aspect) {
+  if (!(aspect > 0.0f) || aspect >= kDesignAspect || !std::isfinite(aspect)) return designFov;
+  const float half = designFov * 0.5f * engine::Mathf::Deg2Rad;
+  return 2.0f * std::atan(std::tan(half) * kDesignAspect / aspect) * engine::Mathf::Rad2Deg;
+}
+
+void CamController::FitView() const {
+  if (designFieldOfView <= 0.0f) return;
+  engine::GameObject* object = cam.Get();
+  engine::Camera* camera = object != nullptr ? object->GetComponent<engine::Camera>() : nullptr;
+  if (camera != nullptr) camera->fieldOfView = FieldOfViewFor(designFieldOfView, camera->Aspect());
+}
+
 void CamController::Setup(engine::Transform* target) {
+  FitView();
   followTarget = target;
   if (target != nullptr) GetTransform().SetPosition(target->Position());
   SetProcess(engine::Process::FixedUpdate, target != nullptr);
@@ -19,9 +36,36 @@ void CamController::FixedUpdate() {
     SetProcess(engine::Process::FixedUpdate, false);
     return;
   }
+  FitView();
+  StepShake(Time().DeltaTime());
   engine::Transform& rig = GetTransform();
   rig.SetPosition(
       SmoothDamp(rig.Position(), target->Position(), posVelocity, smoothTime, Time().DeltaTime()));
+}
+
+void CamController::Shake(float amplitude, float seconds) {
+  engine::GameObject* object = cam.Get();
+  if (object == nullptr || !(seconds > 0.0f) || !(amplitude > 0.0f)) return;
+  if (!camRestKnown_) {
+    camRest_ = object->GetTransform().LocalPosition();
+    camRestKnown_ = true;
+  }
+  shakeAmplitude_ =
+      std::max(amplitude, shakeLeft_ > 0.0f ? shakeAmplitude_ * shakeLeft_ / shakeLength_ : 0.0f);
+  shakeLength_ = shakeLeft_ = seconds;
+  SetProcess(engine::Process::FixedUpdate, true);
+}
+
+void CamController::StepShake(float dt) {
+  engine::GameObject* object = cam.Get();
+  if (object == nullptr || !camRestKnown_ || shakeLeft_ <= 0.0f) return;
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+  shakeClock_ += dt;
+  // Two incommensurate wobbles, dying out: a thump, not a jitter.
+  const float k = shakeAmplitude_ * shakeLeft_ / shakeLength_;
+  const engine::Vector3 offset{k * std::sin(shakeClock_ * 71.0f),
+                               k * 0.6f * std::sin(shakeClock_ * 53.0f + 1.3f), 0.0f};
+  object->GetTransform().SetLocalPosition(shakeLeft_ > 0.0f ? camRest_ + offset : camRest_);
 }
 
 engine::Vector3 CamController::SmoothDamp(const engine::Vector3& current, const engine::Vector3& target,

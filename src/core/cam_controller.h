@@ -3,6 +3,10 @@
 // critically damped smoothing every physics step; Setup jumps onto a new target at
 // once. The rig's own hierarchy gives the camera's offset and angle: only the rig's
 // root position moves. Without a target it leaves the physics-step list.
+//
+// A screen taller than the design's 9:16 shows more of the arena, not less: the
+// camera's vertical field of view widens so that the horizontal one stays the
+// design's (`designFieldOfView`, 0: the camera's own is left alone).
 
 #include "platform/animation/animator.h"
 #include "platform/math/vector.h"
@@ -19,6 +23,17 @@ class CamController : public engine::Component {
   CamController(const CamController& other) = default;
 
   engine::Ref<engine::GameObject> cam;  ///< the rig's camera (not used by the follow)
+  float designFieldOfView = 0.0f;       ///< vertical, degrees, on a 9:16 screen
+  static constexpr float kDesignAspect = 1080.0f / 1920.0f;
+
+  /// The vertical field of view that keeps `designFov`'s horizontal view at `aspect`.
+  static float FieldOfViewFor(float designFov, float aspect);
+  /// Applies FieldOfViewFor to the rig's camera (Setup and every step do).
+  void FitView() const;
+  /// A short shake of the camera (a wave leaving): `amplitude` metres, dying out over
+  /// `seconds` of game time.
+  void Shake(float amplitude, float seconds);
+  bool Shaking() const { return shakeLeft_ > 0.0f; }
 
   /// Follows `followTarget` from now on, starting exactly on its position. The
   /// smoothing velocity carries over.
@@ -41,6 +56,13 @@ class CamController : public engine::Component {
   engine::Ref<engine::Animator> anim;
   engine::Ref<engine::Transform> followTarget;
   engine::Vector3 posVelocity;
+  float shakeLeft_ = 0.0f;
+  float shakeLength_ = 0.0f;
+  float shakeAmplitude_ = 0.0f;
+  float shakeClock_ = 0.0f;
+  engine::Vector3 camRest_;
+  bool camRestKnown_ = false;
+  void StepShake(float dt);
 };
 
 }  // namespace tilerush

@@ -49,6 +49,10 @@ void ScoreRules::Watch(Character& player) {
 
 void ScoreRules::Award(int32_t points, engine::Transform& where) const {
   if (points == 0) return;
+  // The race is won: what the celebration's waves take scores nothing, so the score
+  // the victory screen and the publisher's event show is the one the coins pay.
+  if (const CoreController* c = core.Get(); c != nullptr && c->GameStateMachine.CurrentState() == &c->GS_WON)
+    return;
   if (ScoreController* s = score.Get()) s->IncScore(points, &where);
 }
 

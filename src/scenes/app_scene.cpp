@@ -28,6 +28,7 @@
 #include "toolkit/localization/localization_manager.h"
 #include "ui/ui_coins.h"
 #include "ui/ui_display_on_touch.h"
+#include "ui/ui_race_coach.h"
 #include "ui/ui_root_controller.h"
 
 namespace tilerush {
@@ -166,6 +167,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
 
   auto& cohorts = scene.CreateGameObject("Cohorts", &parent).AddComponent<toolkit::ToolkitABCohortProvider>();
   cohorts.cohortsDef = abTests.cohorts;
+  if (options.cohortSeed) cohorts.SeedDraws(*options.cohortSeed);
   auto& features = scene.CreateGameObject("Features", &parent).AddComponent<toolkit::ABFeaturesController>();
   features.cohortProvider = engine::Ref<toolkit::IABCohortProvider>(&cohorts);
   features.def = abTests.features;
@@ -214,6 +216,9 @@ void AppScene::BuildScreens(const std::filesystem::path& contentDir) {
   std::vector<UIDisplayOnTouch*> hands;
   ui->GetComponentsInChildren(hands, true);
   for (UIDisplayOnTouch* hand : hands) hand->CoreDef = Core().def;
+  std::vector<UIRaceCoach*> coaches;
+  ui->GetComponentsInChildren(coaches, true);
+  for (UIRaceCoach* coach : coaches) coach->core = &Core();
   if (const GameAudio* audio = gameAudio_.Get()) {
     std::vector<UICoins*> coins;
     ui->GetComponentsInChildren(coins, true);

@@ -35,6 +35,12 @@ void UICoreGame::OnScore() {
     s->SetTargetValue(scores->Score());
 }
 
+bool UICoreGame::OnBack() {
+  if (!IsShown()) return false;
+  TryQuit();
+  return true;
+}
+
 void UICoreGame::TryQuit() {
   UIConfirmPopup* popup = quitConfirmPopup.Get();
   // The popup already asks: a second tap changes nothing.

@@ -33,6 +33,8 @@ class UICoreGame : public UIMenu {
   void OnSetup() override;
   void Show() override;
   void TryQuit();
+  /// The back key in a race: the pause (quit) popup, as the pause button.
+  bool OnBack() override;
 
  private:
   void OnScore();

@@ -1,11 +1,16 @@
 #include "ui/ui_game_over.h"
 
 #include "app/app_controller.h"
+#include "characters/character.h"
 #include "core/core_controller.h"
+#include "core/race_result.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
+#include "platform/ui/text.h"
+#include "toolkit/localization/localization_manager.h"
 #include "ui/publisher.h"
+#include "ui/race_texts.h"
 
 namespace tilerush {
 namespace {
@@ -28,12 +33,32 @@ void UIGameOver::Show() {
   SetActive(retryCont, false);
   SetActive(respawnCont, false);
   SetProcess(engine::Process::Update, false);
+  ShowWhy();
   const uint32_t showing = ++showing_;
   const engine::Ref<UIGameOver> self(this);
   Publisher::ShowInterstitial([self, showing] {
     if (UIGameOver* screen = self.Get(); screen != nullptr && screen->showing_ == showing)
       screen->ShowRespawn();
   });
+}
+
+void UIGameOver::ShowWhy() {
+  const CoreController* core = CoreOf(appController);
+  const toolkit::LocalizationManager* l10n = toolkit::LocalizationManager::Instance();
+  if (core == nullptr || l10n == nullptr) return;
+  const RaceResult result = PlayerResult(*core);
+  if (toolkit::TextWrapper* text = reason.Get()) {
+    text->SetText(result.winner != nullptr
+                      ? l10n->LocalizeFormat("gameover_rival_won", ColourName(*result.winner))
+                      : l10n->Localize("gameover_eliminated"));
+    // The winner's name in its colour.
+    for (const engine::Ref<engine::Text>& label : text->uiTexts)
+      if (engine::Text* t = label.Get())
+        t->color = result.winner != nullptr ? result.winner->colorChara().SecondColor
+                                            : engine::Color(1, 0.42f, 0.36f);
+  }
+  if (toolkit::TextWrapper* text = place.Get())
+    text->SetText(l10n->LocalizeFormat("gameover_place", PlaceText(result.place)));
 }
 
 void UIGameOver::Hide() {

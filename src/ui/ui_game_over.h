@@ -25,6 +25,7 @@
 // race the player is watching for cannot be decided meanwhile: a video watched to
 // its end always revives.
 
+#include "toolkit/ui/text_wrapper.h"
 #include "toolkit/ui/ui_incrementable_gauge.h"
 #include "ui/ui_menu.h"
 
@@ -52,6 +53,9 @@ class UIGameOver : public UIGameOverState {
   engine::Ref<engine::GameObject> retryCont;
   engine::Ref<engine::GameObject> respawnCont;
   engine::Ref<toolkit::UIIncrementableGauge> respawnGauge;
+  /// Why the race was lost ("ELIMINATED", "GREEN WON") and the player's place; may be missing.
+  engine::Ref<toolkit::TextWrapper> reason;
+  engine::Ref<toolkit::TextWrapper> place;
   float duration = 5.0f;
 
   UIGameOver() = default;
@@ -68,6 +72,7 @@ class UIGameOver : public UIGameOverState {
 
  private:
   void ShowRetry();
+  void ShowWhy();
   /// Whether a revive could still be given: unused, and no rival has won.
   bool OfferHonourable() const;
 };

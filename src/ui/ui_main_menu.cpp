@@ -2,8 +2,10 @@
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
+#include "platform/host/stop_signals.h"
 #include "toolkit/data/version_data.h"
 #include "ui/publisher.h"
+#include "ui/ui_confirm_popup.h"
 #include "ui/ui_settings.h"
 
 namespace tilerush {
@@ -36,6 +38,17 @@ void UIMainMenu::StartGame() {
 void UIMainMenu::OpenSettings() {
   if (hasCrossPromo) Publisher::HideCrossPromo();
   if (UISettings* s = settings.Get()) s->Show();
+}
+
+}  // namespace tilerush
+
+namespace tilerush {
+
+bool UIMainMenu::OnBack() {
+  UIConfirmPopup* popup = leavePopup.Get();
+  if (popup == nullptr) return false;
+  if (!popup->IsShown()) popup->Show([] { engine::RequestStop(); }, [] {});
+  return true;
 }
 
 }  // namespace tilerush

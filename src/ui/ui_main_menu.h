@@ -6,6 +6,7 @@
 //                    (index + 1) shown at once; then the privacy banner and the banner
 //   StartGame()      AppController::Go() (bound to the start control)
 //   OpenSettings()   hides the cross promotion when `hasCrossPromo`, shows `settings`
+//   OnBack()         the back key asks whether to leave (`leavePopup`); yes closes the game
 //
 // Empty references are skipped. A start tapped again while the race already runs
 // does nothing: only a level prepared behind the menu starts.
@@ -17,6 +18,7 @@
 namespace tilerush {
 
 class UISettings;
+class UIConfirmPopup;
 
 /// The build's version as the screens show it ("1.4.27").
 std::string VersionLongName();
@@ -30,6 +32,7 @@ class UIMainMenu : public UIMenu {
   engine::Ref<toolkit::UIIncrementableCounter> bestScore;
   bool hasCrossPromo = false;
   engine::Ref<UISettings> settings;
+  engine::Ref<UIConfirmPopup> leavePopup;  ///< may be missing: the back key then does nothing
 
   UIMainMenu() = default;
   UIMainMenu(const UIMainMenu& other) = default;
@@ -37,6 +40,7 @@ class UIMainMenu : public UIMenu {
   void Show() override;
   void StartGame();
   void OpenSettings();
+  bool OnBack() override;
 };
 
 }  // namespace tilerush

@@ -5,13 +5,16 @@
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
+#include "core/race_result.h"
 #include "core/score_controller.h"
 #include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/time/time.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
+#include "toolkit/localization/localization_manager.h"
 #include "ui/publisher.h"
+#include "ui/race_texts.h"
 
 namespace tilerush {
 namespace {
@@ -72,6 +75,13 @@ void UIVictory::Show() {
   if (toolkit::UIIncrementableCounter* level = levelCounter.Get(); level != nullptr && app != nullptr)
     level->Init(app->GetPlayerLevel());
   if (app != nullptr) SetActive(best, RaceScore64() >= app->GetBestScore());
+  if (toolkit::TextWrapper* text = result.Get(); text != nullptr) {
+    const CoreController* core = CoreOf(appController);
+    const toolkit::LocalizationManager* l10n = toolkit::LocalizationManager::Instance();
+    if (core != nullptr && l10n != nullptr)
+      text->SetText(l10n->LocalizeFormat("victory_result", PlaceText(PlayerResult(*core).place),
+                                         RaceTimeText(core->RaceSeconds())));
+  }
   const engine::Ref<UIVictory> self(this);
   Publisher::ShowInterstitial([self, showing] {
     if (UIVictory* screen = self.Get(); screen != nullptr && screen->showing_ == showing)

@@ -26,6 +26,7 @@
 
 #include "platform/routine/routine.h"
 #include "platform/scene/game_object.h"
+#include "toolkit/ui/text_wrapper.h"
 #include "toolkit/ui/ui_incrementable_counter.h"
 #include "ui/ui_coins.h"
 #include "ui/ui_menu.h"
@@ -57,6 +58,7 @@ class UIVictory final : public UIVictoryState {
   engine::Ref<toolkit::UIIncrementableCounter> scoreCounter;
   engine::Ref<toolkit::UIIncrementableCounter> levelCounter;
   engine::Ref<engine::GameObject> best;
+  engine::Ref<toolkit::TextWrapper> result;  ///< "1ST PLACE · 0:32"; may be missing
   engine::Ref<engine::GameObject> continueCoins;
   engine::Ref<engine::GameObject> continueNoCoins;
   engine::Ref<UIValueForGaugeMultiply> currencyMultiplierGaugeButton;

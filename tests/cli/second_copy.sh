@@ -4,6 +4,7 @@
 # player's game keeps to its own autoplay/ folder and is not refused.
 set -eu
 game="$1"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 dir="$(mktemp -d)"
 first=""
 trap '[ -n "$first" ] && kill -9 "$first" 2>/dev/null; rm -rf "$dir"' EXIT

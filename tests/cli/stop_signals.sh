@@ -4,6 +4,7 @@
 # game saves and leaves its log whole, as a closed window does.
 set -eu
 game="$1"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 root="$(mktemp -d)"
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$root"' EXIT
@@ -38,7 +39,8 @@ for case in INT:130 TERM:143 HUP:129 QUIT:131; do
   sleep 1
   stop_with "${case#*:}" "$sig"
   grep -q "stopped by SIG$sig" "$dir/err" || fail "SIG$sig: no word of the stop"
-  levels=$(grep -c '"level":' "$dir/report.json") || fail "SIG$sig: no report"
+  [ -s "$dir/report.json" ] || fail "SIG$sig: no report"
+  levels=$(grep -c '"level":' "$dir/report.json") || levels=0  # none finished on a slow machine
   logged=$(grep -c '"call":"GameFinished"' "$dir/autoplay/tilerush.log") || logged=0
   [ "$levels" -eq "$logged" ] || fail "SIG$sig: the report has $levels levels, the log $logged"
   grep -q "played $levels levels" "$dir/out" || fail "SIG$sig: no summary line"

@@ -27,6 +27,7 @@
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/autoplay_bot.h"
 #include "scenes/autoplay/autoplay_driver.h"
+#include "scenes/balance_report.h"
 #include "scenes/race_runner.h"
 #include "toolkit/abtests/ab_features.h"
 #include "toolkit/abtests/ab_features_controller.h"
@@ -165,6 +166,40 @@ TEST_F(AppControllerTest, ALossKeepsTheLevelIndexAndTheQuitReplaysTheSameSeed) {
   App().Quit();
   EXPECT_EQ(Core().CurrentLevelIdx(), 0);
   EXPECT_EQ(Core().CurrentSeed(), seed);
+}
+
+// The losing streak outlives the session in the preferences: kept as each retry is
+// prepared, handed back at start-up for the saved level only, cleared by a win.
+TEST_F(AppControllerTest, TheLosingStreakIsKeptInThePreferencesForTheSavedLevel) {
+  Start();
+  App().Go();
+  Core().GameStateMachine.SetState(&Core().GS_GAME_OVER);  // as the player's defeat does
+  App().Quit();
+  App().Go();
+  Core().GameStateMachine.SetState(&Core().GS_GAME_OVER);
+  App().Quit();
+  EXPECT_EQ(Core().LosingStreak(), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetString(AppController::kLosingStreakKey), "0:2");
+  EXPECT_EQ(ReadFile(kSaveFile), kFreshSave) << "nothing of it in the save record";
+
+  game.reset();
+  Start();
+  EXPECT_EQ(Core().LosingStreak(), 2) << "the same level after a restart: as eased as it was";
+  EXPECT_TRUE(Core().Eased());
+  App().Go();
+  Core().GameStateMachine.SetState(&Core().GS_WON);
+  App().Quit();
+  EXPECT_EQ(Core().LosingStreak(), 0);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(AppController::kLosingStreakKey));
+
+  // A streak of another level, or one that is not <level>:<losses>, counts for nothing.
+  for (const char* stored : {"5:3", "0:x", "-1:2", "0:2:1"}) {
+    SCOPED_TRACE(stored);
+    game.reset();
+    engine::PlayerPrefs::SetString(AppController::kLosingStreakKey, stored);
+    Start();
+    EXPECT_EQ(Core().LosingStreak(), 0);
+  }
 }
 
 struct BestScoreCase {
@@ -425,6 +460,28 @@ TEST_F(RaceRunnerTest, TheSameSeedGivesTheSameReportAndTheRunnerKeepsItsOwnSave)
     if (keys[i].at("type") == static_cast<int>(SavedDataTUCategory::PLAYER_LEVEL))
       level = saved.at("inventory").at("values").at(i).get<int64_t>();
   EXPECT_EQ(level, summary.won);
+  EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
+}
+
+TEST_F(RaceRunnerTest, ABalanceRunOnSeveralThreadsGivesWhatOneThreadGives) {
+  // Each skill and seed races in a scene of its own on its own thread; the levels come
+  // back in the same order and with the same outcomes as on one thread.
+  BalanceOptions options;
+  options.levels = 3;
+  options.seeds = 2;
+  options.seed = 21;
+  options.skills = {"novice", "expert"};
+  const auto text = [](const std::vector<LevelReport>& levels) {
+    return RaceRunner::ReportJson(21, levels, RaceSummary{}).dump();
+  };
+  options.threads = 1;
+  const std::string one = text(BalanceReport::Run(options));
+  options.threads = 4;
+  const std::vector<LevelReport> four = BalanceReport::Run(options);
+  EXPECT_EQ(text(four), one);
+  ASSERT_EQ(four.size(), 12u);
+  EXPECT_EQ(four.front().skill, "novice");
+  EXPECT_EQ(four.back().skill, "expert");
   EXPECT_FALSE(std::filesystem::exists(PathOf(kSaveFile))) << "the player's own save is not touched";
 }
 

@@ -97,5 +97,28 @@ TEST_F(FakeAdsBridgeTest, InterstitialsCompleteOnceWhenTheirViewClosesAndNotWhen
   EXPECT_EQ(events[1]["result"], "Skipped");
 }
 
+// The game stands still from each request to its answer, also with two ads open at
+// once; the time scale it had (here a slowed game) comes back once the last one closes,
+// and an answer given at once (no ad served) leaves it alone.
+TEST_F(FakeAdsBridgeTest, AnAdHoldsTheGameUntilItsAnswerAndTheLastAnswerGivesTheTimeBack) {
+  scene.Time().SetTimeScale(0.5f);
+  float heardAt = -1.0f;
+  meta->ShowInterstitial([&] { heardAt = scene.Time().TimeScale(); });
+  EXPECT_EQ(scene.Time().TimeScale(), 0.0f);
+  EXPECT_TRUE(meta->AdPlaying());
+  meta->ShowRewardedVideo([](bool) {}, "Revive");
+  ASSERT_TRUE(fake.rewarded->IsOpen());
+  Tap(*fake.interstitial, "Skip");
+  EXPECT_EQ(heardAt, 0.0f) << "the video still plays";
+  EXPECT_EQ(scene.Time().TimeScale(), 0.0f);
+  fake.rewarded->Skip();
+  EXPECT_EQ(scene.Time().TimeScale(), 0.5f);
+  EXPECT_FALSE(meta->AdPlaying());
+
+  SetFeature(ABFeatures::Ads_Interstitials, false);
+  meta->ShowInterstitial([&] { heardAt = scene.Time().TimeScale(); });
+  EXPECT_EQ(heardAt, 0.5f);
+}
+
 }  // namespace
 }  // namespace tilerush

@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "base/core_behaviour.h"
 #include "core/cam_controller.h"
 #include "core/core_currencies_controller.h"
 #include "core/score_controller.h"
+#include "platform/math/mathf.h"
 #include "platform/scene/scene.h"
 
 namespace tilerush {
@@ -41,6 +43,20 @@ class CamControllerTest : public ::testing::Test {
   CamController* rig = nullptr;
   engine::Transform* target = nullptr;
 };
+
+// On a taller screen the view widens vertically and keeps the design's horizontal view.
+TEST(CamFieldOfViewTest, ATallerScreenKeepsTheHorizontalViewOfTheDesign) {
+  const auto horizontal = [](float fov, float aspect) {
+    return 2.0f * std::atan(std::tan(fov * 0.5f * engine::Mathf::Deg2Rad) * aspect);
+  };
+  const float design = CamController::kDesignAspect;
+  EXPECT_FLOAT_EQ(CamController::FieldOfViewFor(42.0f, design), 42.0f);
+  EXPECT_FLOAT_EQ(CamController::FieldOfViewFor(42.0f, 1.0f), 42.0f) << "wider: letterboxed, unchanged";
+  const float tall = 540.0f / 1100.0f;
+  const float fov = CamController::FieldOfViewFor(42.0f, tall);
+  EXPECT_GT(fov, 42.0f);
+  EXPECT_NEAR(horizontal(fov, tall), horizontal(42.0f, design), 1e-5f);
+}
 
 TEST_F(CamControllerTest, WithoutATargetTheRigStaysPut) {
   rig->GetTransform().SetPosition({1, 2, 3});

@@ -16,6 +16,7 @@
 #include "characters/player.h"
 #include "content/game_data.h"
 #include "core/core_controller.h"
+#include "core/score_controller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/storage/player_prefs.h"
@@ -220,6 +221,7 @@ TEST_F(GameAudioTest, TheVictoryJinglePlaysOnceWhileTheScreenStaysUp) {
   for (int i = 0; i < 60 * 120 && game->Core().GameStateMachine.CurrentState() != &game->Core().GS_WON; ++i)
     Frames(1);
   ASSERT_EQ(game->Core().CurrentStateName(), std::string("GS_WON"));
+  const int64_t scoreAtWin = game->Core().scoreController->Score();
   int jingles = 0, waves = 0;
   for (int i = 0; i < 60 * 10; ++i) {
     const int j = Playing("victory"), w = Playing("wave_launch");
@@ -229,6 +231,8 @@ TEST_F(GameAudioTest, TheVictoryJinglePlaysOnceWhileTheScreenStaysUp) {
   }
   EXPECT_LE(jingles + Playing("victory"), 1);
   EXPECT_EQ(waves, 0);
+  EXPECT_EQ(game->Core().scoreController->Score(), scoreAtWin)
+      << "the celebration scores nothing: the screen, the event and the payment agree";
 }
 
 TEST_F(GameAudioTest, WhileAnAdPlaysTheGameIsSilent) {

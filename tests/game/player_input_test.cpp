@@ -8,6 +8,7 @@
 #include "arena/win_zone.h"
 #include "character_fixture.h"
 #include "characters/input_controller.h"
+#include "characters/joystick_controller.h"
 #include "characters/trigger_arrow_player.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -113,6 +114,19 @@ TEST_F(PlayerInputTest, AFingerRestingAtTouchDownStandsAndLiftingLaunchesTheAtta
   Frames(1);
   EXPECT_EQ(Triggers(*player->character, "LevelUp"), 1);
   EXPECT_TRUE(player->character->specialAttack->isAttacking());
+}
+
+// A quick flick comes down and moves within one frame: the joystick's centre is
+// where the finger came down, and the move already counts.
+TEST_F(PlayerInputTest, TheJoystickCentreIsWhereTheFingerCameDownWithinItsFirstFrame) {
+  fakeCore->started = true;
+  player->Go();
+  input->TouchDown(0, {300, 300});
+  input->TouchMove(0, {300, 420});
+  Frames(1);
+  EXPECT_EQ(player->joystick->refMouse(), engine::Vector2(300, 300));
+  Frames(2);
+  EXPECT_GT(Velocity().Magnitude(), 0.0f) << "the first frame's move steers";
 }
 
 TEST_F(PlayerInputTest, ATouchBeginningOnAButtonOrBlockerIsIgnoredForItsWholeLife) {

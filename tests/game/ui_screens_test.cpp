@@ -20,6 +20,7 @@
 #include "core/score_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/device/system_language.h"
+#include "platform/host/stop_signals.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
@@ -326,6 +327,39 @@ TEST_F(ReviveOfferTest, ALossDuringTheQuitsInterstitialNeitherRunsTheRaceNorTake
   EXPECT_EQ(TimeScale(), 1.0f);
   EXPECT_FALSE(game->FakeInterstitial()->IsOpen());
   EXPECT_FALSE(game->FakeRewardedVideo()->IsOpen());
+}
+
+TEST_F(ScreensTest, TheBackKeyPausesARaceAndAsksBeforeLeavingFromTheMenu) {
+  Start();
+  Frames(20);
+  PressBack();
+  Frames(20);
+  EXPECT_TRUE(Shows("MainMenu/MainMenu/LeavePopup")) << "the menu asks whether to leave";
+  EXPECT_FALSE(engine::StopRequested());
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/LeavePopup/Panel/Stay"));
+  Frames(20);
+  EXPECT_FALSE(Shows("MainMenu/MainMenu/LeavePopup"));
+
+  // A tap anywhere on the field starts the level, not only the button.
+  ASSERT_TRUE(tapper->Tap(*Find("MainMenu/MainMenu/Field")));
+  Frames(20);
+  EXPECT_EQ(State(), "GS_STARTED");
+  PressBack();
+  Frames(20);
+  EXPECT_TRUE(Shows("Race/Race/QuitPopup")) << "the pause popup, as the pause button";
+  EXPECT_FLOAT_EQ(TimeScale(), 0.0f);
+  PressBack();
+  Frames(20);
+  EXPECT_FALSE(Shows("Race/Race/QuitPopup")) << "back again keeps playing";
+  EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
+
+  game->App().Quit();
+  Frames(20);
+  PressBack();
+  Frames(20);
+  ASSERT_TRUE(Tap("MainMenu/MainMenu/LeavePopup/Panel/Leave"));
+  EXPECT_TRUE(engine::StopRequested()) << "the game closes as a closed window does";
+  engine::ClearStopSignal();
 }
 
 TEST_F(ScreensTest, SettingsTogglesWriteTheSaveAndThePrivacyButtonStaysHiddenWhereItDoesNotApply) {

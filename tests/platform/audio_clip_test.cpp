@@ -96,6 +96,46 @@ TEST_F(AudioFileTest, BadFilesGiveAnErrorNamingTheFile) {
             "");
 }
 
+// A few bytes of header must not cost memory: a chunk declaring more than the file holds,
+// a sample rate no recorder writes, hours of sound from a short file are refused by name.
+TEST(AudioClipTest, HeadersThatWouldAskForHugeBuffersAreRefused) {
+  const auto wav = [](uint32_t rate, uint32_t dataLength, size_t dataBytes) {
+    std::string b = "RIFF";
+    const auto u32 = [&b](uint32_t v) {
+      for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    u32(36 + static_cast<uint32_t>(dataBytes));
+    b += "WAVEfmt ";
+    u32(16);
+    b += std::string("\x01\x00\x01\x00", 4);
+    u32(rate);
+    u32(rate);
+    b += std::string("\x01\x00\x08\x00", 4);
+    b += "data";
+    u32(dataLength);
+    return b + std::string(dataBytes, '\x80');
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      // Found by the WAV fuzz target: 60 bytes made SDL allocate 4 GB.
+      {"a 4 GB data chunk", wav(8000, 0xf8ffff0f, 16), "\"data\" chunk declares 4177526543 bytes where 16"},
+      {"a rate of 1 Hz", wav(1, 1000, 1000), "invalid sample rate 1"},
+      {"a rate of 4 GHz", wav(4000000000u, 1000, 1000), "ample rate"},
+      {"not RIFF", "RIFX" + wav(8000, 16, 16).substr(4), "not a WAV file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AudioClipResult r = AudioClip::DecodeWav("x", c.bytes, "WAV file 'x'");
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+  }
+  EXPECT_TRUE(AudioClip::DecodeWav("x", wav(8000, 16, 16), "WAV file 'x'"))
+      << "the same header, honest, plays";
+}
+
 TEST(AudioClipTest, MalformedSampleBuffersAreRefused) {
   EXPECT_THROW(AudioClip::FromStereo("odd", {0.1f, 0.2f, 0.3f}), std::invalid_argument);
   EXPECT_THROW(AudioClip::FromStereo("nan", {0.1f, std::nanf("")}), std::invalid_argument);

@@ -79,6 +79,18 @@ TEST(ViewportLayoutTest, TheSafeAreaKeepsTheViewportOffNotchesAndBars) {
   }
 }
 
+// A tall phone screen is filled (the interface anchors to its edges), inside its safe
+// area; only a screen wider than the design keeps bars beside it.
+TEST(ViewportLayoutTest, FitFillsATallScreenAndLetterboxesAWideOne) {
+  EXPECT_EQ(ViewportLayout::Fit(540, 1100), (ViewportRect{0, 0, 540, 1100}));
+  EXPECT_EQ(ViewportLayout::Fit(1080, 2340), (ViewportRect{0, 0, 1080, 2340}));
+  EXPECT_EQ(ViewportLayout::Fit(540, 960), (ViewportRect{0, 0, 540, 960}));
+  EXPECT_EQ(ViewportLayout::Fit(1000, 1000), ViewportLayout::Letterbox(1000, 1000));
+  EXPECT_EQ(ViewportLayout::Fit(0, 0), (ViewportRect{0, 0, 1, 1}));
+  EXPECT_EQ(ViewportLayout::FitInSafeArea(1170, 2532, 141, 0, 102, 0), (ViewportRect{0, 102, 1170, 2289}))
+      << "between the notch and the home bar";
+}
+
 // A window SDL put on a driver that shows nothing by itself (no display) is refused;
 // one asked for by name (tests, scripts) and real displays are not.
 TEST(WindowDriverTest, OnlyAnInvisibleDriverSDLFellBackToIsRefused) {
@@ -127,7 +139,9 @@ std::unique_ptr<WindowHost> OpenHost(Scene& scene, int w, int h) {
   std::string error;
   auto host = WindowHost::Open(scene, options, error);
   EXPECT_TRUE(host) << error;
-  if (host) EXPECT_EQ(gl::IsOpenGlEs(), options.gles) << "the context is not the GL asked for";
+  if (host) {
+    EXPECT_EQ(gl::IsOpenGlEs(), options.gles) << "the context is not the GL asked for";
+  }
   return host;
 }
 

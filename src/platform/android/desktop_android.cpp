@@ -89,12 +89,14 @@ DesktopAndroid::DesktopAndroid() {
 }
 
 std::vector<std::string> DesktopAndroid::CallLog() const {
+  const std::lock_guard lock(mutex_);
   std::vector<std::string> lines;
   for (const auto& c : calls_) lines.push_back(c.ToString());
   return lines;
 }
 
 void DesktopAndroid::ClearRecords() {
+  const std::lock_guard lock(mutex_);
   calls_.clear();
   vibrations_.clear();
   dropped_ = 0;
@@ -129,6 +131,7 @@ const DesktopAndroid::Live& DesktopAndroid::Resolve(const JavaHandle& handle, st
 }
 
 JavaHandle DesktopAndroid::FindClass(std::string_view className) {
+  const std::lock_guard lock(mutex_);
   Record(calls_, AndroidCall{AndroidCall::Kind::FindClass, InternName(className), {}, {}});
   const bool known = className == kPlayerClassName || className == kBuildVersion ||
                      className == kSettingsSystem ||
@@ -138,6 +141,7 @@ JavaHandle DesktopAndroid::FindClass(std::string_view className) {
 }
 
 JavaValue DesktopAndroid::GetStatic(const JavaHandle& javaClass, std::string_view field) {
+  const std::lock_guard lock(mutex_);
   Record(calls_,
          AndroidCall{AndroidCall::Kind::GetStatic, InternName(javaClass.ClassName()), InternName(field), {}});
   const Live& cls = Resolve(javaClass, field);
@@ -152,6 +156,7 @@ JavaValue DesktopAndroid::GetStatic(const JavaHandle& javaClass, std::string_vie
 
 JavaValue DesktopAndroid::CallStatic(const JavaHandle& javaClass, std::string_view method,
                                      std::span<const JavaValue> args) {
+  const std::lock_guard lock(mutex_);
   Record(calls_, AndroidCall{AndroidCall::Kind::CallStatic, InternName(javaClass.ClassName()),
                              InternName(method), InlineList<JavaValue, 3>(args)});
   const Live& cls = Resolve(javaClass, method);
@@ -197,6 +202,7 @@ JavaValue DesktopAndroid::CallVibrationEffect(std::string_view method, std::span
 
 JavaValue DesktopAndroid::Call(const JavaHandle& object, std::string_view method,
                                std::span<const JavaValue> args) {
+  const std::lock_guard lock(mutex_);
   Record(calls_, AndroidCall{AndroidCall::Kind::Call, InternName(object.ClassName()), InternName(method),
                              InlineList<JavaValue, 3>(args)});
   const Live& target = Resolve(object, method);
@@ -256,6 +262,7 @@ void DesktopAndroid::Vibrate(DesktopVibration vibration) {
 }
 
 void DesktopAndroid::Release(const JavaHandle& handle) {
+  const std::lock_guard lock(mutex_);
   Record(calls_, AndroidCall{AndroidCall::Kind::Release, InternName(handle.ClassName()), {}, {}});
   const Live* live = live_.Get(SlotKey{handle.slot, handle.generation});
   if (live == nullptr || live->id != handle.id || handle.id == 0) return;

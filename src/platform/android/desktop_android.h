@@ -28,6 +28,7 @@
 // handed-out references live in reused slots.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,8 @@ class DesktopAndroid : public AndroidBackend {
   bool hasAmplitudeControl_ = true;
   bool autoRotation_ = true;
   bool rumble_ = true;
+  // Like a JVM, the stand-in takes calls from any thread (a balance run's races).
+  mutable std::recursive_mutex mutex_;
 };
 
 }  // namespace engine::android

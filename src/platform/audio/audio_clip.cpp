@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/audio/audio_format.h"
 #include "platform/storage/storage.h"
@@ -31,6 +33,29 @@ struct StreamHandle {
   SDL_AudioStream* stream = nullptr;
   ~StreamHandle() { SDL_FreeAudioStream(stream); }
 };
+
+/// Why the RIFF chunks of `bytes` cannot be trusted, or "" when each fits in the file.
+/// SDL allocates what a chunk's header declares before it reads: 60 bytes declaring a
+/// 4 GB data chunk would ask for 4 GB.
+std::string RiffFault(std::string_view bytes) {
+  const auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+  };
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+    return "not a WAV file (no RIFF/WAVE header)";
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const uint64_t length = u32(at + 4);
+    const uint64_t left = bytes.size() - (at + 8);
+    if (length > left)
+      return "its \"" + std::string(bytes.substr(at, 4)) + "\" chunk declares " + std::to_string(length) +
+             " bytes where " + std::to_string(left) + " are left (a damaged or cut file)";
+    at += 8 + static_cast<size_t>(length) + (length & 1);
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -62,6 +87,7 @@ AudioClipResult AudioClip::LoadWav(const std::string& path) {
 
 AudioClipResult AudioClip::DecodeWav(std::string name, std::string_view bytes, const std::string& where) {
   if (bytes.size() > kMaxWavBytes) return {nullptr, where + ": too large to play"};
+  if (std::string fault = RiffFault(bytes); !fault.empty()) return {nullptr, where + ": " + fault};
   SDL_AudioSpec header{};
   WavBuffer wav;
   Uint32 length = 0;

@@ -16,7 +16,7 @@ int64_t HeadlessHost::Run(int64_t frames, const std::function<bool()>& stop) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   int64_t ran = 0;
-  while (ran < frames && StopSignal() == 0) {
+  while (ran < frames && StopSignal() == 0 && !StopRequested()) {
     Step();
     ++ran;
     if (stop && stop()) break;

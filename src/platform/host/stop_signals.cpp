@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
+bool requested = false;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -33,6 +34,15 @@ int StopSignal() {
 
 void ClearStopSignal() {
   caught = 0;
+  requested = false;
+}
+
+void RequestStop() {
+  requested = true;
+}
+
+bool StopRequested() {
+  return requested;
 }
 
 const char* StopSignalName(int signal) {

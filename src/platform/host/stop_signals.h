@@ -18,6 +18,10 @@ namespace engine {
 void CatchStopSignals();
 int StopSignal();
 void ClearStopSignal();
+/// The game itself asks to close (the player chose to leave): the hosts' loops stop
+/// at the end of the frame as for a closed window.
+void RequestStop();
+bool StopRequested();
 /// "SIGTERM" and the like, for messages.
 const char* StopSignalName(int signal);
 

@@ -37,6 +37,24 @@ ViewportRect ViewportLayout::LetterboxInSafeArea(int drawableWidth, int drawable
   return rect;
 }
 
+ViewportRect ViewportLayout::Fit(int drawableWidth, int drawableHeight) {
+  return FitInSafeArea(drawableWidth, drawableHeight, 0, 0, 0, 0);
+}
+
+ViewportRect ViewportLayout::FitInSafeArea(int drawableWidth, int drawableHeight, int top, int right,
+                                           int bottom, int left) {
+  const ViewportRect safe =
+      LetterboxInSafeArea(drawableWidth, drawableHeight, top, right, bottom, left, 0.0001f);
+  // The safe area itself (a letterbox of a very tall aspect fills its height): now as
+  // wide as the drawable's safe part allows.
+  const int w = std::max(drawableWidth, 1);
+  const int l = std::clamp(left, 0, w - 1);
+  const int r = std::clamp(right, 0, w - 1 - l);
+  ViewportRect area{l, safe.y, w - l - r, safe.height};
+  if (static_cast<float>(area.width) <= static_cast<float>(area.height) * kDesignAspect) return area;
+  return LetterboxInSafeArea(drawableWidth, drawableHeight, top, right, bottom, left);
+}
+
 Vector2 ViewportLayout::ToViewport(Vector2 windowPoint, int windowWidth, int windowHeight, int drawableWidth,
                                    int drawableHeight, const ViewportRect& viewport) {
   const float sx =

@@ -1,14 +1,16 @@
 #pragma once
 // ViewportLayout: where the portrait design canvas sits in a window's drawable.
 //
-// The game is made for a 9:16 portrait screen (1080 x 1920). A window of another
-// aspect shows it as large as fits, centred, with bars on the sides (a wide window)
-// or above and below (a tall one). Every pixel figure here is in drawable pixels
-// (high-DPI aware); window points, the unit of mouse events, are converted first.
+// The game is made for a 9:16 portrait screen (1080 x 1920). A wider window shows it
+// as large as fits, centred, with bars on the sides; a taller one is filled (Fit).
+// Every pixel figure here is in drawable pixels (high-DPI aware); window points, the
+// unit of mouse events, are converted first.
 //
 //   Letterbox(drawable, aspect)    the viewport rectangle, GL convention (origin at
 //                                  the bottom-left corner of the drawable)
 //   LetterboxInSafeArea(...)       the same inside the screen's safe area (phones)
+//   Fit / FitInSafeArea(...)       what the window shows: a tall screen filled, a wide
+//                                  one letterboxed
 //   ToViewport(point, ...)         a window point (origin top-left, y down, as SDL
 //                                  reports the mouse) in viewport pixels, origin
 //                                  bottom-left, y up: what engine::Input and the UI read
@@ -36,6 +38,13 @@ struct ViewportLayout {
 
   /// The largest rectangle of aspect `aspect` centred in a drawable of the given size.
   static ViewportRect Letterbox(int drawableWidth, int drawableHeight, float aspect = kDesignAspect);
+  /// What the game shows in: the whole drawable when it is taller than the design (a
+  /// phone's tall screen: the interface anchors to its edges, the world view grows),
+  /// else Letterbox (bars beside a wide window).
+  static ViewportRect Fit(int drawableWidth, int drawableHeight);
+  /// Fit inside the drawable less its unsafe edges (as LetterboxInSafeArea).
+  static ViewportRect FitInSafeArea(int drawableWidth, int drawableHeight, int top, int right, int bottom,
+                                    int left);
 
   /// The letterbox inside the drawable less its unsafe edges (a notch, rounded corners,
   /// a home bar: drawable pixels taken off each side), so that the interface stays where

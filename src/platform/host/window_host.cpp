@@ -238,7 +238,7 @@ void WindowHost::UpdateLayout() {
   auto px = [](int points, float scale) {
     return static_cast<int>(std::lround(static_cast<float>(points) * scale));
   };
-  const ViewportRect viewport = ViewportLayout::LetterboxInSafeArea(
+  const ViewportRect viewport = ViewportLayout::FitInSafeArea(
       drawableWidth_, drawableHeight_, px(safeArea_.top, sy), px(safeArea_.right, sx),
       px(safeArea_.bottom, sy), px(safeArea_.left, sx));
   if (viewport == viewport_ && viewport_.width > 1) return;
@@ -401,7 +401,7 @@ void WindowHost::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) HandleEvent(&e);
   // A stop signal (Ctrl-C, a logout, kill) closes the game as its window would.
-  if (StopSignal() != 0) closed_ = true;
+  if (StopSignal() != 0 || StopRequested()) closed_ = true;
 }
 
 bool WindowHost::Frame() {

@@ -74,7 +74,7 @@ void Input::BeginFrame(Scene&) {
           --consumed;
           break;
         }
-        tracked_.push_back({e.fingerId, e.position, e.position, true});
+        tracked_.push_back({e.fingerId, e.position, e.position, e.position, true});
         break;
       case EventKind::Move:
         if (t != nullptr) t->position = e.position;
@@ -94,7 +94,7 @@ void Input::BeginFrame(Scene&) {
 
   touches_.clear();
   for (auto& t : tracked_) {
-    Touch touch{t.fingerId, t.position, t.position - t.lastFramePosition, TouchPhase::Stationary};
+    Touch touch{t.fingerId, t.position, t.position - t.lastFramePosition, t.start, TouchPhase::Stationary};
     if (t.beganThisFrame) {
       touch.phase = TouchPhase::Began;  // an end in the same frame shows next frame
     } else if (t.pendingCancel) {

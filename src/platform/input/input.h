@@ -26,6 +26,7 @@ struct Touch {
   int fingerId = 0;
   Vector2 position;
   Vector2 deltaPosition;
+  Vector2 startPosition;  ///< where the finger came down (moves of its first frame come after it)
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -133,6 +134,7 @@ class Input final : public SceneSystem {
     int fingerId;
     Vector2 position;
     Vector2 lastFramePosition;
+    Vector2 start;
     bool beganThisFrame = false;
     bool pendingEnd = false;
     bool pendingCancel = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/core/ref.h"
@@ -63,7 +64,10 @@ class LogFile {
   std::string error_;
 };
 
+// The one process-wide service: scenes on several threads (a balance run) write to the
+// same log, a line at a time under `mutex`.
 struct LogState {
+  std::mutex mutex;
   LogFile file;
   std::string path;
   uintmax_t size = 0;  ///< bytes in the current file, for the rotation
@@ -168,6 +172,7 @@ const char* LevelName(LogLevel level) {
 void Write(LogLevel level, std::string_view message, const Object* context) {
   LogState& s = S();
   std::string contextName = context != nullptr ? std::string(context->DebugName()) : std::string();
+  const std::lock_guard lock(s.mutex);
   for (LogCapture* c : s.captures) c->entries_.push_back({level, std::string(message), contextName});
   const bool quiet = level == LogLevel::Info || level == LogLevel::Debug;
   // Debug lines are for a verbose run only, where they go wherever information goes.
@@ -204,6 +209,7 @@ void Exception(const std::exception& e, const Object* context) {
 
 bool OpenFile(const std::string& path) {
   LogState& s = S();
+  const std::lock_guard lock(s.mutex);
   if (s.file.is_open()) {
     s.file.flush();
     s.file.close();
@@ -220,11 +226,13 @@ bool OpenFile(const std::string& path) {
 }
 
 std::string OpenFileError() {
+  const std::lock_guard lock(S().mutex);
   return S().file.Error();
 }
 
 void Flush() {
   LogState& s = S();
+  const std::lock_guard lock(s.mutex);
   if (!s.file.is_open()) return;
   errno = 0;
   s.file.flush();
@@ -232,6 +240,7 @@ void Flush() {
 }
 
 void SetRotateSize(uintmax_t bytes) {
+  const std::lock_guard lock(S().mutex);
   S().rotateSize = bytes;
 }
 
@@ -241,18 +250,22 @@ std::vector<std::string> RecentErrors() {
 }
 
 void SetEchoInfo(bool echo) {
+  const std::lock_guard lock(S().mutex);
   S().echoInfo = echo;
 }
 void SetEchoToStderr(bool echo) {
+  const std::lock_guard lock(S().mutex);
   S().echoStderr = echo;
 }
 
 }  // namespace Log
 
 LogCapture::LogCapture() {
+  const std::lock_guard lock(S().mutex);
   S().captures.push_back(this);
 }
 LogCapture::~LogCapture() {
+  const std::lock_guard lock(S().mutex);
   std::erase(S().captures, this);
 }
 

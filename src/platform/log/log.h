@@ -12,6 +12,10 @@
 // file becomes "<name>.1" (the older "<name>.1" becomes "<name>.2", the oldest
 // goes), so at most kRotateKeep old files stay. A write that fails (a full disk)
 // is said once on stderr; the log keeps trying.
+//
+// The log is the one service the whole process shares, on purpose (every scene and
+// thread writes to the same file): each call is safe from any thread, and its lines
+// never mix. A capture hears the entries of every thread.
 
 #include <cstdint>
 #include <exception>

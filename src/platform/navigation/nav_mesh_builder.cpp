@@ -337,7 +337,8 @@ void NavMeshCache::Clear() {
 }
 
 NavMeshCache& NavMeshCache::Shared() {
-  static NavMeshCache cache;
+  // The thread's: its templates are its scenes' (one scene runs on one thread).
+  static thread_local NavMeshCache cache;
   return cache;
 }
 

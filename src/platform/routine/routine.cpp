@@ -317,8 +317,9 @@ class FrameStore {
 };
 
 FrameStore& Frames() {
-  // Never destroyed: a routine may still be freed by a scene that outlives main().
-  static FrameStore* const store = new FrameStore;
+  // One per thread (a routine runs and ends on its scene's thread); never destroyed: a
+  // routine may still be freed by a scene that outlives main().
+  static thread_local FrameStore* const store = new FrameStore;
   return *store;
 }
 

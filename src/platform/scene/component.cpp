@@ -1,12 +1,14 @@
 #include "platform/scene/component.h"
 
+#include <atomic>
+
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 
 namespace engine {
 
 uint32_t NextComponentTypeId() {
-  static uint32_t next = 0;
+  static std::atomic<uint32_t> next{0};
   return next++;
 }
 

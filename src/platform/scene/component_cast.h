@@ -18,6 +18,7 @@
 // dynamic_cast each time. Like the rest of a scene, lookups run on one thread.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -35,9 +36,10 @@ uint32_t ComponentTypeIdOf() {
 }
 
 namespace detail {
-/// Per target type: for each component class id, 0 unknown, 1 a T, 2 not a T.
+/// Per target type: for each component class id, 0 unknown, 1 a T, 2 not a T. Shared by
+/// every scene and thread: an answer never changes once found, so relaxed access does.
 template <class T>
-inline std::array<uint8_t, kMaxComponentTypes> castAnswers{};
+inline std::array<std::atomic<uint8_t>, kMaxComponentTypes> castAnswers{};
 }  // namespace detail
 
 /// The component as a T, or null (a const T for a const component). `C` is Component,
@@ -48,8 +50,12 @@ std::conditional_t<std::is_const_v<C>, const T, T>* ComponentCast(C* c) {
   if (c == nullptr) return nullptr;
   const uint32_t type = c->TypeId();
   if (type >= kMaxComponentTypes) return dynamic_cast<Target*>(c);
-  uint8_t& answer = detail::castAnswers<std::remove_cv_t<T>>[type];
-  if (answer == 0) answer = dynamic_cast<Target*>(c) != nullptr ? 1 : 2;
+  std::atomic<uint8_t>& slot = detail::castAnswers<std::remove_cv_t<T>>[type];
+  uint8_t answer = slot.load(std::memory_order_relaxed);
+  if (answer == 0) {
+    answer = dynamic_cast<Target*>(c) != nullptr ? 1 : 2;
+    slot.store(answer, std::memory_order_relaxed);
+  }
   if (answer == 2) return nullptr;
   if constexpr (std::is_base_of_v<std::remove_cv_t<C>, std::remove_cv_t<T>>) {
     return static_cast<Target*>(c);

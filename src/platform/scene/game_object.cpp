@@ -86,7 +86,7 @@ void GameObject::Detach(Component& component) {
 }
 
 void GameObject::Reshaped() {
-  static uint64_t lastStamp = 0;  // the main thread's; stamps never repeat
+  static thread_local uint64_t lastStamp = 0;  // stamps never repeat on a thread (a scene's)
   const uint64_t stamp = ++lastStamp;
   for (GameObject* go = this; go != nullptr; go = go->ParentObject()) go->shapeStamp_ = stamp;
 }

@@ -1,12 +1,16 @@
 #include "platform/sdk/sdk_endpoints.h"
 
+#include "platform/core/scene_state.h"
 #include "platform/sdk/sdk_recorder.h"
 
 namespace engine {
 
 namespace {
 
+// The current scene's; a new scene keeps the endpoints of the one it was made from (a
+// test's fake), and a thread without a scene has its own recorder.
 struct Endpoints {
+  static constexpr bool kInherited = true;
   std::shared_ptr<SdkRecorder> recorder = std::make_shared<SdkRecorder>();
   std::shared_ptr<PublisherSdk> publisher = recorder;
   std::shared_ptr<AnalyticsSdk> analytics = recorder;
@@ -15,8 +19,7 @@ struct Endpoints {
 };
 
 Endpoints& Current() {
-  static Endpoints endpoints;
-  return endpoints;
+  return SceneState::Current().Service<Endpoints>();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/scene_state.h"
 #include "platform/log/log.h"
 #include "platform/storage/json_parse.h"
 #include "platform/storage/storage.h"
@@ -17,15 +18,17 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The current scene's copy of the file (see Storage's folder): a new scene starts with
+// the one it was made from.
 struct PrefsState {
+  static constexpr bool kInherited = true;
   bool loaded = false;
   bool unsaved = false;  ///< the last write failed: memory is ahead of the file
   Json values = Json::object();
 };
 
 PrefsState& S() {
-  static PrefsState state;
-  return state;
+  return SceneState::Current().Service<PrefsState>();
 }
 
 std::string Quoted(const std::filesystem::path& p) {

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/core/scene_state.h"
 #include "platform/log/log.h"
 #include "platform/storage/web_saves.h"
 
@@ -18,14 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The current scene's: a new scene starts with the folder of the one it was made from,
+// and a balance run's races on other threads each keep a folder of their own.
 struct StorageState {
+  static constexpr bool kInherited = true;
   fs::path explicitFolder;
   fs::path sweptFolder;  ///< the folder already cleared of stale temporaries this run
 };
 
 StorageState& S() {
-  static StorageState state;
-  return state;
+  return SceneState::Current().Service<StorageState>();
 }
 
 std::string Env(const char* name) {

@@ -12,9 +12,10 @@ namespace {
 
 // One device, one screen; canvases of every scene read it.
 Vector2 screenSize{1080.0f, 1920.0f};
-// Enabled canvases in enabling order; dead entries are dropped as they are met.
+// Enabled canvases in enabling order; dead entries are dropped as they are met. The
+// thread's: its scenes are told apart by the callers (one scene runs on one thread).
 std::vector<Ref<Canvas>>& Registry() {
-  static std::vector<Ref<Canvas>> registry;
+  static thread_local std::vector<Ref<Canvas>> registry;
   return registry;
 }
 

@@ -59,9 +59,9 @@ class Walker {
 }  // namespace
 
 void UIRaycaster::RaycastAll(const Scene& scene, Vector2 screenPoint, std::vector<UIRaycastHit>& out) {
-  // Main thread only, like every hit test: one list of canvases serves every call,
-  // and hits go straight to the end of `out`, so a touch allocates nothing.
-  static std::vector<Canvas*> canvases = [] {
+  // One list of canvases per thread serves every call, and hits go straight to the
+  // end of `out`, so a touch allocates nothing.
+  static thread_local std::vector<Canvas*> canvases = [] {
     std::vector<Canvas*> room;
     room.reserve(16);
     return room;

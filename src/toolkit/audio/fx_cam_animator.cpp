@@ -10,7 +10,7 @@ void FXCamAnimator::Trigger(std::string_view trigger) {
 
 FXCamAnimator* FXCamAnimator::Main(const engine::Scene& scene) {
   // Effects ask on every play; the search of the scene runs only when the camera changed.
-  static engine::Ref<FXCamAnimator> cached;
+  static thread_local engine::Ref<FXCamAnimator> cached;
   if (FXCamAnimator* cam = cached.Get();
       cam != nullptr && &cam->Scene() == &scene && cam->GetGameObject().ActiveInHierarchy())
     return cam;

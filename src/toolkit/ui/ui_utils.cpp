@@ -41,7 +41,7 @@ void AlignToWorldObject(const engine::Transform& worldObject, engine::RectTransf
 
 bool IsInputBlocked(const engine::Scene& scene, engine::Vector2 inputPos) {
   // Main thread only, like every hit test: one list serves every call.
-  static std::vector<engine::UIRaycastHit> hits;
+  static thread_local std::vector<engine::UIRaycastHit> hits;
   hits.clear();
   engine::UIRaycaster::RaycastAll(scene, inputPos, hits);
   for (const engine::UIRaycastHit& hit : hits) {

@@ -49,14 +49,15 @@ class AndroidVibrationManager {
   static void OldVibrate(int64_t milliseconds);
   static void OldVibrate(const std::vector<int64_t>& pattern, int32_t repeat);
 
-  static inline std::optional<engine::android::AndroidJavaClass> playerClass;
-  static inline engine::android::AndroidJavaObject currentActivity;
-  static inline engine::android::AndroidJavaObject vibrator;
-  static inline std::optional<engine::android::AndroidJavaClass> vibrationEffectClass;
-  static inline std::optional<int32_t> defaultAmplitude;
-  static inline std::optional<bool> _hasVibrator;
-  static inline std::optional<bool> _hasAmplitudeControl;
-  static inline std::optional<int32_t> _sdkInt;
+  // Each thread resolves its own references, as a JNI thread does.
+  static inline thread_local std::optional<engine::android::AndroidJavaClass> playerClass;
+  static inline thread_local engine::android::AndroidJavaObject currentActivity;
+  static inline thread_local engine::android::AndroidJavaObject vibrator;
+  static inline thread_local std::optional<engine::android::AndroidJavaClass> vibrationEffectClass;
+  static inline thread_local std::optional<int32_t> defaultAmplitude;
+  static inline thread_local std::optional<bool> _hasVibrator;
+  static inline thread_local std::optional<bool> _hasAmplitudeControl;
+  static inline thread_local std::optional<int32_t> _sdkInt;
 };
 
 }  // namespace toolkit
