@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/door.h"
+#include "characters/character.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
 #include "platform/scene/transform.h"
@@ -26,7 +28,8 @@ void CamController::FitView() const {
 void CamController::Setup(engine::Transform* target) {
   FitView();
   followTarget = target;
-  if (target != nullptr) GetTransform().SetPosition(target->Position());
+  followChara_ = target != nullptr ? target->GetGameObject().GetComponentInChildren<Character>() : nullptr;
+  if (target != nullptr) GetTransform().SetPosition(AimPoint());
   SetProcess(engine::Process::FixedUpdate, target != nullptr);
 }
 
@@ -39,8 +42,23 @@ void CamController::FixedUpdate() {
   FitView();
   StepShake(Time().DeltaTime());
   engine::Transform& rig = GetTransform();
-  rig.SetPosition(
-      SmoothDamp(rig.Position(), target->Position(), posVelocity, smoothTime, Time().DeltaTime()));
+  rig.SetPosition(SmoothDamp(rig.Position(), AimPoint(), posVelocity, smoothTime, Time().DeltaTime()));
+}
+
+engine::Vector3 CamController::AimPoint() const {
+  const engine::Transform* target = followTarget.Get();
+  if (target == nullptr) return GetTransform().Position();
+  const engine::Vector3 at = target->Position();
+  const Character* chara = followChara_.Get();
+  const Door* door = chara != nullptr ? chara->targetDoor.Get() : nullptr;
+  if (door == nullptr || doorPull <= 0.0f || maxDoorPull <= 0.0f) return at;
+  engine::Vector3 lean = (door->GetTransform().Position() - at) * doorPull;
+  // Ahead by up to maxDoorPull; sideways by half that at most, so that the player
+  // never leaves the middle of the screen.
+  lean.y = 0.0f;
+  lean.x = std::clamp(lean.x, -0.5f * maxDoorPull, 0.5f * maxDoorPull);
+  lean.z = std::clamp(lean.z, -maxDoorPull, maxDoorPull);
+  return at + lean;
 }
 
 void CamController::Shake(float amplitude, float seconds) {

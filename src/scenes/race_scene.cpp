@@ -92,6 +92,8 @@ void RaceScene::BuildCore(const RaceSceneOptions& options, const content::Camera
   engine::Camera& view = content::BuildCamera(scene, cam.GetTransform(), camera);
   cam.cam = &view.GetGameObject();
   cam.designFieldOfView = view.fieldOfView;
+  cam.doorPull = camera.doorPull;
+  cam.maxDoorPull = camera.maxDoorPull;
   auto& score = scene.CreateGameObject("Score", &parent).AddComponent<ScoreController>();
   auto& ais = scene.CreateGameObject("AIManager", &parent).AddComponent<AIManager>();
   auto& core = scene.CreateGameObject("CoreController", &parent).AddComponent<CoreController>();

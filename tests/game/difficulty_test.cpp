@@ -70,7 +70,9 @@ TEST(DifficultyTest, TheShippedCurveKeepsRisingWithABreatherInEveryTen) {
     }
     SCOPED_TRACE(ten);
     EXPECT_GE(hardest, hardestBefore);
-    if (ten >= 1) EXPECT_GE(hardest - easiest, 2) << "a breather in every ten";
+    if (ten >= 1) {
+      EXPECT_GE(hardest - easiest, 2) << "a breather in every ten";
+    }
     hardestBefore = hardest;
     topReached = topReached || hardest == top;
   }
