@@ -4,6 +4,10 @@
 # that a run repeats; with a second folder, composes the before/after sheet of both.
 #
 #   scripts/screens.sh OUT_DIR [SIZE]                      the shots (SIZE: 540x960 by default)
+#   WAVE_FRAME=330 ELIMINATION_FRAME=1525 VICTORY_FRAME=1830 scripts/screens.sh OUT_DIR
+#                                                          the moments at other frames (a race
+#                                                          that plays differently: the first
+#                                                          sheet's "before" shots used these)
 #   scripts/screens.sh --sheet BEFORE_DIR AFTER_DIR SHEET  one PNG: a row of before, a row of after
 #
 # Needs a built game (build/dev/tilerush, or TILERUSH_BIN) and, for the sheet, ImageMagick's montage.
@@ -46,10 +50,10 @@ shot() {
 shot menu --frames 40 &
 shot race-start --frames 90 --autoplay &
 shot mid-race --frames 1200 --autoplay &
-shot wave --frames 330 --autoplay &
+shot wave --frames "${WAVE_FRAME:-380}" --autoplay &
 wait
-shot elimination --frames 1525 --autoplay &
-shot victory --frames 1830 --autoplay &
+shot elimination --frames "${ELIMINATION_FRAME:-770}" --autoplay &
+shot victory --frames "${VICTORY_FRAME:-1500}" --autoplay &
 shot game-over --frames 400 --at 5:tap=MainMenu/MainMenu/Play --at 300:lose &
 shot settings --frames 40 --at 5:tap=MainMenu/MainMenu/SettingsButton &
 wait

@@ -10,10 +10,12 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/app_controller.h"
 #include "build_info.h"
 #include "content/game_data.h"
+#include "content/json_values.h"
 #include "content/report.h"
 #include "content/validator.h"
 #include "core/core_controller.h"
@@ -59,6 +61,8 @@ struct Options {
   bool headless = false;
   std::string dataDir;
   int64_t frames = 600;
+  int64_t windowFrames = 0;  ///< --frames given for a played window: quit after them
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   int64_t seed = -1;
   double frameTime = 1.0 / 60.0;
   bool paced = false;
@@ -83,6 +87,9 @@ struct Options {
   int seeds = 3;
   int threads = 0;  ///< --balance: 0 for one per core
   std::string chart = "balance.svg";
+  bool journey = false;
+  int64_t attempts = 500;
+  std::vector<std::string> journeyFrom;
 };
 
 std::filesystem::path ContentDir(const Options& options);
@@ -107,6 +114,8 @@ int RunWindow(const Options& options) {
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
+  window.quitAfterFrames = options.windowFrames;
+  window.started = options.started;
   window.shotActions = options.shotActions;
   if (options.fakeAds) window.fakeAds = true;
   const int status = tilerush::RunWindowGame(window);
@@ -164,8 +173,39 @@ int RunRace(const Options& options) {
   return engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : 0;
 }
 
+/// The journeys of every skill (played, or read from autoplay reports) and their table
+/// (see scenes/balance_report.h).
+int RunJourney(const Options& options) {
+  std::vector<tilerush::Journey> journeys;
+  const auto began = std::chrono::steady_clock::now();
+  if (!options.journeyFrom.empty()) {
+    for (const std::string& file : options.journeyFrom) {
+      try {
+        journeys.push_back(tilerush::JourneyReport::FromReport(tilerush::content::LoadJsonFile(file)));
+      } catch (const std::exception& e) {
+        throw std::runtime_error(file + ": " + e.what());
+      }
+    }
+  } else {
+    tilerush::JourneyOptions journey;
+    journey.attempts = options.attempts;
+    journey.seeds = options.seeds;
+    journey.seed = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 1u;
+    journey.threads = options.threads;
+    journey.dataDir = ContentDir(options);
+    journeys = tilerush::JourneyReport::Run(journey);
+  }
+  tilerush::JourneyReport::Print(tilerush::JourneyReport::Compute(journeys), std::cout);
+  tilerush::JourneyReport::WriteSvg(journeys, options.chart);
+  std::printf("%zu journeys in %.1f s; chart: %s\n", journeys.size(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+              options.chart.c_str());
+  return 0;
+}
+
 /// Plays every skill over the levels and prints the balance table (see scenes/balance_report.h).
 int RunBalance(const Options& options) {
+  if (options.journey) return RunJourney(options);
   tilerush::BalanceOptions balance;
   balance.levels = options.levels;
   balance.seeds = options.seeds;
@@ -199,6 +239,18 @@ void AddRaceFlags(CLI::App& app, Options& options, CLI::Option* autoplay, CLI::O
       ->check(CLI::Range(1, 256))
       ->needs(balance);
   app.add_option("--chart", options.chart, "With --balance: the chart's file (SVG)")->needs(balance);
+  CLI::Option* journey =
+      app.add_flag("--journey", options.journey,
+                   "With --balance: each skill plays --attempts attempts from level 1 per seed as a player "
+                   "does (a loss replays the level); prints the journey table")
+          ->needs(balance);
+  app.add_option("--attempts", options.attempts, "With --journey: attempts per skill and seed")
+      ->check(CLI::Range(int64_t{1}, int64_t{1} << 30))
+      ->needs(journey);
+  app.add_option("--journey-from", options.journeyFrom,
+                 "With --journey: read the journeys from these --autoplay --report files instead of playing")
+      ->check(CLI::ExistingFile)
+      ->needs(journey);
   app.callback([&options, levels] {
     if (levels->count() > 0 && !options.autoplay && !options.balance)
       throw CLI::ValidationError("--levels", "needs --autoplay or --balance");
@@ -272,8 +324,10 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window (simulation, tests, benchmarks)");
   app.add_option("--data-dir", options.dataDir, "Folder for the save file, preferences and log")
       ->envname("TILERUSH_DATA_DIR");
-  app.add_option("--frames", options.frames, "Frames to run headless")
-      ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
+  CLI::Option* frames = app.add_option("--frames", options.frames,
+                                       "Frames to run headless, before a screenshot, or in a window before "
+                                       "quitting (which also prints how long the first frame took)")
+                            ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
   app.add_option("--seed", options.seed, "Seed of the global random source (default: from the clock)")
       ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
   app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
@@ -332,6 +386,7 @@ int main(int argc, char** argv) {
     if (engine::WebPage::InBrowser() && e.get_exit_code() != 0) engine::WebPage::Fatal(e.what());
     return app.exit(e);
   }
+  if (frames->count() > 0 && options.screenshot.empty()) options.windowFrames = options.frames;
 
   try {
     // From here on Ctrl-C, kill, a closed terminal or Ctrl-\ stop the run cleanly.
@@ -344,7 +399,8 @@ int main(int argc, char** argv) {
       engine::SetDeviceLanguageOverride(engine::SystemLanguageFromCode(options.lang));
     if (!options.dataDir.empty()) engine::Storage::SetDataFolder(options.dataDir);
     // A bot run keeps its log, preferences, events and progress apart from the player's.
-    if (const auto folder = engine::Storage::ResolveDataFolder(); options.autoplay && folder)
+    if (const auto folder = engine::Storage::ResolveDataFolder();
+        (options.autoplay || options.balance) && folder)
       engine::Storage::SetDataFolder(folder.Value() / "autoplay");
   } catch (const std::exception& e) {
     engine::WebPage::Fatal(e.what());

@@ -127,7 +127,8 @@ void AI::UpdatePath() {
 
 void AI::ManageUpdate() {
   const Character* chara = character.Get();
-  if (chara == nullptr || !chara->isActive() || !chara->isAlive()) return;
+  // Held (while the player comes back from a revive): it waits, thinking of nothing.
+  if (chara == nullptr || !chara->isActive() || !chara->isAlive() || chara->isHeld()) return;
   if (Def().useSpecialAttack) MaybeLaunch();
   switch (state_) {
     case StateAi::goToTile:

@@ -1,6 +1,7 @@
 #include "app/app_controller.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "app/app_settings.h"
@@ -64,7 +65,40 @@ void AppController::TestSection(Section& section, int32_t count) {
 }
 
 void AppController::Start() {
+  RestoreLosingStreak();
   Quit();
+}
+
+void AppController::RestoreLosingStreak() {
+  const std::string stored = engine::PlayerPrefs::GetString(kLosingStreakKey);
+  long long level = -1;
+  int losses = 0;
+  char rest = 0;
+  if (stored.empty()) return;
+  if (std::sscanf(stored.c_str(), "%lld:%d%c", &level, &losses, &rest) != 2 || level < 0 || losses < 0) {
+    engine::Log::Warning(
+        "AppController: the kept losing streak \"" + stored + "\" is not <level>:<losses>; none", this);
+    return;
+  }
+  storedStreakLevel_ = level;
+  storedStreak_ = losses;
+  // A streak of another level (progress from elsewhere) is not this level's.
+  if (CoreController* core = coreGame.Get(); core != nullptr && level == GetPlayerLevel())
+    core->RestoreLosingStreak(level, losses);
+}
+
+void AppController::StoreLosingStreak() {
+  const CoreController* core = coreGame.Get();
+  if (core == nullptr) return;
+  const int64_t level = core->CurrentLevelIdx();
+  const int32_t losses = core->LosingStreak();
+  if (losses == storedStreak_ && (losses == 0 || level == storedStreakLevel_)) return;
+  storedStreakLevel_ = level;
+  storedStreak_ = losses;
+  if (losses == 0)
+    engine::PlayerPrefs::DeleteKey(kLosingStreakKey);
+  else
+    engine::PlayerPrefs::SetString(kLosingStreakKey, std::to_string(level) + ":" + std::to_string(losses));
 }
 
 void AppController::Update() {
@@ -90,7 +124,10 @@ void AppController::Go() {
 
 void AppController::Quit() {
   onGameExited.Invoke();
-  if (CoreController* core = coreGame.Get()) core->Warmup(GetPlayerLevel());
+  if (CoreController* core = coreGame.Get()) {
+    core->Warmup(GetPlayerLevel());
+    StoreLosingStreak();
+  }
 }
 
 void AppController::Restart() {

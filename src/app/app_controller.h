@@ -17,6 +17,14 @@
 // calls Quit(), which prepares the next index); a loss keeps the best score and
 // the game-over screen's Quit() prepares the same index again.
 //
+// The losing streak at the current level (CoreController::LosingStreak, which eases
+// the retries) lives in the player preferences under kLosingStreakKey, as
+// "<level index>:<losses>", written when it changes: a player who closes the game
+// after a few losses finds the level as eased as it was when they left (the save
+// record's format is fixed, so it cannot go there). It is read once, before the first
+// level is prepared, and only for the saved level; a data reset wipes it with the
+// other preferences.
+//
 // At creation: 60 frames per second, no automatic transform syncing in physics,
 // listeners on the core controller and its coin counter. Before the first frame:
 // Quit(). Every frame: `needRestart` restarts the level once. Development builds
@@ -57,6 +65,7 @@ class AppController final : public AppControllerState {
   static constexpr int kTargetFrameRate = 60;
   /// Coins given by DebugRich.
   static constexpr int64_t kDebugRichCoins = 100000;
+  static constexpr const char* kLosingStreakKey = "Tilerush_LosingStreak";
 
   // Editor-set.
   engine::Ref<CoreController> coreGame;
@@ -115,6 +124,13 @@ class AppController final : public AppControllerState {
   SavedDataInventory& Inventory();
   void SaveData();
   void AddListeners();
+  /// The streak kept in the preferences, handed to the core for the saved level.
+  void RestoreLosingStreak();
+  /// Writes the core's streak to the preferences when it changed.
+  void StoreLosingStreak();
+
+  int64_t storedStreakLevel_ = -1;
+  int32_t storedStreak_ = 0;
 };
 
 }  // namespace tilerush

@@ -47,6 +47,14 @@ void Zone::SetupCharaOnZone(Character& chara) {
       doors[static_cast<size_t>(idDoorActive)]->SetupChara(chara, *this);
     } else if (Door* late = RecycleDoor()) {
       HandLateDoor(*late, chara);
+    } else if (Character* behind =
+                   chara.isPlayer() && CoreDef().revive.takeDoor ? RearmostHolder(chara) : nullptr) {
+      Door& door = *DoorOf(*behind);
+      door.Recycle();
+      HandLateDoor(door, chara);
+      behind->targetDoor.Reset();
+      if (CharacterAgent* agent = behind->ai.Get()) agent->SetDoNothing();
+      waitingForDoor_ = behind;
     } else {
       // More characters than doors: a late arrival (a revive), or a content fault the
       // validator reports. The character waits for a door to come free.
@@ -92,7 +100,21 @@ void Zone::HandLateDoor(Door& door, Character& chara) {
   door.SetupChara(chara, *this);
   // What the door missed while the character had none.
   door.FollowCount(chara.nbrTile());
-  if (chara.haveEnough) door.CharaHaveEnoughTile(DoorSignal::Open, BlinkOf(chara));
+  if (!chara.haveEnough) return;
+  door.CharaHaveEnoughTile(DoorSignal::Open, BlinkOf(chara));
+  // An AI character heard of its tiles before it had a door to go to.
+  if (!chara.isPlayer()) chara.onHaveEnough.Invoke(true);
+}
+
+Character* Zone::RearmostHolder(const Character& late) const {
+  Character* behind = nullptr;
+  for (const engine::Ref<Character>& ref : listChara) {
+    Character* c = ref.Get();
+    const Door* door = c != nullptr && c != &late && c->isAlive() ? DoorOf(*c) : nullptr;
+    if (door == nullptr || door->isUse() || !door->CanBeUse) continue;
+    if (behind == nullptr || c->nbrTile() <= behind->nbrTile()) behind = c;
+  }
+  return behind;
 }
 
 void Zone::OfferDoorToLateArrival() {

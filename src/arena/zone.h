@@ -16,9 +16,12 @@
 // checks it). With as many doors as characters, the last one left is eliminated.
 // A late arrival (a player back from a revive) finding no free door takes one no
 // longer in use: a disabled door whose owner is out, else one gone through and
-// closed again (which counts as not gone through again). Finding none, it waits:
-// the next door to come free is handed to it, its bridge and opening brought in
-// line with the tiles it holds by then.
+// closed again (which counts as not gone through again). Finding none, and with
+// CoreDef::revive.takeDoor, the player takes the door of the rival furthest behind
+// (the fewest tiles) among those still before their door, and that rival waits for
+// a door in its place. Otherwise it waits: the next door to come free is handed to
+// it, its bridge and opening brought in line with the tiles it holds by then (an AI
+// character that already holds enough heads for it).
 
 #include <cstdint>
 #include <vector>
@@ -76,6 +79,9 @@ class Zone : public CoreBehaviour {
   /// A door no longer in use, made free for a late arrival; nullptr when none is.
   Door* RecycleDoor();
   void HandLateDoor(Door& door, Character& chara);
+  /// The rival furthest behind still before its door (fewest tiles, the later arrival
+  /// on a tie), whose door a late player takes; nullptr when there is none.
+  Character* RearmostHolder(const Character& late) const;
 
   engine::Ref<Character> waitingForDoor_;  ///< a late arrival still without a door
   void BlinkTilesOf(Character& chara, bool active);

@@ -6,6 +6,8 @@
 //   CharaDef            rules shared by every character (stun, special attack)
 //   PlayerDef, AiDef    the player's and the AI characters' templates and movement
 //   AiCurve             which AI step (aiSteps) plays each level index: the difficulty curve
+//   EasingDef           how a losing streak at one level eases its retries
+//   ReviveDef           what a revive gives the player back in the race
 //   ColorChara          one palette entry: body material, highlight, owned-tile colour
 //   CoreCurrenciesDef   the coin multiplier
 //   ScoreDef            the points of a run
@@ -104,13 +106,49 @@ struct CoreCurrenciesDef {
 };
 
 /// The difficulty curve: the AI step of each level index. Levels past the list go on
-/// from `repeatFrom`, the tail of the list repeating for ever (so it may hold breathers).
+/// with its tail (from `repeatFrom`) over and over, so the tail's breathers come back;
+/// each time round the tail plays `risePerRepeat` steps higher than the time before
+/// (rounded down), until its highest step is `topStep`: from then on it repeats as it
+/// stands, breathers and all.
 struct AiCurve {
   std::vector<int32_t> steps;  ///< per level index, from 0: an index into CoreDef::aiSteps
   int32_t repeatFrom = 0;
+  float risePerRepeat = 0.0f;
+  int32_t topStep = 0;  ///< the highest step a rise may reach (the reader: the last of aiSteps)
 
   /// The step of `levelIdx`; -1 when the curve is empty (a negative index gets the first).
   int32_t StepFor(int64_t levelIdx) const;
+};
+
+/// The easing of a losing streak: the retries of a level after losses in a row there
+/// play easier AI steps and may draw another section; a win (or another level) ends
+/// the streak.
+struct EasingDef {
+  /// AI steps lower for the retry after 1, 2, 3 ... losses in a row (the last entry
+  /// holds for longer streaks; none: no step lower). Never below the first step.
+  std::vector<int32_t> stepsDown;
+  /// From this many losses in a row, each retry draws another section (0: the same
+  /// level is replayed, as the progression says).
+  int32_t newSectionFrom = 0;
+
+  /// Steps lower after `losses` losses in a row.
+  int32_t StepsDownAfter(int32_t losses) const;
+  /// Whether a retry after `losses` losses in a row plays anything else than the first try.
+  bool Eases(int32_t losses) const { return StepsDownAfter(losses) > 0 || DrawsAnew(losses); }
+  bool DrawsAnew(int32_t losses) const { return newSectionFrom > 0 && losses >= newSectionFrom; }
+};
+
+/// What a revive gives: the player comes back where it fell, holding at least a share
+/// of its zone's tile need (at 1 its door opens at once), shielded from stuns for a
+/// while, with some charge for its wave, while the rivals stand still for a moment.
+struct ReviveDef {
+  float tileShare = 0.0f;       ///< share of the zone's need it holds at least (0-1)
+  float shieldTime = 0.0f;      ///< seconds during which neither contact nor a wave stuns it
+  float charge = 0.0f;          ///< the wave's charge ratio it comes back with (0-1)
+  float holdRivalsTime = 0.0f;  ///< seconds the rivals still racing stand where they are
+  /// Arriving late in a zone whose doors are all held, it takes the door of the rival
+  /// furthest behind (Zone), so that it can still finish; otherwise it waits for one.
+  bool takeDoor = false;
 };
 
 /// What the player's run scores (ScoreRules); every rule at 0 scores nothing.
@@ -131,6 +169,8 @@ class CoreDef {
   /// The AI of each difficulty step: `ai` with some values of its own (templates stay `ai`'s).
   std::vector<AiDef> aiSteps;
   AiCurve aiCurve;
+  EasingDef easing;
+  ReviveDef revive;
   engine::Ref<Tile> prefabTile;
   std::vector<ColorChara> listColorCharacter;
   /// The colour-blind mode's palette (distinct under deuteranopia and protanopia too); may be empty.
@@ -159,9 +199,12 @@ class CoreDef {
 
   bool showHumanHand = false;
 
-  /// The AI rules of a level: its step of `aiSteps` along `aiCurve`, or `ai` without a
-  /// curve (a step out of range, which the loader refuses, also gives `ai`).
-  const AiDef& AiFor(int64_t levelIdx) const;
+  /// The AI step of a level after `losses` losses in a row there: its step along
+  /// `aiCurve`, eased by `easing`; -1 without a curve.
+  int32_t AiStepFor(int64_t levelIdx, int32_t losses = 0) const;
+  /// The AI rules of that step of `aiSteps`, or `ai` without a curve (a step out of
+  /// range, which the loader refuses, also gives `ai`).
+  const AiDef& AiFor(int64_t levelIdx, int32_t losses = 0) const;
 
  private:
   std::shared_ptr<ProgressionDef> progression;

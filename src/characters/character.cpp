@@ -1,5 +1,7 @@
 #include "characters/character.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "arena/blink_color.h"
@@ -182,7 +184,8 @@ void Character::HideUI() const {
 }
 
 void Character::RefreshProcess() {
-  SetProcess(engine::Process::Update, timeInvu > 0.0f || makeWaveVictory_);
+  SetProcess(engine::Process::Update,
+             timeInvu > 0.0f || timeShield > 0.0f || holdTime_ > 0.0f || makeWaveVictory_);
 }
 
 void Character::MakeSpecialAttack() {
@@ -220,8 +223,30 @@ void Character::Revive() {
   if (isAlive_ || isWin_) return;
   isAlive_ = true;
   if (engine::GameObject* ui = parentUI.Get()) ui->SetActive(true);
-  if (!isStun_) FreezeWalker(false);
+  if (!isStun_ && !isHeld()) FreezeWalker(false);
   if (Door* door = targetDoor.Get(); door != nullptr && door->curZone.Get() == curZone.Get()) door->Reopen();
+}
+
+void Character::ComeBack(const ReviveDef& terms) {
+  if (!isAlive_ || isWin_) return;
+  const auto share = static_cast<double>(terms.tileShare);
+  const auto owed = static_cast<int32_t>(std::ceil(share * static_cast<double>(nbrTileNeed) - 1e-6));
+  if (owed > nbrTile_ && !haveEnough) {
+    // Counted as walked over, in one change: the door's bridge and the counter follow.
+    nbrTile_ = owed;
+    SetCounter(counterTile.Get(), nbrTile_);
+    ChangeNbrTile();
+  }
+  timeShield = std::max(timeShield, terms.shieldTime);
+  if (SpecialAttack* attack = specialAttack.Get()) attack->ChargeTo(terms.charge);
+  RefreshProcess();
+}
+
+void Character::Hold(float seconds) {
+  if (seconds <= 0.0f || !isAlive_ || isWin_) return;
+  holdTime_ = std::max(holdTime_, seconds);
+  FreezeWalker(true);
+  RefreshProcess();
 }
 
 void Character::MakeWaveVictory() {
@@ -236,6 +261,11 @@ void Character::MakeWaveVictory() {
 void Character::Update() {
   const float dt = Time().DeltaTime();
   if (timeInvu > 0.0f) timeInvu -= dt;
+  if (timeShield > 0.0f) timeShield -= dt;
+  if (holdTime_ > 0.0f) {
+    holdTime_ -= dt;
+    if (holdTime_ <= 0.0f && isAlive_ && !isStun_ && !isWin_) FreezeWalker(false);
+  }
   if (makeWaveVictory_) {
     if (timerWave >= 0.0f) timerWave -= dt;
     if (timerWave <= 0.0f) {

@@ -17,6 +17,9 @@
 //   WinLevelZone / WinLevel / LoseLevel once each
 //   MakeWaveVictory()                   a winner's celebration: a forced wave now and
 //                                       then every CharaDef.timeBetweenWaveWin seconds
+//   ComeBack(terms)                     after Revive: the revive's tiles, shield, charge
+//   Hold(seconds)                       stands still that long (a rival, while the
+//                                       player comes back); its agent waits meanwhile
 //
 // Callbacks: onWin(character, winZone), onLose(), changeNbrTile(count),
 // onHaveEnough(enough); for the score: onTileClaimed(tile), onStunRival(rival),
@@ -26,7 +29,8 @@
 // Contact handling runs on OnTriggerEnter: with CharaDef.canOverthrow the character
 // holding fewer tiles is stunned (see CoreDef.forceStunAI), otherwise a touched tile
 // of the current zone is taken. The character is in the per-frame list only while
-// it is invulnerable or celebrating.
+// it is invulnerable, shielded, held or celebrating. A shielded character is stunned
+// neither by contact nor by a wave.
 
 #include <cstdint>
 #include <string>
@@ -84,7 +88,8 @@ class CharacterState : public CoreBehaviour {
   CharacterState(const CharacterState& other) : CoreBehaviour(other) {}
 
  public:
-  float timeInvu = 0.0f;  ///< seconds left during which contact cannot stun
+  float timeInvu = 0.0f;    ///< seconds left during which contact cannot stun
+  float timeShield = 0.0f;  ///< seconds left during which nothing stuns it (a revive)
   int32_t nbrTileNeed = 0;
   bool haveEnough = false;
   engine::Ref<Zone> curZone;
@@ -103,6 +108,7 @@ class CharacterState : public CoreBehaviour {
   bool isPlayer_ = false;
   bool makeWaveVictory_ = false;
   int32_t stunCount_ = 0;  ///< rivals this character stunned in the level
+  float holdTime_ = 0.0f;  ///< seconds left standing still (Hold)
 };
 
 class Character : public CharacterState {
@@ -138,6 +144,8 @@ class Character : public CharacterState {
   bool isStun() const { return isStun_; }
   bool isPlayer() const { return isPlayer_; }
   bool makeWaveVictory() const { return makeWaveVictory_; }
+  bool isHeld() const { return holdTime_ > 0.0f; }
+  bool isShielded() const { return timeShield > 0.0f; }
   /// Stuns started on this character in the level (reports and balance).
   int32_t stunCount() const { return stunCount_; }
 
@@ -179,6 +187,13 @@ class Character : public CharacterState {
   /// Undoes LoseLevel for a revive: alive, interface shown, walker released (unless a
   /// stun still holds it), and the door it was handed in its zone usable again.
   void Revive();
+  /// A revived character's terms: at least `terms.tileShare` of its zone's need (its
+  /// door follows the count), shielded for `terms.shieldTime`, its wave charged to
+  /// `terms.charge`. Nothing for a character that is not alive.
+  void ComeBack(const ReviveDef& terms);
+  /// Stands still for `seconds` (a longer hold already running stays); a stun or a
+  /// defeat meanwhile keeps it still after the hold too.
+  void Hold(float seconds);
   void MakeWaveVictory();
 
   void Update() override;

@@ -11,7 +11,7 @@ namespace tilerush {
 
 bool Character::StunnedByContactWith(const Character& other) const {
   const bool forceStunAI = CoreDef().forceStunAI;
-  if (isStun_ || timeInvu > 0.0f) return false;
+  if (isStun_ || timeInvu > 0.0f || isShielded()) return false;
   // With forceStunAI the player loses every contact with an AI character and never wins one.
   if (other.isPlayer_ && forceStunAI) return false;
   return nbrTile_ < other.nbrTile_ || (isPlayer_ && forceStunAI);
@@ -33,6 +33,7 @@ void Character::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Character::StunCharacter(Character& stunBy) {
+  if (isShielded()) return;
   ++stunCount_;
   if (isPlayer_ || stunBy.isPlayer_)
     toolkit::VibrationManager::Vibrate(toolkit::VibrationManager::VibrationType::MEDIUM);
@@ -55,7 +56,7 @@ engine::Routine Character::StunRoutine() {
   RefreshProcess();
   FireTrigger("NoStun");
   isStun_ = false;
-  FreezeWalker(false);
+  if (!isHeld()) FreezeWalker(false);
 }
 
 }  // namespace tilerush

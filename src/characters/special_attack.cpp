@@ -1,5 +1,6 @@
 #include "characters/special_attack.h"
 
+#include <algorithm>
 #include <span>
 
 #include "arena/tile.h"
@@ -63,6 +64,11 @@ void SpecialAttack::ActiveSpecialAttack(bool active, Character& chara) {
       fx->ChangeColor(chara.colorChara().SecondColor);
     circle.GetTransform().SetLocalScale(engine::Vector3(a, a, a));
   }
+}
+
+void SpecialAttack::ChargeTo(float ratio) {
+  const float points = engine::Mathf::Clamp(ratio, 0.0f, 1.0f) * CoreDef().charaDef.pointsMax;
+  currentPoints_ = std::max(currentPoints_, points);
 }
 
 void SpecialAttack::CollectTile() {

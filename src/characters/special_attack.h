@@ -3,6 +3,7 @@
 //
 //   ActiveSpecialAttack(active, chara)   switch on (fresh aim circle, charge 0) or off
 //   CollectTile()                        charge for a tile taken by walking
+//   ChargeTo(ratio)                      at least that charge at once (a revive)
 //   MakeSpecialAttack(force)             launch a wave; forced waves (a winner's
 //                                        celebration) are full size and reach the
 //                                        decorative tiles too
@@ -124,6 +125,8 @@ class SpecialAttack : public SpecialAttackState {
   float CurrentPointsAttack() const { return currentPointsAttack_; }
   float ReadyRatio() const;
   float ReadyRatioAttack() const;
+  /// The charge becomes at least `ratio` (0-1) of a full one (a revive's terms).
+  void ChargeTo(float ratio);
   /// The reach of a launch at charge ratio `ratio`.
   float RadiusFor(float ratio) const { return minRadius + (maxRadius - minRadius) * ratio; }
   bool force() const { return force_; }

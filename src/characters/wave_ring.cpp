@@ -22,7 +22,8 @@ void WaveRing::LateUpdate() {
   }
   const float diameter = 2.0f * wave->RadiusFor(wave->ReadyRatioAttack());
   sprite->GetTransform().SetLocalScale({diameter, 1.0f, diameter});
-  engine::Color c = owner->colorChara().SecondColor;
+  // Bright: the owner's colour lifted towards white, so the ring reads over its own tiles.
+  engine::Color c = engine::Color::Lerp(owner->colorChara().SecondColor, engine::Color::White(), 0.25f);
   // Fades as it reaches its end.
   const float end = wave->currentMaxAttackRatio();
   const float left = end > 0.0f ? 1.0f - wave->ReadyRatioAttack() / end : 0.0f;

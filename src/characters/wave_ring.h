@@ -24,7 +24,7 @@ class WaveRing : public engine::Component {
   engine::Ref<SpecialAttack> attack;
   engine::Ref<Character> character;
   engine::Ref<engine::SpriteRenderer> ring;  ///< a ring of radius 0.5 at scale 1, lying flat
-  float alpha = 0.55f;
+  float alpha = 0.9f;
 
   WaveRing() = default;
   WaveRing(const WaveRing& other) = default;

@@ -22,6 +22,8 @@ CameraDesc ReadCameraFile(const std::filesystem::path& dataDir, Report& report) 
                     Optional("nearClipPlane", read.nearClipPlane, Positive("nearClipPlane")),
                     Optional("farClipPlane", read.farClipPlane, Positive("farClipPlane")),
                     Optional("lookAhead", read.lookAhead, AsFloat),
+                    Optional("doorPull", read.doorPull, Ratio("doorPull")),
+                    Optional("maxDoorPull", read.maxDoorPull, NonNegative("maxDoorPull")),
                     Optional("background", read.background, AsColor),
                 });
     if (read.farClipPlane <= read.nearClipPlane)

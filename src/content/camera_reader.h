@@ -27,7 +27,9 @@ struct CameraDesc {
   float fieldOfView = 46.0f;                   ///< vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 220.0f;
-  float lookAhead = 3.2f;  ///< the followed point sits this far behind the view's centre
+  float lookAhead = 3.2f;    ///< the followed point sits this far behind the view's centre
+  float doorPull = 0.0f;     ///< share of the way to the player's door the view leans, 0..1
+  float maxDoorPull = 0.0f;  ///< ... at most this far, world units
   engine::Color background = engine::Color(0.56f, 0.78f, 0.91f);
 };
 

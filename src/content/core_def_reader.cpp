@@ -169,11 +169,41 @@ AiCurve AsAiCurve(const Json& j, size_t stepCount) {
                      Required("steps", curve.steps,
                               [&](const Json& a) { return AsList(a, step, "the curve needs a step"); }),
                      Optional("repeatFrom", curve.repeatFrom, IntInRange(0, 100000)),
+                     Optional("risePerRepeat", curve.risePerRepeat, NonNegative()),
                      Ignored("comment"),
                  });
   if (static_cast<size_t>(curve.repeatFrom) >= curve.steps.size())
     throw JsonError("/repeatFrom", "must name an entry of steps");
+  curve.topStep = static_cast<int32_t>(stepCount) - 1;
   return curve;
+}
+
+EasingDef AsEasing(const Json& j) {
+  EasingDef easing;
+  ReadMembers(j, {
+                     Optional("stepsDown", easing.stepsDown,
+                              [](const Json& a) { return AsList(a, IntInRange(0, 1000)); }),
+                     Optional("newSectionFrom", easing.newSectionFrom, IntInRange(0, 1000)),
+                     Ignored("comment"),
+                 });
+  for (size_t i = 1; i < easing.stepsDown.size(); ++i)
+    if (easing.stepsDown[i] < easing.stepsDown[i - 1])
+      throw JsonError("/stepsDown/" + std::to_string(i),
+                      "a longer losing streak must not ease less than a shorter one");
+  return easing;
+}
+
+ReviveDef AsRevive(const Json& j) {
+  ReviveDef revive;
+  ReadMembers(j, {
+                     Optional("tileShare", revive.tileShare, Ratio()),
+                     Optional("shieldTime", revive.shieldTime, NonNegative()),
+                     Optional("charge", revive.charge, Ratio()),
+                     Optional("holdRivalsTime", revive.holdRivalsTime, NonNegative()),
+                     Optional("takeDoor", revive.takeDoor, AsBool),
+                     Ignored("comment"),
+                 });
+  return revive;
 }
 
 CoreCurrenciesDef AsCurrencies(const Json& j) {
@@ -214,6 +244,8 @@ CoreDefData ReadCoreDef(const Json& j) {
           Optional("aiSteps", d.aiSteps,
                    [&](const Json& a) { return AsList(a, [&](const Json& s) { return AsAiDef(s, d.ai); }); }),
           Optional("aiCurve", d.aiCurve, [&](const Json& v) { return AsAiCurve(v, d.aiSteps.size()); }),
+          Optional("easing", d.easing, AsEasing),
+          Optional("revive", d.revive, AsRevive),
           Optional("tile", data.arena.tile, [&](const Json& v) { return AsTileDesc(v, layers); }),
           Optional("arena", data.arena.style, [&](const Json& v) { return AsStyle(v, layers); }),
           Required("listColorCharacter", d.listColorCharacter, AsPalette),

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -351,6 +352,36 @@ void CheckProgression(const ProgressionDef& progression, Report& report) {
 
 namespace {
 
+/// The fastest `curve` runs over the joystick ratios [lo, hi], times `maxSpeed`.
+float TopSpeed(float maxSpeed, const toolkit::AnimationCurve& curve, float lo, float hi) {
+  constexpr int kSamples = 100;
+  float top = 0.0f;
+  for (int i = 0; i <= kSamples; ++i)
+    top = std::max(top, curve.Evaluate(lo + (hi - lo) * static_cast<float>(i) / kSamples));
+  return maxSpeed * top;
+}
+
+}  // namespace
+
+void CheckDifficulty(const CoreDef& def, Report& report) {
+  const float player = TopSpeed(def.playerDef.maxMoveSpeed, def.playerDef.moveSpeedCurve, 0.0f, 1.0f);
+  const auto top = [](const AiDef& ai) {
+    return TopSpeed(ai.maxMoveSpeed, ai.moveSpeedCurve, std::min(ai.minRatioInputAI, ai.maxRatioInputAI),
+                    std::max(ai.minRatioInputAI, ai.maxRatioInputAI));
+  };
+  // A thousandth of slack: a curve's keys are read as floats.
+  const auto tooFast = [&](const AiDef& ai, const std::string& pointer) {
+    const float speed = top(ai);
+    if (speed > player * 1.001f)
+      report.Fault(kCoreDefFile, pointer + "/maxMoveSpeed",
+                   fmt::format("the AI runs at {:.2f}, faster than the player can ({:.2f})", speed, player));
+  };
+  if (def.aiSteps.empty()) tooFast(def.ai, "/ai");
+  for (size_t s = 0; s < def.aiSteps.size(); ++s) tooFast(def.aiSteps[s], fmt::format("/aiSteps/{}", s));
+}
+
+namespace {
+
 /// The definitions, sections, characters and progression, and every section played
 /// through on its mesh.
 void ValidateRace(const std::filesystem::path& dataDir, Report& report) {
@@ -362,6 +393,7 @@ void ValidateRace(const std::filesystem::path& dataDir, Report& report) {
   if (data.coreDef == nullptr) return;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
+  CheckDifficulty(*data.coreDef, report);
 
   engine::GameObject& root = scene.CreateGameObject("Validation");
   root.AddComponent<CoreDefProvider>(data.coreDef);

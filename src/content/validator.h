@@ -28,6 +28,7 @@
 
 #include <filesystem>
 
+#include "base/core_def.h"
 #include "base/progression_def.h"
 #include "content/report.h"
 
@@ -38,5 +39,10 @@ int ValidateData(const std::filesystem::path& dataDir, Report& report);
 /// Warns of difficulties the levels draw that no section of the pool has: the
 /// generator then falls back on any section, with a warning at every draw.
 void CheckProgression(const ProgressionDef& progression, Report& report);
+/// The difficulty a player can climb: no AI step (nor the base AI without steps) runs
+/// faster than the player can with a good line (its top speed over its input ratios,
+/// against the player's over the whole joystick). How steep the steps are is measured
+/// (the balance tool's journey), not checked here.
+void CheckDifficulty(const CoreDef& def, Report& report);
 
 }  // namespace tilerush::content

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/door.h"
+#include "characters/character.h"
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
 #include "platform/scene/transform.h"
@@ -26,7 +28,8 @@ void CamController::FitView() const {
 void CamController::Setup(engine::Transform* target) {
   FitView();
   followTarget = target;
-  if (target != nullptr) GetTransform().SetPosition(target->Position());
+  followChara_ = target != nullptr ? target->GetGameObject().GetComponentInChildren<Character>() : nullptr;
+  if (target != nullptr) GetTransform().SetPosition(AimPoint());
   SetProcess(engine::Process::FixedUpdate, target != nullptr);
 }
 
@@ -37,9 +40,50 @@ void CamController::FixedUpdate() {
     return;
   }
   FitView();
+  StepShake(Time().DeltaTime());
   engine::Transform& rig = GetTransform();
-  rig.SetPosition(
-      SmoothDamp(rig.Position(), target->Position(), posVelocity, smoothTime, Time().DeltaTime()));
+  rig.SetPosition(SmoothDamp(rig.Position(), AimPoint(), posVelocity, smoothTime, Time().DeltaTime()));
+}
+
+engine::Vector3 CamController::AimPoint() const {
+  const engine::Transform* target = followTarget.Get();
+  if (target == nullptr) return GetTransform().Position();
+  const engine::Vector3 at = target->Position();
+  const Character* chara = followChara_.Get();
+  const Door* door = chara != nullptr ? chara->targetDoor.Get() : nullptr;
+  if (door == nullptr || doorPull <= 0.0f || maxDoorPull <= 0.0f) return at;
+  engine::Vector3 lean = (door->GetTransform().Position() - at) * doorPull;
+  // Ahead by up to maxDoorPull; sideways by half that at most, so that the player
+  // never leaves the middle of the screen.
+  lean.y = 0.0f;
+  lean.x = std::clamp(lean.x, -0.5f * maxDoorPull, 0.5f * maxDoorPull);
+  lean.z = std::clamp(lean.z, -maxDoorPull, maxDoorPull);
+  return at + lean;
+}
+
+void CamController::Shake(float amplitude, float seconds) {
+  engine::GameObject* object = cam.Get();
+  if (object == nullptr || !(seconds > 0.0f) || !(amplitude > 0.0f)) return;
+  if (!camRestKnown_) {
+    camRest_ = object->GetTransform().LocalPosition();
+    camRestKnown_ = true;
+  }
+  shakeAmplitude_ =
+      std::max(amplitude, shakeLeft_ > 0.0f ? shakeAmplitude_ * shakeLeft_ / shakeLength_ : 0.0f);
+  shakeLength_ = shakeLeft_ = seconds;
+  SetProcess(engine::Process::FixedUpdate, true);
+}
+
+void CamController::StepShake(float dt) {
+  engine::GameObject* object = cam.Get();
+  if (object == nullptr || !camRestKnown_ || shakeLeft_ <= 0.0f) return;
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+  shakeClock_ += dt;
+  // Two incommensurate wobbles, dying out: a thump, not a jitter.
+  const float k = shakeAmplitude_ * shakeLeft_ / shakeLength_;
+  const engine::Vector3 offset{k * std::sin(shakeClock_ * 71.0f),
+                               k * 0.6f * std::sin(shakeClock_ * 53.0f + 1.3f), 0.0f};
+  object->GetTransform().SetLocalPosition(shakeLeft_ > 0.0f ? camRest_ + offset : camRest_);
 }
 
 engine::Vector3 CamController::SmoothDamp(const engine::Vector3& current, const engine::Vector3& target,

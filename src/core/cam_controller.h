@@ -15,6 +15,8 @@
 
 namespace tilerush {
 
+class Character;
+
 class CamController : public engine::Component {
   ENGINE_COMPONENT(CamController)
 
@@ -24,12 +26,21 @@ class CamController : public engine::Component {
 
   engine::Ref<engine::GameObject> cam;  ///< the rig's camera (not used by the follow)
   float designFieldOfView = 0.0f;       ///< vertical, degrees, on a 9:16 screen
+  /// The view leans from the followed character towards the door it heads for (its
+  /// next door in view with it): this share of the way, at most `maxDoorPull` metres
+  /// ahead and half that sideways.
+  float doorPull = 0.0f;
+  float maxDoorPull = 0.0f;
   static constexpr float kDesignAspect = 1080.0f / 1920.0f;
 
   /// The vertical field of view that keeps `designFov`'s horizontal view at `aspect`.
   static float FieldOfViewFor(float designFov, float aspect);
   /// Applies FieldOfViewFor to the rig's camera (Setup and every step do).
   void FitView() const;
+  /// A short shake of the camera (a wave leaving): `amplitude` metres, dying out over
+  /// `seconds` of game time.
+  void Shake(float amplitude, float seconds);
+  bool Shaking() const { return shakeLeft_ > 0.0f; }
 
   /// Follows `followTarget` from now on, starting exactly on its position. The
   /// smoothing velocity carries over.
@@ -51,7 +62,16 @@ class CamController : public engine::Component {
   float smoothTime = 0.2f;
   engine::Ref<engine::Animator> anim;
   engine::Ref<engine::Transform> followTarget;
+  engine::Ref<Character> followChara_;
+  engine::Vector3 AimPoint() const;
   engine::Vector3 posVelocity;
+  float shakeLeft_ = 0.0f;
+  float shakeLength_ = 0.0f;
+  float shakeAmplitude_ = 0.0f;
+  float shakeClock_ = 0.0f;
+  engine::Vector3 camRest_;
+  bool camRestKnown_ = false;
+  void StepShake(float dt);
 };
 
 }  // namespace tilerush

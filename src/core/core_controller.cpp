@@ -87,11 +87,20 @@ Zone* CoreController::CurrentZone() const {
 
 void CoreController::Warmup(int64_t levelIdx) {
   const ProgressionDef& progression = Def().GetProgression();
+  const toolkit::GameStateType* state = GameStateMachine.CurrentState();
+  if (levelIdx != currentLevelIdx_ || state == &GS_WON)
+    losingStreak_ = 0;
+  else if (levelBuilt_ && state == &GS_GAME_OVER)
+    ++losingStreak_;
   if (levelIdx != currentLevelIdx_) {
     if (progression.removePreviousSectionsForNextGame && levelBuilt_)
       previousSectionsToRemove = currentLevelPrefabs;
     else
       previousSectionsToRemove.clear();
+    currentSeed = random.Next();
+  } else if (Def().easing.DrawsAnew(losingStreak_)) {
+    // An eased retry: another draw, without the section just lost in.
+    previousSectionsToRemove = currentLevelPrefabs;
     currentSeed = random.Next();
   } else if (!progression.replaySameLevelsAfterGameOver) {
     currentSeed = random.Next();
@@ -99,6 +108,12 @@ void CoreController::Warmup(int64_t levelIdx) {
   random = engine::Random(static_cast<uint32_t>(currentSeed));
   currentLevelIdx_ = levelIdx;
   GameStateMachine.SetState(&GS_WARMUP);
+}
+
+void CoreController::RestoreLosingStreak(int64_t levelIdx, int32_t losses) {
+  if (levelBuilt_) return;  // the session's own count stands
+  currentLevelIdx_ = levelIdx;
+  losingStreak_ = std::max(losses, 0);
 }
 
 void CoreController::Go() {
@@ -224,6 +239,7 @@ void CoreController::CreatePlayerAndAI() {
   playerChara.onWin.Add(engine::WhileAlive<&CoreController::CharacterWin>(this));
 
   const AI* aiPrefab = coreDef.ai.prefabAI.Get();
+  aiStep_ = coreDef.AiStepFor(currentLevelIdx_, losingStreak_);
   for (size_t k = 1; k < spawnCount; ++k) {
     drawn = DrawColorIndex(colors.size());
     const ColorChara aiColor = ConfiguredAt(colors, drawn, kPalette);
@@ -231,7 +247,7 @@ void CoreController::CreatePlayerAndAI() {
     if (aiPrefab == nullptr) throw ConfigurationError("CoreController: AiDef has no AI template");
     AI& ai = Scene().Instantiate(*aiPrefab, dynamicCont.Get());
     ai.GetTransform().SetPosition(section.listSpawn[k]->Position());
-    ai.UseDef(coreDef.AiFor(currentLevelIdx_));  // the level's step of the difficulty curve
+    ai.UseDef(coreDef.AiFor(currentLevelIdx_, losingStreak_));  // the level's step, eased by a streak
     ai.Init(*startZone, static_cast<int32_t>(k), aiColor);
     if (AIManager* manager = aIManager.Get()) manager->AddAI(ai);
     Character& aiChara = *ai.character;
@@ -326,7 +342,13 @@ void CoreController::Revive() {
   }
   reviveDone_ = true;
   raceEndTime_ = -1.0;
-  if (Player* player = CurrentPlayer()) player->Revive();
+  const ReviveDef& terms = Def().revive;
+  Player* player = CurrentPlayer();
+  Character* revived = player != nullptr ? player->character.Get() : nullptr;
+  if (player != nullptr) player->Revive();
+  if (revived != nullptr) revived->ComeBack(terms);
+  for (const engine::Ref<Character>& ref : characters)
+    if (Character* rival = ref.Get(); rival != nullptr && rival != revived) rival->Hold(terms.holdRivalsTime);
   GameStateMachine.SetState(&GS_STARTED);
   onRevive.Invoke();
 }

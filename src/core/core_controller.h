@@ -9,9 +9,15 @@
 //
 //   Warmup(levelIdx)   choose the seed (same index + replay on: the same seed), then
 //                      enter GS_WARMUP, whose enter action rebuilds the level at once
+//                      Losing streak: a warm-up of the same index after a game over
+//                      counts one more loss in a row; a win or another index ends the
+//                      streak, a quit mid-race leaves it. CoreDef::easing turns the
+//                      streak into easier AI steps and a fresh draw of the level
+//                      (another section than the one just lost).
 //   Go()               the player, then the AI, then onGameStarted, then GS_STARTED
 //   Revive()           once per attempt, while no rival has won: the player back in
-//                      the race, GS_STARTED, then onRevive
+//                      the race on CoreDef::revive's terms (tiles, shield, charge;
+//                      the rivals held), GS_STARTED, then onRevive
 //   EndSection()       GS_SECTION_ENDING -> (after sectionEndingDuration)
 //                      GS_SECTION_TRANSTION -> the next section, or GS_WON past the last
 //
@@ -84,6 +90,8 @@ class CoreControllerState : public CoreBehaviour {
   int32_t currentSeed = 0;
   bool levelBuilt_ = false;
   bool reviveDone_ = false;
+  int32_t losingStreak_ = 0;  ///< losses in a row at currentLevelIdx_ before this attempt
+  int32_t aiStep_ = -1;       ///< the AI step the level was built with
 };
 
 class CoreController : public CoreControllerState, public IInputsListenerSource {
@@ -130,6 +138,15 @@ class CoreController : public CoreControllerState, public IInputsListenerSource 
   bool ReviveDone() const { return reviveDone_; }
   /// Seed of the level last built.
   int32_t CurrentSeed() const { return currentSeed; }
+  /// Losses in a row at the current level before this attempt.
+  int32_t LosingStreak() const { return losingStreak_; }
+  /// Restores a streak kept from an earlier session (the app's preferences): it counts
+  /// for `levelIdx` only, from its next warm-up on.
+  void RestoreLosingStreak(int64_t levelIdx, int32_t losses);
+  /// Whether this attempt plays eased (CoreDef::easing after its losing streak).
+  bool Eased() const { return Def().easing.Eases(losingStreak_); }
+  /// The AI step of this attempt (CoreDef::AiStepFor, eased); -1: the base AI rules.
+  int32_t CurrentAiStep() const { return aiStep_; }
   /// Game seconds from the start of the race to its end (or to now while it runs); 0 before.
   double RaceSeconds() const {
     if (raceStartTime_ < 0.0) return 0.0;

@@ -167,6 +167,7 @@ void AppScene::BuildApp(const AppSceneOptions& options) {
 
   auto& cohorts = scene.CreateGameObject("Cohorts", &parent).AddComponent<toolkit::ToolkitABCohortProvider>();
   cohorts.cohortsDef = abTests.cohorts;
+  if (options.cohortSeed) cohorts.SeedDraws(*options.cohortSeed);
   auto& features = scene.CreateGameObject("Features", &parent).AddComponent<toolkit::ABFeaturesController>();
   features.cohortProvider = engine::Ref<toolkit::IABCohortProvider>(&cohorts);
   features.def = abTests.features;

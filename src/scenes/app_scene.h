@@ -70,6 +70,8 @@ struct AppSceneOptions {
   bool sound = false;
   /// Serve ads from the fake ad views (true) or not (false); unset: as <content>/ads/ads.json says.
   std::optional<bool> fakeAds;
+  /// Seeds the A/B cohort's draw (a bot run: the same seed, the same cohort); unset: the clock.
+  std::optional<uint32_t> cohortSeed;
 };
 
 class AppScene {

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "app/app_controller.h"
 #include "arena/zone.h"
 #include "base/configuration_error.h"
+#include "bridge/gorsel_adapter.h"
 #include "characters/character.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
@@ -14,6 +16,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/host/stop_signals.h"
 #include "platform/random/random.h"
+#include "platform/storage/player_prefs.h"
 #include "platform/storage/storage.h"
 #include "scenes/app_scene.h"
 #include "scenes/autoplay/autoplay_driver.h"
@@ -27,6 +30,8 @@ namespace {
 /// The bot's generator is seeded apart from the others, so that its draws do not
 /// follow the AI's.
 constexpr uint32_t kBotSeedSalt = 0x5bd1e995u;
+/// The A/B cohort is drawn from the run's seed too (it decides what the screens offer).
+constexpr uint32_t kCohortSeedSalt = 0x27d4eb2fu;
 /// Frames the main menu may take to start a level before the run gives up.
 constexpr int64_t kMaxMenuFrames = 600;
 /// Frames the screens after a race may take (ads, the multiplier, the payment).
@@ -94,7 +99,8 @@ void ListenToTheLevel(CoreController& core, const std::shared_ptr<LevelWatch>& w
 void OpenReport(LevelReport& report, const CoreController& core, const RaceScene& race) {
   report.levelIndex = core.CurrentLevelIdx();
   report.seed = core.CurrentSeed();
-  report.aiStep = race.Data().coreDef->aiCurve.StepFor(report.levelIndex);
+  report.aiStep = core.CurrentAiStep();
+  report.easedAfter = core.Eased() ? core.LosingStreak() : 0;
   for (const engine::Ref<Section>& section : core.CurrentLevelPrefabs())
     report.sections.push_back(section ? race.SectionName(*section) : std::string());
 }
@@ -120,12 +126,16 @@ std::vector<LevelReport> RaceRunner::Run(const std::function<void(const LevelRep
   } durability(options_.durableSaves);
   engine::GlobalRandom::Seed(options_.seed);
   toolkit::PersitantDataUtils::RemoveData(options_.saveFile);
+  // A cohort or a losing streak kept from an earlier run would not be this run's.
+  engine::PlayerPrefs::DeleteKey(Varn::GorselAdapter::CURRENT_COHORT_SAVE_KEY);
+  engine::PlayerPrefs::DeleteKey(AppController::kLosingStreakKey);
   AppSceneOptions sceneOptions;
   sceneOptions.race.dataDir = options_.dataDir;
   sceneOptions.race.coreSeed = options_.seed;
   sceneOptions.saveFile = options_.saveFile;
   sceneOptions.autoplay = true;
   sceneOptions.fakeAds = options_.fakeAds;
+  sceneOptions.cohortSeed = options_.seed ^ kCohortSeedSalt;
   AppScene game(sceneOptions);
   engine::Scene& scene = game.Scene();
   CoreController& core = game.Core();
@@ -250,7 +260,44 @@ nlohmann::ordered_json RaceRunner::ToJson(const LevelReport& report) {
   j["skill"] = report.skill;
   j["stuns"] = report.stuns;
   j["aiStep"] = report.aiStep;
+  j["easedAfter"] = report.easedAfter;
   return j;
+}
+
+LevelReport RaceRunner::FromJson(const nlohmann::json& j) {
+  const auto member = [&j](const char* name) -> const nlohmann::json& {
+    const auto it = j.find(name);
+    if (it == j.end()) throw std::runtime_error(fmt::format("a level of the report has no \"{}\"", name));
+    return *it;
+  };
+  LevelReport r;
+  try {
+    r.levelIndex = member("level").get<int64_t>();
+    r.seed = member("seed").get<int32_t>();
+    r.sections = member("sections").get<std::vector<std::string>>();
+    r.winner = member("winner").get<int32_t>();
+    r.player = member("player").get<std::string>();
+    for (const nlohmann::json& e : member("eliminated"))
+      r.eliminated.push_back(
+          {e.at("id").get<int32_t>(), e.at("zone").get<int32_t>(), e.at("time").get<double>()});
+    r.losers = member("losers").get<std::vector<int32_t>>();
+    r.duration = member("duration").get<double>();
+    r.frames = member("frames").get<int64_t>();
+    r.score = member("score").get<int64_t>();
+    r.coinsPaid = member("coinsPaid").get<int64_t>();
+    r.reviveOffered = member("reviveOffered").get<bool>();
+    r.reviveTaken = member("reviveTaken").get<bool>();
+    r.multiplier = member("multiplier").get<int64_t>();
+    r.skill = member("skill").get<std::string>();
+    r.stuns = member("stuns").get<int32_t>();
+    r.aiStep = member("aiStep").get<int32_t>();
+    r.easedAfter = j.value("easedAfter", 0);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(fmt::format("a level of the report cannot be read: {}", e.what()));
+  }
+  if (r.player != "won" && r.player != "lost" && r.player != "timeout")
+    throw std::runtime_error(fmt::format("a level of the report has the outcome \"{}\"", r.player));
+  return r;
 }
 
 nlohmann::ordered_json RaceRunner::ToJson(const RaceSummary& summary) {

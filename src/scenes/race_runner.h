@@ -14,7 +14,8 @@
 //
 // The runner keeps its progress in a save file of its own (`saveFile`, in the data
 // folder), started afresh at `startLevel` by every run, so the player's own save is
-// never touched and the same seed gives the same report.
+// never touched and the same seed gives the same report; for the same reason the A/B
+// cohort is drawn from the seed (a cohort stored by an earlier run is forgotten).
 //
 // Report, per level (JSON, members in this order):
 //   level       the level index          seed      the level's seed
@@ -28,7 +29,8 @@
 //   reviveOffered, reviveTaken           the game-over screen's offer and the bot's answer
 //   multiplier  the victory multiplier the bot stopped the needle on (0: none)
 //   skill       the bot's skill
-//   stuns       stuns during the race    aiStep    the AI's difficulty step (-1: base rules)
+//   stuns       stuns during the race    aiStep    the AI's difficulty step raced (-1: base rules)
+//   easedAfter  the losses in a row at this level that eased the attempt (0: none)
 // and the one-line summary. The bot plays the screens through their buttons
 // (AutoplayDriver); a level's report is handed on once its screens have led back to
 // the menu. Only game time is reported: the same seed and the same
@@ -92,7 +94,8 @@ struct LevelReport {
   int64_t multiplier = 0;  ///< the victory multiplier the coins were paid with (0: none)
   std::string skill;       ///< the bot's skill
   int32_t stuns = 0;       ///< stuns started on any character during the race
-  int32_t aiStep = -1;     ///< the AI's difficulty step (-1: the base AI rules)
+  int32_t aiStep = -1;     ///< the AI's difficulty step raced (-1: the base AI rules)
+  int32_t easedAfter = 0;  ///< losses in a row at this level that eased the attempt (0: none)
 };
 
 struct RaceSummary {
@@ -117,6 +120,9 @@ class RaceRunner {
   const RaceRunnerOptions& Options() const { return options_; }
 
   static nlohmann::ordered_json ToJson(const LevelReport& report);
+  /// The report ToJson wrote. Throws std::runtime_error naming a missing or mistyped
+  /// member (older reports without `easedAfter` read it as 0).
+  static LevelReport FromJson(const nlohmann::json& j);
   static nlohmann::ordered_json ToJson(const RaceSummary& summary);
   /// The whole report: seed, levels and summary.
   static nlohmann::ordered_json ReportJson(uint32_t seed, const std::vector<LevelReport>& levels,

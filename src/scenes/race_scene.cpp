@@ -12,6 +12,7 @@
 #include "content/validator.h"
 #include "core/cam_controller.h"
 #include "core/core_controller.h"
+#include "core/race_moments.h"
 #include "core/score_controller.h"
 #include "core/score_rules.h"
 #include "platform/input/input.h"
@@ -91,6 +92,8 @@ void RaceScene::BuildCore(const RaceSceneOptions& options, const content::Camera
   engine::Camera& view = content::BuildCamera(scene, cam.GetTransform(), camera);
   cam.cam = &view.GetGameObject();
   cam.designFieldOfView = view.fieldOfView;
+  cam.doorPull = camera.doorPull;
+  cam.maxDoorPull = camera.maxDoorPull;
   auto& score = scene.CreateGameObject("Score", &parent).AddComponent<ScoreController>();
   auto& ais = scene.CreateGameObject("AIManager", &parent).AddComponent<AIManager>();
   auto& core = scene.CreateGameObject("CoreController", &parent).AddComponent<CoreController>();
@@ -103,6 +106,9 @@ void RaceScene::BuildCore(const RaceSceneOptions& options, const content::Camera
   auto& rules = score.GetGameObject().AddComponent<ScoreRules>();
   rules.core = &core;
   rules.score = &score;
+  auto& moments = scene.CreateGameObject("RaceMoments", &parent).AddComponent<RaceMoments>();
+  moments.core = &core;
+  moments.cam = &cam;
   auto& inputs = scene.CreateGameObject("InputController", &parent).AddComponent<InputController>();
   inputs.core = engine::Ref<engine::Component>(&core);
   root.SetActive(true);

@@ -168,6 +168,40 @@ TEST_F(AppControllerTest, ALossKeepsTheLevelIndexAndTheQuitReplaysTheSameSeed) {
   EXPECT_EQ(Core().CurrentSeed(), seed);
 }
 
+// The losing streak outlives the session in the preferences: kept as each retry is
+// prepared, handed back at start-up for the saved level only, cleared by a win.
+TEST_F(AppControllerTest, TheLosingStreakIsKeptInThePreferencesForTheSavedLevel) {
+  Start();
+  App().Go();
+  Core().GameStateMachine.SetState(&Core().GS_GAME_OVER);  // as the player's defeat does
+  App().Quit();
+  App().Go();
+  Core().GameStateMachine.SetState(&Core().GS_GAME_OVER);
+  App().Quit();
+  EXPECT_EQ(Core().LosingStreak(), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetString(AppController::kLosingStreakKey), "0:2");
+  EXPECT_EQ(ReadFile(kSaveFile), kFreshSave) << "nothing of it in the save record";
+
+  game.reset();
+  Start();
+  EXPECT_EQ(Core().LosingStreak(), 2) << "the same level after a restart: as eased as it was";
+  EXPECT_TRUE(Core().Eased());
+  App().Go();
+  Core().GameStateMachine.SetState(&Core().GS_WON);
+  App().Quit();
+  EXPECT_EQ(Core().LosingStreak(), 0);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(AppController::kLosingStreakKey));
+
+  // A streak of another level, or one that is not <level>:<losses>, counts for nothing.
+  for (const char* stored : {"5:3", "0:x", "-1:2", "0:2:1"}) {
+    SCOPED_TRACE(stored);
+    game.reset();
+    engine::PlayerPrefs::SetString(AppController::kLosingStreakKey, stored);
+    Start();
+    EXPECT_EQ(Core().LosingStreak(), 0);
+  }
+}
+
 struct BestScoreCase {
   int64_t storedBest;
   int64_t score;

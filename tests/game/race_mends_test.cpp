@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "arena/door.h"
 #include "arena/win_zone.h"
@@ -159,7 +161,8 @@ TEST_F(RaceMendsTest, ARevivedPlayerIsBackInTheRaceAndTheLevelStillEnds) {
   EXPECT_FALSE(Core().CanRevive()) << "one revive per attempt";
 
   // Through each door as soon as it holds one: in the next zone the survivors hold
-  // every door, so it waits for one to come free, and the race stays winnable.
+  // every door, so it takes the one of the rival furthest behind (the shipped terms)
+  // or waits for one to come free, and the race stays winnable.
   int zonesPassed = 0;
   const bool ended = RunUntil(300.0, [&] {
     if (InState(Core().GS_GAME_OVER) || InState(Core().GS_WON)) return true;
@@ -173,10 +176,78 @@ TEST_F(RaceMendsTest, ARevivedPlayerIsBackInTheRaceAndTheLevelStillEnds) {
     return false;
   });
   ASSERT_TRUE(ended);
-  EXPECT_GE(zonesPassed, 2) << "went on through its own door and then a door come free";
+  EXPECT_GE(zonesPassed, 2) << "went on through its own door and then another";
   EXPECT_TRUE(InState(Core().GS_WON));
   EXPECT_TRUE(chara.isWin());
   EXPECT_FALSE(Core().CanRevive());
+}
+
+// The revive's terms: the player comes back with its door open, shielded from stuns,
+// its wave charged, while the rivals stand still; arriving late in a zone whose doors
+// are all held, it takes the door of the rival furthest behind, who waits for one.
+TEST_F(RaceMendsTest, ARevivedPlayerComesBackOnTheRevivesTermsAndFindsADoorAhead) {
+  Start("meadow");
+  ReviveDef& terms = race_->Data().coreDef->revive;
+  terms = {};
+  terms.tileShare = 1.0f;
+  terms.shieldTime = 2.0f;
+  terms.charge = 1.0f;
+  terms.holdRivalsTime = 1.0f;
+  terms.takeDoor = true;
+  Character& chara = PlayerChara();
+  ASSERT_TRUE(RunUntil(300.0, [&] { return !chara.isAlive(); }));
+  ASSERT_TRUE(Core().CanRevive());
+  std::vector<std::pair<Character*, engine::Vector3>> rivals;
+  for (const auto& ref : Core().Characters())
+    if (Character* c = ref.Get(); c != &chara && c->isAlive())
+      rivals.emplace_back(c, c->GetTransform().Position());
+  ASSERT_FALSE(rivals.empty());
+
+  Core().Revive();
+  EXPECT_TRUE(chara.haveEnough) << "the whole need: its door opens";
+  EXPECT_GE(chara.nbrTile(), chara.nbrTileNeed);
+  EXPECT_GE(chara.specialAttack->ReadyRatio(), 1.0f);
+  EXPECT_TRUE(chara.isShielded());
+  Character& rival = *rivals.front().first;
+  chara.StunCharacter(rival);
+  EXPECT_FALSE(chara.isStun()) << "shielded from a wave's stun";
+  for (auto& [c, at] : rivals) EXPECT_TRUE(c->isHeld());
+  RunUntil(0.9, [] { return false; });
+  for (auto& [c, at] : rivals)
+    EXPECT_LT(engine::Vector3::Distance(c->GetTransform().Position(), at), 0.05f) << "held where it stood";
+  RunUntil(2.0, [] { return false; });
+  bool moved = false;
+  for (auto& [c, at] : rivals) {
+    EXPECT_FALSE(c->isHeld());
+    moved = moved || engine::Vector3::Distance(c->GetTransform().Position(), at) > 0.5f;
+  }
+  EXPECT_TRUE(moved) << "the rivals race on after the hold";
+  EXPECT_FALSE(chara.isShielded());
+  chara.StunCharacter(rival);
+  EXPECT_TRUE(chara.isStun()) << "the shield is over";
+
+  // Through its open door into the zone ahead, where every door is held.
+  RunUntil(2.0, [&] { return !chara.isStun(); });
+  Zone* next = chara.curZone->nextZone.Get();
+  ASSERT_NE(next, nullptr);
+  Character* behind = nullptr;
+  for (const auto& ref : next->listChara) {
+    Character* c = ref.Get();
+    const Door* held = c != nullptr ? c->targetDoor.Get() : nullptr;
+    if (held == nullptr || held->isUse() || held->curZone.Get() != next) continue;
+    if (behind == nullptr || c->nbrTile() <= behind->nbrTile()) behind = c;
+  }
+  bool allHeld = true;
+  for (const auto& ref : next->doors)
+    allHeld = allHeld && ref->character() != nullptr && !ref->isUse() && ref->CanBeUse;
+  ASSERT_TRUE(allHeld && behind != nullptr) << "the rivals ahead hold every door of their zone";
+  Door* taken = behind->targetDoor.Get();
+  StepIntoDoor(chara);
+  ASSERT_TRUE(RunUntil(2.0, [&] { return chara.curZone.Get() == next; }));
+  EXPECT_EQ(chara.targetDoor.Get(), taken);
+  EXPECT_EQ(taken->character(), &chara);
+  EXPECT_EQ(behind->targetDoor.Get(), nullptr) << "it waits for a door in its turn";
+  EXPECT_TRUE(behind->isAlive());
 }
 
 TEST_F(RaceMendsTest, ReviveIsRefusedOnceARivalHasWon) {

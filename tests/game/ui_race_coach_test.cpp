@@ -16,6 +16,7 @@
 #include "characters/player.h"
 #include "characters/special_attack.h"
 #include "core/core_controller.h"
+#include "platform/random/random.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/canvas_group.h"
 #include "saved_data_test_support.h"
@@ -37,6 +38,7 @@ class RaceCoachTest : public testing::DataFolderTest {
     AppSceneOptions options;
     options.race.coreSeed = 7;
     game = std::make_unique<AppScene>(options);
+    engine::GlobalRandom::Seed(7);  // the scene's own source: colours and AI targets repeat
     Frames(1);
     coach = game->UIRoot()->GetComponentInChildren<UIRaceCoach>(true);
     ASSERT_NE(coach, nullptr);
@@ -79,8 +81,9 @@ TEST_F(RaceCoachTest, TheFirstLevelsTutorialStaysUntilThePlayerRanAndLaunchedAWa
   Frames(30);
   EXPECT_TRUE(coach->TutorialShowing());
   Character& player = *game->Core().CurrentPlayer()->character;
+  // Forward (+z), away from the rivals standing beside it at the start.
   for (int i = 0; i < 40; ++i) {
-    player.GetTransform().SetPosition(player.GetTransform().Position() + engine::Vector3{0.1f, 0.0f, 0.0f});
+    player.GetTransform().SetPosition(player.GetTransform().Position() + engine::Vector3{0.0f, 0.0f, 0.1f});
     Frames(1);
   }
   EXPECT_TRUE(coach->TutorialShowing()) << "ran, but no wave yet";

@@ -10,6 +10,7 @@
 //
 // Log lines: "Saved cohort was : X", "Draw cohort result : X", "New cohort X set".
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ class ToolkitABCohortProvider final : public IABCohortProvider {
   std::vector<std::string> GetAvailableCohorts() override;
   /// Keeps and stores `cohort` unchanged (an empty one or none included). Before Setup: an error.
   void SetPlayerCohort(const std::optional<std::string>& cohort) override;
+
+  /// Later draws come from a generator seeded with `seed` (a bot run repeats); by
+  /// default they are seeded from the clock.
+  void SeedDraws(uint32_t seed) { random = engine::Random(seed); }
 
   /// A draw from `rand`, logged as "Draw cohort result : X".
   static std::string DrawRandomCohort(engine::Random& rand, const ABCohortsDef& def);
