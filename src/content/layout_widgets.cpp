@@ -105,12 +105,6 @@ void ReadTextLook(const Json& j, L& label) {
     label.horizontalOverflow = wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
 }
 
-template <class B>
-void ReadButtonLook(const Json& j, B& button) {
-  if constexpr (requires { button.pressOffset; })
-    Optional(j, "pressOffset", button.pressOffset, NonNegative("pressOffset"));
-}
-
 }  // namespace
 
 void ReadAnchorPreset(const Json& j, engine::Vector2& min, engine::Vector2& max) {
@@ -156,21 +150,23 @@ void ReadRectLayout(const Json& node, engine::RectTransform& rect) {
 }
 
 void ReadCanvas(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"sortingOrder", "overrideSorting", "referenceResolution", "match"});
   auto& canvas = object.AddComponent<engine::Canvas>();
-  Optional(j, "sortingOrder", canvas.sortingOrder, AsInt);
-  Optional(j, "overrideSorting", canvas.overrideSorting, AsBool);
-  Optional(j, "referenceResolution", canvas.referenceResolution, AsVector2);
-  Optional(j, "match", canvas.matchWidthOrHeight, Ratio("match"));
+  ReadMembers(j, {
+                     Optional("sortingOrder", canvas.sortingOrder, AsInt),
+                     Optional("overrideSorting", canvas.overrideSorting, AsBool),
+                     Optional("referenceResolution", canvas.referenceResolution, AsVector2),
+                     Optional("match", canvas.matchWidthOrHeight, Ratio("match")),
+                 });
 }
 
 void ReadCanvasGroup(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"});
   auto& group = object.AddComponent<engine::CanvasGroup>();
-  Optional(j, "alpha", group.alpha, Ratio("alpha"));
-  Optional(j, "interactable", group.interactable, AsBool);
-  Optional(j, "blocksRaycasts", group.blocksRaycasts, AsBool);
-  Optional(j, "ignoreParentGroups", group.ignoreParentGroups, AsBool);
+  ReadMembers(j, {
+                     Optional("alpha", group.alpha, Ratio("alpha")),
+                     Optional("interactable", group.interactable, AsBool),
+                     Optional("blocksRaycasts", group.blocksRaycasts, AsBool),
+                     Optional("ignoreParentGroups", group.ignoreParentGroups, AsBool),
+                 });
 }
 
 int AsFontSize(const Json& v) {
@@ -286,7 +282,6 @@ void ReadAnimator(const Json& j, engine::GameObject& object) {
 }
 
 void ReadTransition(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"duration", "hiddenScale"});
   auto* animator = object.GetComponent<engine::Animator>();
   if (animator == nullptr) animator = &object.AddComponent<engine::Animator>();
   animator->AddParameter("Show", engine::AnimatorParameterType::Trigger);
@@ -295,33 +290,41 @@ void ReadTransition(const Json& j, engine::GameObject& object) {
   if (group == nullptr) group = &object.AddComponent<engine::CanvasGroup>();
   auto& transition = object.AddComponent<toolkit::UIMenuTransition>();
   transition.group = group;
-  Optional(j, "duration", transition.duration, NonNegative("duration"));
-  Optional(j, "hiddenScale", transition.hiddenScale, Positive("hiddenScale"));
+  ReadMembers(j, {
+                     Optional("duration", transition.duration, NonNegative("duration")),
+                     Optional("hiddenScale", transition.hiddenScale, Positive("hiddenScale")),
+                 });
 }
 
 void ReadButton(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"action", "target", "interactable", "pressOffset"});
   auto& button = object.AddComponent<engine::Button>();
-  Optional(j, "interactable", button.interactable, AsBool);
-  ReadButtonLook(j, button);
+  ReadMembers(j, {
+                     Optional("interactable", button.interactable, AsBool),
+                     Optional("pressOffset", button.pressOffset, NonNegative("pressOffset")),
+                     Ignored("action"),  // bound once every component is read (BindWidgetAction)
+                     Ignored("target"),
+                 });
   button.targetGraphic = object.GetComponent<engine::Graphic>();
   // Every button clicks (when the game has its click sound).
   object.AddComponent<toolkit::ButtonClickSound>();
 }
 
 void ReadToggle(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"action", "target", "on", "graphic", "interactable"});
   auto& toggle = object.AddComponent<engine::Toggle>();
   bool on = true;
-  Optional(j, "on", on, AsBool);
+  ReadMembers(j,
+              {
+                  Optional("on", on, AsBool), Optional("interactable", toggle.interactable, AsBool),
+                  Ignored("action"),  // bound once every component is read (BindWidgetAction)
+                  Ignored("target"),
+                  Ignored("graphic"),  // a reference: read once the hierarchy exists (ReadWidgetReferences)
+              });
   toggle.SetIsOnWithoutNotify(on);
-  Optional(j, "interactable", toggle.interactable, AsBool);
   toggle.targetGraphic = object.GetComponent<engine::Graphic>();
   object.AddComponent<toolkit::ButtonClickSound>();
 }
 
 void ReadInputField(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"contentType", "characterLimit", "textComponent", "placeholder"});
   static constexpr std::array<std::pair<const char*, engine::InputContentType>, 5> kTypes{{
       {"standard", engine::InputContentType::Standard},
       {"integer", engine::InputContentType::IntegerNumber},
@@ -330,12 +333,19 @@ void ReadInputField(const Json& j, engine::GameObject& object) {
       {"password", engine::InputContentType::Password},
   }};
   auto& field = object.AddComponent<engine::InputField>();
-  Optional(j, "contentType", field.contentType, [](const Json& v) { return AsNamed(v, kTypes); });
-  Optional(j, "characterLimit", field.characterLimit, [](const Json& v) {
-    const int limit = AsInt(v);
-    if (limit < 0) throw JsonError("", "a character limit is 0 (none) or more");
-    return limit;
-  });
+  ReadMembers(
+      j, {
+             Optional("contentType", field.contentType, [](const Json& v) { return AsNamed(v, kTypes); }),
+             Optional("characterLimit", field.characterLimit,
+                      [](const Json& v) {
+                        const int limit = AsInt(v);
+                        if (limit < 0) throw JsonError("", "a character limit is 0 (none) or more");
+                        return limit;
+                      }),
+             // References: read once the hierarchy exists (ReadWidgetReferences).
+             Ignored("textComponent"),
+             Ignored("placeholder"),
+         });
 }
 
 void ReadWidgetReferences(LayoutBuild& build, const Json& node, engine::GameObject& object) {
