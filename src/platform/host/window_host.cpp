@@ -308,6 +308,9 @@ void WindowHost::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT_SHOWN:
           minimized_ = false;
           hidden_ = false;
+          // A hidden page gets no frames at all, so its pause ends here: the clock does
+          // not count it.
+          lastTicks_ = SDL_GetPerformanceCounter();
           break;
         case SDL_WINDOWEVENT_HIDDEN:
           // A browser tab sent to the background (a desktop window hidden on purpose,
