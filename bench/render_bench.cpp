@@ -13,6 +13,13 @@
 //                        kept lists for a new level's renderers are left out).
 //                        tiles:20000 adds kept tiles to reach 20,000: targets at most
 //                        2 x the draw calls and 3 x the CPU time of tiles:600.
+//                        "triangles", "vertices": what the renderer submits, median
+//                        over the measured frames. Where the driver counts them (desktop
+//                        GL with GL_ARB_pipeline_statistics_query), also medians of
+//                        "gl_vertices_submitted", "gl_vertex_invocations",
+//                        "gl_triangles_rasterised" (out of clipping), "gl_fragments"
+//                        (fragment shader runs) and "fragments_per_pixel" (those over
+//                        the drawable's pixels; target at most 1.3).
 //   BM_RaceFrameRate     whole display frames (events, scene frame, 3D pass, swap,
 //                        glFinish) of a race at 540 x 960 and 1080 x 1920: "fps".
 
@@ -66,6 +73,68 @@ double ThreadCpuMicros() {
 double PerFrame(long long count, int64_t frames) {
   return frames > 0 ? static_cast<double>(count) / static_cast<double>(frames) : 0.0;
 }
+
+/// What the driver counts of a frame's pipeline, where it can (desktop GL with
+/// GL_ARB_pipeline_statistics_query, which Mesa offers; a GLES or WebGL build has no
+/// such queries and reports none): vertices submitted, vertex shader runs,
+/// triangles out of clipping (those that reach the rasteriser) and fragment shader
+/// runs. Begun before a frame and read after the next glFinish, untimed.
+class PipelineCounts {
+ public:
+  static constexpr int kKinds = 4;
+  PipelineCounts() {
+#ifndef __EMSCRIPTEN__
+    available_ = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    if (available_) glGenQueries(kKinds, queries_);
+#endif
+  }
+  ~PipelineCounts() {
+#ifndef __EMSCRIPTEN__
+    if (available_) glDeleteQueries(kKinds, queries_);
+#endif
+  }
+  bool Available() const {
+    return available_;
+  }
+  void Begin() {
+#ifndef __EMSCRIPTEN__
+    if (!available_) return;
+    for (int k = 0; k < kKinds; ++k) glBeginQuery(kTargets[k], queries_[k]);
+    running_ = true;
+#endif
+  }
+  void End() {
+#ifndef __EMSCRIPTEN__
+    if (!running_) return;
+    for (int k = 0; k < kKinds; ++k) glEndQuery(kTargets[k]);
+    running_ = false;
+    pending_ = true;
+#endif
+  }
+  /// The last ended frame's counts into `out` (one list per kind), once its work is done.
+  void Collect(std::vector<double> (&out)[kKinds]) {
+#ifndef __EMSCRIPTEN__
+    if (!pending_) return;
+    pending_ = false;
+    for (int k = 0; k < kKinds; ++k) {
+      GLuint64 value = 0;
+      glGetQueryObjectui64v(queries_[k], GL_QUERY_RESULT, &value);
+      if (out[k].size() < out[k].capacity()) out[k].push_back(static_cast<double>(value));
+    }
+#endif
+  }
+
+ private:
+#ifndef __EMSCRIPTEN__
+  static constexpr GLenum kTargets[kKinds] = {GL_VERTICES_SUBMITTED_ARB, GL_VERTEX_SHADER_INVOCATIONS_ARB,
+                                              GL_CLIPPING_OUTPUT_PRIMITIVES_ARB,
+                                              GL_FRAGMENT_SHADER_INVOCATIONS_ARB};
+  GLuint queries_[kKinds] = {};
+#endif
+  bool available_ = false;
+  bool running_ = false;
+  bool pending_ = false;
+};
 constexpr uint32_t kSeed = 2024;
 
 struct DrawnRace {
@@ -155,15 +224,22 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   host.Frame();
   engine::SceneRenderer& renderer = host.Renderer();
   const engine::ViewportRect viewport = host.Viewport();
-  std::vector<double> times, cpuTimes;
+  std::vector<double> times, cpuTimes, triangles, vertices;
   times.reserve(1 << 16);
   cpuTimes.reserve(1 << 16);
+  triangles.reserve(1 << 16);
+  vertices.reserve(1 << 16);
+  PipelineCounts pipeline;
+  std::vector<double> counted[PipelineCounts::kKinds];
+  for (std::vector<double>& list : counted) list.reserve(1 << 16);
   long long allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     drawn.Advance();
     glFinish();  // the previous frame's GPU work stays out of this one
+    pipeline.Collect(counted);
+    pipeline.Begin();
     state.ResumeTiming();
     const long long before = bench::Allocations();
     const int rebuildsBefore = renderer.Stats().rebuilds;
@@ -174,6 +250,11 @@ void BM_RenderRaceFrame(benchmark::State& state) {
     glFlush();
     const double cpuEnd = ThreadCpuMicros();
     const auto end = Clock::now();
+    pipeline.End();
+    if (triangles.size() < triangles.capacity()) {
+      triangles.push_back(renderer.Stats().triangles);
+      vertices.push_back(renderer.Stats().vertices);
+    }
     // A frame that rebuilds the kept lists (a new level's renderers) may grow them.
     if (renderer.Stats().rebuilds == rebuildsBefore) allocations += bench::Allocations() - before;
     if (times.size() < times.capacity()) {
@@ -188,8 +269,19 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   state.counters["tiles"] = renderer.Stats().keptInstances;
   state.counters["rebuilds_per_frame"] = PerFrame(renderer.Stats().rebuilds, frames);
   state.counters["instances"] = renderer.Stats().instances;
-  state.counters["triangles"] = renderer.Stats().triangles;
-  state.counters["vertices"] = renderer.Stats().vertices;
+  // The scene changes from frame to frame (the race runs): medians, not the last frame.
+  state.counters["triangles"] = Median(triangles);
+  state.counters["vertices"] = Median(vertices);
+  glFinish();
+  pipeline.Collect(counted);
+  if (pipeline.Available() && !counted[0].empty()) {
+    state.counters["gl_vertices_submitted"] = Median(counted[0]);
+    state.counters["gl_vertex_invocations"] = Median(counted[1]);
+    state.counters["gl_triangles_rasterised"] = Median(counted[2]);
+    state.counters["gl_fragments"] = Median(counted[3]);
+    state.counters["fragments_per_pixel"] =
+        Median(counted[3]) / (static_cast<double>(host.DrawableWidth()) * host.DrawableHeight());
+  }
   state.counters["allocs_per_frame"] = PerFrame(allocations, frames);
 }
 BENCHMARK(BM_RenderRaceFrame)

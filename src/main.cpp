@@ -61,6 +61,8 @@ struct Options {
   bool headless = false;
   std::string dataDir;
   int64_t frames = 600;
+  int64_t windowFrames = 0;  ///< --frames given for a played window: quit after them
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   int64_t seed = -1;
   double frameTime = 1.0 / 60.0;
   bool paced = false;
@@ -112,6 +114,8 @@ int RunWindow(const Options& options) {
   window.autoplay = options.autoplay;
   window.screenshot = options.screenshot;
   window.frames = options.frames;
+  window.quitAfterFrames = options.windowFrames;
+  window.started = options.started;
   window.shotActions = options.shotActions;
   if (options.fakeAds) window.fakeAds = true;
   const int status = tilerush::RunWindowGame(window);
@@ -320,8 +324,10 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window (simulation, tests, benchmarks)");
   app.add_option("--data-dir", options.dataDir, "Folder for the save file, preferences and log")
       ->envname("TILERUSH_DATA_DIR");
-  app.add_option("--frames", options.frames, "Frames to run headless")
-      ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
+  CLI::Option* frames = app.add_option("--frames", options.frames,
+                                       "Frames to run headless, before a screenshot, or in a window before "
+                                       "quitting (which also prints how long the first frame took)")
+                            ->check(CLI::Range(int64_t{1}, int64_t{1} << 40));
   app.add_option("--seed", options.seed, "Seed of the global random source (default: from the clock)")
       ->check(CLI::Range(int64_t{0}, int64_t{0xFFFFFFFF}));
   app.add_option("--frame-time", options.frameTime, "Seconds per headless frame")
@@ -380,6 +386,7 @@ int main(int argc, char** argv) {
     if (engine::WebPage::InBrowser() && e.get_exit_code() != 0) engine::WebPage::Fatal(e.what());
     return app.exit(e);
   }
+  if (frames->count() > 0 && options.screenshot.empty()) options.windowFrames = options.frames;
 
   try {
     // From here on Ctrl-C, kill, a closed terminal or Ctrl-\ stop the run cleanly.

@@ -9,37 +9,26 @@
 namespace tilerush::content {
 
 void RegisterAdsLayoutComponents() {
-  LayoutComponentType ads;
-  ads.read = [](LayoutBuild& b, engine::GameObject& object, const Json& j) -> engine::Component& {
-    b.Fields(j, {"provider"});
-    auto& controller = object.AddComponent<toolkit::AdsController>();
-    b.Ref(j, "provider", controller.provider);
-    return controller;
-  };
-  RegisterLayoutComponent("AdsController", std::move(ads));
+  using toolkit::AdsController;
+  RegisterLayoutComponent("AdsController",
+                          LayoutType<AdsController>({RefField("provider", &AdsController::provider)}));
 
-  LayoutComponentType fake;
-  fake.read = [](LayoutBuild& b, engine::GameObject& object, const Json& j) -> engine::Component& {
-    b.Fields(j, {"fakeVideoAdObj", "fakeRewardedVideoAdObj"});
-    auto& provider = object.AddComponent<toolkit::FakeAdsProvider>();
-    b.Ref(j, "fakeVideoAdObj", provider.fakeVideoAdObj);
-    b.Ref(j, "fakeRewardedVideoAdObj", provider.fakeRewardedVideoAdObj);
-    return provider;
-  };
-  RegisterLayoutComponent("FakeAdsProvider", std::move(fake));
+  using Fake = toolkit::FakeAdsProvider;
+  RegisterLayoutComponent("FakeAdsProvider",
+                          LayoutType<Fake>({
+                              RefField("fakeVideoAdObj", &Fake::fakeVideoAdObj),
+                              RefField("fakeRewardedVideoAdObj", &Fake::fakeRewardedVideoAdObj),
+                          }));
 
-  LayoutComponentType view;
-  view.read = [](LayoutBuild& b, engine::GameObject& object, const Json& j) -> engine::Component& {
-    b.Fields(j, {"duration", "canSkip", "gaugeImage", "finishButton"});
-    auto& v = object.AddComponent<toolkit::UIFakeVideoAd>();
-    Optional(j, "duration", v.duration, NonNegative());
-    Optional(j, "canSkip", v.canSkip, AsBool);
-    b.Ref(j, "gaugeImage", v.gaugeImage);
-    b.Ref(j, "finishButton", v.finishButton);
-    return v;
-  };
-  view.actions["Finish"] = ForComponent<toolkit::UIFakeVideoAd>(&toolkit::UIFakeVideoAd::Finish);
-  view.actions["Skip"] = ForComponent<toolkit::UIFakeVideoAd>(&toolkit::UIFakeVideoAd::Skip);
+  using View = toolkit::UIFakeVideoAd;
+  auto view = LayoutType<View>({
+      ValueField("duration", &View::duration, NonNegative()),
+      ValueField("canSkip", &View::canSkip, AsBool),
+      RefField("gaugeImage", &View::gaugeImage),
+      RefField("finishButton", &View::finishButton),
+  });
+  view.actions["Finish"] = ForComponent<View>(&View::Finish);
+  view.actions["Skip"] = ForComponent<View>(&View::Skip);
   RegisterLayoutComponent("UIFakeVideoAd", std::move(view));
 }
 

@@ -11,56 +11,38 @@
 namespace tilerush::content {
 namespace {
 
-template <class T>
-LayoutComponentType Type(std::vector<std::string_view> fields,
-                         std::function<void(LayoutBuild&, const Json&, T&)> read) {
-  LayoutComponentType type;
-  type.read = [fields, read](LayoutBuild& build, engine::GameObject& object,
-                             const Json& j) -> engine::Component& {
-    build.Fields(j, fields);
-    T& component = object.AddComponent<T>();
-    read(build, j, component);
-    return component;
-  };
-  return type;
-}
-
 void RegisterToggle() {
-  auto type = Type<toolkit::UIDebugToggle>(
-      {"debugToggle", "nonLockedPanel", "lockedPanel", "lockInEditor", "tryOpenTapCount", "maxTryOpenDt",
-       "passwordPanel", "holdUnlockButton", "passInput", "passSumbitButton", "forceUnlockHideToggle"},
-      [](LayoutBuild& b, const Json& j, toolkit::UIDebugToggle& t) {
-        b.Ref(j, "debugToggle", t.debugToggle);
-        b.Ref(j, "nonLockedPanel", t.nonLockedPanel);
-        b.Ref(j, "lockedPanel", t.lockedPanel);
-        b.Ref(j, "passwordPanel", t.passwordPanel);
-        b.Ref(j, "holdUnlockButton", t.holdUnlockButton);
-        b.Ref(j, "passInput", t.passInput);
-        b.Ref(j, "passSumbitButton", t.passSumbitButton);
-        Optional(j, "lockInEditor", t.lockInEditor, AsBool);
-        Optional(j, "forceUnlockHideToggle", t.forceUnlockHideToggle, AsBool);
-        Optional(j, "tryOpenTapCount", t.tryOpenTapCount, [](const Json& v) {
-          return static_cast<int32_t>(InRange(static_cast<float>(AsInt(v)), 1.0f, 20.0f, "tryOpenTapCount"));
-        });
-        Optional(j, "maxTryOpenDt", t.maxTryOpenDt, Positive("maxTryOpenDt"));
-      });
-  type.actions["ToggleClicked"] =
-      ForComponent<toolkit::UIDebugToggle>(&toolkit::UIDebugToggle::ToggleClicked);
-  type.actions["SubmitPassword"] =
-      ForComponent<toolkit::UIDebugToggle>(&toolkit::UIDebugToggle::SubmitPassword);
+  using T = toolkit::UIDebugToggle;
+  auto type = LayoutType<T>({
+      RefField("debugToggle", &T::debugToggle),
+      RefField("nonLockedPanel", &T::nonLockedPanel),
+      RefField("lockedPanel", &T::lockedPanel),
+      RefField("passwordPanel", &T::passwordPanel),
+      RefField("holdUnlockButton", &T::holdUnlockButton),
+      RefField("passInput", &T::passInput),
+      RefField("passSumbitButton", &T::passSumbitButton),
+      ValueField("lockInEditor", &T::lockInEditor, AsBool),
+      ValueField("forceUnlockHideToggle", &T::forceUnlockHideToggle, AsBool),
+      ValueField("tryOpenTapCount", &T::tryOpenTapCount,
+                 [](const Json& v) {
+                   return static_cast<int32_t>(
+                       InRange(static_cast<float>(AsInt(v)), 1.0f, 20.0f, "tryOpenTapCount"));
+                 }),
+      ValueField("maxTryOpenDt", &T::maxTryOpenDt, Positive("maxTryOpenDt")),
+  });
+  type.actions["ToggleClicked"] = ForComponent<T>(&T::ToggleClicked);
+  type.actions["SubmitPassword"] = ForComponent<T>(&T::SubmitPassword);
   RegisterLayoutComponent("UIDebugToggle", std::move(type));
 }
 
 void RegisterDebug() {
-  auto type =
-      Type<UIDebug>({"infos", "ui", "searchResultList", "searchResultMenu", "searchResultButtonPrefab"},
-                    [](LayoutBuild& b, const Json& j, UIDebug& d) {
-                      b.Ref(j, "infos", d.infos);
-                      b.Ref(j, "ui", d.ui);
-                      b.Ref(j, "searchResultList", d.searchResultList);
-                      b.Ref(j, "searchResultMenu", d.searchResultMenu);
-                      b.Ref(j, "searchResultButtonPrefab", d.searchResultButtonPrefab);
-                    });
+  auto type = LayoutType<UIDebug>({
+      RefField("infos", &UIDebug::infos),
+      RefField("ui", &UIDebug::ui),
+      RefField("searchResultList", &UIDebug::searchResultList),
+      RefField("searchResultMenu", &UIDebug::searchResultMenu),
+      RefField("searchResultButtonPrefab", &UIDebug::searchResultButtonPrefab),
+  });
   type.actions["ResetData"] = ForComponent<UIDebug>(&UIDebug::ResetData);
   type.actions["RestartLevel"] = ForComponent<UIDebug>(&UIDebug::RestartLevel);
   type.actions["QuitLevel"] = ForComponent<UIDebug>(&UIDebug::QuitLevel);
@@ -74,11 +56,10 @@ void RegisterDebug() {
 }
 
 void RegisterHoldButton() {
-  RegisterLayoutComponent("UIHoldButton",
-                          Type<toolkit::UIHoldButton>(
-                              {"holdDuration"}, [](LayoutBuild&, const Json& j, toolkit::UIHoldButton& h) {
-                                Optional(j, "holdDuration", h.holdDuration, Positive("holdDuration"));
-                              }));
+  using H = toolkit::UIHoldButton;
+  RegisterLayoutComponent(
+      "UIHoldButton",
+      LayoutType<H>({ValueField("holdDuration", &H::holdDuration, Positive("holdDuration"))}));
 }
 
 }  // namespace

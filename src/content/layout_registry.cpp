@@ -55,7 +55,7 @@ void LayoutBuild::Warning(std::string_view member, std::string reason) {
   report_.Warning(file_, MemberPointer(pointer_, member), std::move(reason));
 }
 
-void LayoutBuild::Fields(const Json& fields, const std::vector<std::string_view>& known) {
+void LayoutBuild::Fields(const Json& fields, const std::vector<LayoutFieldInfo>& known) {
   if (!fields.is_object()) {
     Fault("", "expected an object, found " + toolkit::JsonTypeName(fields));
     return;
@@ -63,7 +63,7 @@ void LayoutBuild::Fields(const Json& fields, const std::vector<std::string_view>
   for (const auto& [name, value] : fields.items()) {
     if (name == "type") continue;
     bool found = false;
-    for (std::string_view k : known) found = found || k == name;
+    for (const LayoutFieldInfo& k : known) found = found || k.name == name;
     if (!found) Fault(name, "unknown member \"" + name + "\"");
   }
 }

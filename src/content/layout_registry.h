@@ -6,18 +6,14 @@
 //
 //   "components": [ { "type": "UIMainMenu", "level": "Top/Level", "hasCrossPromo": false } ]
 //
-// A type is registered once, by name, with a reader and the operations that buttons
-// and toggles may be bound to by name:
+// A type is registered once, by name, with its fields (layout_fields.h: each field
+// declared once, the reads and the unknown-member check both come from that list)
+// and the operations that buttons and toggles may be bound to by name:
 //
-//   content::LayoutComponentType type;
-//   type.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields)
-//       -> engine::Component& {
-//     auto& menu = object.AddComponent<UIMainMenu>();
-//     build.Fields(fields, {"level", "hasCrossPromo"});     // unknown members are faults
-//     build.Ref(fields, "level", menu.level);               // an object path, + component
-//     Optional(fields, "hasCrossPromo", menu.hasCrossPromo, AsBool);
-//     return menu;
-//   };
+//   auto type = MenuType<UIMainMenu>({                         // layout_types.h
+//       RefField("level", &UIMainMenu::level),                      // an object path, + component
+//       ValueField("hasCrossPromo", &UIMainMenu::hasCrossPromo, AsBool),
+//   });
 //   type.actions["StartGame"] = ForComponent<UIMainMenu>(&UIMainMenu::StartGame);
 //   type.toggleActions["ToggleVibrate"] = ... (void(Component&, bool))
 //   content::RegisterLayoutComponent("UIMainMenu", std::move(type));
@@ -65,8 +61,22 @@ using LayoutAction = std::function<void(engine::Component&)>;
 /// A toggle's operation, given the toggle's new state.
 using LayoutToggleAction = std::function<void(engine::Component&, bool)>;
 
+/// What a field of a component type holds.
+enum class LayoutFieldKind {
+  Value,      ///< a value the designers set (a number, a flag, a curve...)
+  Reference,  ///< another object of the layout, or a component on it, by path
+};
+
+struct LayoutFieldInfo {
+  std::string name;  ///< the member's name in the layout file
+  LayoutFieldKind kind;
+};
+
 struct LayoutComponentType {
+  /// Adds the component to the object and reads its fields.
   LayoutComponentReader read;
+  /// The members `read` knows, in the order it reads them.
+  std::vector<LayoutFieldInfo> fields;
   std::map<std::string, LayoutAction, std::less<>> actions;
   std::map<std::string, LayoutToggleAction, std::less<>> toggleActions;
 };
@@ -108,7 +118,7 @@ class LayoutBuild {
   void Fault(std::string_view member, std::string reason);
   void Warning(std::string_view member, std::string reason);
   /// Reports every member of `fields` not in `known` ("type" is always known).
-  void Fields(const Json& fields, const std::vector<std::string_view>& known);
+  void Fields(const Json& fields, const std::vector<LayoutFieldInfo>& known);
 
   /// The object at the path in member `member` of `fields`; a fault when the path
   /// leads nowhere. Absent member: nullptr, no fault.

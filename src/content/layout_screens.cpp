@@ -17,92 +17,48 @@
 namespace tilerush::content {
 namespace {
 
-/// A menu type: its reader after the menu's own fields, and Show / Hide as actions.
-template <class T>
-LayoutComponentType MenuType(std::initializer_list<std::string_view> fields,
-                             std::function<void(LayoutBuild&, const Json&, T&)> read) {
-  LayoutComponentType type;
-  const std::vector<std::string_view> known = MenuFields(fields);
-  type.read = [known, read](LayoutBuild& build, engine::GameObject& object,
-                            const Json& j) -> engine::Component& {
-    build.Fields(j, known);
-    T& menu = object.AddComponent<T>();
-    ReadMenuFields(build, j, menu);
-    if (read) read(build, j, menu);
-    return menu;
-  };
-  type.actions["Show"] = ForComponent<T>(&T::Show);
-  type.actions["Hide"] = ForComponent<T>(&T::Hide);
-  return type;
-}
-
-/// A plain component type with its reader.
-template <class T>
-LayoutComponentType PlainType(std::initializer_list<std::string_view> fields,
-                              std::function<void(LayoutBuild&, const Json&, T&)> read) {
-  LayoutComponentType type;
-  const std::vector<std::string_view> known(fields);
-  type.read = [known, read](LayoutBuild& build, engine::GameObject& object,
-                            const Json& j) -> engine::Component& {
-    build.Fields(j, known);
-    T& component = object.AddComponent<T>();
-    if (read) read(build, j, component);
-    return component;
-  };
-  return type;
-}
-
 void RegisterMenus() {
-  RegisterLayoutComponent("UIMenu", MenuType<UIMenu>({}, nullptr));
+  RegisterLayoutComponent("UIMenu", MenuType<UIMenu>());
 
-  auto popup = MenuType<UIConfirmPopup>({"confirmButton", "cancelButton"},
-                                        [](LayoutBuild& b, const Json& j, UIConfirmPopup& m) {
-                                          b.Ref(j, "confirmButton", m.confirmButton);
-                                          b.Ref(j, "cancelButton", m.cancelButton);
-                                        });
-  popup.actions["Show"] = [](engine::Component& c) {
-    if (auto* m = dynamic_cast<UIConfirmPopup*>(&c)) m->Show();
-  };
+  auto popup = MenuType<UIConfirmPopup>({
+      RefField("confirmButton", &UIConfirmPopup::confirmButton),
+      RefField("cancelButton", &UIConfirmPopup::cancelButton),
+  });
   popup.actions["Confirm"] = ForComponent<UIConfirmPopup>(&UIConfirmPopup::Confirm);
   popup.actions["Cancel"] = ForComponent<UIConfirmPopup>(&UIConfirmPopup::Cancel);
   RegisterLayoutComponent("UIConfirmPopup", std::move(popup));
 
-  RegisterLayoutComponent("UIRootController",
-                          PlainType<UIRootController>({"mainMenu", "coreGame", "gameOver", "victory", "hud"},
-                                                      [](LayoutBuild& b, const Json& j, UIRootController& r) {
-                                                        b.Ref(j, "mainMenu", r.mainMenu);
-                                                        b.Ref(j, "coreGame", r.coreGame);
-                                                        b.Ref(j, "gameOver", r.gameOver);
-                                                        b.Ref(j, "victory", r.victory);
-                                                        b.Ref(j, "hud", r.hud);
-                                                      }));
+  using Root = UIRootController;
+  RegisterLayoutComponent("UIRootController", LayoutType<Root>({
+                                                  RefField("mainMenu", &Root::mainMenu),
+                                                  RefField("coreGame", &Root::coreGame),
+                                                  RefField("gameOver", &Root::gameOver),
+                                                  RefField("victory", &Root::victory),
+                                                  RefField("hud", &Root::hud),
+                                              }));
 }
 
 void RegisterMainMenuAndSettings() {
-  auto main =
-      MenuType<UIMainMenu>({"version", "level", "bestScore", "hasCrossPromo", "settings", "leavePopup"},
-                           [](LayoutBuild& b, const Json& j, UIMainMenu& m) {
-                             b.Ref(j, "version", m.version);
-                             b.Ref(j, "level", m.level);
-                             b.Ref(j, "bestScore", m.bestScore);
-                             Optional(j, "hasCrossPromo", m.hasCrossPromo, AsBool);
-                             b.Ref(j, "settings", m.settings);
-                             b.Ref(j, "leavePopup", m.leavePopup);
-                           });
+  auto main = MenuType<UIMainMenu>({
+      RefField("version", &UIMainMenu::version),
+      RefField("level", &UIMainMenu::level),
+      RefField("bestScore", &UIMainMenu::bestScore),
+      ValueField("hasCrossPromo", &UIMainMenu::hasCrossPromo, AsBool),
+      RefField("settings", &UIMainMenu::settings),
+      RefField("leavePopup", &UIMainMenu::leavePopup),
+  });
   main.actions["StartGame"] = ForComponent<UIMainMenu>(&UIMainMenu::StartGame);
   main.actions["OpenSettings"] = ForComponent<UIMainMenu>(&UIMainMenu::OpenSettings);
   RegisterLayoutComponent("UIMainMenu", std::move(main));
 
-  auto settings = MenuType<UISettings>(
-      {"version", "vibrationToggle", "soundsToggle", "musicToggle", "colorBlindToggle", "gdprButton"},
-      [](LayoutBuild& b, const Json& j, UISettings& m) {
-        b.Ref(j, "version", m.version);
-        b.Ref(j, "vibrationToggle", m.vibrationToggle);
-        b.Ref(j, "soundsToggle", m.soundsToggle);
-        b.Ref(j, "musicToggle", m.musicToggle);
-        b.Ref(j, "colorBlindToggle", m.colorBlindToggle);
-        b.Ref(j, "gdprButton", m.gdprButton);
-      });
+  auto settings = MenuType<UISettings>({
+      RefField("version", &UISettings::version),
+      RefField("vibrationToggle", &UISettings::vibrationToggle),
+      RefField("soundsToggle", &UISettings::soundsToggle),
+      RefField("musicToggle", &UISettings::musicToggle),
+      RefField("colorBlindToggle", &UISettings::colorBlindToggle),
+      RefField("gdprButton", &UISettings::gdprButton),
+  });
   settings.actions["ShowGdpr"] = ForComponent<UISettings>(&UISettings::ShowGdpr);
   settings.toggleActions["ToggleVibrate"] = ForComponent<UISettings>(&UISettings::ToggleVibrate);
   settings.toggleActions["ToggleAudio"] = ForComponent<UISettings>(&UISettings::ToggleAudio);
@@ -112,67 +68,55 @@ void RegisterMainMenuAndSettings() {
 }
 
 void RegisterRaceScreens() {
-  auto race = MenuType<UICoreGame>({"level", "score", "sectionsProgression", "quitConfirmPopup"},
-                                   [](LayoutBuild& b, const Json& j, UICoreGame& m) {
-                                     b.Ref(j, "level", m.level);
-                                     b.Ref(j, "score", m.score);
-                                     b.Ref(j, "sectionsProgression", m.sectionsProgression);
-                                     b.Ref(j, "quitConfirmPopup", m.quitConfirmPopup);
-                                   });
+  auto race = MenuType<UICoreGame>({
+      RefField("level", &UICoreGame::level),
+      RefField("score", &UICoreGame::score),
+      RefField("sectionsProgression", &UICoreGame::sectionsProgression),
+      RefField("quitConfirmPopup", &UICoreGame::quitConfirmPopup),
+  });
   race.actions["TryQuit"] = ForComponent<UICoreGame>(&UICoreGame::TryQuit);
   RegisterLayoutComponent("UICoreGame", std::move(race));
 
-  auto over = MenuType<UIGameOver>({"retryCont", "respawnCont", "respawnGauge", "reason", "place"},
-                                   [](LayoutBuild& b, const Json& j, UIGameOver& m) {
-                                     b.Ref(j, "retryCont", m.retryCont);
-                                     b.Ref(j, "respawnCont", m.respawnCont);
-                                     b.Ref(j, "respawnGauge", m.respawnGauge);
-                                     b.Ref(j, "reason", m.reason);
-                                     b.Ref(j, "place", m.place);
-                                   });
+  auto over = MenuType<UIGameOver>({
+      RefField("retryCont", &UIGameOver::retryCont),
+      RefField("respawnCont", &UIGameOver::respawnCont),
+      RefField("respawnGauge", &UIGameOver::respawnGauge),
+      RefField("reason", &UIGameOver::reason),
+      RefField("place", &UIGameOver::place),
+  });
   over.actions["Revive"] = ForComponent<UIGameOver>(&UIGameOver::Revive);
   over.actions["NoThanks"] = ForComponent<UIGameOver>(&UIGameOver::NoThanks);
   over.actions["Quit"] = ForComponent<UIGameOver>(&UIGameOver::Quit);
   RegisterLayoutComponent("UIGameOver", std::move(over));
 
-  RegisterLayoutComponent("UIHud", PlainType<UIHud>({"uiCoins"}, [](LayoutBuild& b, const Json& j, UIHud& h) {
-                            b.Ref(j, "uiCoins", h.uiCoins);
+  RegisterLayoutComponent("UIHud", LayoutType<UIHud>({RefField("uiCoins", &UIHud::uiCoins)}));
+  using Pips = UILevelSectionsProgression;
+  RegisterLayoutComponent("UILevelSectionsProgression",
+                          LayoutType<Pips>({
+                              ValueField("pipSpacing", &Pips::pipSpacing, AsFloat),
+                              RefField("startSection", &Pips::startSection),
+                              RefField("sectionPrefab", &Pips::sectionPrefab),
+                              RefField("sectionsCont", &Pips::sectionsCont),
                           }));
-  RegisterLayoutComponent(
-      "UILevelSectionsProgression",
-      PlainType<UILevelSectionsProgression>({"startSection", "sectionPrefab", "sectionsCont", "pipSpacing"},
-                                            [](LayoutBuild& b, const Json& j, UILevelSectionsProgression& p) {
-                                              Optional(j, "pipSpacing", p.pipSpacing, AsFloat);
-                                              b.Ref(j, "startSection", p.startSection);
-                                              b.Ref(j, "sectionPrefab", p.sectionPrefab);
-                                              b.Ref(j, "sectionsCont", p.sectionsCont);
-                                            }));
-  RegisterLayoutComponent(
-      "UISection", PlainType<UISection>({"anim", "levelTxt", "levelCont", "completeMark", "currentMark"},
-                                        [](LayoutBuild& b, const Json& j, UISection& s) {
-                                          if (!b.Ref(j, "anim", s.anim))
-                                            s.anim = s.GetComponent<engine::Animator>();
-                                          b.Ref(j, "levelTxt", s.levelTxt);
-                                          b.Ref(j, "levelCont", s.levelCont);
-                                          b.Ref(j, "completeMark", s.completeMark);
-                                          b.Ref(j, "currentMark", s.currentMark);
-                                        }));
-  RegisterLayoutComponent(
-      "UIRaceCoach",
-      PlainType<UIRaceCoach>({"announce", "tutorial", "tutorialHand", "announceSeconds", "tutorialDistance"},
-                             [](LayoutBuild& b, const Json& j, UIRaceCoach& c) {
-                               b.Ref(j, "announce", c.announce);
-                               b.Ref(j, "tutorial", c.tutorial);
-                               b.Ref(j, "tutorialHand", c.tutorialHand);
-                               Optional(j, "announceSeconds", c.announceSeconds, Positive());
-                               Optional(j, "tutorialDistance", c.tutorialDistance, NonNegative());
-                             }));
-  RegisterLayoutComponent("UIDisplayOnTouch",
-                          PlainType<UIDisplayOnTouch>({"humanHandAnim", "handImage"},
-                                                      [](LayoutBuild& b, const Json& j, UIDisplayOnTouch& d) {
-                                                        b.Ref(j, "humanHandAnim", d.humanHandAnim);
-                                                        b.Ref(j, "handImage", d.handImage);
-                                                      }));
+  RegisterLayoutComponent("UISection", LayoutType<UISection>({
+                                           RefField("anim", &UISection::anim, LayoutRefDefault::Own),
+                                           RefField("levelTxt", &UISection::levelTxt),
+                                           RefField("levelCont", &UISection::levelCont),
+                                           RefField("completeMark", &UISection::completeMark),
+                                           RefField("currentMark", &UISection::currentMark),
+                                       }));
+  RegisterLayoutComponent("UIRaceCoach",
+                          LayoutType<UIRaceCoach>({
+                              RefField("announce", &UIRaceCoach::announce),
+                              RefField("tutorial", &UIRaceCoach::tutorial),
+                              RefField("tutorialHand", &UIRaceCoach::tutorialHand),
+                              ValueField("announceSeconds", &UIRaceCoach::announceSeconds, Positive()),
+                              ValueField("tutorialDistance", &UIRaceCoach::tutorialDistance, NonNegative()),
+                          }));
+  RegisterLayoutComponent("UIDisplayOnTouch", LayoutType<UIDisplayOnTouch>({
+                                                  RefField("humanHandAnim", &UIDisplayOnTouch::humanHandAnim),
+                                                  RefField("handImage", &UIDisplayOnTouch::handImage),
+                                              }));
 }
 
 }  // namespace

@@ -10,118 +10,70 @@
 
 namespace tilerush::content {
 
-std::vector<std::string_view> MenuFields(std::initializer_list<std::string_view> more) {
-  std::vector<std::string_view> fields{"animator", "toEnableOnShow", "hideOnBack"};
-  fields.insert(fields.end(), more.begin(), more.end());
-  return fields;
-}
-
-void ReadMenuFields(LayoutBuild& build, const Json& fields, toolkit::UIMenuBase& menu) {
-  if (!build.Ref(fields, "animator", menu.animator)) menu.animator = menu.GetComponent<engine::Animator>();
-  build.Ref(fields, "toEnableOnShow", menu.toEnableOnShow);
-  Optional(fields, "hideOnBack", menu.hideOnBack, AsBool);
+std::vector<LayoutField<toolkit::UIMenuBase>> MenuFields() {
+  using M = toolkit::UIMenuBase;
+  return {
+      RefField("animator", &M::animator, LayoutRefDefault::Own),
+      RefField("toEnableOnShow", &M::toEnableOnShow),
+      ValueField("hideOnBack", &M::hideOnBack, AsBool),
+  };
 }
 
 namespace {
 
-void RegisterTextWrapper() {
-  LayoutComponentType type;
-  type.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields) -> engine::Component& {
-    build.Fields(fields, {"autoFind"});
-    auto& wrapper = object.AddComponent<toolkit::TextWrapper>();
-    Optional(fields, "autoFind", wrapper.autoFind, AsBool);
-    return wrapper;
-  };
-  RegisterLayoutComponent("TextWrapper", std::move(type));
-}
+void RegisterToolkitTypes() {
+  using toolkit::TextWrapper;
+  RegisterLayoutComponent("TextWrapper",
+                          LayoutType<TextWrapper>({ValueField("autoFind", &TextWrapper::autoFind, AsBool)}));
 
-void RegisterCounter() {
-  LayoutComponentType type;
-  type.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields) -> engine::Component& {
-    build.Fields(fields, {"delay", "incDuration", "animator", "text", "localized", "strFormat"});
-    auto& counter = object.AddComponent<toolkit::UIIncrementableCounter>();
-    Optional(fields, "delay", counter.delay, NonNegative("delay"));
-    Optional(fields, "incDuration", counter.incDuration, NonNegative("incDuration"));
-    build.Ref(fields, "animator", counter.animator);
-    // The text defaults to a wrapper on the counter's own object, made when missing.
-    if (!build.Ref(fields, "text", counter.text)) {
-      auto* wrapper = object.GetComponent<toolkit::TextWrapper>();
-      counter.text = wrapper != nullptr ? wrapper : &object.AddComponent<toolkit::TextWrapper>();
-    }
-    Optional(fields, "localized", counter.localized, AsBool);
-    Optional(fields, "strFormat", counter.strFormat, AsString);
-    if (counter.localized) build.CheckTextKey("strFormat", counter.strFormat);
-    return counter;
-  };
-  RegisterLayoutComponent("UIIncrementableCounter", std::move(type));
-}
+  using Counter = toolkit::UIIncrementableCounter;
+  RegisterLayoutComponent(
+      "UIIncrementableCounter",
+      LayoutType<Counter>(
+          {
+              ValueField("delay", &Counter::delay, NonNegative("delay")),
+              ValueField("incDuration", &Counter::incDuration, NonNegative("incDuration")),
+              RefField("animator", &Counter::animator),
+              // The text defaults to a wrapper on the counter's own object, made when missing.
+              RefField("text", &Counter::text, LayoutRefDefault::OwnOrAdded),
+              ValueField("localized", &Counter::localized, AsBool),
+              ValueField("strFormat", &Counter::strFormat, AsString),
+          },
+          [](LayoutBuild& build, Counter& counter) {
+            if (counter.localized) build.CheckTextKey("strFormat", counter.strFormat);
+          }));
 
-void RegisterGauge() {
-  LayoutComponentType type;
-  type.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields) -> engine::Component& {
-    build.Fields(fields, {"incSpeed", "decSpeed", "levelincSpeed", "gaugeRect", "gaugeImage",
-                          "imageMaxFillRatio", "x", "y", "smoothLevelUp", "smoothLevelDown"});
-    auto& gauge = object.AddComponent<toolkit::UIIncrementableGauge>();
-    Optional(fields, "incSpeed", gauge.incSpeed, NonNegative("incSpeed"));
-    Optional(fields, "decSpeed", gauge.decSpeed, NonNegative("decSpeed"));
-    Optional(fields, "levelincSpeed", gauge.levelincSpeed, NonNegative("levelincSpeed"));
-    build.Ref(fields, "gaugeRect", gauge.gaugeRect);
-    build.Ref(fields, "gaugeImage", gauge.gaugeImage);
-    Optional(fields, "imageMaxFillRatio", gauge.imageMaxFillRatio, Ratio("imageMaxFillRatio"));
-    Optional(fields, "x", gauge.x, AsBool);
-    Optional(fields, "y", gauge.y, AsBool);
-    Optional(fields, "smoothLevelUp", gauge.smoothLevelUp, AsBool);
-    Optional(fields, "smoothLevelDown", gauge.smoothLevelDown, AsBool);
-    return gauge;
-  };
-  RegisterLayoutComponent("UIIncrementableGauge", std::move(type));
-}
+  using Gauge = toolkit::UIIncrementableGauge;
+  RegisterLayoutComponent(
+      "UIIncrementableGauge",
+      LayoutType<Gauge>({
+          ValueField("incSpeed", &Gauge::incSpeed, NonNegative("incSpeed")),
+          ValueField("decSpeed", &Gauge::decSpeed, NonNegative("decSpeed")),
+          ValueField("levelincSpeed", &Gauge::levelincSpeed, NonNegative("levelincSpeed")),
+          RefField("gaugeRect", &Gauge::gaugeRect),
+          RefField("gaugeImage", &Gauge::gaugeImage),
+          ValueField("imageMaxFillRatio", &Gauge::imageMaxFillRatio, Ratio("imageMaxFillRatio")),
+          ValueField("x", &Gauge::x, AsBool),
+          ValueField("y", &Gauge::y, AsBool),
+          ValueField("smoothLevelUp", &Gauge::smoothLevelUp, AsBool),
+          ValueField("smoothLevelDown", &Gauge::smoothLevelDown, AsBool),
+      }));
 
-void RegisterMenus() {
-  LayoutComponentType menu;
-  menu.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields) -> engine::Component& {
-    build.Fields(fields, MenuFields());
-    auto& m = object.AddComponent<toolkit::UIMenuBase>();
-    ReadMenuFields(build, fields, m);
-    return m;
-  };
-  menu.actions["Show"] = ForComponent<toolkit::UIMenuBase>(&toolkit::UIMenuBase::Show);
-  menu.actions["Hide"] = ForComponent<toolkit::UIMenuBase>(&toolkit::UIMenuBase::Hide);
-  RegisterLayoutComponent("UIMenuBase", std::move(menu));
+  RegisterLayoutComponent("UIMenuBase", MenuType<toolkit::UIMenuBase>());
 
-  LayoutComponentType controller;
-  controller.read = [](LayoutBuild& build, engine::GameObject& object,
-                       const Json& fields) -> engine::Component& {
-    build.Fields(fields, {"defaultMenu"});
-    auto& c = object.AddComponent<toolkit::UIMenusController>();
-    build.Ref(fields, "defaultMenu", c.defaultMenu);
-    return c;
-  };
-  controller.actions["Back"] = ForComponent<toolkit::UIMenusController>(&toolkit::UIMenusController::Back);
+  using Controller = toolkit::UIMenusController;
+  auto controller = LayoutType<Controller>({RefField("defaultMenu", &Controller::defaultMenu)});
+  controller.actions["Back"] = ForComponent<Controller>(&Controller::Back);
   RegisterLayoutComponent("UIMenusController", std::move(controller));
-}
 
-void RegisterReveal() {
-  LayoutComponentType type;
-  type.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields) -> engine::Component& {
-    build.Fields(fields, {"delay", "fade"});
-    auto& reveal = object.AddComponent<toolkit::UIRevealAfter>();
-    Optional(fields, "delay", reveal.delay, NonNegative("delay"));
-    Optional(fields, "fade", reveal.fade, NonNegative("fade"));
-    return reveal;
-  };
-  RegisterLayoutComponent("UIRevealAfter", std::move(type));
-}
+  using Reveal = toolkit::UIRevealAfter;
+  RegisterLayoutComponent("UIRevealAfter", LayoutType<Reveal>({
+                                               ValueField("delay", &Reveal::delay, NonNegative("delay")),
+                                               ValueField("fade", &Reveal::fade, NonNegative("fade")),
+                                           }));
 
-void RegisterToggleOffGraphic() {
-  LayoutComponentType type;
-  type.read = [](LayoutBuild& build, engine::GameObject& object, const Json& fields) -> engine::Component& {
-    build.Fields(fields, {"offGraphic"});
-    auto& off = object.AddComponent<toolkit::UIToggleOffGraphic>();
-    build.Ref(fields, "offGraphic", off.offGraphic);
-    return off;
-  };
-  RegisterLayoutComponent("UIToggleOffGraphic", std::move(type));
+  using Off = toolkit::UIToggleOffGraphic;
+  RegisterLayoutComponent("UIToggleOffGraphic", LayoutType<Off>({RefField("offGraphic", &Off::offGraphic)}));
 }
 
 }  // namespace
@@ -129,12 +81,7 @@ void RegisterToggleOffGraphic() {
 /// Every type the game's layouts may name. The screens of another room register
 /// theirs with one line here.
 void RegisterBuiltinLayoutComponents() {
-  RegisterTextWrapper();
-  RegisterCounter();
-  RegisterGauge();
-  RegisterMenus();
-  RegisterReveal();
-  RegisterToggleOffGraphic();
+  RegisterToolkitTypes();
   RegisterScreenLayoutComponents();
   RegisterDebugLayoutComponents();
 }

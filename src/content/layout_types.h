@@ -1,11 +1,11 @@
 #pragma once
-// Helpers for the readers of layout component types (layout_registry.h) shared by
-// every menu and widget: the fields of UIMenuBase, and the toolkit widgets.
+// What the readers of layout component types (layout_registry.h, layout_fields.h)
+// share for every menu and widget: the fields of UIMenuBase, and the toolkit widgets.
 //
-//   MenuFields({...})        the menu's own members ("animator", "toEnableOnShow",
-//                            "hideOnBack") followed by `more`, for LayoutBuild::Fields
-//   ReadMenuFields(b, j, m)  reads them; "animator" defaults to the object's own
-//                            animator (the one a "transition" adds)
+//   MenuType<T>({...})   a menu type: the menu's own fields ("animator", "toEnableOnShow",
+//                        "hideOnBack") before T's, and the operations Show and Hide;
+//                        "animator" defaults to the object's own animator (the one a
+//                        "transition" adds)
 //
 // Built-in types (registered at the first look-up): TextWrapper,
 // UIIncrementableCounter, UIIncrementableGauge, UIMenuBase, UIMenusController, and
@@ -18,16 +18,27 @@
 //
 // Every menu type also has the operations Show and Hide.
 
-#include <string_view>
 #include <vector>
 
+#include "content/layout_fields.h"
 #include "content/layout_registry.h"
 #include "toolkit/ui/ui_menu_base.h"
 
 namespace tilerush::content {
 
-std::vector<std::string_view> MenuFields(std::initializer_list<std::string_view> more = {});
-void ReadMenuFields(LayoutBuild& build, const Json& fields, toolkit::UIMenuBase& menu);
+/// The fields every menu has, read before its own.
+std::vector<LayoutField<toolkit::UIMenuBase>> MenuFields();
+
+template <class T>
+LayoutComponentType MenuType(std::initializer_list<LayoutField<T>> own = {}) {
+  std::vector<LayoutField<T>> fields;
+  for (LayoutField<toolkit::UIMenuBase>& f : MenuFields()) fields.emplace_back(std::move(f));
+  fields.insert(fields.end(), own.begin(), own.end());
+  LayoutComponentType type = LayoutType<T>(std::move(fields));
+  type.actions["Show"] = ForComponent<T>(&T::Show);
+  type.actions["Hide"] = ForComponent<T>(&T::Hide);
+  return type;
+}
 
 /// The game's screens and popups (layout_screens.cpp).
 void RegisterScreenLayoutComponents();

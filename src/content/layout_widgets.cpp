@@ -68,49 +68,6 @@ constexpr AnchorPreset kPresets[] = {
     {"center-stretch", {0.5f, 0}, {0.5f, 1}},
 };
 
-/// The drawing's looks of an image (rounded corners, rings, shadows, a button's
-/// bottom edge), read where the image has them.
-template <class I>
-void ReadImageLook(const Json& j, I& image) {
-  if constexpr (requires { image.cornerRadius; })
-    Optional(j, "cornerRadius", image.cornerRadius, NonNegative("cornerRadius"));
-  if constexpr (requires { image.ringThickness; })
-    Optional(j, "ringThickness", image.ringThickness, NonNegative("ringThickness"));
-  if constexpr (requires { image.shadowSize; })
-    Optional(j, "shadowSize", image.shadowSize, NonNegative("shadowSize"));
-  if constexpr (requires { image.shadowOffset; }) Optional(j, "shadowOffset", image.shadowOffset, AsVector2);
-  if constexpr (requires { image.shadowColor; }) Optional(j, "shadowColor", image.shadowColor, AsColor);
-  if constexpr (requires { image.bottomEdge; })
-    Optional(j, "bottomEdge", image.bottomEdge, NonNegative("bottomEdge"));
-}
-
-/// A label's outline and fit, where labels have them.
-template <class L>
-void ReadTextLook(const Json& j, L& label) {
-  if constexpr (requires { label.outlineWidth; })
-    Optional(j, "outline", label.outlineWidth, NonNegative("outline"));
-  if constexpr (requires { label.outlineColor; }) Optional(j, "outlineColor", label.outlineColor, AsColor);
-  if constexpr (requires { label.lineSpacing; })
-    Optional(j, "lineSpacing", label.lineSpacing, Positive("lineSpacing"));
-  if constexpr (requires { label.resizeTextForBestFit; })
-    Optional(j, "bestFit", label.resizeTextForBestFit, AsBool);
-  if constexpr (requires { label.resizeTextMinSize; })
-    Optional(j, "minSize", label.resizeTextMinSize, [](const Json& v) {
-      const int size = AsInt(v);
-      if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
-      return size;
-    });
-  bool wrap = true;
-  if (Optional(j, "wrap", wrap, AsBool))
-    label.horizontalOverflow = wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
-}
-
-template <class B>
-void ReadButtonLook(const Json& j, B& button) {
-  if constexpr (requires { button.pressOffset; })
-    Optional(j, "pressOffset", button.pressOffset, NonNegative("pressOffset"));
-}
-
 }  // namespace
 
 void ReadAnchorPreset(const Json& j, engine::Vector2& min, engine::Vector2& max) {
@@ -156,21 +113,23 @@ void ReadRectLayout(const Json& node, engine::RectTransform& rect) {
 }
 
 void ReadCanvas(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"sortingOrder", "overrideSorting", "referenceResolution", "match"});
   auto& canvas = object.AddComponent<engine::Canvas>();
-  Optional(j, "sortingOrder", canvas.sortingOrder, AsInt);
-  Optional(j, "overrideSorting", canvas.overrideSorting, AsBool);
-  Optional(j, "referenceResolution", canvas.referenceResolution, AsVector2);
-  Optional(j, "match", canvas.matchWidthOrHeight, Ratio("match"));
+  ReadMembers(j, {
+                     Optional("sortingOrder", canvas.sortingOrder, AsInt),
+                     Optional("overrideSorting", canvas.overrideSorting, AsBool),
+                     Optional("referenceResolution", canvas.referenceResolution, AsVector2),
+                     Optional("match", canvas.matchWidthOrHeight, Ratio("match")),
+                 });
 }
 
 void ReadCanvasGroup(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"});
   auto& group = object.AddComponent<engine::CanvasGroup>();
-  Optional(j, "alpha", group.alpha, Ratio("alpha"));
-  Optional(j, "interactable", group.interactable, AsBool);
-  Optional(j, "blocksRaycasts", group.blocksRaycasts, AsBool);
-  Optional(j, "ignoreParentGroups", group.ignoreParentGroups, AsBool);
+  ReadMembers(j, {
+                     Optional("alpha", group.alpha, Ratio("alpha")),
+                     Optional("interactable", group.interactable, AsBool),
+                     Optional("blocksRaycasts", group.blocksRaycasts, AsBool),
+                     Optional("ignoreParentGroups", group.ignoreParentGroups, AsBool),
+                 });
 }
 
 int AsFontSize(const Json& v) {
@@ -180,10 +139,6 @@ int AsFontSize(const Json& v) {
 }
 
 void ReadImage(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(
-      j, {"color", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise", "fillAmount", "raycast",
-          "preserveAspect", "cornerRadius", "ringThickness", "shadowSize", "shadowOffset", "shadowColor",
-          "bottomEdge"});
   static constexpr std::array<std::pair<const char*, engine::ImageType>, 4> kTypes{{
       {"simple", engine::ImageType::Simple},
       {"sliced", engine::ImageType::Sliced},
@@ -198,26 +153,37 @@ void ReadImage(const Json& j, engine::GameObject& object) {
       {"radial360", engine::FillMethod::Radial360},
   }};
   auto& image = object.AddComponent<engine::Image>();
-  Optional(j, "color", image.color, AsColor);
-  Optional(j, "sprite", image.sprite, AsString);
-  Optional(j, "type", image.type, [](const Json& v) { return AsNamed(v, kTypes); });
-  Optional(j, "fillMethod", image.fillMethod, [](const Json& v) { return AsNamed(v, kFills); });
-  Optional(j, "fillOrigin", image.fillOrigin, [](const Json& v) {
-    const int origin = AsInt(v);
-    if (origin < 0 || origin > 3) throw JsonError("", "a fill origin is 0 to 3");
-    return origin;
-  });
-  Optional(j, "fillClockwise", image.fillClockwise, AsBool);
-  float fill = 1.0f;
-  if (Optional(j, "fillAmount", fill, Ratio("fillAmount"))) image.SetFillAmount(fill);
-  Optional(j, "raycast", image.raycastTarget, AsBool);
-  Optional(j, "preserveAspect", image.preserveAspect, AsBool);
-  ReadImageLook(j, image);
+  ReadMembers(j,
+              {
+                  Optional("color", image.color, AsColor),
+                  Optional("sprite", image.sprite, AsString),
+                  Optional("type", image.type, [](const Json& v) { return AsNamed(v, kTypes); }),
+                  Optional("fillMethod", image.fillMethod, [](const Json& v) { return AsNamed(v, kFills); }),
+                  Optional("fillOrigin", image.fillOrigin,
+                           [](const Json& v) {
+                             const int origin = AsInt(v);
+                             if (origin < 0 || origin > 3) throw JsonError("", "a fill origin is 0 to 3");
+                             return origin;
+                           }),
+                  Optional("fillClockwise", image.fillClockwise, AsBool),
+                  toolkit::JsonMember::Optional("fillAmount",
+                                                [&image](const Json& v) {
+                                                  if (!v.is_null())
+                                                    image.SetFillAmount(Ratio("fillAmount")(v));
+                                                }),
+                  Optional("raycast", image.raycastTarget, AsBool),
+                  Optional("preserveAspect", image.preserveAspect, AsBool),
+                  // The drawing's looks: rounded corners, rings, shadows, a button's bottom edge.
+                  Optional("cornerRadius", image.cornerRadius, NonNegative("cornerRadius")),
+                  Optional("ringThickness", image.ringThickness, NonNegative("ringThickness")),
+                  Optional("shadowSize", image.shadowSize, NonNegative("shadowSize")),
+                  Optional("shadowOffset", image.shadowOffset, AsVector2),
+                  Optional("shadowColor", image.shadowColor, AsColor),
+                  Optional("bottomEdge", image.bottomEdge, NonNegative("bottomEdge")),
+              });
 }
 
 void ReadText(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"key", "text", "size", "color", "align", "style", "rich", "raycast",
-                                    "outline", "outlineColor", "lineSpacing", "bestFit", "wrap", "minSize"});
   static constexpr std::array<std::pair<const char*, engine::TextAnchor>, 9> kAligns{{
       {"upperLeft", engine::TextAnchor::UpperLeft},
       {"upperCenter", engine::TextAnchor::UpperCenter},
@@ -235,21 +201,34 @@ void ReadText(const Json& j, engine::GameObject& object) {
       {"italic", engine::FontStyle::Italic},
       {"boldAndItalic", engine::FontStyle::BoldAndItalic},
   }};
+  // Read first: it chooses the kind of label.
   bool rich = false;
   Optional(j, "rich", rich, AsBool);
   engine::TextLabel& label = rich ? static_cast<engine::TextLabel&>(object.AddComponent<engine::RichText>())
                                   : object.AddComponent<engine::Text>();
   label.raycastTarget = false;
   label.alignment = engine::TextAnchor::MiddleCenter;
-  Optional(j, "size", label.fontSize, AsFontSize);
-  Optional(j, "color", label.color, AsColor);
-  Optional(j, "align", label.alignment, [](const Json& v) { return AsNamed(v, kAligns); });
-  Optional(j, "style", label.fontStyle, [](const Json& v) { return AsNamed(v, kStyles); });
-  Optional(j, "raycast", label.raycastTarget, AsBool);
-  ReadTextLook(j, label);
   std::string key, text;
-  Optional(j, "key", key, AsString);
-  Optional(j, "text", text, AsString);
+  ReadMembers(j, {
+                     Ignored("rich"),
+                     Optional("key", key, AsString),
+                     Optional("text", text, AsString),
+                     Optional("size", label.fontSize, AsFontSize),
+                     Optional("color", label.color, AsColor),
+                     Optional("align", label.alignment, [](const Json& v) { return AsNamed(v, kAligns); }),
+                     Optional("style", label.fontStyle, [](const Json& v) { return AsNamed(v, kStyles); }),
+                     Optional("raycast", label.raycastTarget, AsBool),
+                     Optional("outline", label.outlineWidth, NonNegative("outline")),
+                     Optional("outlineColor", label.outlineColor, AsColor),
+                     Optional("lineSpacing", label.lineSpacing, Positive("lineSpacing")),
+                     Optional("bestFit", label.resizeTextForBestFit, AsBool),
+                     Optional("minSize", label.resizeTextMinSize, AsFontSize),
+                     Optional("wrap", label.horizontalOverflow,
+                              [](const Json& v) {
+                                return AsBool(v) ? engine::HorizontalWrapMode::Wrap
+                                                 : engine::HorizontalWrapMode::Overflow;
+                              }),
+                 });
   if (!key.empty())
     BindTextKey(object, key, text);
   else
@@ -286,7 +265,6 @@ void ReadAnimator(const Json& j, engine::GameObject& object) {
 }
 
 void ReadTransition(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"duration", "hiddenScale"});
   auto* animator = object.GetComponent<engine::Animator>();
   if (animator == nullptr) animator = &object.AddComponent<engine::Animator>();
   animator->AddParameter("Show", engine::AnimatorParameterType::Trigger);
@@ -295,33 +273,41 @@ void ReadTransition(const Json& j, engine::GameObject& object) {
   if (group == nullptr) group = &object.AddComponent<engine::CanvasGroup>();
   auto& transition = object.AddComponent<toolkit::UIMenuTransition>();
   transition.group = group;
-  Optional(j, "duration", transition.duration, NonNegative("duration"));
-  Optional(j, "hiddenScale", transition.hiddenScale, Positive("hiddenScale"));
+  ReadMembers(j, {
+                     Optional("duration", transition.duration, NonNegative("duration")),
+                     Optional("hiddenScale", transition.hiddenScale, Positive("hiddenScale")),
+                 });
 }
 
 void ReadButton(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"action", "target", "interactable", "pressOffset"});
   auto& button = object.AddComponent<engine::Button>();
-  Optional(j, "interactable", button.interactable, AsBool);
-  ReadButtonLook(j, button);
+  ReadMembers(j, {
+                     Optional("interactable", button.interactable, AsBool),
+                     Optional("pressOffset", button.pressOffset, NonNegative("pressOffset")),
+                     Ignored("action"),  // bound once every component is read (BindWidgetAction)
+                     Ignored("target"),
+                 });
   button.targetGraphic = object.GetComponent<engine::Graphic>();
   // Every button clicks (when the game has its click sound).
   object.AddComponent<toolkit::ButtonClickSound>();
 }
 
 void ReadToggle(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"action", "target", "on", "graphic", "interactable"});
   auto& toggle = object.AddComponent<engine::Toggle>();
   bool on = true;
-  Optional(j, "on", on, AsBool);
+  ReadMembers(j,
+              {
+                  Optional("on", on, AsBool), Optional("interactable", toggle.interactable, AsBool),
+                  Ignored("action"),  // bound once every component is read (BindWidgetAction)
+                  Ignored("target"),
+                  Ignored("graphic"),  // a reference: read once the hierarchy exists (ReadWidgetReferences)
+              });
   toggle.SetIsOnWithoutNotify(on);
-  Optional(j, "interactable", toggle.interactable, AsBool);
   toggle.targetGraphic = object.GetComponent<engine::Graphic>();
   object.AddComponent<toolkit::ButtonClickSound>();
 }
 
 void ReadInputField(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"contentType", "characterLimit", "textComponent", "placeholder"});
   static constexpr std::array<std::pair<const char*, engine::InputContentType>, 5> kTypes{{
       {"standard", engine::InputContentType::Standard},
       {"integer", engine::InputContentType::IntegerNumber},
@@ -330,12 +316,19 @@ void ReadInputField(const Json& j, engine::GameObject& object) {
       {"password", engine::InputContentType::Password},
   }};
   auto& field = object.AddComponent<engine::InputField>();
-  Optional(j, "contentType", field.contentType, [](const Json& v) { return AsNamed(v, kTypes); });
-  Optional(j, "characterLimit", field.characterLimit, [](const Json& v) {
-    const int limit = AsInt(v);
-    if (limit < 0) throw JsonError("", "a character limit is 0 (none) or more");
-    return limit;
-  });
+  ReadMembers(
+      j, {
+             Optional("contentType", field.contentType, [](const Json& v) { return AsNamed(v, kTypes); }),
+             Optional("characterLimit", field.characterLimit,
+                      [](const Json& v) {
+                        const int limit = AsInt(v);
+                        if (limit < 0) throw JsonError("", "a character limit is 0 (none) or more");
+                        return limit;
+                      }),
+             // References: read once the hierarchy exists (ReadWidgetReferences).
+             Ignored("textComponent"),
+             Ignored("placeholder"),
+         });
 }
 
 void ReadWidgetReferences(LayoutBuild& build, const Json& node, engine::GameObject& object) {

@@ -208,6 +208,18 @@ int RunWindowGame(const WindowGameOptions& options) {
   }
   // Browsers start sound only after a gesture: the first tap unlocks it.
   engine::WebPage::UnlockSoundOnGesture();
+  if (options.quitAfterFrames > 0) {
+    // The start-up bench (a desktop window): the first frame, how long it took, the
+    // rest of the frames asked for, and out.
+    host.Run(1);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started).count();
+    std::printf("first frame: %.1f ms after start\n", ms);
+    std::fflush(stdout);
+    host.Run(options.quitAfterFrames - 1);
+    host.Quit();
+    return 0;
+  }
   // The desktop returns when the window closes; the browser's page keeps the loop
   // (and the session it owns) and returns at once.
   engine::RunFrameLoop([session = std::shared_ptr<WindowSession>(std::move(session))] {

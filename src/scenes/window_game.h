@@ -16,6 +16,7 @@
 // In the browser the same game runs as the page's frame callback: RunWindowGame
 // returns as soon as the first frame is scheduled, and the loop owns the game.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,9 +38,13 @@ struct WindowGameOptions {
   int height = 960;
   bool fullscreen = false;
   bool autoplay = false;
-  bool gles = false;                     ///< draw through OpenGL ES 3.0, as phones and browsers do
-  std::filesystem::path screenshot;      ///< empty: play in a window
-  int64_t frames = 240;                  ///< frames before the screenshot
+  bool gles = false;                 ///< draw through OpenGL ES 3.0, as phones and browsers do
+  std::filesystem::path screenshot;  ///< empty: play in a window
+  int64_t frames = 240;              ///< frames before the screenshot
+  /// A played window: quits after this many frames (0: when it is closed) and prints
+  /// how long after `started` the first frame was on the screen (the start-up bench).
+  int64_t quitAfterFrames = 0;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::optional<bool> fakeAds;           ///< unset: as the content's ads settings say
   std::vector<std::string> shotActions;  ///< "FRAME:tap=UI/PATH" or "FRAME:lose", before the screenshot
 };

@@ -376,6 +376,14 @@ TEST_F(BrokenSectionTest, EveryFileTheGameReadsIsCheckedAndNoneCanHangIt) {
        "audio/sounds.json#/stun: \"../../core/core_def.wav\" has a part \"..\""},
       {"clip absolute", write("audio/sounds.json", R"({"stun": {"clip": "/etc/passwd"}})"),
        "audio/sounds.json#/stun: \"/etc/passwd.wav\" is an absolute path"},
+      {"component member misspelt",
+       [](const fs::path& d) {
+         std::ifstream in(d / "layouts/hud.json");
+         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         text.replace(text.find("\"uiCoins\""), 9, "\"uiCoin\"");
+         std::ofstream(d / "layouts/hud.json") << text;
+       },
+       "layouts/hud.json#/components/0/uiCoin: unknown member \"uiCoin\""},
       {"include absolute", write("layouts/ui_root.json", R"({"name": "R", "include": "/etc/hostname"})"),
        "layouts/ui_root.json#/include: \"/etc/hostname\" is an absolute path"},
       {"sectionDirs leaving",

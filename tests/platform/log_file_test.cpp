@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/log/log.h"
@@ -105,6 +106,23 @@ TEST_F(LogFileTest, AFifoOrADeviceAtThePathIsRefusedWithoutBlocking) {
     EXPECT_THAT(Log::OpenFileError(), HasSubstr(path.string()));
     EXPECT_THAT(Log::OpenFileError(), HasSubstr("not a regular file"));
   }
+}
+
+// A fatal message shown on the browser's page carries the errors it sums up.
+TEST(LogRecentErrorsTest, TheLastErrorsAreKeptInOrderWithoutTheQuieterEntries) {
+  Log::SetEchoToStderr(false);
+  for (int i = 0; i < 12; ++i) {
+    Log::Error("fault " + std::to_string(i));
+    Log::Warning("warning " + std::to_string(i));
+    Log::Info("info " + std::to_string(i));
+  }
+  Log::Exception(std::runtime_error("thrown"));
+  Log::SetEchoToStderr(true);
+  const std::vector<std::string> errors = Log::RecentErrors();
+  ASSERT_EQ(errors.size(), 8u);
+  EXPECT_EQ(errors.front(), "[error] fault 5");
+  EXPECT_EQ(errors[6], "[error] fault 11");
+  EXPECT_EQ(errors.back(), "[exception] thrown");
 }
 
 }  // namespace

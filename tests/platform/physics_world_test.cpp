@@ -221,8 +221,9 @@ TEST_F(PhysicsWorldTest, TriggerEventsInACrowdKeepTrackOfEveryOverlap) {
   // A crowd crossing a floor of trigger tiles and each other, the bodies passing one
   // another along x (so a pair of bodies is found from either side in turn): the
   // events of each step come in the order of the pairs, never enter a pair twice or
-  // end one that did not begin, and add up to the overlaps a direct test finds.
-  constexpr int kBodies = 12;
+  // end one that did not begin, and add up to the overlaps a direct test finds. The
+  // crowd is large enough for a step's pairs to be compared body by body.
+  constexpr int kBodies = 48;
   constexpr float kRadius = 0.4f;
   for (int x = -6; x <= 6; ++x)
     for (int z = -3; z <= 3; ++z) Tile(static_cast<float>(x), static_cast<float>(z), /*trigger=*/true);
@@ -239,7 +240,8 @@ TEST_F(PhysicsWorldTest, TriggerEventsInACrowdKeepTrackOfEveryOverlap) {
   };
   std::vector<std::pair<ColliderId, ColliderId>> tracked;
   const auto key = [](const TriggerEvent& e) { return std::make_pair(e.a, e.b); };
-  for (int step = 0; step < 400; ++step) {
+  size_t most = 0;
+  for (int step = 0; step < 300; ++step) {
     for (int i = 0; i < kBodies; ++i) world.MovePosition(bodies[static_cast<size_t>(i)], where(i, step));
     world.Step(kStep);
     const auto events = world.TriggerEvents();
@@ -257,6 +259,7 @@ TEST_F(PhysicsWorldTest, TriggerEventsInACrowdKeepTrackOfEveryOverlap) {
       }
     }
     ASSERT_EQ(world.TriggerPairCount(), tracked.size());
+    most = std::max(most, tracked.size());
     // Bodies against bodies, directly: clear overlaps are tracked, clear misses are not.
     for (int i = 0; i < kBodies; ++i)
       for (int j = i + 1; j < kBodies; ++j) {
@@ -270,6 +273,7 @@ TEST_F(PhysicsWorldTest, TriggerEventsInACrowdKeepTrackOfEveryOverlap) {
         ASSERT_EQ(found, gap < 0) << "bodies " << i << " and " << j << ", step " << step;
       }
   }
+  EXPECT_GT(most, 200u) << "the crowd's pairs, enough to be compared body by body";
   for (size_t i = 0; i < bodies.size(); ++i)
     world.MovePosition(bodies[i], {100.0f + 10.0f * static_cast<float>(i), 0, 100});
   world.Step(kStep);

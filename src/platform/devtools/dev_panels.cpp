@@ -21,8 +21,10 @@ struct Registry {
   bool startFolded = false;
 };
 
+// The thread's: a scene registers panels on its own thread, and the overlay draws the
+// window's thread's (a balance run's races on other threads are never drawn).
 Registry& Panels() {
-  static Registry registry;
+  static thread_local Registry registry;
   return registry;
 }
 

@@ -9,7 +9,9 @@
 //                     (the overlay calls it)
 //   Count()
 //
-// Panels exist headless too, they are only never drawn there. Main thread only.
+// Panels exist headless too, they are only never drawn there. Each thread keeps its
+// own list (a scene adds and removes panels on its thread); the overlay draws the
+// list of the window's thread.
 
 #include <cstdint>
 #include <functional>

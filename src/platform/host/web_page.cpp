@@ -2,8 +2,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "platform/log/log.h"
 
 #if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+
 // Defined in src/platform/host/web/tilerush_library.js.
 extern "C" {
 void tilerush_web_fatal(const char* message);
@@ -19,9 +24,16 @@ namespace engine::WebPage {
 
 void Fatal(std::string_view message) {
   const std::string text(message);
-  std::fprintf(stderr, "tilerush: %s\n", text.c_str());
 #if defined(__EMSCRIPTEN__)
-  tilerush_web_fatal(text.c_str());
+  emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "tilerush: %s", text.c_str());  // stderr is console.warn
+  // The terminal shows the log's errors above this line; the page shows them below it.
+  std::string shown = text;
+  const std::vector<std::string> errors = Log::RecentErrors();
+  if (!errors.empty()) shown += "\n";
+  for (const std::string& line : errors) shown += "\n" + line;
+  tilerush_web_fatal(shown.c_str());
+#else
+  std::fprintf(stderr, "tilerush: %s\n", text.c_str());
 #endif
 }
 

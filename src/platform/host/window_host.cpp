@@ -308,6 +308,9 @@ void WindowHost::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT_SHOWN:
           minimized_ = false;
           hidden_ = false;
+          // A hidden page gets no frames at all, so its pause ends here: the clock does
+          // not count it.
+          lastTicks_ = SDL_GetPerformanceCounter();
           break;
         case SDL_WINDOWEVENT_HIDDEN:
           // A browser tab sent to the background (a desktop window hidden on purpose,
@@ -517,6 +520,9 @@ Color WindowHost::CapturedPixel(int x, int y) const {
 
 std::string WindowHost::SaveScreenshot(const std::filesystem::path& file) const {
   if (captured_.empty()) return "no frame was captured for " + file.generic_string();
+  // A light compression: the default (8) took about a tenth of a one-frame screenshot
+  // run to save a file a few percent smaller.
+  stbi_write_png_compression_level = 2;
   if (stbi_write_png(file.string().c_str(), capturedWidth_, capturedHeight_, 4, captured_.data(),
                      capturedWidth_ * 4) == 0)
     return "cannot write the screenshot " + file.generic_string();

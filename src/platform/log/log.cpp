@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -75,12 +76,15 @@ struct LogState {
   bool echoInfo = false;
   bool echoStderr = true;
   std::vector<LogCapture*> captures;
+  std::deque<std::string> recentErrors;  ///< at most kRecentErrors, oldest first
 
   /// Buffered lines reach the disk at exit too.
   ~LogState() {
     if (file.is_open()) file.flush();
   }
 };
+
+constexpr size_t kRecentErrors = 8;
 
 LogState& S() {
   static LogState state;
@@ -174,9 +178,14 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
   // Debug lines are for a verbose run only, where they go wherever information goes.
   if (level == LogLevel::Debug && !s.echoInfo) return;
   const bool toStderr = quiet ? s.echoInfo && s.echoStderr : s.echoStderr;
-  if (!toStderr && !s.file.is_open()) return;
+  const bool error = level == LogLevel::Error || level == LogLevel::Exception;
+  if (!toStderr && !s.file.is_open() && !error) return;
   std::string line = std::string("[") + LevelName(level) + "] " + std::string(message);
   if (!contextName.empty()) line += " (" + contextName + ")";
+  if (error) {
+    if (s.recentErrors.size() == kRecentErrors) s.recentErrors.pop_front();
+    s.recentErrors.push_back(line);
+  }
   line += '\n';
   if (toStderr) ToConsole(level, line);
   if (s.file.is_open()) ToFile(s, level, line);
@@ -233,6 +242,11 @@ void Flush() {
 void SetRotateSize(uintmax_t bytes) {
   const std::lock_guard lock(S().mutex);
   S().rotateSize = bytes;
+}
+
+std::vector<std::string> RecentErrors() {
+  const LogState& s = S();
+  return {s.recentErrors.begin(), s.recentErrors.end()};
 }
 
 void SetEchoInfo(bool echo) {

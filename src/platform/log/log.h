@@ -59,6 +59,10 @@ void SetRotateSize(uintmax_t bytes);
 void SetEchoInfo(bool echo);      ///< information entries on stderr too (default false)
 void SetEchoToStderr(bool echo);  ///< warnings and errors on stderr (default true)
 const char* LevelName(LogLevel level);
+/// The last few error and exception entries, oldest first, as they were written
+/// ("[error] ..."): what a fatal message shown away from the log (the browser's page)
+/// adds so that the reader sees the faults it sums up.
+std::vector<std::string> RecentErrors();
 }  // namespace Log
 
 /// Records every entry logged while it lives. Captures nest.

@@ -71,6 +71,10 @@ class SphereVisitor {
   size_t reached_ = 0;
 };
 
+/// From this many moving bodies on, a ray looks among them through their boxes sorted
+/// along x (PhysicsWorld::Impl::movingBoxes) rather than trying each.
+constexpr size_t kRayMovingBodiesSorted = 12;
+
 class RayVisitor {
  public:
   RayVisitor(const PhysicsWorld::Impl& impl, const Vector3& origin, const Vector3& direction,
@@ -107,6 +111,14 @@ class RayVisitor {
   /// The colliders of the moving bodies whose boxes meet the ray's, without the tree,
   /// in the order of the bodies (ties keep the first found): `impl` was refreshed.
   void VisitMoving(PhysicsWorld::Impl& impl) {
+    if (impl.moving.size() < kRayMovingBodiesSorted) {
+      // A few bodies: each tried in turn costs less than sorting their boxes.
+      for (uint32_t body : impl.moving)
+        for (uint32_t c = impl.bodies[body].firstCollider; c != kNone; c = impl.colliders[c].nextInBody)
+          if (impl.colliders[c].fixture != nullptr) Visit(c);
+      return;
+    }
+    impl.RefreshMovingBoxes();
     const std::vector<PhysicsWorld::Impl::MovingBox>& boxes = impl.movingBoxes;
     const float from = rayBox_.lowerBound.x - impl.movingBoxesWidest;
     auto it = std::lower_bound(
@@ -263,7 +275,6 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
   } else {
     // Only moving colliders and a few static ones can answer from the main tree
     // (characters, and the doors put on their layers): tried one by one.
-    impl_->RefreshMovingBoxes();
     visitor.VisitMoving(*impl_);
     visitor.VisitStatic(false);
   }

@@ -222,6 +222,10 @@ class StaticCollector {
 /// until the body leaves that margin (a running character, every few steps).
 constexpr float kNeighbourMargin = 0.5f;
 
+/// From this many trigger pairs in a step on, only the bodies whose pairs changed are
+/// sorted and compared (DiffChangedSegments) rather than the whole list.
+constexpr size_t kPairsForSegmentDiff = 128;
+
 }  // namespace
 
 void PhysicsWorld::Impl::ApplyPendingMoves(float dt) {
@@ -325,9 +329,10 @@ bool PhysicsWorld::Impl::CollectTriggerPairs() {
   // Found in the same order as last step, they are last step's pairs: nothing began
   // or ended (most steps; the bodies are walked in the same order every step).
   if (nextPairs == lastFound) return false;
-  if (grouped || lastGrouped) {
+  if (grouped || lastGrouped || nextPairs.size() < kPairsForSegmentDiff) {
     // A body walked by groups can find a pair twice (the sweep finds it too): the
-    // whole list is sorted, made unique and compared.
+    // whole list is sorted, made unique and compared. So are short lists (a race of
+    // a few characters), which this sorts in fewer instructions than the diff by body.
     lastFound = nextPairs;
     std::sort(nextPairs.begin(), nextPairs.end());
     nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());

@@ -1,5 +1,7 @@
 #include "platform/routine/routine.h"
 
+#include <thread>
+
 #include "platform/log/log.h"
 #include "platform/scene/component.h"
 #include "platform/time/time.h"
@@ -276,7 +278,8 @@ void RoutineScheduler::Compact() {
 namespace {
 
 /// Freed routine frames by size class (multiples of 64 bytes up to 2 KiB), kept for
-/// the next routine of that class. Main thread only, like every routine.
+/// the next routine of that class. One per thread: a routine runs and ends on its
+/// scene's thread.
 /// The small classes, where most game routines fall, start with some frames made,
 /// so that the first few routines that overlap during play allocate nothing.
 class FrameStore {
@@ -292,6 +295,13 @@ class FrameStore {
     for (size_t c = 0; c < kPrefilledClasses; ++c)
       for (size_t i = 0; i < kPrefilledPerClass; ++i) free_[c].push_back(::operator new((c + 1) * kGranule));
   }
+
+  ~FrameStore() {
+    for (std::vector<void*>& frames : free_)
+      for (void* frame : frames) ::operator delete(frame);
+  }
+  FrameStore(const FrameStore&) = delete;
+  FrameStore& operator=(const FrameStore&) = delete;
 
   void* Allocate(size_t size) {
     const size_t c = ClassOf(size);
@@ -316,11 +326,21 @@ class FrameStore {
   std::vector<void*> free_[kClasses];
 };
 
+// Set while the program starts, on its main thread.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
 FrameStore& Frames() {
-  // One per thread (a routine runs and ends on its scene's thread); never destroyed: a
-  // routine may still be freed by a scene that outlives main().
-  static thread_local FrameStore* const store = new FrameStore;
-  return *store;
+  // The main thread's store is never destroyed: a routine may still be freed by a
+  // scene that outlives main(). Another thread's goes with the thread (a balance run's
+  // worker), whose scenes are gone by then.
+  struct Owner {
+    FrameStore* store = new FrameStore;
+    ~Owner() {
+      if (std::this_thread::get_id() != kMainThread) delete store;
+    }
+  };
+  static thread_local Owner owner;
+  return *owner.store;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "toolkit/audio/game_sounds.h"
 
 #include <array>
+#include <future>
 #include <system_error>
 
 #include "platform/audio/synth.h"
@@ -209,17 +210,35 @@ AudioClipPtr MusicLoop() {
 }  // namespace
 
 GameSounds GameSounds::Make() {
+  // Each sound is rendered on its own thread where threads can be made (they share
+  // nothing): the start-up waits for the longest, the music loop, not for the sum.
+  using Render = AudioClipPtr (*)();
+  constexpr std::array<Render, 10> kRenders{TileTaken,   WaveLaunch,  Stun,    DoorOpen, Coin,
+                                            CoinArrival, ButtonClick, Victory, Defeat,   MusicLoop};
+  std::array<AudioClipPtr, kRenders.size()> clips;
+  std::array<std::future<AudioClipPtr>, kRenders.size()> pending;
+#ifndef __EMSCRIPTEN__
+  for (size_t i = 0; i < kRenders.size(); ++i) {
+    try {
+      pending[i] = std::async(std::launch::async, kRenders[i]);
+    } catch (const std::system_error&) {
+      break;  // no more threads: the rest here, in turn
+    }
+  }
+#endif
+  for (size_t i = 0; i < kRenders.size(); ++i)
+    clips[i] = pending[i].valid() ? pending[i].get() : kRenders[i]();
   GameSounds g;
-  g.tileTaken = TileTaken();
-  g.waveLaunch = WaveLaunch();
-  g.stun = Stun();
-  g.doorOpen = DoorOpen();
-  g.coin = Coin();
-  g.coinArrival = CoinArrival();
-  g.buttonClick = ButtonClick();
-  g.victory = Victory();
-  g.defeat = Defeat();
-  g.musicLoop = MusicLoop();
+  g.tileTaken = clips[0];
+  g.waveLaunch = clips[1];
+  g.stun = clips[2];
+  g.doorOpen = clips[3];
+  g.coin = clips[4];
+  g.coinArrival = clips[5];
+  g.buttonClick = clips[6];
+  g.victory = clips[7];
+  g.defeat = clips[8];
+  g.musicLoop = clips[9];
   return g;
 }
 

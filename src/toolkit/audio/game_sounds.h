@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds, synthesized at start-up (a few milliseconds of work), so
+// The game's sounds, synthesized at start-up (a few milliseconds of work, the
+// sounds side by side on threads of their own), so
 // no recorded audio is needed: short effects for the race and the screens, and
 // a music loop of eight bars.
 //

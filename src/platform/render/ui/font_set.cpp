@@ -71,6 +71,7 @@ bool FontSet::Load(const std::vector<std::string>& paths, std::string& error) {
   }
   FT_Int spread = kSdfSpread;
   FT_Property_Set(library_->ft, "sdf", "spread", &spread);
+  FT_Property_Set(library_->ft, "bsdf", "spread", &spread);  // the one GlyphAtlas uses
   for (const std::string& path : paths) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {

@@ -50,6 +50,10 @@ AtlasGlyph GlyphAtlas::Render(int face, uint32_t glyph) {
   FT_Face ft = fonts_.Face(face).face;
   if (FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING) != 0) return out;
   if (ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE || ft->glyph->outline.n_points == 0) return out;
+  // The outline is rasterised with anti-aliasing first and its distance field made
+  // from those pixels (FreeType's "bsdf"): several times cheaper than the field made
+  // from the outline's curves ("sdf"), which was about a quarter of the start-up.
+  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return out;
   if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF) != 0) return out;
   const FT_Bitmap& bitmap = ft->glyph->bitmap;
   const int w = static_cast<int>(bitmap.width);
