@@ -246,21 +246,21 @@ void BindTextKey(engine::GameObject& object, const std::string& key, const std::
 }
 
 void ReadAnimator(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"triggers", "bools", "floats"});
   auto* animator = object.GetComponent<engine::Animator>();
   if (animator == nullptr) animator = &object.AddComponent<engine::Animator>();
-  const auto declare = [&](const char* member, engine::AnimatorParameterType type) {
-    std::vector<std::string> names;
-    Optional(j, member, names, [](const Json& v) {
-      std::vector<std::string> out;
-      toolkit::ReadJson(v, out);
-      return out;
+  const auto declare = [animator](const char* member, engine::AnimatorParameterType type) {
+    return toolkit::JsonMember::Optional(member, [animator, type](const Json& v) {
+      if (v.is_null()) return;
+      std::vector<std::string> names;
+      toolkit::ReadJson(v, names);
+      for (const std::string& name : names) animator->AddParameter(name, type);
     });
-    for (const std::string& name : names) animator->AddParameter(name, type);
   };
-  declare("triggers", engine::AnimatorParameterType::Trigger);
-  declare("bools", engine::AnimatorParameterType::Bool);
-  declare("floats", engine::AnimatorParameterType::Float);
+  ReadMembers(j, {
+                     declare("triggers", engine::AnimatorParameterType::Trigger),
+                     declare("bools", engine::AnimatorParameterType::Bool),
+                     declare("floats", engine::AnimatorParameterType::Float),
+                 });
   animator->ReserveRecord();
 }
 
