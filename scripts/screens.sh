@@ -50,10 +50,10 @@ shot() {
 shot menu --frames 40 &
 shot race-start --frames 90 --autoplay &
 shot mid-race --frames 1200 --autoplay &
-shot wave --frames "${WAVE_FRAME:-380}" --autoplay &
+shot wave --frames "${WAVE_FRAME:-845}" --autoplay &
 wait
-shot elimination --frames "${ELIMINATION_FRAME:-770}" --autoplay &
-shot victory --frames "${VICTORY_FRAME:-1500}" --autoplay &
+shot elimination --frames "${ELIMINATION_FRAME:-1265}" --autoplay &
+shot victory --frames "${VICTORY_FRAME:-1590}" --autoplay &
 shot game-over --frames 400 --at 5:tap=MainMenu/MainMenu/Play --at 300:lose &
 shot settings --frames 40 --at 5:tap=MainMenu/MainMenu/SettingsButton &
 wait

@@ -68,43 +68,6 @@ constexpr AnchorPreset kPresets[] = {
     {"center-stretch", {0.5f, 0}, {0.5f, 1}},
 };
 
-/// The drawing's looks of an image (rounded corners, rings, shadows, a button's
-/// bottom edge), read where the image has them.
-template <class I>
-void ReadImageLook(const Json& j, I& image) {
-  if constexpr (requires { image.cornerRadius; })
-    Optional(j, "cornerRadius", image.cornerRadius, NonNegative("cornerRadius"));
-  if constexpr (requires { image.ringThickness; })
-    Optional(j, "ringThickness", image.ringThickness, NonNegative("ringThickness"));
-  if constexpr (requires { image.shadowSize; })
-    Optional(j, "shadowSize", image.shadowSize, NonNegative("shadowSize"));
-  if constexpr (requires { image.shadowOffset; }) Optional(j, "shadowOffset", image.shadowOffset, AsVector2);
-  if constexpr (requires { image.shadowColor; }) Optional(j, "shadowColor", image.shadowColor, AsColor);
-  if constexpr (requires { image.bottomEdge; })
-    Optional(j, "bottomEdge", image.bottomEdge, NonNegative("bottomEdge"));
-}
-
-/// A label's outline and fit, where labels have them.
-template <class L>
-void ReadTextLook(const Json& j, L& label) {
-  if constexpr (requires { label.outlineWidth; })
-    Optional(j, "outline", label.outlineWidth, NonNegative("outline"));
-  if constexpr (requires { label.outlineColor; }) Optional(j, "outlineColor", label.outlineColor, AsColor);
-  if constexpr (requires { label.lineSpacing; })
-    Optional(j, "lineSpacing", label.lineSpacing, Positive("lineSpacing"));
-  if constexpr (requires { label.resizeTextForBestFit; })
-    Optional(j, "bestFit", label.resizeTextForBestFit, AsBool);
-  if constexpr (requires { label.resizeTextMinSize; })
-    Optional(j, "minSize", label.resizeTextMinSize, [](const Json& v) {
-      const int size = AsInt(v);
-      if (size < 1 || size > 1000) throw JsonError("", "a font size is 1 to 1000 pixels");
-      return size;
-    });
-  bool wrap = true;
-  if (Optional(j, "wrap", wrap, AsBool))
-    label.horizontalOverflow = wrap ? engine::HorizontalWrapMode::Wrap : engine::HorizontalWrapMode::Overflow;
-}
-
 }  // namespace
 
 void ReadAnchorPreset(const Json& j, engine::Vector2& min, engine::Vector2& max) {
@@ -176,10 +139,6 @@ int AsFontSize(const Json& v) {
 }
 
 void ReadImage(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(
-      j, {"color", "sprite", "type", "fillMethod", "fillOrigin", "fillClockwise", "fillAmount", "raycast",
-          "preserveAspect", "cornerRadius", "ringThickness", "shadowSize", "shadowOffset", "shadowColor",
-          "bottomEdge"});
   static constexpr std::array<std::pair<const char*, engine::ImageType>, 4> kTypes{{
       {"simple", engine::ImageType::Simple},
       {"sliced", engine::ImageType::Sliced},
@@ -194,26 +153,37 @@ void ReadImage(const Json& j, engine::GameObject& object) {
       {"radial360", engine::FillMethod::Radial360},
   }};
   auto& image = object.AddComponent<engine::Image>();
-  Optional(j, "color", image.color, AsColor);
-  Optional(j, "sprite", image.sprite, AsString);
-  Optional(j, "type", image.type, [](const Json& v) { return AsNamed(v, kTypes); });
-  Optional(j, "fillMethod", image.fillMethod, [](const Json& v) { return AsNamed(v, kFills); });
-  Optional(j, "fillOrigin", image.fillOrigin, [](const Json& v) {
-    const int origin = AsInt(v);
-    if (origin < 0 || origin > 3) throw JsonError("", "a fill origin is 0 to 3");
-    return origin;
-  });
-  Optional(j, "fillClockwise", image.fillClockwise, AsBool);
-  float fill = 1.0f;
-  if (Optional(j, "fillAmount", fill, Ratio("fillAmount"))) image.SetFillAmount(fill);
-  Optional(j, "raycast", image.raycastTarget, AsBool);
-  Optional(j, "preserveAspect", image.preserveAspect, AsBool);
-  ReadImageLook(j, image);
+  ReadMembers(j,
+              {
+                  Optional("color", image.color, AsColor),
+                  Optional("sprite", image.sprite, AsString),
+                  Optional("type", image.type, [](const Json& v) { return AsNamed(v, kTypes); }),
+                  Optional("fillMethod", image.fillMethod, [](const Json& v) { return AsNamed(v, kFills); }),
+                  Optional("fillOrigin", image.fillOrigin,
+                           [](const Json& v) {
+                             const int origin = AsInt(v);
+                             if (origin < 0 || origin > 3) throw JsonError("", "a fill origin is 0 to 3");
+                             return origin;
+                           }),
+                  Optional("fillClockwise", image.fillClockwise, AsBool),
+                  toolkit::JsonMember::Optional("fillAmount",
+                                                [&image](const Json& v) {
+                                                  if (!v.is_null())
+                                                    image.SetFillAmount(Ratio("fillAmount")(v));
+                                                }),
+                  Optional("raycast", image.raycastTarget, AsBool),
+                  Optional("preserveAspect", image.preserveAspect, AsBool),
+                  // The drawing's looks: rounded corners, rings, shadows, a button's bottom edge.
+                  Optional("cornerRadius", image.cornerRadius, NonNegative("cornerRadius")),
+                  Optional("ringThickness", image.ringThickness, NonNegative("ringThickness")),
+                  Optional("shadowSize", image.shadowSize, NonNegative("shadowSize")),
+                  Optional("shadowOffset", image.shadowOffset, AsVector2),
+                  Optional("shadowColor", image.shadowColor, AsColor),
+                  Optional("bottomEdge", image.bottomEdge, NonNegative("bottomEdge")),
+              });
 }
 
 void ReadText(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"key", "text", "size", "color", "align", "style", "rich", "raycast",
-                                    "outline", "outlineColor", "lineSpacing", "bestFit", "wrap", "minSize"});
   static constexpr std::array<std::pair<const char*, engine::TextAnchor>, 9> kAligns{{
       {"upperLeft", engine::TextAnchor::UpperLeft},
       {"upperCenter", engine::TextAnchor::UpperCenter},
@@ -231,21 +201,34 @@ void ReadText(const Json& j, engine::GameObject& object) {
       {"italic", engine::FontStyle::Italic},
       {"boldAndItalic", engine::FontStyle::BoldAndItalic},
   }};
+  // Read first: it chooses the kind of label.
   bool rich = false;
   Optional(j, "rich", rich, AsBool);
   engine::TextLabel& label = rich ? static_cast<engine::TextLabel&>(object.AddComponent<engine::RichText>())
                                   : object.AddComponent<engine::Text>();
   label.raycastTarget = false;
   label.alignment = engine::TextAnchor::MiddleCenter;
-  Optional(j, "size", label.fontSize, AsFontSize);
-  Optional(j, "color", label.color, AsColor);
-  Optional(j, "align", label.alignment, [](const Json& v) { return AsNamed(v, kAligns); });
-  Optional(j, "style", label.fontStyle, [](const Json& v) { return AsNamed(v, kStyles); });
-  Optional(j, "raycast", label.raycastTarget, AsBool);
-  ReadTextLook(j, label);
   std::string key, text;
-  Optional(j, "key", key, AsString);
-  Optional(j, "text", text, AsString);
+  ReadMembers(j, {
+                     Ignored("rich"),
+                     Optional("key", key, AsString),
+                     Optional("text", text, AsString),
+                     Optional("size", label.fontSize, AsFontSize),
+                     Optional("color", label.color, AsColor),
+                     Optional("align", label.alignment, [](const Json& v) { return AsNamed(v, kAligns); }),
+                     Optional("style", label.fontStyle, [](const Json& v) { return AsNamed(v, kStyles); }),
+                     Optional("raycast", label.raycastTarget, AsBool),
+                     Optional("outline", label.outlineWidth, NonNegative("outline")),
+                     Optional("outlineColor", label.outlineColor, AsColor),
+                     Optional("lineSpacing", label.lineSpacing, Positive("lineSpacing")),
+                     Optional("bestFit", label.resizeTextForBestFit, AsBool),
+                     Optional("minSize", label.resizeTextMinSize, AsFontSize),
+                     Optional("wrap", label.horizontalOverflow,
+                              [](const Json& v) {
+                                return AsBool(v) ? engine::HorizontalWrapMode::Wrap
+                                                 : engine::HorizontalWrapMode::Overflow;
+                              }),
+                 });
   if (!key.empty())
     BindTextKey(object, key, text);
   else
@@ -263,21 +246,21 @@ void BindTextKey(engine::GameObject& object, const std::string& key, const std::
 }
 
 void ReadAnimator(const Json& j, engine::GameObject& object) {
-  toolkit::RejectUnknownMembers(j, {"triggers", "bools", "floats"});
   auto* animator = object.GetComponent<engine::Animator>();
   if (animator == nullptr) animator = &object.AddComponent<engine::Animator>();
-  const auto declare = [&](const char* member, engine::AnimatorParameterType type) {
-    std::vector<std::string> names;
-    Optional(j, member, names, [](const Json& v) {
-      std::vector<std::string> out;
-      toolkit::ReadJson(v, out);
-      return out;
+  const auto declare = [animator](const char* member, engine::AnimatorParameterType type) {
+    return toolkit::JsonMember::Optional(member, [animator, type](const Json& v) {
+      if (v.is_null()) return;
+      std::vector<std::string> names;
+      toolkit::ReadJson(v, names);
+      for (const std::string& name : names) animator->AddParameter(name, type);
     });
-    for (const std::string& name : names) animator->AddParameter(name, type);
   };
-  declare("triggers", engine::AnimatorParameterType::Trigger);
-  declare("bools", engine::AnimatorParameterType::Bool);
-  declare("floats", engine::AnimatorParameterType::Float);
+  ReadMembers(j, {
+                     declare("triggers", engine::AnimatorParameterType::Trigger),
+                     declare("bools", engine::AnimatorParameterType::Bool),
+                     declare("floats", engine::AnimatorParameterType::Float),
+                 });
   animator->ReserveRecord();
 }
 

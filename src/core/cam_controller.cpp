@@ -53,10 +53,10 @@ engine::Vector3 CamController::AimPoint() const {
   const Door* door = chara != nullptr ? chara->targetDoor.Get() : nullptr;
   if (door == nullptr || doorPull <= 0.0f || maxDoorPull <= 0.0f) return at;
   engine::Vector3 lean = (door->GetTransform().Position() - at) * doorPull;
-  // Ahead by up to maxDoorPull; sideways by half that at most, so that the player
-  // never leaves the middle of the screen.
+  // Ahead by up to maxDoorPull; sideways by a fifth of that at most, so that the
+  // player (and its label) never drifts to the screen's edge.
   lean.y = 0.0f;
-  lean.x = std::clamp(lean.x, -0.5f * maxDoorPull, 0.5f * maxDoorPull);
+  lean.x = std::clamp(lean.x, -0.2f * maxDoorPull, 0.2f * maxDoorPull);
   lean.z = std::clamp(lean.z, -maxDoorPull, maxDoorPull);
   return at + lean;
 }

@@ -28,7 +28,7 @@ class CamController : public engine::Component {
   float designFieldOfView = 0.0f;       ///< vertical, degrees, on a 9:16 screen
   /// The view leans from the followed character towards the door it heads for (its
   /// next door in view with it): this share of the way, at most `maxDoorPull` metres
-  /// ahead and half that sideways.
+  /// ahead and a fifth of that sideways.
   float doorPull = 0.0f;
   float maxDoorPull = 0.0f;
   static constexpr float kDesignAspect = 1080.0f / 1920.0f;

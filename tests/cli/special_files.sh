@@ -15,7 +15,8 @@ if grep -q "progress will not be saved" "$dir/err"; then echo "FAIL: progress sa
 [ -s "$dir/saved_data.json" ] || { echo "FAIL: no save written"; exit 1; }
 rm "$dir/tilerush.log"
 echo "not a font" > "$dir/bad.ttf"
-TILERUSH_FONT="$dir/bad.ttf" timeout 60 "$game" --data-dir "$dir" --screenshot "$dir/shot.png" --frames 2 \
+# Mesa's driver leaks and unloads before a leak report (as for the GL tests).
+TILERUSH_FONT="$dir/bad.ttf" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 60 "$game" --data-dir "$dir" --screenshot "$dir/shot.png" --frames 2 \
   > /dev/null 2> "$dir/err" || { echo "FAIL: a damaged TILERUSH_FONT stopped the game"; cat "$dir/err"; exit 1; }
 [ -s "$dir/shot.png" ] || { echo "FAIL: no screenshot"; exit 1; }
 grep -q "the default font .* is used instead" "$dir/tilerush.log" ||
