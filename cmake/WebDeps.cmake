@@ -3,7 +3,8 @@
 # and the browser run the same libraries.
 #
 # Where the sources come from:
-#   TILERUSH_WEB_DEPS (cache variable or environment variable) names a folder of the
+#   TILERUSH_WEB_DEPS (cache variable or environment variable; by default
+#   ../shared/web-deps beside the checkout when it exists) names a folder of the
 #   release tarballs listed below (checked against their SHA-256); without it, each
 #   library is cloned from its upstream repository at the commit listed. Both ways
 #   compile the same sources.
@@ -18,7 +19,15 @@
 
 include(FetchContent)
 
-set(TILERUSH_WEB_DEPS "$ENV{TILERUSH_WEB_DEPS}" CACHE PATH
+# Unset, a web-deps folder of shared sources beside the checkout (or beside the folder of
+# worktrees holding it) is taken when there is one.
+set(web_deps_default "$ENV{TILERUSH_WEB_DEPS}")
+foreach(candidate "${CMAKE_SOURCE_DIR}/../shared/web-deps" "${CMAKE_SOURCE_DIR}/../../shared/web-deps")
+  if(NOT web_deps_default AND IS_DIRECTORY "${candidate}")
+    get_filename_component(web_deps_default "${candidate}" ABSOLUTE)
+  endif()
+endforeach()
+set(TILERUSH_WEB_DEPS "${web_deps_default}" CACHE PATH
     "Folder of the web libraries' source tarballs (empty: clone them from upstream)")
 set(TILERUSH_WEB_HEADERS "/usr/include" CACHE PATH
     "Folder holding the nlohmann/, fmt/, CLI/ and stb/ headers")

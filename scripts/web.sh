@@ -12,22 +12,13 @@ cd "$(dirname "$0")/.."
 # Debian's emcc finds acorn (node-acorn) there when the node on PATH is not Debian's.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-deps_folder() {
-  if [ -n "${TILERUSH_WEB_DEPS:-}" ]; then
-    echo "$TILERUSH_WEB_DEPS"
-    return
-  fi
-  for dir in ../shared/web-deps ../../shared/web-deps; do
-    if [ -d "$dir" ]; then
-      (cd "$dir" && pwd)
-      return
-    fi
-  done
-}
-
 build() {
   ./scripts/setup.sh
-  cmake --preset web -DTILERUSH_WEB_DEPS="$(deps_folder)" >/dev/null
+  if [ -n "${TILERUSH_WEB_DEPS:-}" ]; then
+    cmake --preset web -DTILERUSH_WEB_DEPS="$TILERUSH_WEB_DEPS" >/dev/null
+  else
+    cmake --preset web >/dev/null
+  fi
   cmake --build --preset web -j "${JOBS:-$(nproc)}"
   local total=0
   for f in index.js index.wasm index.data; do

@@ -391,8 +391,10 @@ int main(int argc, char** argv) {
   try {
     // From here on Ctrl-C, kill, a closed terminal or Ctrl-\ stop the run cleanly.
     engine::CatchStopSignals();
-    // In the browser the console is the game's log.
+    // In the browser the console is the game's log: information there, debug lines only
+    // when asked (each console line costs a frame time there).
     engine::Log::SetEchoInfo(options.verbose || engine::WebPage::InBrowser());
+    engine::Log::SetEchoDebug(options.verbose);
     if (options.validateData) return RunValidateData(options);
     if (options.dev) engine::devtools::DevOverlay::Request(true);
     if (!options.lang.empty())

@@ -74,6 +74,7 @@ struct LogState {
   uintmax_t rotateSize = Log::kRotateSize;
   bool failed = false;  ///< a write failed and stderr was told; reset once writing works again
   bool echoInfo = false;
+  bool echoDebug = false;
   bool echoStderr = true;
   std::vector<LogCapture*> captures;
   std::deque<std::string> recentErrors;  ///< at most kRecentErrors, oldest first
@@ -176,7 +177,7 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
   for (LogCapture* c : s.captures) c->entries_.push_back({level, std::string(message), contextName});
   const bool quiet = level == LogLevel::Info || level == LogLevel::Debug;
   // Debug lines are for a verbose run only, where they go wherever information goes.
-  if (level == LogLevel::Debug && !s.echoInfo) return;
+  if (level == LogLevel::Debug && !s.echoDebug) return;
   const bool toStderr = quiet ? s.echoInfo && s.echoStderr : s.echoStderr;
   const bool error = level == LogLevel::Error || level == LogLevel::Exception;
   if (!toStderr && !s.file.is_open() && !error) return;
@@ -245,13 +246,19 @@ void SetRotateSize(uintmax_t bytes) {
 }
 
 std::vector<std::string> RecentErrors() {
-  const LogState& s = S();
+  LogState& s = S();
+  const std::lock_guard lock(s.mutex);
   return {s.recentErrors.begin(), s.recentErrors.end()};
 }
 
 void SetEchoInfo(bool echo) {
   const std::lock_guard lock(S().mutex);
   S().echoInfo = echo;
+  S().echoDebug = echo;
+}
+void SetEchoDebug(bool echo) {
+  const std::lock_guard lock(S().mutex);
+  S().echoDebug = echo;
 }
 void SetEchoToStderr(bool echo) {
   const std::lock_guard lock(S().mutex);

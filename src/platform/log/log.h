@@ -56,7 +56,8 @@ std::string OpenFileError();
 void Flush();
 /// The size at which the file rotates (tests).
 void SetRotateSize(uintmax_t bytes);
-void SetEchoInfo(bool echo);      ///< information entries on stderr too (default false)
+void SetEchoInfo(bool echo);      ///< information and debug entries on stderr too (default false)
+void SetEchoDebug(bool echo);     ///< debug entries alone (after SetEchoInfo; the browser's console)
 void SetEchoToStderr(bool echo);  ///< warnings and errors on stderr (default true)
 const char* LevelName(LogLevel level);
 /// The last few error and exception entries, oldest first, as they were written
