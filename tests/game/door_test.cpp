@@ -74,51 +74,42 @@ class DoorTest : public RaceFixture {
   int tileCount = 0;
 };
 
-TEST_F(DoorTest, TheBridgeFollowsTheOwnersCount) {
-  Door& door = AddDoor({0, 0, 10}, 11);
-  Character& owner = AddAi(1, *zone, {0, 0, -10});
-  ASSERT_EQ(door.character(), &owner);
-  EXPECT_EQ(door.doors.size(), 0u);
-  struct Step {
-    int count;
-    int coloured;  ///< bridge tiles 0 .. coloured-1 in the owner's colour, the rest neutral
-    int blocker;   ///< bridge tile under the moving blocker
-  };
-  const Step steps[] = {
-      {1, 2, 1}, {10, 11, 10}, {9, 10, 10}, {10, 11, 10}, {12, 11, 10}, {0, 1, 1}, {5, 6, 5},
-  };
-  for (const Step& s : steps) {
-    owner.changeNbrTile.Invoke(s.count);
-    for (int i = 0; i < 11; ++i)
-      EXPECT_EQ(door.listTileAnim[i]->idChara(), i < s.coloured ? owner.idChara() : -1)
-          << "count " << s.count << ", tile " << i;
-    const engine::Vector3 under = door.listTileAnim[s.blocker]->GetTransform().Position();
-    EXPECT_NEAR((door.colliderChara[1]->GetTransform().Position() - under).Magnitude(), 0.0f, 1e-5f)
-        << "count " << s.count;
-  }
-  EXPECT_EQ(owner.nbrTile(), 0) << "colouring the bridge credits nobody";
-}
+/// One count handed to the door's owner, and the bridge it must show.
+struct BridgeStep {
+  int count;
+  int coloured;  ///< bridge tiles 0 .. coloured-1 in the owner's colour, the rest neutral
+  int blocker;   ///< bridge tile under the moving blocker
+};
 
-TEST_F(DoorTest, AShortBridgeSpreadsTheNeedOverItsTiles) {
-  // Four tiles for a need of ten: tile k is coloured from a count of 10 k / 3 (the first
-  // at the first tile, the last only at the need), not 10 k / 4.
-  Door& door = AddDoor({0, 0, 10}, 4);
-  Character& owner = AddAi(1, *zone, {0, 0, -10});
-  ASSERT_EQ(door.character(), &owner);
-  struct Step {
-    int count;
-    int coloured;
-    int blocker;
+TEST_F(DoorTest, TheBridgeFollowsTheOwnersCount) {
+  struct Case {
+    int tiles;  ///< bridge tiles, for the zone's need of ten
+    std::vector<BridgeStep> steps;
   };
-  const Step steps[] = {{3, 1, 0}, {4, 2, 1}, {7, 3, 2}, {9, 3, 2}, {10, 4, 3}, {6, 2, 2}, {2, 1, 1}};
-  for (const Step& s : steps) {
-    owner.changeNbrTile.Invoke(s.count);
-    for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(door.listTileAnim[i]->idChara(), i < s.coloured ? owner.idChara() : -1)
-          << "count " << s.count << ", tile " << i;
-    const engine::Vector3 under = door.listTileAnim[s.blocker]->GetTransform().Position();
-    EXPECT_NEAR((door.colliderChara[1]->GetTransform().Position() - under).Magnitude(), 0.0f, 1e-5f)
-        << "count " << s.count;
+  const Case cases[] = {
+      // One more tile than the need: tile k is coloured from a count of k.
+      {11, {{1, 2, 1}, {10, 11, 10}, {9, 10, 10}, {10, 11, 10}, {12, 11, 10}, {0, 1, 1}, {5, 6, 5}}},
+      // Four tiles: tile k is coloured from a count of 10 k / 3 (the first at the first
+      // tile, the last only at the need), not 10 k / 4.
+      {4, {{3, 1, 0}, {4, 2, 1}, {7, 3, 2}, {9, 3, 2}, {10, 4, 3}, {6, 2, 2}, {2, 1, 1}}},
+  };
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    Door& door = AddDoor({x, 0, 10}, c.tiles);
+    Character& owner = AddAi(1 + static_cast<int>(x / 20.0f), *zone, {x, 0, -10});
+    x += 20.0f;
+    ASSERT_EQ(door.character(), &owner);
+    EXPECT_EQ(door.doors.size(), 0u);
+    for (const BridgeStep& s : c.steps) {
+      owner.changeNbrTile.Invoke(s.count);
+      for (int i = 0; i < c.tiles; ++i)
+        EXPECT_EQ(door.listTileAnim[i]->idChara(), i < s.coloured ? owner.idChara() : -1)
+            << c.tiles << " tiles, count " << s.count << ", tile " << i;
+      const engine::Vector3 under = door.listTileAnim[s.blocker]->GetTransform().Position();
+      EXPECT_NEAR((door.colliderChara[1]->GetTransform().Position() - under).Magnitude(), 0.0f, 1e-5f)
+          << c.tiles << " tiles, count " << s.count;
+    }
+    EXPECT_EQ(owner.nbrTile(), 0) << "colouring the bridge credits nobody";
   }
 }
 
