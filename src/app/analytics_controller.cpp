@@ -3,6 +3,7 @@
 #include "bridge/meta_tessel.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 
 namespace tilerush {
@@ -25,18 +26,18 @@ void AnalyticsController::Start() {
     engine::Log::Error("AnalyticsController has no core controller: level events are not reported", this);
     return;
   }
-  // Handles rather than pointers: either side may be destroyed first.
-  const engine::Ref<AnalyticsController> self(this);
+  // Either side may be destroyed first: the listener reaches this controller only while
+  // it lives, and the core through a handle.
   const engine::Ref<CoreController> source(core);
-  core->onGameStarted.Add([self, source] {
-    if (self && source) self->OnGameStarted(source->CurrentLevelIdx());
-  });
-  core->onGameWon.Add([self, source] {
-    if (self && source) self->OnGameWon(source->CurrentLevelIdx(), RunScore(*source));
-  });
-  core->onGameOver.Add([self, source] {
-    if (self && source) self->OnGameOver(source->CurrentLevelIdx(), RunScore(*source));
-  });
+  core->onGameStarted.Add(engine::WhileAlive(this, [source](AnalyticsController& a) {
+    if (source) a.OnGameStarted(source->CurrentLevelIdx());
+  }));
+  core->onGameWon.Add(engine::WhileAlive(this, [source](AnalyticsController& a) {
+    if (source) a.OnGameWon(source->CurrentLevelIdx(), RunScore(*source));
+  }));
+  core->onGameOver.Add(engine::WhileAlive(this, [source](AnalyticsController& a) {
+    if (source) a.OnGameOver(source->CurrentLevelIdx(), RunScore(*source));
+  }));
 }
 
 int64_t AnalyticsController::RunScore(const CoreController& core) {

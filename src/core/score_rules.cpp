@@ -5,6 +5,7 @@
 #include "characters/player.h"
 #include "core/core_controller.h"
 #include "core/score_controller.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 
 namespace tilerush {
@@ -15,36 +16,29 @@ void ScoreRules::Awake() {
     engine::Log::Error("ScoreRules has no core controller: nothing will score", this);
     return;
   }
-  const engine::Ref<ScoreRules> self(this);
-  controller->onWarmup.Add([self] {
-    ScoreRules* rules = self.Get();
-    if (rules == nullptr) return;
-    const CoreController* c = rules->core.Get();
+  controller->onWarmup.Add(engine::WhileAlive(this, [](ScoreRules& rules) {
+    const CoreController* c = rules.core.Get();
     const Player* player = c != nullptr ? c->CurrentPlayer() : nullptr;
-    if (player != nullptr && player->character) rules->Watch(*player->character);
-  });
+    if (player != nullptr && player->character) rules.Watch(*player->character);
+  }));
 }
 
 void ScoreRules::Watch(Character& player) {
   // The character is a fresh clone at each warm-up: its listeners go with it.
-  const engine::Ref<ScoreRules> self(this);
   const engine::Ref<Character> who(player);
-  player.onTileClaimed.Add([self](Tile& tile) {
-    if (const ScoreRules* rules = self.Get())
-      rules->Award(rules->CoreDef().score.pointsPerTile, tile.GetTransform());
-  });
-  player.onStunRival.Add([self](Character& rival) {
-    if (const ScoreRules* rules = self.Get())
-      rules->Award(rules->CoreDef().score.pointsPerStun, rival.GetTransform());
-  });
-  player.onDoorPassed.Add([self, who](int32_t place) {
-    const ScoreRules* rules = self.Get();
+  player.onTileClaimed.Add(engine::WhileAlive(this, [](const ScoreRules& rules, Tile& tile) {
+    rules.Award(rules.CoreDef().score.pointsPerTile, tile.GetTransform());
+  }));
+  player.onStunRival.Add(engine::WhileAlive(this, [](const ScoreRules& rules, Character& rival) {
+    rules.Award(rules.CoreDef().score.pointsPerStun, rival.GetTransform());
+  }));
+  player.onDoorPassed.Add(engine::WhileAlive(this, [who](const ScoreRules& rules, int32_t place) {
     Character* chara = who.Get();
-    if (rules == nullptr || chara == nullptr) return;
-    const std::vector<int32_t>& byPlace = rules->CoreDef().score.pointsByPlace;
+    if (chara == nullptr) return;
+    const std::vector<int32_t>& byPlace = rules.CoreDef().score.pointsByPlace;
     if (place >= 0 && static_cast<size_t>(place) < byPlace.size())
-      rules->Award(byPlace[static_cast<size_t>(place)], chara->GetTransform());
-  });
+      rules.Award(byPlace[static_cast<size_t>(place)], chara->GetTransform());
+  }));
 }
 
 void ScoreRules::Award(int32_t points, engine::Transform& where) const {
