@@ -20,14 +20,25 @@
 //                        "gl_triangles_rasterised" (out of clipping), "gl_fragments"
 //                        (fragment shader runs) and "fragments_per_pixel" (those over
 //                        the drawable's pixels; target at most 1.3).
+//                        height:1920 draws the same frame at 1080 x 1920 (the
+//                        fragment counters at both sizes).
 //   BM_RaceFrameRate     whole display frames (events, scene frame, 3D pass, swap,
 //                        glFinish) of a race at 540 x 960 and 1080 x 1920: "fps".
+//   BM_ReferenceFrameRate  the yardstick: a minimal hand-written GL program
+//                        (support/minimal_gl_frame.h, no engine) drawing the race's
+//                        boxes and figures from the race camera, on the same window:
+//                        "fps", "boxes", "fragments_per_pixel" where counted.
+//   BM_RaceVersusReference  both in turns, 30 frames of each at a time, on one
+//                        window: "race_fps", "reference_fps" and "ratio" (race over
+//                        reference; target at least 0.9).
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -42,6 +53,7 @@
 #include "platform/random/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_gather.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/scene/transform.h"
@@ -49,6 +61,7 @@
 #include "scenes/race_scene.h"
 #include "scenes/window_game.h"
 #include "support/allocation_counter.h"
+#include "support/minimal_gl_frame.h"
 #include "toolkit/vibration/vibration_manager.h"
 
 namespace {
@@ -214,7 +227,8 @@ struct DrawnRace {
 };
 
 void BM_RenderRaceFrame(benchmark::State& state) {
-  DrawnRace drawn(540, 960);
+  const int height = static_cast<int>(state.range(1));
+  DrawnRace drawn(height * 9 / 16, height);
   if (!drawn.host) {
     state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
     return;
@@ -285,9 +299,10 @@ void BM_RenderRaceFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = PerFrame(allocations, frames);
 }
 BENCHMARK(BM_RenderRaceFrame)
-    ->ArgName("tiles")
-    ->Arg(600)
-    ->Arg(20000)
+    ->ArgNames({"tiles", "height"})
+    ->Args({600, 960})
+    ->Args({20000, 960})
+    ->Args({600, 1920})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
 
@@ -359,6 +374,145 @@ BENCHMARK(BM_RaceFrameRate)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+/// The race's world as plain boxes and spheres, seen from its camera as the renderer
+/// sees it this frame, for the minimal program.
+struct Yardstick {
+  explicit Yardstick(DrawnRace& drawn) {
+    engine::Scene& scene = drawn.race.Scene();
+    engine::Camera* camera = engine::Camera::Main(scene);
+    if (camera == nullptr) return;
+    std::vector<bench::MinimalInstance> boxes, spheres;
+    const auto add = [](std::vector<bench::MinimalInstance>& list, const engine::Matrix4x4& model,
+                        const engine::Color& c) {
+      bench::MinimalInstance& item = list.emplace_back();
+      for (int i = 0; i < 16; ++i) item.model[i] = model.m[static_cast<size_t>(i)];
+      item.color[0] = c.r;
+      item.color[1] = c.g;
+      item.color[2] = c.b;
+      item.color[3] = 1.0f;
+    };
+    for (engine::Renderer* r : engine::RenderRegistry::Of(scene).Renderers()) {
+      if (r->MaterialColor().a <= 0.0f) continue;
+      const engine::Transform& t = r->GetTransform();
+      if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(r)) {
+        if (mesh->mesh == engine::PrimitiveMesh::Box) add(boxes, t.LocalToWorldMatrix(), r->MaterialColor());
+      } else if (dynamic_cast<engine::SkinnedMeshRenderer*>(r) != nullptr) {
+        // A figure: a body and a head.
+        const engine::Vector3 scale = t.LossyScale(), up = engine::Vector3::Up();
+        const float w = std::fabs(scale.x), h = std::fabs(scale.y);
+        add(spheres, engine::Matrix4x4::TRS(t.Position() - up * (h * 0.15f), t.Rotation(), {w, h * 0.7f, w}),
+            r->MaterialColor());
+        add(spheres,
+            engine::Matrix4x4::TRS(t.Position() + up * (h * 0.5f - w * 0.4f), t.Rotation(),
+                                   engine::Vector3::One() * (w * 0.8f)),
+            r->MaterialColor());
+      }
+    }
+    const float aspect = static_cast<float>(drawn.host->DrawableWidth()) /
+                         static_cast<float>(std::max(drawn.host->DrawableHeight(), 1));
+    const engine::Matrix4x4 viewProjection =
+        camera->ProjectionMatrix(aspect) * camera->RenderWorldToCameraMatrix();
+    background[0] = camera->backgroundColor.r;
+    background[1] = camera->backgroundColor.g;
+    background[2] = camera->backgroundColor.b;
+    ready = frame.Create(boxes, spheres, viewProjection.Data());
+  }
+
+  /// One whole frame of the minimal program: clear, draw, swap, wait for it.
+  void Frame(DrawnRace& drawn) const {
+    frame.Draw(drawn.host->DrawableWidth(), drawn.host->DrawableHeight(), background);
+    SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    glFinish();
+  }
+
+  bench::MinimalGlFrame frame;
+  float background[3] = {};
+  bool ready = false;
+};
+
+void BM_ReferenceFrameRate(benchmark::State& state) {
+  DrawnRace drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!drawn.host) {
+    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
+    return;
+  }
+  Yardstick yardstick(drawn);
+  if (!yardstick.ready) {
+    state.SkipWithError("the minimal program's shaders did not build");
+    return;
+  }
+  PipelineCounts pipeline;
+  std::vector<double> counted[PipelineCounts::kKinds];
+  for (std::vector<double>& list : counted) list.reserve(1 << 16);
+  int64_t frames = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    pipeline.Begin();
+    yardstick.Frame(drawn);
+    pipeline.End();
+    pipeline.Collect(counted);
+    ++frames;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  state.counters["fps"] = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
+  state.counters["boxes"] = yardstick.frame.Boxes();
+  state.counters["spheres"] = yardstick.frame.Spheres();
+  if (pipeline.Available() && !counted[3].empty())
+    state.counters["fragments_per_pixel"] =
+        Median(counted[3]) /
+        (static_cast<double>(drawn.host->DrawableWidth()) * drawn.host->DrawableHeight());
+}
+BENCHMARK(BM_ReferenceFrameRate)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+void BM_RaceVersusReference(benchmark::State& state) {
+  DrawnRace drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!drawn.host) {
+    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
+    return;
+  }
+  Yardstick yardstick(drawn);
+  if (!yardstick.ready) {
+    state.SkipWithError("the minimal program's shaders did not build");
+    return;
+  }
+  constexpr int kTurn = 30;
+  double raceSeconds = 0.0, referenceSeconds = 0.0;
+  int64_t raceFrames = 0, referenceFrames = 0;
+  for (auto _ : state) {
+    if (drawn.Over()) {
+      state.PauseTiming();
+      drawn.Restart();
+      state.ResumeTiming();
+    }
+    auto start = Clock::now();
+    for (int i = 0; i < kTurn; ++i) {
+      drawn.host->Frame();
+      glFinish();
+    }
+    raceSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    raceFrames += kTurn;
+    start = Clock::now();
+    for (int i = 0; i < kTurn; ++i) yardstick.Frame(drawn);
+    referenceSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    referenceFrames += kTurn;
+  }
+  const double race = raceSeconds > 0.0 ? static_cast<double>(raceFrames) / raceSeconds : 0.0;
+  const double reference =
+      referenceSeconds > 0.0 ? static_cast<double>(referenceFrames) / referenceSeconds : 0.0;
+  state.counters["race_fps"] = race;
+  state.counters["reference_fps"] = reference;
+  state.counters["ratio"] = reference > 0.0 ? race / reference : 0.0;
+}
+BENCHMARK(BM_RaceVersusReference)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(6.0);
 
 }  // namespace
 BENCHMARK_MAIN();
