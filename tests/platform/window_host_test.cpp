@@ -245,6 +245,35 @@ TEST_F(RenderPixelTest, AnAnimatorTriggerPlaysItsMotionForItsDurationOnly) {
   EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
 }
 
+TEST_F(RenderPixelTest, AFloorShowsBesideItsTilesAndUnderOneThatFlips) {
+  // A floor whose top is the tile's bottom: drawn in pieces around the tile.
+  GameObject& floor = scene.CreateGameObject("Floor");
+  floor.GetTransform().SetPosition({0.0f, -0.2f, 0.0f});
+  floor.GetTransform().SetLocalScale({4.0f, 0.2f, 4.0f});
+  floor.AddComponent<MeshRenderer>(PrimitiveMesh::Box).SetMaterialColor(Color(0.2f, 0.7f, 0.3f));
+  Animator& animator = tileRenderer->GetGameObject().AddComponent<Animator>();
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  RenderStyle style;
+  style.motions = {{"Flip", 0.25f, 0.5f, 0.5f, 0.1f}};
+  host->Renderer().SetStyle(style);
+  Draw(*host);
+  const Color beside = At(*host, {1.5f, -0.1f, -0.35f});
+  EXPECT_GT(beside.g, 0.4f);
+  EXPECT_LT(beside.r, 0.3f);
+  const Color tile = At(*host, {0.0f, 0.1f, -0.35f});
+  EXPECT_GT(tile.r, 0.6f);
+  // Halfway through the flip the tile stands on its edge, lifted: the floor shows where it lay.
+  animator.SetTrigger("Flip");
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(host->Frame());
+  Draw(*host);
+  EXPECT_TRUE(Near(At(*host, {0.0f, -0.1f, -0.4f}), beside, 2.5f / 255.0f));
+  // Landed: the tile again.
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(host->Frame());
+  Draw(*host);
+  EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, -0.35f}), tile, 1.5f / 255.0f));
+}
+
 TEST_F(RenderPixelTest, ATinyWindowDrawsAndThePictureComesBack) {
   auto host = OpenHost(scene, 540, 960);
   ASSERT_TRUE(host);

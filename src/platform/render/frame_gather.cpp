@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/animation/animator.h"
 #include "platform/effects/particle_system.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
+#include "platform/render/primitive_geometry.h"
 #include "platform/render/render_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
@@ -40,6 +42,50 @@ Matrix4x4 DrawnMatrix(const Transform& t, const Ref<InterpolatedPose>& pose) {
   return p != nullptr ? p->Offset().Apply(t.LocalToWorldMatrix()) : t.LocalToWorldMatrix();
 }
 
+constexpr auto kBoxKind = static_cast<uint8_t>(PrimitiveMesh::Box);
+constexpr auto kQuadKind = static_cast<uint8_t>(PrimitiveMesh::Quad);
+/// Edges closer than this (world units) are one edge; slivers thinner are left out.
+constexpr float kSnap = 1e-4f;
+
+/// A kept box standing upright (turned about the vertical only, not mirrored): its
+/// footprint's centre, directions and half sizes, and its bottom and top heights.
+struct Upright {
+  Vector3 centre, axisX, axisZ;
+  float halfX = 0.0f, halfZ = 0.0f, bottom = 0.0f, top = 0.0f;
+};
+
+bool UprightBox(const float* m, Upright& out) {
+  const Vector3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
+  const float sx = c0.Magnitude(), sy = c1.Magnitude(), sz = c2.Magnitude();
+  if (!(sx > kSnap && sy > kSnap && sz > kSnap)) return false;
+  constexpr float kTilt = 1e-4f;
+  if (std::fabs(c0.y) > kTilt * sx || std::fabs(c2.y) > kTilt * sz || std::fabs(c1.x) > kTilt * sy ||
+      std::fabs(c1.z) > kTilt * sy || c1.y <= 0.0f)
+    return false;
+  if (Vector3::Dot(c0, Vector3::Cross(c1, c2)) <= 0.0f) return false;  // mirrored
+  out.centre = {m[12], m[13], m[14]};
+  out.axisX = c0 / sx;
+  out.axisZ = c2 / sz;
+  out.halfX = 0.5f * sx;
+  out.halfZ = 0.5f * sz;
+  out.bottom = m[13] - 0.5f * sy;
+  out.top = m[13] + 0.5f * sy;
+  return true;
+}
+
+/// Whether two horizontal directions are parallel or at right angles.
+bool Aligned(const Vector3& a, const Vector3& b) {
+  const float d = std::fabs(Vector3::Dot(a, b));
+  return d < 1e-4f || d > 1.0f - 1e-4f;
+}
+
+/// A unit quad over rectangle `r` of the top of `s`.
+Matrix4x4 QuadOver(const Upright& s, const FrameGather::Rect& r) {
+  const Vector3 centre = s.centre + s.axisX * (0.5f * (r.u0 + r.u1)) + s.axisZ * (0.5f * (r.v0 + r.v1));
+  return Matrix4x4::FromColumns(s.axisX * (r.u1 - r.u0), Vector3::Up(), s.axisZ * (r.v1 - r.v0),
+                                {centre.x, s.top, centre.z});
+}
+
 float SpriteShapeOf(const SpriteRenderer& sprite, const RenderStyle& style) {
   for (const SpriteShapeName& s : style.spriteShapes)
     if (s.sprite == sprite.sprite) return static_cast<float>(s.shape);
@@ -57,6 +103,7 @@ FrameGather::FrameGather() {
   figures_.reserve(16);
   oldFigures_.reserve(16);
   sprites_.reserve(64);
+  away_.reserve(2048);
 }
 
 const TriggerMotion* FrameGather::MotionOf(const Animator* animator, double now,
@@ -87,12 +134,182 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
             Matrix4x4::Scale({widen, 1.0f, widen});
     stillMoving = true;
   }
-  out.kept[item.kind][item.index].Set(model, colour);
-  Grow(item.kind, item.index, out.kept[item.kind][item.index]);
-  out.keptDirtyBegin[item.kind] = std::min<size_t>(out.keptDirtyBegin[item.kind], item.index);
-  out.keptDirtyEnd[item.kind] = std::max<size_t>(out.keptDirtyEnd[item.kind], item.index + 1);
-  if (!out.keptReset) out.keptWritten[item.kind].push_back(item.index);
+  RenderInstance& instance = out.kept[item.kind][item.index];
+  instance.Set(model, colour);
+  Grow(item.kind, item.index, instance);
+  MarkWritten(item.kind, item.index, out);
   ++rewritten_;
+  if (item.support >= 0) {
+    const Support& support = supports_[static_cast<size_t>(item.support)];
+    if (std::memcmp(instance.model, support.rest, sizeof support.rest) != 0) {
+      version_ = ~uint64_t{0};  // the floor moved: cut it again at the next frame
+    } else {
+      instance.params[kHideFacesParam] = static_cast<float>(BoxFaceBit(BoxFace::Top));
+      for (uint32_t p = support.firstPiece; p < support.firstPiece + support.pieceCount; ++p) {
+        out.kept[kQuadKind][pieceIndex_[p]].Set(pieces_[p].model, colour);
+        MarkWritten(kQuadKind, pieceIndex_[p], out);
+      }
+    }
+  }
+  if (item.resting >= 0) {
+    Resting& resting = resting_[static_cast<size_t>(item.resting)];
+    const bool away = std::memcmp(instance.model, resting.rest, sizeof resting.rest) != 0;
+    if (away != resting.away) {
+      resting.away = away;
+      const auto entry = static_cast<uint32_t>(item.resting);
+      if (away) {
+        away_.push_back(entry);
+      } else {
+        away_.erase(std::find(away_.begin(), away_.end(), entry));
+      }
+    }
+  }
+}
+
+void FrameGather::MarkWritten(uint8_t kind, size_t index, Output& out) {
+  out.keptDirtyBegin[kind] = std::min<size_t>(out.keptDirtyBegin[kind], index);
+  out.keptDirtyEnd[kind] = std::max<size_t>(out.keptDirtyEnd[kind], index + 1);
+  if (!out.keptReset) out.keptWritten[kind].push_back(static_cast<uint32_t>(index));
+}
+
+void FrameGather::AppendKept(uint8_t kind, const Matrix4x4& model, const Color& colour, Output& out) {
+  RenderInstance& instance = out.kept[kind].emplace_back();
+  if (out.kept[kind].size() > chunks_[kind].size() * kChunk) chunks_[kind].emplace_back();
+  instance.Set(model, colour);
+  Grow(kind, out.kept[kind].size() - 1, instance);
+}
+
+void FrameGather::CutAway(const Rect& top, const std::vector<Rect>& covered, std::vector<Rect>& out) {
+  out.clear();
+  std::vector<float> edges{top.v0, top.v1};
+  for (const Rect& c : covered) {
+    edges.push_back(std::clamp(c.v0, top.v0, top.v1));
+    edges.push_back(std::clamp(c.v1, top.v0, top.v1));
+  }
+  std::sort(edges.begin(), edges.end());
+  size_t kept = 0;
+  for (const float e : edges)
+    if (kept == 0 || e - edges[kept - 1] > kSnap) edges[kept++] = e;
+  edges.resize(kept);
+  if (edges.size() < 2) return;
+  // Each band's uncovered spans, band after band.
+  const size_t bands = edges.size() - 1;
+  std::vector<size_t> bandStart(bands + 1, 0);
+  std::vector<std::pair<float, float>> spans, cover;
+  for (size_t b = 0; b < bands; ++b) {
+    bandStart[b] = spans.size();
+    const float middle = 0.5f * (edges[b] + edges[b + 1]);
+    cover.clear();
+    for (const Rect& c : covered)
+      if (c.v0 <= middle && c.v1 >= middle && c.u1 > top.u0 && c.u0 < top.u1) cover.emplace_back(c.u0, c.u1);
+    std::sort(cover.begin(), cover.end());
+    float cursor = top.u0;
+    for (const auto& [u0, u1] : cover) {
+      if (u0 - cursor > kSnap) spans.emplace_back(cursor, u0);
+      cursor = std::max(cursor, u1);
+    }
+    if (top.u1 - cursor > kSnap) spans.emplace_back(cursor, top.u1);
+  }
+  bandStart[bands] = spans.size();
+  const auto bandHas = [&](size_t b, float u0, float u1) {
+    for (size_t i = bandStart[b]; i < bandStart[b + 1]; ++i)
+      if (spans[i].first <= u0 + kSnap && spans[i].second >= u1 - kSnap) return true;
+    return false;
+  };
+  const auto alreadyDrawn = [&](size_t b, float u0, float u1) {
+    const float middle = 0.5f * (edges[b] + edges[b + 1]);
+    cover.clear();
+    for (const Rect& r : out)
+      if (r.v0 <= middle && r.v1 >= middle) cover.emplace_back(r.u0, r.u1);
+    std::sort(cover.begin(), cover.end());
+    float cursor = u0;
+    for (const auto& [a, z] : cover) {
+      if (u1 - cursor <= kSnap) break;
+      if (a - cursor > kSnap) return false;
+      cursor = std::max(cursor, z);
+    }
+    return u1 - cursor <= kSnap;
+  };
+  for (size_t b = 0; b < bands; ++b)
+    for (size_t i = bandStart[b]; i < bandStart[b + 1]; ++i) {
+      const auto [u0, u1] = spans[i];
+      if (alreadyDrawn(b, u0, u1)) continue;
+      size_t end = b + 1;
+      while (end < bands && bandHas(end, u0, u1)) ++end;
+      out.push_back({u0, edges[b], u1, edges[end]});
+    }
+}
+
+void FrameGather::CutCoveredTops(Output& out) {
+  supports_.clear();
+  pieces_.clear();
+  pieceIndex_.clear();
+  resting_.clear();
+  away_.clear();
+  // The large upright boxes, and the upright boxes lying on them.
+  struct Candidate {
+    uint32_t item;
+    Upright shape;
+    std::vector<Rect> covered;
+    std::vector<uint32_t> lying;
+  };
+  std::vector<Candidate> candidates;
+  for (size_t i = 0; i < kept_.size(); ++i) {
+    const KeptItem& item = kept_[i];
+    Upright shape;
+    if (item.kind != kBoxKind || !UprightBox(out.kept[kBoxKind][item.index].model, shape)) continue;
+    if (4.0f * shape.halfX * shape.halfZ >= kMinSupportArea)
+      candidates.push_back({static_cast<uint32_t>(i), shape, {}, {}});
+  }
+  if (candidates.empty()) return;
+  for (size_t i = 0; i < kept_.size(); ++i) {
+    const KeptItem& item = kept_[i];
+    Upright box;
+    if (item.kind != kBoxKind || !UprightBox(out.kept[kBoxKind][item.index].model, box)) continue;
+    for (Candidate& c : candidates) {
+      const Upright& s = c.shape;
+      if (c.item == i || std::fabs(box.bottom - s.top) > 1e-3f || !Aligned(box.axisX, s.axisX)) continue;
+      const Vector3 d = box.centre - s.centre;
+      const float u = Vector3::Dot(d, s.axisX), v = Vector3::Dot(d, s.axisZ);
+      const float hu = box.halfX * std::fabs(Vector3::Dot(box.axisX, s.axisX)) +
+                       box.halfZ * std::fabs(Vector3::Dot(box.axisZ, s.axisX));
+      const float hv = box.halfX * std::fabs(Vector3::Dot(box.axisX, s.axisZ)) +
+                       box.halfZ * std::fabs(Vector3::Dot(box.axisZ, s.axisZ));
+      const Rect r{std::max(u - hu, -s.halfX), std::max(v - hv, -s.halfZ), std::min(u + hu, s.halfX),
+                   std::min(v + hv, s.halfZ)};
+      if (r.u1 - r.u0 <= kSnap || r.v1 - r.v0 <= kSnap) continue;
+      c.covered.push_back(r);
+      c.lying.push_back(static_cast<uint32_t>(i));
+      break;
+    }
+  }
+  std::vector<Rect> parts;
+  for (Candidate& c : candidates) {
+    if (c.lying.empty()) continue;
+    KeptItem& item = kept_[c.item];
+    RenderInstance& instance = out.kept[kBoxKind][item.index];
+    const Color colour(instance.color[0], instance.color[1], instance.color[2], instance.color[3]);
+    CutAway({-c.shape.halfX, -c.shape.halfZ, c.shape.halfX, c.shape.halfZ}, c.covered, parts);
+    Support& support = supports_.emplace_back();
+    std::memcpy(support.rest, instance.model, sizeof support.rest);
+    support.firstPiece = static_cast<uint32_t>(pieces_.size());
+    support.pieceCount = static_cast<uint32_t>(parts.size());
+    for (const Rect& r : parts) {
+      pieces_.push_back({QuadOver(c.shape, r)});
+      pieceIndex_.push_back(static_cast<uint32_t>(out.kept[kQuadKind].size()));
+      AppendKept(kQuadKind, pieces_.back().model, colour, out);
+    }
+    item.support = static_cast<int32_t>(supports_.size() - 1);
+    instance.params[kHideFacesParam] = static_cast<float>(BoxFaceBit(BoxFace::Top));
+    for (size_t k = 0; k < c.lying.size(); ++k) {
+      KeptItem& lying = kept_[c.lying[k]];
+      Resting& resting = resting_.emplace_back();
+      std::memcpy(resting.rest, out.kept[kBoxKind][lying.index].model, sizeof resting.rest);
+      resting.patch = QuadOver(c.shape, c.covered[k]);
+      resting.support = c.item;
+      lying.resting = static_cast<int32_t>(resting_.size() - 1);
+    }
+  }
 }
 
 void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
@@ -106,6 +323,9 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
   figures_.clear();
   for (auto& list : out.kept) list.clear();
   for (auto& chunks : chunks_) chunks.clear();
+  supports_.clear();
+  resting_.clear();
+  away_.clear();
   const double now = scene.Time().GameTime();
   for (Renderer* r : registry.Renderers()) {
     r->SetDrawKey(-1);
@@ -135,15 +355,16 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
   std::sort(sprites_.begin(), sprites_.end(),
             [](const Sprite& a, const Sprite& b) { return a.order < b.order; });
   out.keptReset = true;
-  for (int k = 0; k < kMeshKinds; ++k) {
-    // A frame rewrites an item at most twice (changed, then still moving): no growth later.
-    out.keptWritten[k].clear();
-    out.keptWritten[k].reserve(2 * out.kept[k].size() + 64);
-  }
   for (KeptItem& item : kept_) {
     bool moving = false;
     WriteKept(item, now, style, out, moving);
     if (moving) animating_.push_back(static_cast<uint32_t>(&item - kept_.data()));
+  }
+  CutCoveredTops(out);
+  for (int k = 0; k < kMeshKinds; ++k) {
+    // A frame rewrites an item at most twice (changed, then still moving): no growth later.
+    out.keptWritten[k].clear();
+    out.keptWritten[k].reserve(2 * out.kept[k].size() + 64);
   }
   for (int k = 0; k < kMeshKinds; ++k) {
     out.keptDirtyBegin[k] = 0;
@@ -227,6 +448,7 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
   if (out.flat.capacity() == 0) {
     out.flat.reserve(4096);
     for (auto& list : out.moving) list.reserve(256);
+    out.moving[kQuadKind].reserve(2048);  // the floor under every flipping tile of a wave
     for (auto& part : out.figure)
       for (auto& list : part) list.reserve(64);
     for (auto& ranges : out.keptRanges) ranges.reserve(kMaxRanges);
@@ -266,6 +488,12 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
     const auto kind = static_cast<size_t>(static_cast<const MeshRenderer*>(r)->mesh);
     if (r->MaterialColor().a <= 0.0f) continue;
     out.moving[kind].emplace_back().Set(DrawnMatrix(r->GetTransform(), m.pose), r->MaterialColor());
+  }
+  // The floor under boxes away from their places.
+  for (const uint32_t entry : away_) {
+    const Resting& resting = resting_[entry];
+    const float* c = out.kept[kBoxKind][kept_[resting.support].index].color;
+    out.moving[kQuadKind].emplace_back().Set(resting.patch, Color(c[0], c[1], c[2], c[3]));
   }
   GatherFigures(now, scene.Time().DeltaTime(), viewProjection, viewportHeight, style, out);
   GatherSprites(style, out);

@@ -14,6 +14,13 @@
 // each; only the ranges of chunks inside the view are drawn (keptRanges), merged so
 // that a kind takes at most kMaxRanges draw calls. Out of view, 20,000 tiles cost
 // neither gathering nor drawing.
+//
+// A kept box lying on a large kept box (tiles and walls on a zone's floor) hides the
+// floor under it: the floor's top is then drawn only where nothing rests on it, as
+// flat pieces appended to the kept quads, and its own top face is left out
+// (kHideFacesParam). While a box that rests there is away from its place (a flip, a
+// move, hidden), the floor under it is drawn again as a moving quad, so nothing shows
+// through. The fragments of a frame are those of what shows, not of the floor too.
 
 #include <cstdint>
 #include <vector>
@@ -37,6 +44,8 @@ class FrameGather {
   static constexpr int kMeshKinds = 5;
   static constexpr size_t kChunk = 128;
   static constexpr size_t kMaxRanges = 4;
+  /// A box's top this large (square units) or more gets its covered parts cut away.
+  static constexpr float kMinSupportArea = 4.0f;
 
   struct Range {
     size_t first = 0;
@@ -65,6 +74,15 @@ class FrameGather {
   /// The level of detail (index into kLodSegments) for a round part of `radius` pixels.
   static int LodFor(float radiusPixels);
 
+  /// An axis-aligned rectangle of a box's top, in the box's own directions.
+  struct Rect {
+    float u0, v0, u1, v1;
+  };
+  /// Rectangles (they may overlap) that together cover exactly what `covered` leaves
+  /// of `top`: bands between the covered edges, each uncovered span run on through the
+  /// bands below while it stays uncovered (a grid's gaps come out as its long strips).
+  static void CutAway(const Rect& top, const std::vector<Rect>& covered, std::vector<Rect>& out);
+
   FrameGather();
 
   /// Fills `out` for this frame, seen through `viewProjection` on a viewport
@@ -79,6 +97,23 @@ class FrameGather {
     Animator* animator;  ///< on its object or its parent, or nullptr
     uint32_t index;      ///< in its kind's list
     uint8_t kind;
+    int32_t resting = -1;  ///< in resting_, when it lies on a cut floor
+    int32_t support = -1;  ///< in supports_, when its top is cut
+  };
+  /// A kept box whose top is drawn in pieces around what rests on it.
+  struct Support {
+    float rest[16];  ///< its model when cut
+    uint32_t firstPiece, pieceCount;
+  };
+  struct Piece {
+    Matrix4x4 model;  ///< a unit quad on the support's top
+  };
+  /// A kept box lying on a support's top.
+  struct Resting {
+    float rest[16];     ///< its model where it lies
+    Matrix4x4 patch;    ///< the support's top under it, as a unit quad
+    uint32_t support;   ///< in kept_
+    bool away = false;  ///< not at its place now: its patch is drawn
   };
   struct Figure {
     Renderer* renderer;
@@ -104,6 +139,10 @@ class FrameGather {
   };
 
   void Rebuild(Scene& scene, const RenderStyle& style, Output& out);
+  /// Finds the boxes lying on large boxes and cuts those tops (at a rebuild).
+  void CutCoveredTops(Output& out);
+  void AppendKept(uint8_t kind, const Matrix4x4& model, const Color& colour, Output& out);
+  void MarkWritten(uint8_t kind, size_t index, Output& out);
   void Grow(uint8_t kind, size_t index, const RenderInstance& instance);
   void Cull(const Matrix4x4& viewProjection, Output& out) const;
   void WriteKept(const KeptItem& item, double now, const RenderStyle& style, Output& out, bool& stillMoving);
@@ -122,6 +161,12 @@ class FrameGather {
   std::vector<Figure> oldFigures_;
   std::vector<Sprite> sprites_;
   std::vector<Box> chunks_[kMeshKinds];
+  std::vector<Support> supports_;
+  std::vector<Piece> pieces_;
+  std::vector<uint32_t> pieceIndex_;  ///< each piece's place in the kept quads
+  std::vector<Resting> resting_;
+  std::vector<uint32_t> away_;  ///< resting_ entries whose patches are drawn
+  bool recut_ = false;          ///< a support moved: cut again at the next frame
   int rewritten_ = 0;
 };
 

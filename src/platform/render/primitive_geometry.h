@@ -28,6 +28,12 @@ struct PrimitiveGeometry {
   std::vector<uint16_t> indices;
 };
 
+/// The box's faces, four vertices each in this order (vertices 4f to 4f + 3).
+enum class BoxFace : uint8_t { PlusX, MinusX, Top, Bottom, PlusZ, MinusZ };
+constexpr uint32_t BoxFaceBit(BoxFace face) {
+  return 1u << static_cast<uint32_t>(face);
+}
+
 /// Builds one of the unit meshes.
 PrimitiveGeometry MakePrimitive(PrimitiveMesh mesh);
 

@@ -11,7 +11,8 @@ namespace engine {
 struct RenderInstance {
   float model[16];  ///< column-major model matrix
   float color[4];   ///< linear RGBA
-  float params[4];  ///< x: rim darkening, y: flat shape (SpriteShape), z, w: shape values
+  float params[4];  ///< x: rim darkening, y: flat shape (SpriteShape), z, w: shape values;
+                    ///< a kept box's w: the faces left out (kHideFacesParam)
 
   void Set(const Matrix4x4& m, const Color& c, float rim = 0.0f, float shape = 0.0f, float p2 = 0.0f,
            float p3 = 0.0f) {
@@ -26,6 +27,10 @@ struct RenderInstance {
     params[3] = p3;
   }
 };
+
+/// The params slot of a kept (baked) box that lists the faces it leaves out, one bit
+/// per face (BoxFaceBit in primitive_geometry.h): faces that can never be seen.
+inline constexpr int kHideFacesParam = 3;
 
 static_assert(sizeof(RenderInstance) == 96, "the GPU layout expects 24 floats");
 

@@ -7,6 +7,8 @@
 namespace engine::gl {
 namespace {
 
+constexpr size_t kBoxVertices = 24;
+
 uint8_t Unorm8(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -84,7 +86,15 @@ void BakedBatch::Bake(size_t index, const RenderInstance& instance) {
   uint8_t colour[4];
   for (int i = 0; i < 4; ++i) colour[i] = Unorm8(instance.color[i]);
   Vertex* out = vertices_.data() + index * unit_.size();
-  for (const PrimitiveVertex& v : unit_) {
+  // Faces left out (four vertices each, as the box's) collapse to a point: nothing to draw.
+  const uint32_t hidden =
+      unit_.size() == kBoxVertices ? static_cast<uint32_t>(instance.params[kHideFacesParam]) : 0u;
+  for (size_t vi = 0; vi < unit_.size(); ++vi) {
+    const PrimitiveVertex& v = unit_[vi];
+    if (((hidden >> (vi / 4)) & 1u) != 0u) {
+      *out++ = Vertex{{m[12], m[13], m[14]}, {0.0f, 1.0f, 0.0f}, {0, 0, 0, 0}};
+      continue;
+    }
     const float* p = v.position;
     for (int r = 0; r < 3; ++r)
       out->position[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];

@@ -15,7 +15,8 @@
 //   Draw(first, count)          one draw of instances [first, first + count)
 //
 // Vertex layout: world position (attribute 0), world normal (1),
-// colour as 8-bit RGBA (2). Shading parameters are not kept: a kept mesh has none.
+// colour as 8-bit RGBA (2). Shading parameters are not kept: a kept mesh has none; a
+// box's params[kHideFacesParam] lists faces to leave out (collapsed to a point).
 
 #include <cstdint>
 #include <vector>
