@@ -199,7 +199,9 @@ TEST_F(CloneTest, AMemberNoDescriptionListsIsFound) {
   for (const auto& c : cases) {
     const std::string gap = UndescribedBytes(c.component);
     EXPECT_EQ(gap.empty(), c.complete) << c.component.TypeName() << ": " << gap;
-    if (!c.complete) EXPECT_NE(gap.find(c.component.TypeName()), std::string::npos) << gap;
+    if (!c.complete) {
+      EXPECT_NE(gap.find(c.component.TypeName()), std::string::npos) << gap;
+    }
   }
 }
 
