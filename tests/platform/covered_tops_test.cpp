@@ -123,15 +123,7 @@ class CoveredFloorTest : public ::testing::Test {
   }
 
   const RenderInstance& FloorInstance() const { return out.kept[0][0]; }
-  float PiecesArea() const {
-    float area = 0.0f;
-    for (const RenderInstance& piece : out.kept[static_cast<size_t>(PrimitiveMesh::Quad)])
-      area += QuadArea(piece);
-    return area;
-  }
-  const std::vector<RenderInstance>& Patches() const {
-    return out.moving[static_cast<size_t>(PrimitiveMesh::Quad)];
-  }
+  const std::vector<RenderInstance>& Patches() const { return out.floorPatches; }
 
   Scene scene;
   Camera* camera = nullptr;

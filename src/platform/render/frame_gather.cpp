@@ -448,7 +448,7 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
   if (out.flat.capacity() == 0) {
     out.flat.reserve(4096);
     for (auto& list : out.moving) list.reserve(256);
-    out.moving[kQuadKind].reserve(2048);  // the floor under every flipping tile of a wave
+    out.floorPatches.reserve(2048);  // the floor under every flipping tile of a wave
     for (auto& part : out.figure)
       for (auto& list : part) list.reserve(64);
     for (auto& ranges : out.keptRanges) ranges.reserve(kMaxRanges);
@@ -483,6 +483,7 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
   for (auto& part : out.figure)
     for (auto& list : part) list.clear();
   out.flat.clear();
+  out.floorPatches.clear();
   for (const MovingMesh& m : movingMeshes_) {
     const Renderer* r = m.renderer;
     const auto kind = static_cast<size_t>(static_cast<const MeshRenderer*>(r)->mesh);
@@ -493,7 +494,7 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
   for (const uint32_t entry : away_) {
     const Resting& resting = resting_[entry];
     const float* c = out.kept[kBoxKind][kept_[resting.support].index].color;
-    out.moving[kQuadKind].emplace_back().Set(resting.patch, Color(c[0], c[1], c[2], c[3]));
+    out.floorPatches.emplace_back().Set(resting.patch, Color(c[0], c[1], c[2], c[3]));
   }
   GatherFigures(now, scene.Time().DeltaTime(), viewProjection, viewportHeight, style, out);
   GatherSprites(style, out);

@@ -19,8 +19,9 @@
 // floor under it: the floor's top is then drawn only where nothing rests on it, as
 // flat pieces appended to the kept quads, and its own top face is left out
 // (kHideFacesParam). While a box that rests there is away from its place (a flip, a
-// move, hidden), the floor under it is drawn again as a moving quad, so nothing shows
-// through. The fragments of a frame are those of what shows, not of the floor too.
+// move, hidden), the floor under it is drawn again as a quad, so nothing shows
+// through (floorPatches). The fragments of a frame are those of what shows, not of the
+// floor too.
 
 #include <cstdint>
 #include <vector>
@@ -69,6 +70,9 @@ class FrameGather {
     std::vector<RenderInstance> moving[kMeshKinds];
     std::vector<RenderInstance> figure[kFigureParts][kFigureLods];
     std::vector<RenderInstance> flat;  ///< drawn in this order, after the meshes
+    /// Unit quads of floor under kept boxes away from their places, baked each frame
+    /// and drawn with the kept meshes.
+    std::vector<RenderInstance> floorPatches;
   };
 
   /// The level of detail (index into kLodSegments) for a round part of `radius` pixels.

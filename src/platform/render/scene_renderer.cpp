@@ -31,6 +31,7 @@ struct SceneRenderer::Impl {
   gl::GlProgram lit, baked, flat;
   Uniforms litUniforms, bakedUniforms, flatUniforms;
   gl::BakedBatch kept[FrameGather::kMeshKinds];
+  gl::BakedBatch floorPatches;  ///< baked anew each frame: no per-instance price
   gl::InstancedMesh moving[FrameGather::kMeshKinds];
   gl::InstancedMesh figure[FrameGather::kFigureParts][FrameGather::kFigureLods];
   gl::InstancedMesh flats;
@@ -72,6 +73,7 @@ bool SceneRenderer::Init(std::string& error) {
     s.figure[FrameGather::kTubePart][lod].Create(MakeTube(segments));
   }
   s.flats.Create(MakePrimitive(PrimitiveMesh::Quad));
+  s.floorPatches.Create(MakePrimitive(PrimitiveMesh::Quad));
   const GLenum status = glGetError();
   if (status != GL_NO_ERROR) {
     error = "OpenGL error " + std::to_string(status) + " while creating the renderer's buffers";
@@ -103,6 +105,9 @@ void SceneRenderer::Impl::Upload() {
     }
     kept[k].Upload();
   }
+  floorPatches.Reset(frame.floorPatches.size());
+  for (size_t i = 0; i < frame.floorPatches.size(); ++i) floorPatches.Bake(i, frame.floorPatches[i]);
+  floorPatches.Upload();
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) moving[k].Write(0, frame.moving[k]);
   for (int p = 0; p < FrameGather::kFigureParts; ++p)
     for (int lod = 0; lod < FrameGather::kFigureLods; ++lod) figure[p][lod].Write(0, frame.figure[p][lod]);
@@ -143,6 +148,7 @@ void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vecto
     stats.keptInstances += static_cast<int>(frame.kept[k].size());
     for (const FrameGather::Range& range : frame.keptRanges[k]) Submit(kept[k], range.first, range.count);
   }
+  Submit(floorPatches, 0, frame.floorPatches.size());
   lit.Use();
   SetLight(litUniforms, viewProjection, eye);
   for (int k = 0; k < FrameGather::kMeshKinds; ++k) Submit(moving[k], 0, frame.moving[k].size());

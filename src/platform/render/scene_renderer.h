@@ -15,6 +15,8 @@
 //                         Mesh renderers that do not move are kept on the GPU and only
 //                         those that changed (colour, pose, an animator trigger) are
 //                         written again, so a frame costs what changed, not what exists.
+//                         A large box's top is drawn only around the boxes lying on
+//                         it (frame_gather.h): the floor under the tiles is not shaded.
 //   SkinnedMeshRenderer   a stylised figure filling its object's box (capsule body,
 //                         round head, eyes looking forward, a darker rim) in its main
 //                         material colour, bobbing while it runs, squashed with stars
