@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/characters_desc.h"
+#include "content/json_values.h"
 
 namespace tilerush::content {
 namespace {
@@ -184,8 +185,7 @@ engine::FigurePart AsPart(const Json& j, size_t index, const std::vector<engine:
   return p;
 }
 
-}  // namespace
-
+/// One figure; a JsonError where it is wrong.
 engine::FigureDesc ReadFigure(const Json& j, const std::string& name) {
   engine::FigureDesc d;
   d.name = name;
@@ -233,6 +233,8 @@ engine::FigureDesc ReadFigure(const Json& j, const std::string& name) {
       });
   return d;
 }
+
+}  // namespace
 
 std::vector<engine::FigureDesc> ReadFigureFile(const std::filesystem::path& dataDir, Report& report) {
   std::vector<engine::FigureDesc> figures;

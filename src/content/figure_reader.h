@@ -7,7 +7,6 @@
 //                                     figure is a fault in `report` (file, JSON pointer,
 //                                     reason), the figure left out: a character that
 //                                     names it is drawn as a plain capsule
-//   ReadFigure(j, name)               one figure; throws JsonError where it is wrong
 //
 // A figure: "stride" (box heights a run cycle covers), "channels" (by name: "source"
 // speed, still, turn or trigger; a trigger channel's "trigger", "until", "attack",
@@ -19,10 +18,8 @@
 // character's animator (kCharacterTriggers).
 
 #include <filesystem>
-#include <string>
 #include <vector>
 
-#include "content/json_values.h"
 #include "content/report.h"
 #include "platform/render/figure.h"
 
@@ -31,6 +28,5 @@ namespace tilerush::content {
 inline constexpr const char* kFiguresFile = "characters/figures.json";
 
 std::vector<engine::FigureDesc> ReadFigureFile(const std::filesystem::path& dataDir, Report& report);
-engine::FigureDesc ReadFigure(const Json& j, const std::string& name);
 
 }  // namespace tilerush::content

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "content/json_document.h"
+#include "content/layer_table.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "toolkit/animation/animation_curve.h"
@@ -34,7 +36,6 @@
 
 namespace tilerush::content {
 
-using Json = toolkit::OrderedJson;
 using toolkit::JsonError;
 
 /// Reads and parses a whole file. A missing or unreadable file, or a syntax error, is a
@@ -157,19 +158,5 @@ E AsNamed(const Json& j, const std::array<std::pair<const char*, E>, N>& table) 
   for (const auto& [n, v] : table) known += (known.empty() ? "" : ", ") + std::string(n);
   throw JsonError("", "unknown value \"" + name + "\" (known: " + known + ")");
 }
-
-class LayerTable {
- public:
-  LayerTable();
-  /// Adds or replaces a name; false for a layer outside 0-31.
-  bool Set(const std::string& name, int layer);
-  /// A layer given by name or number. Throws JsonError for an unknown name or a number outside 0-31.
-  int Read(const Json& j) const;
-  int Of(const std::string& name) const;  ///< -1 when unknown
-  const std::map<std::string, int>& Names() const { return names_; }
-
- private:
-  std::map<std::string, int> names_;
-};
 
 }  // namespace tilerush::content
