@@ -163,8 +163,8 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
     } else {
       instance.params[kHideFacesParam] = static_cast<float>(BoxFaceBit(BoxFace::Top));
       for (uint32_t p = support.firstPiece; p < support.firstPiece + support.pieceCount; ++p) {
-        out.kept[kQuadKind][pieceIndex_[p]].Set(pieces_[p].model, colour);
-        MarkWritten(kQuadKind, pieceIndex_[p], out);
+        out.kept[kQuadKind][floorPieceIndex_[p]].Set(floorPieces_[p].model, colour);
+        MarkWritten(kQuadKind, floorPieceIndex_[p], out);
       }
     }
   }
@@ -259,8 +259,8 @@ void FrameGather::CutAway(const Rect& top, const std::vector<Rect>& covered, std
 
 void FrameGather::CutCoveredTops(Output& out) {
   supports_.clear();
-  pieces_.clear();
-  pieceIndex_.clear();
+  floorPieces_.clear();
+  floorPieceIndex_.clear();
   resting_.clear();
   away_.clear();
   // The large upright boxes, and the upright boxes lying on them.
@@ -309,12 +309,12 @@ void FrameGather::CutCoveredTops(Output& out) {
     CutAway({-c.shape.halfX, -c.shape.halfZ, c.shape.halfX, c.shape.halfZ}, c.covered, parts);
     Support& support = supports_.emplace_back();
     std::memcpy(support.rest, instance.model, sizeof support.rest);
-    support.firstPiece = static_cast<uint32_t>(pieces_.size());
+    support.firstPiece = static_cast<uint32_t>(floorPieces_.size());
     support.pieceCount = static_cast<uint32_t>(parts.size());
     for (const Rect& r : parts) {
-      pieces_.push_back({QuadOver(c.shape, r)});
-      pieceIndex_.push_back(static_cast<uint32_t>(out.kept[kQuadKind].size()));
-      AppendKept(kQuadKind, pieces_.back().model, colour, out);
+      floorPieces_.push_back({QuadOver(c.shape, r)});
+      floorPieceIndex_.push_back(static_cast<uint32_t>(out.kept[kQuadKind].size()));
+      AppendKept(kQuadKind, floorPieces_.back().model, colour, out);
     }
     item.support = static_cast<int32_t>(supports_.size() - 1);
     instance.params[kHideFacesParam] = static_cast<float>(BoxFaceBit(BoxFace::Top));

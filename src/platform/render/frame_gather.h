@@ -111,7 +111,7 @@ class FrameGather {
     float rest[16];  ///< its model when cut
     uint32_t firstPiece, pieceCount;
   };
-  struct Piece {
+  struct FloorPiece {
     Matrix4x4 model;  ///< a unit quad on the support's top
   };
   /// A kept box lying on a support's top.
@@ -174,8 +174,8 @@ class FrameGather {
   std::vector<Sprite> sprites_;
   std::vector<Box> chunks_[kMeshKinds];
   std::vector<Support> supports_;
-  std::vector<Piece> pieces_;
-  std::vector<uint32_t> pieceIndex_;  ///< each piece's place in the kept quads
+  std::vector<FloorPiece> floorPieces_;
+  std::vector<uint32_t> floorPieceIndex_;  ///< each piece's place in the kept quads
   std::vector<Resting> resting_;
   std::vector<uint32_t> away_;  ///< resting_ entries whose patches are drawn
   bool recut_ = false;          ///< a support moved: cut again at the next frame
