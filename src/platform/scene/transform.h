@@ -50,6 +50,10 @@ class TransformState : public Component {
   // descendants that hold none.
   mutable WorldPose world_{};
   mutable bool worldValid_ = false;
+  /// The axes of `world_` are worked out only when asked for (a child's pose, a point
+  /// carried into the world): most questions (where is it, which way does it face)
+  /// need the origin and the rotation alone.
+  mutable bool axesValid_ = false;
 };
 
 class Transform : public TransformState {
@@ -124,7 +128,10 @@ class Transform : public TransformState {
  private:
   friend class Scene;
   friend class GameObject;
+  /// The kept world pose: its origin, rotation and scale (the axes may be stale).
   const WorldPose& World() const;
+  /// The kept world pose with its axes.
+  const WorldPose& WorldWithAxes() const;
   /// Forgets the world pose of this object and of its subtree.
   void InvalidateWorld();
   void Changed();
