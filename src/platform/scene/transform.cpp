@@ -246,17 +246,16 @@ void Transform::UnlinkChild(Transform& child) {
   GetGameObject().Reshaped();
 }
 
-namespace {
-void TellWatchers(const GameObject& o) {
+void Transform::TellWatchers(const GameObject& o) {
   if (o.WatchesTransform())
     for (size_t i = 0; i < o.ComponentCount(); ++i) o.ComponentAt(i).OnTransformChanged();
-  const Transform& t = o.GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i) {
-    const GameObject& child = t.GetChild(i)->GetGameObject();
-    if (child.SubtreeWatchesTransform()) TellWatchers(child);
+  // A watcher may not change the hierarchy it is told about: the children are walked
+  // straight from the list.
+  for (const Transform* child : o.GetTransform().children_) {
+    const GameObject& c = child->GetGameObject();
+    if (c.SubtreeWatchesTransform()) TellWatchers(c);
   }
 }
-}  // namespace
 
 void Transform::Changed() {
   InvalidateWorld();

@@ -135,6 +135,8 @@ class Transform : public TransformState {
   /// Forgets the world pose of this object and of its subtree.
   void InvalidateWorld();
   void Changed();
+  /// Tells the transform watchers of `o` and of its subtree (colliders) that it moved.
+  static void TellWatchers(const GameObject& o);
   void LinkChild(Transform& child, int index);
   void UnlinkChild(Transform& child);
 
