@@ -1,6 +1,8 @@
 #include "characters/special_attack.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "arena/tile.h"
@@ -186,22 +188,36 @@ size_t SpecialAttack::NextPendingNear(size_t from, const engine::Vector3& centre
   const float* xs = pendingX_.data();
   const float* zs = pendingZ_.data();
   const float* reaches = pendingReach_.data();
+  const float cx = centre.x, cz = centre.z;
   // Near: not farther than the limit (a comparison that fails, as with a NaN, counts
   // as near, and the exact test decides).
   const auto near = [&](size_t k) {
-    const float dx = centre.x - xs[k];
-    const float dz = centre.z - zs[k];
+    const float dx = cx - xs[k];
+    const float dz = cz - zs[k];
     const float limit = reaches[k] + radius + kClaimMargin;
     return !(dx * dx + dz * dz > limit * limit);
   };
-  // Most tiles are far in most steps: eight at a time without a branch each, then the
-  // block that holds a near one tile by tile.
+  // Most tiles are far in most steps: eight at a time without a branch each (the
+  // compiler does them side by side), then the block that holds a near one tile by tile.
   constexpr size_t kBlock = 8;
   size_t i = from;
+  using Floats = float __attribute__((vector_size(16)));
+  using Ints = int32_t __attribute__((vector_size(16)));
+  const auto load = [](const float* p) {
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  // The same operations as `near`, four tiles at a time: the same answers.
+  const auto far = [&](size_t k) {
+    const Floats dx = cx - load(xs + k);
+    const Floats dz = cz - load(zs + k);
+    const Floats limit = load(reaches + k) + radius + kClaimMargin;
+    return static_cast<Ints>(dx * dx + dz * dz > limit * limit);
+  };
   for (; i + kBlock <= count; i += kBlock) {
-    bool any = false;
-    for (size_t k = 0; k < kBlock; ++k) any |= near(i + k);
-    if (any) break;
+    const Ints both = far(i) & far(i + 4);
+    if ((both[0] & both[1] & both[2] & both[3]) == 0) break;
   }
   for (; i < count; ++i)
     if (near(i)) return i;
