@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/json_document.h"
+#include "content/layer_table.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "toolkit/animation/animation_curve.h"
@@ -31,7 +33,6 @@
 
 namespace tilerush::content {
 
-using Json = toolkit::OrderedJson;
 using toolkit::JsonError;
 
 /// Reads and parses a whole file. A missing or unreadable file, or a syntax error, is a
@@ -143,19 +144,5 @@ inline auto IntInRange(int32_t lo, int32_t hi) {
     return v;
   };
 }
-
-class LayerTable {
- public:
-  LayerTable();
-  /// Adds or replaces a name; false for a layer outside 0-31.
-  bool Set(const std::string& name, int layer);
-  /// A layer given by name or number. Throws JsonError for an unknown name or a number outside 0-31.
-  int Read(const Json& j) const;
-  int Of(const std::string& name) const;  ///< -1 when unknown
-  const std::map<std::string, int>& Names() const { return names_; }
-
- private:
-  std::map<std::string, int> names_;
-};
 
 }  // namespace tilerush::content
