@@ -15,6 +15,8 @@
 //                         Mesh renderers that do not move are kept on the GPU and only
 //                         those that changed (colour, pose, an animator trigger) are
 //                         written again, so a frame costs what changed, not what exists.
+//                         A box marked cutAway is drawn with a notch down to a low rim
+//                         where it would hide a figure from the camera (cutaway.h).
 //   SkinnedMeshRenderer   a stylised figure filling its object's box (capsule body,
 //                         round head, eyes looking forward, a darker rim) in its main
 //                         material colour, bobbing while it runs, squashed with stars
@@ -37,6 +39,7 @@
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/cutaway.h"
 
 namespace engine {
 
@@ -69,6 +72,7 @@ struct RenderStyle {
   float bobHeight = 0.07f;     ///< of the run bob at full speed
   float bobFrequency = 2.2f;   ///< bobs per world unit run
   float runSpeed = 7.0f;       ///< speed of a full bob
+  CutShape cutAway;            ///< how boxes marked cutAway open around hidden figures
   std::string stunTrigger;     ///< figure's animator trigger that squashes it ("" none)
   float stunDuration = 1.2f;
   std::vector<TriggerMotion> motions;
