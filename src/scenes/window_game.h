@@ -24,8 +24,9 @@
 #include <vector>
 
 namespace engine {
+struct Lighting;
 struct RenderStyle;
-}
+}  // namespace engine
 
 namespace tilerush {
 
@@ -60,8 +61,8 @@ std::optional<ShotAction> ParseShotAction(const std::string& text);
 /// Runs the game; returns the process exit code (non-zero when no window could open).
 int RunWindowGame(const WindowGameOptions& options);
 
-/// The game's look for the scene renderer: motions of the tile animators, the
-/// figures' stun, the sprite shapes of the effects.
-engine::RenderStyle GameRenderStyle(const CoreDef& def);
+/// The game's look for the scene renderer: the light (from the camera's file),
+/// motions of the tile animators, the figures' stun, the sprite shapes of the effects.
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& light);
 
 }  // namespace tilerush

@@ -284,6 +284,36 @@ TEST_F(RenderPixelTest, AWallBetweenTheCameraAndAFigureOpensWhereItWouldHideIt) 
   EXPECT_TRUE(isWall(At(*host, {-1.2f, 1.0f, 1.0f})));
 }
 
+TEST_F(RenderPixelTest, TheFogFadesTheBackIntoItsColourAndLeavesTheFrontAlone) {
+  GameObject& far = scene.CreateGameObject("FarTile");
+  far.GetTransform().SetPosition({0.0f, 0.0f, 12.0f});
+  far.GetTransform().SetLocalScale({2.0f, 0.2f, 2.0f});
+  far.AddComponent<MeshRenderer>(PrimitiveMesh::Box).SetMaterialColor(Color(0.9f, 0.1f, 0.1f));
+  // A shadow-like disc on the far tile: blended, and fogged as the tile under it is.
+  GameObject& mark = scene.CreateGameObject("Mark");
+  mark.GetTransform().SetPosition({0.6f, 0.11f, 12.0f});
+  mark.AddComponent<SpriteRenderer>().color = Color(0.05f, 0.05f, 0.05f, 1.0f);
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  Draw(*host);
+  const Color nearClear = At(*host, {0.0f, 0.1f, 0.0f}), farClear = At(*host, {-0.5f, 0.1f, 12.0f});
+  const Color markClear = At(*host, {0.6f, 0.11f, 12.0f});
+  RenderStyle style;
+  style.light.fogColor = Color(0.1f, 0.9f, 0.2f);
+  style.light.fogStart = 10.0f;  // the near tile is about 8.5 ahead of the camera, the far one 17
+  style.light.fogEnd = 16.0f;
+  style.light.fogAmount = 0.8f;
+  host->Renderer().SetStyle(style);
+  Draw(*host);
+  EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), nearClear, 1.5f / 255.0f));
+  const Color farFogged = At(*host, {-0.5f, 0.1f, 12.0f}), markFogged = At(*host, {0.6f, 0.11f, 12.0f});
+  EXPECT_LT(farClear.g, 0.3f);
+  EXPECT_GT(farFogged.g, 0.6f);
+  EXPECT_LT(farFogged.r, farClear.r - 0.3f);
+  EXPECT_LT(markClear.g, 0.15f);
+  EXPECT_GT(markFogged.g, 0.6f) << "a flat thing far away should fade like the ground under it";
+}
+
 TEST_F(RenderPixelTest, ATinyWindowDrawsAndThePictureComesBack) {
   auto host = OpenHost(scene, 540, 960);
   ASSERT_TRUE(host);
