@@ -399,7 +399,7 @@ void FrameGather::GatherCutaways(const Camera& camera, const RenderStyle& style,
   cutTargets_.clear();
   cutReach_.clear();
   const Vector3 eye = InterpolatedPose::RenderPositionOf(camera.GetTransform());
-  CutAway::Area all{1e30f, -1e30f, 1e30f, -1e30f};
+  WallCut::Area all{1e30f, -1e30f, 1e30f, -1e30f};
   for (const Figure& f : figures_) {
     if (f.renderer->MaterialColor().a <= 0.0f) continue;
     const Transform& t = f.renderer->GetTransform();
@@ -409,21 +409,21 @@ void FrameGather::GatherCutaways(const Camera& camera, const RenderStyle& style,
     const float h = std::fabs(scale.y);
     const CutTarget& target = cutTargets_.emplace_back(CutTarget{
         centre - Vector3::Up() * (0.5f * h), h, 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.z))});
-    const CutAway::Area& reach =
-        cutReach_.emplace_back(CutAway::Reach(target, eye, occluderTop_, style.cutAway));
+    const WallCut::Area& reach =
+        cutReach_.emplace_back(WallCut::Reach(target, eye, occluderTop_, style.wallCut));
     all = {std::min(all.minX, reach.minX), std::max(all.maxX, reach.maxX), std::min(all.minZ, reach.minZ),
            std::max(all.maxZ, reach.maxZ)};
   }
-  std::array<Matrix4x4, CutAway::kMaxPieces> pieces;
+  std::array<Matrix4x4, WallCut::kMaxPieces> pieces;
   for (Occluder& o : occluders_) {
     const KeptItem& item = kept_[o.item];
     const Color& colour = item.renderer->MaterialColor();
-    CutAway::Result result;
+    WallCut::Result result;
     if (!cutTargets_.empty() && colour.a > 0.0f && all.Overlaps(o.minX, o.maxX, o.minZ, o.maxZ)) {
       bool near = false;
-      for (const CutAway::Area& reach : cutReach_)
+      for (const WallCut::Area& reach : cutReach_)
         near = near || reach.Overlaps(o.minX, o.maxX, o.minZ, o.maxZ);
-      if (near) result = CutAway::Cut(o.model, eye, cutTargets_, style.cutAway, pieces);
+      if (near) result = WallCut::Cut(o.model, eye, cutTargets_, style.wallCut, pieces);
     }
     if (result.cut) {
       for (size_t i = 0; i < result.pieces; ++i) out.moving[item.kind].emplace_back().Set(pieces[i], colour);

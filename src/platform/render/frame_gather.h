@@ -16,7 +16,7 @@
 // neither gathering nor drawing.
 //
 // Kept boxes marked `cutAway` (walls, door posts) that stand between the camera and
-// a figure are drawn cut (cutaway.h): their kept instance is emptied while the cut
+// a figure are drawn cut (wall_cut.h): their kept instance is emptied while the cut
 // pieces go with the moving boxes, and it comes back whole once nobody is hidden.
 
 #include <cstdint>
@@ -24,11 +24,11 @@
 
 #include "platform/core/ref.h"
 #include "platform/math/matrix4x4.h"
-#include "platform/render/cutaway.h"
 #include "platform/render/interpolated_pose.h"
 #include "platform/render/render_instance.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/wall_cut.h"
 
 namespace engine {
 
@@ -138,7 +138,7 @@ class FrameGather {
   std::vector<Sprite> sprites_;
   std::vector<Occluder> occluders_;
   std::vector<CutTarget> cutTargets_;
-  std::vector<CutAway::Area> cutReach_;
+  std::vector<WallCut::Area> cutReach_;
   float occluderTop_ = 0.0f;  ///< the highest top of any occluder
   std::vector<Box> chunks_[kMeshKinds];
   int rewritten_ = 0;

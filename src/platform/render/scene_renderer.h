@@ -16,7 +16,7 @@
 //                         those that changed (colour, pose, an animator trigger) are
 //                         written again, so a frame costs what changed, not what exists.
 //                         A box marked cutAway is drawn with a notch down to a low rim
-//                         where it would hide a figure from the camera (cutaway.h).
+//                         where it would hide a figure from the camera (wall_cut.h).
 //   SkinnedMeshRenderer   a stylised figure filling its object's box (capsule body,
 //                         round head, eyes looking forward, a darker rim) in its main
 //                         material colour, bobbing while it runs, squashed with stars
@@ -39,7 +39,7 @@
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
-#include "platform/render/cutaway.h"
+#include "platform/render/wall_cut.h"
 
 namespace engine {
 
@@ -82,7 +82,7 @@ struct RenderStyle {
   float bobHeight = 0.07f;     ///< of the run bob at full speed
   float bobFrequency = 2.2f;   ///< bobs per world unit run
   float runSpeed = 7.0f;       ///< speed of a full bob
-  CutShape cutAway;            ///< how boxes marked cutAway open around hidden figures
+  CutShape wallCut;            ///< how boxes marked cutAway open around hidden figures
   std::string stunTrigger;     ///< figure's animator trigger that squashes it ("" none)
   float stunDuration = 1.2f;
   std::vector<TriggerMotion> motions;

@@ -1,8 +1,8 @@
-// Walls cut away in front of figures: whatever the box and the figures behind it,
+// Walls cut in front of figures: whatever the box and the figures behind it,
 // no sight line from the eye to a figure's outline (above the rim) crosses what is
 // left of the box, and the box is cut only where it hides somebody.
 
-#include "platform/render/cutaway.h"
+#include "platform/render/wall_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ struct Case {
   bool canCut = true;               ///< false: the box cannot be cut, whatever it hides
 };
 
-TEST(CutAwayTest, NothingIsHiddenAndOnlyWhatHidesIsCut) {
+TEST(WallCutTest, NothingIsHiddenAndOnlyWhatHidesIsCut) {
   const CutShape shape;
   std::vector<CutTarget> crowd;
   for (int i = 0; i < 11; ++i) crowd.push_back(Figure(-7.5f + 1.5f * static_cast<float>(i), 1.4f));
@@ -141,8 +141,8 @@ TEST(CutAwayTest, NothingIsHiddenAndOnlyWhatHidesIsCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::array<Matrix4x4, CutAway::kMaxPieces> pieces;
-    const CutAway::Result result = CutAway::Cut(c.box, kEye, c.targets, shape, pieces);
+    std::array<Matrix4x4, WallCut::kMaxPieces> pieces;
+    const WallCut::Result result = WallCut::Cut(c.box, kEye, c.targets, shape, pieces);
     ASSERT_EQ(result.cut, c.cut);
     const std::span<const Matrix4x4> drawn = result.cut
                                                  ? std::span<const Matrix4x4>(pieces.data(), result.pieces)
@@ -170,7 +170,7 @@ TEST(CutAwayTest, NothingIsHiddenAndOnlyWhatHidesIsCut) {
   }
 }
 
-TEST(CutAwayTest, TheNotchOpensGraduallyAsAFigureWalksInBehind) {
+TEST(WallCutTest, TheNotchOpensGraduallyAsAFigureWalksInBehind) {
   // Walking towards the wall from far behind it: the notch's floor moves a little at each
   // step (no pop), never under the rim, and ends low enough to show the figure.
   const Matrix4x4 wall = Box({0, 1.25f, 0}, {18, 2.5f, 0.5f});
@@ -178,9 +178,9 @@ TEST(CutAwayTest, TheNotchOpensGraduallyAsAFigureWalksInBehind) {
   float previous = 2.5f;
   bool opened = false;
   for (float z = 8.0f; z >= 0.6f; z -= 0.05f) {
-    std::array<Matrix4x4, CutAway::kMaxPieces> pieces;
+    std::array<Matrix4x4, WallCut::kMaxPieces> pieces;
     const CutTarget target = Figure(0.0f, z);
-    const CutAway::Result result = CutAway::Cut(wall, kEye, std::span(&target, 1), shape, pieces);
+    const WallCut::Result result = WallCut::Cut(wall, kEye, std::span(&target, 1), shape, pieces);
     float floor = 2.5f;
     for (size_t i = 0; i < result.pieces; ++i) {
       const Vector3 centre = pieces[i].GetPosition();
@@ -195,16 +195,16 @@ TEST(CutAwayTest, TheNotchOpensGraduallyAsAFigureWalksInBehind) {
   EXPECT_LT(previous, 1.0f) << "a figure against the wall should show down to its knees";
 }
 
-TEST(CutAwayTest, TheReachHoldsEveryBoxThatCanHideTheFigure) {
+TEST(WallCutTest, TheReachHoldsEveryBoxThatCanHideTheFigure) {
   const CutShape shape;
   const CutTarget target = Figure(1.0f, 2.0f);
-  const CutAway::Area reach = CutAway::Reach(target, kEye, 2.5f, shape);
+  const WallCut::Area reach = WallCut::Reach(target, kEye, 2.5f, shape);
   // Walls 2.5 high in a row along the sight line: those that hide the figure lie in the reach.
   for (float z = -10.0f; z <= 1.5f; z += 0.25f) {
     const float x = 1.0f + (z - 2.0f) / (kEye.z - 2.0f) * (kEye.x - 1.0f);
     const Matrix4x4 wall = Box({x, 1.25f, z}, {2, 2.5f, 0.3f});
-    std::array<Matrix4x4, CutAway::kMaxPieces> pieces;
-    if (CutAway::Cut(wall, kEye, std::span(&target, 1), shape, pieces).cut) {
+    std::array<Matrix4x4, WallCut::kMaxPieces> pieces;
+    if (WallCut::Cut(wall, kEye, std::span(&target, 1), shape, pieces).cut) {
       EXPECT_TRUE(reach.Overlaps(x - 1.0f, x + 1.0f, z - 0.15f, z + 0.15f)) << "z " << z;
     }
   }

@@ -1,12 +1,12 @@
 #pragma once
-// Cut-away: a wall or post standing between the camera and a figure is drawn with a
+// Wall cuts: a wall or post standing between the camera and a figure is drawn with a
 // notch where it hides the figure, cut down to a low rim, so that no character is
 // ever lost behind the arena. No GL here (the gathering code and its tests use it).
 //
 //   CutTarget              what must stay in sight: a figure's feet, height and radius
-//   CutAway::Reach(t, e)   the floor area (x/z box) in which a box of the given top
+//   WallCut::Reach(t, e)   the floor area (x/z box) in which a box of the given top
 //                          could hide target t from eye e: a cheap test before Cut
-//   CutAway::Cut(...)      whether a box hides a target, and if so the pieces it is
+//   WallCut::Cut(...)      whether a box hides a target, and if so the pieces it is
 //                          drawn as instead: the full-height stretches and, in each
 //                          notch, the box's foot up to the notch's floor (none when a
 //                          notch takes all of a raised box, a lintel)
@@ -35,7 +35,7 @@ struct CutShape {
   float margin = 0.12f;  ///< room around a figure's outline
 };
 
-class CutAway {
+class WallCut {
  public:
   static constexpr size_t kMaxNotches = 8;
   static constexpr size_t kMaxPieces = 2 * kMaxNotches + 1;

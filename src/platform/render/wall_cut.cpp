@@ -1,4 +1,4 @@
-#include "platform/render/cutaway.h"
+#include "platform/render/wall_cut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@ struct Notch {
 
 }  // namespace
 
-CutAway::Area CutAway::Reach(const CutTarget& target, const Vector3& eye, float top, const CutShape& shape) {
+WallCut::Area WallCut::Reach(const CutTarget& target, const Vector3& eye, float top, const CutShape& shape) {
   float heights[3];
   SightHeights(target, shape, heights);
   // The lowest sight line dips under `top` this far along from the eye; nearer, it passes over.
@@ -46,7 +46,7 @@ CutAway::Area CutAway::Reach(const CutTarget& target, const Vector3& eye, float 
           std::min(nearZ, target.feet.z) - pad, std::max(nearZ, target.feet.z) + pad};
 }
 
-CutAway::Result CutAway::Cut(const Matrix4x4& box, const Vector3& eye, std::span<const CutTarget> targets,
+WallCut::Result WallCut::Cut(const Matrix4x4& box, const Vector3& eye, std::span<const CutTarget> targets,
                              const CutShape& shape, std::span<Matrix4x4, kMaxPieces> pieces) {
   const float* m = box.Data();
   const Vector3 ax{m[0], m[1], m[2]}, ay{m[4], m[5], m[6]}, az{m[8], m[9], m[10]},
