@@ -58,6 +58,8 @@ FrameGather::FrameGather() {
   figures_.reserve(16);
   oldFigures_.reserve(16);
   sprites_.reserve(64);
+  cutTargets_.reserve(16);
+  cutReach_.reserve(16);
 }
 
 const TriggerMotion* FrameGather::MotionOf(const Animator* animator, double now,
@@ -89,18 +91,14 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
     stillMoving = true;
   }
   if (item.occluder >= 0) {
-    Occluder& o = occluders_[static_cast<size_t>(item.occluder)];
-    o.model = model;
+    occluders_[static_cast<size_t>(item.occluder)].model = model;
+    OccluderArea& o = occluderAreas_[static_cast<size_t>(item.occluder)];
     const float* m = model.Data();
     const float ex = 0.5f * (std::fabs(m[0]) + std::fabs(m[4]) + std::fabs(m[8])),
                 ey = 0.5f * (std::fabs(m[1]) + std::fabs(m[5]) + std::fabs(m[9])),
                 ez = 0.5f * (std::fabs(m[2]) + std::fabs(m[6]) + std::fabs(m[10]));
-    o.minX = m[12] - ex;
-    o.maxX = m[12] + ex;
-    o.minZ = m[14] - ez;
-    o.maxZ = m[14] + ez;
-    o.top = m[13] + ey;
-    occluderTop_ = std::max(occluderTop_, o.top);
+    o.area = {m[12] - ex, m[12] + ex, m[14] - ez, m[14] + ez};
+    occluderTop_ = std::max(occluderTop_, m[13] + ey);
     if (o.cut) model = Zero();  // its pieces are drawn instead
   }
   StoreKept(item, model, colour, out);
@@ -125,6 +123,7 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
   oldFigures_.swap(figures_);
   figures_.clear();
   occluders_.clear();
+  occluderAreas_.clear();
   occluderTop_ = 0.0f;
   for (auto& list : out.kept) list.clear();
   for (auto& chunks : chunks_) chunks.clear();
@@ -140,7 +139,8 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
       KeptItem item{mesh, AnimatorNear(*mesh), static_cast<uint32_t>(out.kept[kind].size()), kind};
       if (mesh->cutAway && mesh->mesh == PrimitiveMesh::Box) {
         item.occluder = static_cast<int32_t>(occluders_.size());
-        occluders_.push_back({static_cast<uint32_t>(kept_.size()), Matrix4x4{}, 0, 0, 0, 0, 0});
+        occluders_.push_back({static_cast<uint32_t>(kept_.size()), Matrix4x4{}});
+        occluderAreas_.emplace_back();
       }
       out.kept[kind].emplace_back();
       if (out.kept[kind].size() > chunks_[kind].size() * kChunk) chunks_[kind].emplace_back();
@@ -294,7 +294,7 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
     if (r->MaterialColor().a <= 0.0f) continue;
     out.moving[kind].emplace_back().Set(DrawnMatrix(r->GetTransform(), m.pose), r->MaterialColor());
   }
-  GatherCutaways(camera, style, out);
+  GatherWallCuts(camera, style, out);
   GatherFigures(now, scene.Time().DeltaTime(), viewProjection, viewportHeight, style, out);
   GatherSprites(style, out);
   GatherParticles(registry.ParticleSystems(), camera, out);
@@ -394,7 +394,7 @@ void FrameGather::GatherFigures(double now, float dt, const Matrix4x4& vp, float
   }
 }
 
-void FrameGather::GatherCutaways(const Camera& camera, const RenderStyle& style, Output& out) {
+void FrameGather::GatherWallCuts(const Camera& camera, const RenderStyle& style, Output& out) {
   if (occluders_.empty()) return;
   cutTargets_.clear();
   cutReach_.clear();
@@ -414,26 +414,32 @@ void FrameGather::GatherCutaways(const Camera& camera, const RenderStyle& style,
     all = {std::min(all.minX, reach.minX), std::max(all.maxX, reach.maxX), std::min(all.minZ, reach.minZ),
            std::max(all.maxZ, reach.maxZ)};
   }
-  std::array<Matrix4x4, WallCut::kMaxPieces> pieces;
-  for (Occluder& o : occluders_) {
-    const KeptItem& item = kept_[o.item];
+  std::array<Matrix4x4, WallCut::kMaxPieces>& pieces = cutPieces_;
+  const bool anyone = !cutTargets_.empty();
+  for (size_t i = 0; i < occluderAreas_.size(); ++i) {
+    OccluderArea& o = occluderAreas_[i];
+    const WallCut::Area& a = o.area;
+    const bool near = anyone && all.Overlaps(a.minX, a.maxX, a.minZ, a.maxZ);
+    if (!near && !o.cut) continue;  // most of them, most of the time
+    const Occluder& occluder = occluders_[i];
+    const KeptItem& item = kept_[occluder.item];
     const Color& colour = item.renderer->MaterialColor();
     WallCut::Result result;
-    if (!cutTargets_.empty() && colour.a > 0.0f && all.Overlaps(o.minX, o.maxX, o.minZ, o.maxZ)) {
-      bool near = false;
+    if (near && colour.a > 0.0f) {
+      bool reached = false;
       for (const WallCut::Area& reach : cutReach_)
-        near = near || reach.Overlaps(o.minX, o.maxX, o.minZ, o.maxZ);
-      if (near) result = WallCut::Cut(o.model, eye, cutTargets_, style.wallCut, pieces);
+        reached = reached || reach.Overlaps(a.minX, a.maxX, a.minZ, a.maxZ);
+      if (reached) result = WallCut::Cut(occluder.model, eye, cutTargets_, style.wallCut, pieces);
     }
     if (result.cut) {
-      for (size_t i = 0; i < result.pieces; ++i) out.moving[item.kind].emplace_back().Set(pieces[i], colour);
+      for (size_t p = 0; p < result.pieces; ++p) out.moving[item.kind].emplace_back().Set(pieces[p], colour);
       if (!o.cut) {
         o.cut = true;
         StoreKept(item, Zero(), colour, out);
       }
     } else if (o.cut) {
       o.cut = false;
-      StoreKept(item, o.model, colour, out);
+      StoreKept(item, occluder.model, colour, out);
     }
   }
 }

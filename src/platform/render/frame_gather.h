@@ -19,6 +19,7 @@
 // a figure are drawn cut (wall_cut.h): their kept instance is emptied while the cut
 // pieces go with the moving boxes, and it comes back whole once nobody is hidden.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -89,8 +90,11 @@ class FrameGather {
   struct Occluder {
     uint32_t item;  ///< in kept_
     Matrix4x4 model;
-    float minX, maxX, minZ, maxZ, top;  ///< its world box, for a quick test
-    bool cut = false;                   ///< drawn as pieces (its kept instance is empty)
+  };
+  /// An occluder's floor area, apart from the rest so that the test of them all stays small.
+  struct OccluderArea {
+    WallCut::Area area;
+    bool cut = false;  ///< drawn as pieces (its kept instance is empty)
   };
   struct Figure {
     Renderer* renderer;
@@ -121,7 +125,7 @@ class FrameGather {
   void WriteKept(const KeptItem& item, double now, const RenderStyle& style, Output& out, bool& stillMoving);
   /// Writes a kept instance and marks it for the upload.
   void StoreKept(const KeptItem& item, const Matrix4x4& model, const Color& colour, Output& out);
-  void GatherCutaways(const Camera& camera, const RenderStyle& style, Output& out);
+  void GatherWallCuts(const Camera& camera, const RenderStyle& style, Output& out);
   const TriggerMotion* MotionOf(const Animator* animator, double now, const RenderStyle& style) const;
   void GatherFigures(double now, float dt, const Matrix4x4& viewProjection, float viewportHeight,
                      const RenderStyle& style, Output& out);
@@ -137,8 +141,10 @@ class FrameGather {
   std::vector<Figure> oldFigures_;
   std::vector<Sprite> sprites_;
   std::vector<Occluder> occluders_;
+  std::vector<OccluderArea> occluderAreas_;
   std::vector<CutTarget> cutTargets_;
   std::vector<WallCut::Area> cutReach_;
+  std::array<Matrix4x4, WallCut::kMaxPieces> cutPieces_;
   float occluderTop_ = 0.0f;  ///< the highest top of any occluder
   std::vector<Box> chunks_[kMeshKinds];
   int rewritten_ = 0;
