@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -54,6 +53,8 @@ class Object {
  private:
   friend class ObjectRegistry;
   friend class CloneScope;
+  /// Takes the slot reserved for `source`'s copy when a clone is open, a new one otherwise.
+  void BindAsCopyOf(const Object& source);
   ObjectId id_;
   int32_t instanceId_;
   mutable ObjectId cloneTarget_;  ///< set on a template's parts while it is cloned
@@ -127,6 +128,9 @@ class CloneScope {
   static void SetTarget(const Object& original, ObjectId copy) { original.cloneTarget_ = copy; }
   static void ClearTarget(const Object& original) { original.cloneTarget_ = {}; }
   static ObjectId TargetOf(const Object& original) { return original.cloneTarget_; }
+  /// The next object made on this thread (a clone's new component, made rather than
+  /// copied) is `original`'s copy: it takes the slot reserved for it.
+  static void NextTakesSlotOf(const Object& original) { nextCopyOf_ = &original; }
   /// The id a copied reference should hold.
   static ObjectId Remap(ObjectId id) {
     if (depth_ == 0 || !id) return id;
@@ -135,15 +139,10 @@ class CloneScope {
   }
 
  private:
+  friend class Object;
   // A clone runs start to end on one thread, in one scene.
   static inline thread_local int depth_ = 0;
+  static inline thread_local const Object* nextCopyOf_ = nullptr;
 };
 
 }  // namespace engine
-
-template <>
-struct std::hash<engine::ObjectId> {
-  size_t operator()(const engine::ObjectId& id) const noexcept {
-    return std::hash<uint64_t>{}(id.Key() ^ (uint64_t{id.scene} * 0x9E3779B97F4A7C15ull));
-  }
-};
