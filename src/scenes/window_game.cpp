@@ -9,6 +9,7 @@
 #include "base/core_def.h"
 #include "characters/character.h"
 #include "characters/player.h"
+#include "content/figure_reader.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "core/core_controller.h"
@@ -76,7 +77,8 @@ std::optional<ShotAction> ParseShotAction(const std::string& text) {
   return action;
 }
 
-engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& light) {
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& light,
+                                    const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
   style.light = light;
   // A tile taken turns half over with a small hop; the owner's wave flips it fully.
@@ -93,9 +95,13 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& 
                         {"mark_ring", engine::SpriteShape::Ring},
                         {"mark_dotted", engine::SpriteShape::DottedRing},
                         {"mark_square", engine::SpriteShape::Solid}};
-  style.stunTrigger = "Stun";
-  style.stunDuration = def.charaDef.stunDuration;
+  // A figure's Speed channel is full at the player's top speed.
   style.runSpeed = def.playerDef.maxMoveSpeed;
+  // Read only where something draws: a headless run never pays for the look.
+  content::Report report;
+  style.figures =
+      content::ReadFigureFile(contentDir.empty() ? content::DefaultDataDir() : contentDir, report);
+  report.Log();
   return style;
 }
 
@@ -156,7 +162,8 @@ int RunWindowGame(const WindowGameOptions& options) {
     return 2;
   }
   engine::WindowHost& host = *session->host;
-  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef, game.Race().CameraLook().light));
+  host.Renderer().SetStyle(
+      GameRenderStyle(*game.Race().Data().coreDef, game.Race().CameraLook().light, content));
   // The interface over the 3D pass, in the same viewport.
   engine::UiRenderPass& uiDraw = session->uiDraw;
   if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);

@@ -5,7 +5,7 @@
 //   Init(error)                 with a current GL 3.3 context: shaders and meshes
 //   Render(scene, viewport...)  one frame: clears the viewport to the camera's
 //                               background, draws, and leaves depth and blending off
-//   SetStyle(style)             light and fog, shadows, sprite shapes and animator motions
+//   SetStyle(style)             light and fog, shadows, sprite shapes, animator motions, figures
 //   Stats()                     what the last frame drew (draw calls, instances)
 //
 // What it draws, from the scene's RenderRegistry:
@@ -17,10 +17,10 @@
 //                         written again, so a frame costs what changed, not what exists.
 //                         A box marked cutAway is drawn with a notch down to a low rim
 //                         where it would hide a figure from the camera (wall_cut.h).
-//   SkinnedMeshRenderer   a stylised figure filling its object's box (capsule body,
-//                         round head, eyes looking forward, a darker rim) in its main
-//                         material colour, bobbing while it runs, squashed with stars
-//                         while its animator's stun motion plays; a soft round shadow
+//   SkinnedMeshRenderer   the figure it names (style.figures, figure.h) standing in its
+//                         object's box, in its main material colour, posed each frame
+//                         by its channels (its own speed and turning, its animator's
+//                         triggers); a soft round shadow under it
 //   SpriteRenderer        a flat 1 x 1 quad in the object's x/z plane, shaped by its
 //                         sprite name (style.spriteShapes), tinted, drawn after the
 //                         opaque world in sorting order
@@ -39,6 +39,7 @@
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/figure.h"
 #include "platform/render/wall_cut.h"
 
 namespace engine {
@@ -75,18 +76,16 @@ struct Lighting {
 
 struct RenderStyle {
   Lighting light;
-  float rimDarkening = 0.45f;  ///< how much darker a figure's outline is
   float shadowRadius = 0.55f;  ///< of a figure's blob shadow, in figure widths ... times 2
   float shadowAlpha = 0.45f;
   float shadowHeight = 0.21f;  ///< above the figure's feet (the floor's top)
-  float bobHeight = 0.07f;     ///< of the run bob at full speed
-  float bobFrequency = 2.2f;   ///< bobs per world unit run
-  float runSpeed = 7.0f;       ///< speed of a full bob
+  float runSpeed = 7.0f;       ///< the ground speed at which a figure's Speed channel is 1
   CutShape wallCut;            ///< how boxes marked cutAway open around hidden figures
-  std::string stunTrigger;     ///< figure's animator trigger that squashes it ("" none)
-  float stunDuration = 1.2f;
   std::vector<TriggerMotion> motions;
   std::vector<SpriteShapeName> spriteShapes;
+  /// The figures skinned mesh renderers name (SkinnedMeshRenderer::figure); one that
+  /// names none of these is a plain capsule.
+  std::vector<FigureDesc> figures;
 };
 
 struct RenderStats {
