@@ -48,6 +48,7 @@ TEST(Inspector, ShowsEachDescribedFieldWithItsKindAndValue) {
       "Transform.children run-time = ...",
       "Transform.world run-time = ...",
       "Transform.worldValid run-time = false",
+      "Transform.axesValid run-time = false",
       "Lamp.brightness designer = 0.5",
       "Lamp.wire reference = Socket",
       "Lamp.addedLater designer = 7",
