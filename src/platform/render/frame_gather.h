@@ -23,7 +23,12 @@
 // move, hidden), the floor under it is drawn again as a quad, so nothing shows
 // through (floorPatches). The fragments of a frame are those of what shows, not of the
 // floor too.
+//
+// Kept boxes marked `cutAway` (walls, door posts) that stand between the camera and
+// a figure are drawn cut (wall_cut.h): their kept instance is emptied while the cut
+// pieces go with the moving boxes, and it comes back whole once nobody is hidden.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +39,7 @@
 #include "platform/render/render_instance.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/wall_cut.h"
 
 namespace engine {
 
@@ -49,6 +55,8 @@ class FrameGather {
   static constexpr size_t kMaxRanges = 4;
   /// A box's top this large (square units) or more gets its covered parts cut away.
   static constexpr float kMinSupportArea = 4.0f;
+  /// Floor patches a frame has room for from the start (a wave flipping a zone at once).
+  static constexpr size_t kFloorPatchRoom = 2048;
 
   struct Range {
     size_t first = 0;
@@ -103,8 +111,9 @@ class FrameGather {
     Animator* animator;  ///< on its object or its parent, or nullptr
     uint32_t index;      ///< in its kind's list
     uint8_t kind;
-    int32_t resting = -1;  ///< in resting_, when it lies on a cut floor
-    int32_t support = -1;  ///< in supports_, when its top is cut
+    int32_t resting = -1;   ///< in resting_, when it lies on a cut floor
+    int32_t support = -1;   ///< in supports_, when its top is cut
+    int32_t occluder = -1;  ///< in occluders_, when it is cut away before figures
   };
   /// A kept box whose top is drawn in pieces around what rests on it.
   struct Support {
@@ -120,6 +129,15 @@ class FrameGather {
     Matrix4x4 patch;    ///< the support's top under it, as a unit quad
     uint32_t support;   ///< in kept_
     bool away = false;  ///< not at its place now: its patch is drawn
+  };
+  struct Occluder {
+    uint32_t item;  ///< in kept_
+    Matrix4x4 model;
+  };
+  /// An occluder's floor area, apart from the rest so that the test of them all stays small.
+  struct OccluderArea {
+    WallCut::Area area;
+    bool cut = false;  ///< drawn as pieces (its kept instance is empty)
   };
   struct Figure {
     Renderer* renderer;
@@ -157,6 +175,9 @@ class FrameGather {
   void Grow(uint8_t kind, size_t index, const RenderInstance& instance);
   void Cull(const Matrix4x4& viewProjection, Output& out) const;
   void WriteKept(const KeptItem& item, double now, const RenderStyle& style, Output& out, bool& stillMoving);
+  /// Writes a kept instance and marks it for the upload.
+  void StoreKept(const KeptItem& item, const Matrix4x4& model, const Color& colour, Output& out);
+  void GatherWallCuts(const Camera& camera, const RenderStyle& style, Output& out);
   const TriggerMotion* MotionOf(const Animator* animator, double now, const RenderStyle& style) const;
   void GatherFigures(double now, float dt, const Matrix4x4& viewProjection, float viewportHeight,
                      const RenderStyle& style, Output& out);
@@ -172,6 +193,12 @@ class FrameGather {
   std::vector<Figure> oldFigures_;
   std::vector<FigurePiece> pieces_;  ///< one figure's, while it is gathered
   std::vector<Sprite> sprites_;
+  std::vector<Occluder> occluders_;
+  std::vector<OccluderArea> occluderAreas_;
+  std::vector<CutTarget> cutTargets_;
+  std::vector<WallCut::Area> cutReach_;
+  std::array<Matrix4x4, WallCut::kMaxPieces> cutPieces_;
+  float occluderTop_ = 0.0f;  ///< the highest top of any occluder
   std::vector<Box> chunks_[kMeshKinds];
   std::vector<Support> supports_;
   std::vector<FloorPiece> floorPieces_;
