@@ -19,7 +19,7 @@
 //   Run(frames, stop)                         frames until the window closes
 //   Quit()                                    the quit notification (saves)
 //   CaptureNextFrame(), Captured()            the pixels of a frame, read before
-//   SaveScreenshot(file)                      its swap (RGBA, top row first)
+//   SaveScreenshot(file)                      its swap (RGBA, bottom row first)
 //
 // The portrait design canvas is letterboxed into the drawable (see
 // viewport_layout.h); engine::Input, engine::Canvas and every pointer position
@@ -133,7 +133,7 @@ class WindowHost {
 
   /// Keeps the drawable's pixels of the next frame drawn (read before its swap).
   void CaptureNextFrame() { capturePending_ = true; }
-  /// The pixels of the last captured frame, RGBA, top row first; empty before one.
+  /// The pixels of the last captured frame, RGBA, bottom row first (as GL reads them); empty before one.
   const std::vector<uint8_t>& Captured() const { return captured_; }
   int CapturedWidth() const { return capturedWidth_; }
   int CapturedHeight() const { return capturedHeight_; }
