@@ -441,7 +441,8 @@ bool WindowHost::Frame() {
   if (options_.fixedFrameTime > 0.0) delta = options_.fixedFrameTime;
   scene_.RunFrame(delta);
   Draw();
-  Present();
+  if (swapCaptured_) Present();
+  swapCaptured_ = true;
   if (!drewFrame_) {
     drewFrame_ = true;
     WebPage::FirstFrameDrawn();
@@ -523,8 +524,9 @@ void WindowHost::Capture() {
 
 Color WindowHost::CapturedPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= capturedWidth_ || y >= capturedHeight_) return Color(0, 0, 0, 0);
-  const uint8_t* p = captured_.data() + (static_cast<size_t>(y) * static_cast<size_t>(capturedWidth_) +
-                                         static_cast<size_t>(x)) * 4u;
+  const uint8_t* p =
+      captured_.data() +
+      (static_cast<size_t>(y) * static_cast<size_t>(capturedWidth_) + static_cast<size_t>(x)) * 4u;
   return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
 }
 
@@ -534,7 +536,8 @@ std::string WindowHost::SaveScreenshot(const std::filesystem::path& file) const 
 #ifdef __EMSCRIPTEN__
   stbi_flip_vertically_on_write(1);
   stbi_write_png_compression_level = 2;
-  if (stbi_write_png(file.string().c_str(), capturedWidth_, capturedHeight_, 4, captured_.data(), stride) == 0)
+  if (stbi_write_png(file.string().c_str(), capturedWidth_, capturedHeight_, 4, captured_.data(), stride) ==
+      0)
     return "cannot write the screenshot " + file.generic_string();
 #else
   // libpng's fast setting (no row filter, a light deflate): about 4 ms for a 540 x 960
