@@ -9,18 +9,21 @@
 //     Optional(name, out, read)      a member read when present, `out` kept otherwise
 //     Ignored(name)                  allowed, never read ("comment")
 //   AsVector3 / AsColor / AsCurve / AsFloat / AsInt / AsBool / AsString
+//   AsNamed(j, table)                one of a fixed table's names ("center", "top" ...)
 //   LayerTable                       named physics layers ("Ground" -> 8), numbers also accepted
 //
 // Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1. Curves are a preset
 // ("linear", "easeInOut", "one" = constant 1) or a list of keys [time, value(, inTangent,
 // outTangent)].
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "content/json_document.h"
@@ -143,6 +146,17 @@ inline auto IntInRange(int32_t lo, int32_t hi) {
                               std::to_string(v));
     return v;
   };
+}
+
+/// A name from a fixed table, or a JsonError listing the names.
+template <class E, size_t N>
+E AsNamed(const Json& j, const std::array<std::pair<const char*, E>, N>& table) {
+  const std::string name = AsString(j);
+  for (const auto& [n, v] : table)
+    if (name == n) return v;
+  std::string known;
+  for (const auto& [n, v] : table) known += (known.empty() ? "" : ", ") + std::string(n);
+  throw JsonError("", "unknown value \"" + name + "\" (known: " + known + ")");
 }
 
 }  // namespace tilerush::content

@@ -9,6 +9,7 @@
 #include "base/core_def.h"
 #include "characters/character.h"
 #include "characters/player.h"
+#include "content/figure_reader.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "core/core_controller.h"
@@ -77,7 +78,7 @@ std::optional<ShotAction> ParseShotAction(const std::string& text) {
   return action;
 }
 
-engine::RenderStyle GameRenderStyle(const CoreDef& def) {
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
   // A tile taken turns half over with a small hop; the owner's wave flips it fully.
   style.motions = {{"Flip", 0.34f, 0.5f, 0.32f, 0.14f},
@@ -93,9 +94,13 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def) {
                         {"mark_ring", engine::SpriteShape::Ring},
                         {"mark_dotted", engine::SpriteShape::DottedRing},
                         {"mark_square", engine::SpriteShape::Solid}};
-  style.stunTrigger = "Stun";
-  style.stunDuration = def.charaDef.stunDuration;
+  // A figure's Speed channel is full at the player's top speed.
   style.runSpeed = def.playerDef.maxMoveSpeed;
+  // Read only where something draws: a headless run never pays for the look.
+  content::Report report;
+  style.figures =
+      content::ReadFigureFile(contentDir.empty() ? content::DefaultDataDir() : contentDir, report);
+  report.Log();
   return style;
 }
 
@@ -156,7 +161,7 @@ int RunWindowGame(const WindowGameOptions& options) {
     return 2;
   }
   engine::WindowHost& host = *session->host;
-  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef));
+  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef, content));
   // The interface over the 3D pass, in the same viewport.
   engine::UiRenderPass& uiDraw = session->uiDraw;
   if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);
