@@ -18,6 +18,7 @@
 #include "platform/host/web_page.h"
 #include "platform/host/window_host.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
@@ -81,6 +82,9 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& 
                                     const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
   style.light = light;
+  // Each character's shadow reaches half way along its sun shadow, and a little beyond its feet.
+  style.shadowStretch = 0.5f;
+  style.shadowRadius = 0.62f;
   // A tile taken turns half over with a small hop; the owner's wave flips it fully.
   style.motions = {{"Flip", 0.34f, 0.5f, 0.32f, 0.14f},
                    {"FlipSpecial", 0.45f, 1.0f, 0.45f, 0.16f},
@@ -206,7 +210,7 @@ int RunWindowGame(const WindowGameOptions& options) {
         host.Run(1);
       }
     }
-    host.CaptureNextFrame();
+    host.CaptureLastFrame();
     host.Frame();
     host.Quit();
     const std::string failed = host.SaveScreenshot(options.screenshot);
@@ -217,6 +221,10 @@ int RunWindowGame(const WindowGameOptions& options) {
     std::printf("screenshot: %s (%dx%d, %lld frames, %d draw calls)\n", options.screenshot.string().c_str(),
                 host.CapturedWidth(), host.CapturedHeight(), static_cast<long long>(frames),
                 host.LastDrawCalls());
+    engine::Log::Info("Screenshot written: " + options.screenshot.generic_string());
+    // Tearing the session down frees memory the process is about to give back (10-20 ms
+    // on a software GL); the caller exits without it.
+    if (options.leaveAfterScreenshot) static_cast<void>(session.release());
     return 0;
   }
   // Browsers start sound only after a gesture: the first tap unlocks it.

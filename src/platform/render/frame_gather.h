@@ -97,6 +97,12 @@ class FrameGather {
   /// bands below while it stays uncovered (a grid's gaps come out as its long strips).
   static void CutAway(const Rect& top, const std::vector<Rect>& covered, std::vector<Rect>& out);
 
+  /// A figure's soft shadow on the floor at `under`: stretched away from the sun by the
+  /// figure's height, smaller, fainter and further along the light the higher its body is
+  /// lifted off the floor (a hop, a fall).
+  static RenderInstance FigureShadow(const RenderStyle& style, const Vector3& under, float width,
+                                     float height, float lift);
+
   FrameGather();
 
   /// Fills `out` for this frame, seen through `viewProjection` on a viewport
