@@ -99,9 +99,17 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
     const float lift = m->lift * std::sin(kPi * t);
     const float widen = 1.0f + m->bounce * std::sin(kPi * std::clamp(t * 1.6f - 0.6f, 0.0f, 1.0f));
-    model = Matrix4x4::Translate({0.0f, lift, 0.0f}) * model *
-            Matrix4x4::Rotate(Quaternion::AngleAxis(360.0f * m->turns * eased, Vector3::Right())) *
-            Matrix4x4::Scale({widen, 1.0f, widen});
+    // Lifted, turned about its own x axis, widened: the model's columns composed in place
+    // (what Translate * model * Rotate * Scale gives, without three matrix products).
+    const float angle = 2.0f * kPi * m->turns * eased, c = std::cos(angle), s = std::sin(angle);
+    float* a = model.m.data();
+    for (int row = 0; row < 3; ++row) {
+      const float y = a[4 + row], z = a[8 + row];
+      a[row] *= widen;
+      a[4 + row] = c * y + s * z;
+      a[8 + row] = (c * z - s * y) * widen;
+    }
+    a[13] += lift;
     stillMoving = true;
   }
   out.kept[item.kind][item.index].Set(model, colour);
