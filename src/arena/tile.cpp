@@ -67,10 +67,18 @@ void Tile::ActivateAnimator(bool active) {
 
 void Tile::FlipTile(bool unFlip, bool specialAttack) {
   SetAnimatorOn(true);
-  timerDisableAnimator = kAnimatorOnSeconds;
-  needDisable = true;
   if (engine::Animator* a = animator.Get())
     a->SetTrigger(specialAttack ? "FlipSpecial" : unFlip ? "UnFlip" : "Flip");
+  if (engine::RenderRegistry::DrawnScene(Scene())) {
+    timerDisableAnimator = kAnimatorOnSeconds;
+    needDisable = true;
+  } else {
+    // The second the animator stays on only serves the flip's picture: with nothing
+    // drawing (a headless run) it ends at once, and the tile stays out of the frame list.
+    timerDisableAnimator = 0.0f;
+    needDisable = false;
+    SetAnimatorOn(false);
+  }
   RefreshProcess();
 }
 
