@@ -63,6 +63,8 @@ class RaceScene {
   engine::Input& Input() const { return *input_; }
   const content::GameData& Data() const { return data_; }
   const content::Report& LoadReport() const { return report_; }
+  /// The camera's look and light, as <data>/camera/camera.json gives them.
+  const content::CameraDesc& CameraLook() const { return camera_; }
   /// The name of a section template of the data, "" for none.
   std::string SectionName(const Section& section) const { return data_.NameOf(section); }
 
@@ -72,6 +74,7 @@ class RaceScene {
   std::unique_ptr<engine::Scene> scene_;
   content::GameData data_;
   content::Report report_;
+  content::CameraDesc camera_;
   engine::Input* input_ = nullptr;  ///< a system of the scene: lives as long as it
   engine::Ref<CoreController> core_;
   engine::Ref<AIManager> aiManager_;

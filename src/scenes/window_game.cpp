@@ -77,8 +77,10 @@ std::optional<ShotAction> ParseShotAction(const std::string& text) {
   return action;
 }
 
-engine::RenderStyle GameRenderStyle(const CoreDef& def, const std::filesystem::path& contentDir) {
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& light,
+                                    const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
+  style.light = light;
   // A tile taken turns half over with a small hop; the owner's wave flips it fully.
   style.motions = {{"Flip", 0.34f, 0.5f, 0.32f, 0.14f},
                    {"FlipSpecial", 0.45f, 1.0f, 0.45f, 0.16f},
@@ -160,7 +162,8 @@ int RunWindowGame(const WindowGameOptions& options) {
     return 2;
   }
   engine::WindowHost& host = *session->host;
-  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef, content));
+  host.Renderer().SetStyle(
+      GameRenderStyle(*game.Race().Data().coreDef, game.Race().CameraLook().light, content));
   // The interface over the 3D pass, in the same viewport.
   engine::UiRenderPass& uiDraw = session->uiDraw;
   if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);

@@ -24,8 +24,9 @@
 #include <vector>
 
 namespace engine {
+struct Lighting;
 struct RenderStyle;
-}
+}  // namespace engine
 
 namespace tilerush {
 
@@ -60,9 +61,11 @@ std::optional<ShotAction> ParseShotAction(const std::string& text);
 /// Runs the game; returns the process exit code (non-zero when no window could open).
 int RunWindowGame(const WindowGameOptions& options);
 
-/// The game's look for the scene renderer: motions of the tile animators, the sprite
-/// shapes of the effects, the characters' figures (from `contentDir`'s
-/// characters/figures.json; empty: the default content folder; its faults are logged).
-engine::RenderStyle GameRenderStyle(const CoreDef& def, const std::filesystem::path& contentDir = {});
+/// The game's look for the scene renderer: the light (from the camera's file), motions
+/// of the tile animators, the sprite shapes of the effects, the characters' figures (from
+/// `contentDir`'s characters/figures.json; empty: the default content folder; its faults
+/// are logged).
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& light,
+                                    const std::filesystem::path& contentDir = {});
 
 }  // namespace tilerush
