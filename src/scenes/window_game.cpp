@@ -81,6 +81,9 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& 
                                     const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
   style.light = light;
+  // Each character's shadow reaches half way along its sun shadow, and a little beyond its feet.
+  style.shadowStretch = 0.5f;
+  style.shadowRadius = 0.62f;
   // A tile taken turns half over with a small hop; the owner's wave flips it fully.
   style.motions = {{"Flip", 0.34f, 0.5f, 0.32f, 0.14f},
                    {"FlipSpecial", 0.45f, 1.0f, 0.45f, 0.16f},
