@@ -1,6 +1,7 @@
 #include "characters/special_attack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "arena/tile.h"
@@ -8,6 +9,7 @@
 #include "characters/character.h"
 #include "characters/wave_fx.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render_registry.h"
 #include "platform/time/time.h"
 #include "toolkit/audio/fx.h"
 
@@ -179,6 +181,12 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   // A tile whose centre lies, on the plane alone, beyond its reach plus the radius
   // cannot be reached; the margin keeps a tile the exact test would take at its edge.
   constexpr float kMargin = 1e-3f;
+  // Where the race is drawn, a claimed tile flips when the ring reaches its centre (the
+  // claim is at once, at the tile's edge): the tiles turn in a ripple, nearest first.
+  const CharaDef& def = CoreDef().charaDef;
+  const float ringSpeed = def.pointsMax > 0.0f ? (maxRadius - minRadius) * def.pointsPerSecAttack / def.pointsMax : 0.0f;
+  const bool ripple = ringSpeed > 0.0f && engine::RenderRegistry::DrawnScene(Scene());
+  const float endRadius = RadiusFor(currentMaxAttackRatio_);
   for (size_t i = 0; i < pending_.size();) {
     const WaveTile& w = pending_[i];
     const float dx = centre.x - w.shape.center.x;
@@ -191,7 +199,9 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
     Tile* tile = pending_[i].tile;
     pending_[i] = pending_.back();
     pending_.pop_back();
-    owner->IsWinningTile(*tile, true);
+    const float showDelay =
+        ripple ? std::max(0.0f, std::min(std::sqrt(dx * dx + dz * dz), endRadius) - radius) / ringSpeed : 0.0f;
+    owner->IsWinningTile(*tile, true, showDelay);
     alreadyHit_.Insert(tile->Id());
   }
 }

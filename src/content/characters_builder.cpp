@@ -54,6 +54,11 @@ void SetParticles(engine::ParticleSystem& p, const ParticlesDesc& desc) {
   p.burstCount = desc.count;
   p.startLifetime = desc.lifetime;
   p.startSpeed = desc.speed;
+  p.gravity = desc.gravity;
+  p.drag = desc.drag;
+  p.coneAngle = desc.cone;
+  p.speedSpread = desc.spread;
+  p.sizeSpread = desc.sizeSpread;
 }
 
 /// An overhead label wrapped for the game code: white bold digits with a dark rim.
@@ -336,6 +341,23 @@ CharacterTemplates BuildCharacterTemplates(engine::Scene& scene, const Character
   return t;
 }
 
+engine::ParticleSettings BurstSettings(const ParticlesDesc& desc) {
+  engine::ParticleSettings s;
+  s.startSize = desc.size;
+  s.burstCount = desc.count;
+  s.maxParticles = desc.count;
+  s.startLifetime = desc.lifetime;
+  s.startSpeed = desc.speed;
+  s.rateOverTime = 0.0f;
+  s.duration = 0.05f;
+  s.gravity = desc.gravity;
+  s.drag = desc.drag;
+  s.coneAngle = desc.cone;
+  s.speedSpread = desc.spread;
+  s.sizeSpread = desc.sizeSpread;
+  return s;
+}
+
 void InstallCharacterTemplates(const CharacterTemplates& templates, CoreDef& def) {
   def.playerDef.prefabPlayer = templates.player;
   def.ai.prefabAI = templates.ai;
@@ -343,7 +365,7 @@ void InstallCharacterTemplates(const CharacterTemplates& templates, CoreDef& def
 }
 
 bool LoadCharacters(engine::Scene& scene, const fs::path& dataDir, const ArenaContext& arena, CoreDef& def,
-                    Report& report, CharacterTemplates* built) {
+                    Report& report, CharacterTemplates* built, RaceEffectsDesc* raceEffects) {
   CharactersDesc desc;
   bool ok = true;
   ok &= ReadFile(dataDir, kPlayerFile, report, [&](const Json& j) {
@@ -367,6 +389,7 @@ bool LoadCharacters(engine::Scene& scene, const fs::path& dataDir, const ArenaCo
   scene.SetPlaying(wasPlaying);
   InstallCharacterTemplates(templates, def);
   if (built != nullptr) *built = templates;
+  if (raceEffects != nullptr) *raceEffects = desc.race;
   return ok;
 }
 

@@ -30,6 +30,9 @@ struct RenderStyle;
 namespace tilerush {
 
 class CoreDef;
+namespace content {
+struct RaceEffectsDesc;
+}
 
 struct WindowGameOptions {
   std::filesystem::path contentDir;  ///< empty: the default content folder
@@ -60,8 +63,8 @@ std::optional<ShotAction> ParseShotAction(const std::string& text);
 /// Runs the game; returns the process exit code (non-zero when no window could open).
 int RunWindowGame(const WindowGameOptions& options);
 
-/// The game's look for the scene renderer: motions of the tile animators, the
-/// figures' stun, the sprite shapes of the effects.
-engine::RenderStyle GameRenderStyle(const CoreDef& def);
+/// The game's look for the scene renderer: motions of the tile and door animators (as
+/// the effects file gives them), the figures' stun, the sprite shapes of the effects.
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects);
 
 }  // namespace tilerush

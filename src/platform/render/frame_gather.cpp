@@ -61,10 +61,12 @@ FrameGather::FrameGather() {
 
 const TriggerMotion* FrameGather::MotionOf(const Animator* animator, double now,
                                            const RenderStyle& style) const {
-  if (animator == nullptr || now - animator->LastTriggerTime() < 0.0) return nullptr;
+  if (animator == nullptr) return nullptr;
+  // A motion still to show (its trigger waits its turn) counts as playing.
+  const double since = now - animator->LastTriggerTime();
   const std::string& trigger = animator->LastTrigger();
   for (const TriggerMotion& m : style.motions)
-    if (m.trigger == trigger && now - animator->LastTriggerTime() < m.duration) return &m;
+    if (m.trigger == trigger && since < m.duration) return &m;
   return nullptr;
 }
 
@@ -72,21 +74,29 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
                             bool& stillMoving) {
   const Renderer& r = *item.renderer;
   Matrix4x4 model = r.GetTransform().LocalToWorldMatrix();
-  const Color& colour = r.MaterialColor();
+  Color colour = r.MaterialColor();
   stillMoving = false;
   if (colour.a <= 0.0f) model = Zero();
-  if (const TriggerMotion* m = MotionOf(item.animator, now, style)) {
-    const float t =
-        std::clamp(static_cast<float>((now - item.animator->LastTriggerTime()) / m->duration), 0.0f, 1.0f);
-    // Fast out, soft landing; the bounce widens the tile as it lands.
+  const TriggerMotion* m = MotionOf(item.animator, now, style);
+  const double since = m != nullptr ? now - item.animator->LastTriggerTime() : -1.0;
+  if (m != nullptr && since >= 0.0) {
+    const float t = std::clamp(static_cast<float>(since / m->duration), 0.0f, 1.0f);
+    // Fast out, soft landing; the bounce widens the tile as it lands, the punch pops it.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-    const float lift = m->lift * std::sin(kPi * t);
-    const float widen = 1.0f + m->bounce * std::sin(kPi * std::clamp(t * 1.6f - 0.6f, 0.0f, 1.0f));
+    const float middle = std::sin(kPi * t);
+    const float lift = m->lift * middle;
+    const float pop = 1.0f + m->punch * middle;
+    const float widen = pop * (1.0f + m->bounce * std::sin(kPi * std::clamp(t * 1.6f - 0.6f, 0.0f, 1.0f)));
     model = Matrix4x4::Translate({0.0f, lift, 0.0f}) * model *
             Matrix4x4::Rotate(Quaternion::AngleAxis(360.0f * m->turns * eased, Vector3::Right())) *
-            Matrix4x4::Scale({widen, 1.0f, widen});
-    stillMoving = true;
+            Matrix4x4::Scale({widen, pop, widen});
+    if (m->flash > 0.0f) {
+      const float a = colour.a;
+      colour = Color::Lerp(colour, Color::White(), m->flash * middle);
+      colour.a = a;
+    }
   }
+  stillMoving = m != nullptr;
   out.kept[item.kind][item.index].Set(model, colour);
   Grow(item.kind, item.index, out.kept[item.kind][item.index]);
   out.keptDirtyBegin[item.kind] = std::min<size_t>(out.keptDirtyBegin[item.kind], item.index);
