@@ -184,7 +184,8 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   // Where the race is drawn, a claimed tile flips when the ring reaches its centre (the
   // claim is at once, at the tile's edge): the tiles turn in a ripple, nearest first.
   const CharaDef& def = CoreDef().charaDef;
-  const float ringSpeed = def.pointsMax > 0.0f ? (maxRadius - minRadius) * def.pointsPerSecAttack / def.pointsMax : 0.0f;
+  const float ringSpeed =
+      def.pointsMax > 0.0f ? (maxRadius - minRadius) * def.pointsPerSecAttack / def.pointsMax : 0.0f;
   const bool ripple = ringSpeed > 0.0f && engine::RenderRegistry::DrawnScene(Scene());
   const float endRadius = RadiusFor(currentMaxAttackRatio_);
   for (size_t i = 0; i < pending_.size();) {
@@ -200,7 +201,8 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
     pending_[i] = pending_.back();
     pending_.pop_back();
     const float showDelay =
-        ripple ? std::max(0.0f, std::min(std::sqrt(dx * dx + dz * dz), endRadius) - radius) / ringSpeed : 0.0f;
+        ripple ? std::max(0.0f, std::min(std::sqrt(dx * dx + dz * dz), endRadius) - radius) / ringSpeed
+               : 0.0f;
     owner->IsWinningTile(*tile, true, showDelay);
     alreadyHit_.Insert(tile->Id());
   }

@@ -89,17 +89,19 @@ PowerParticleDesc AsPowerParticle(const Json& j) {
 
 ParticlesDesc AsParticlesOver(const Json& j, const ParticlesDesc& defaults) {
   ParticlesDesc p = defaults;
-  ReadMembers(j, {
-                     Optional("size", p.size, Positive()),
-                     Optional("count", p.count, IntInRange(0, 1000)),
-                     Optional("lifetime", p.lifetime, Positive()),
-                     Optional("speed", p.speed, NonNegative()),
-                     Optional("gravity", p.gravity, [](const Json& v) { return InRange(AsFloat(v), -100.0f, 100.0f); }),
-                     Optional("drag", p.drag, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 100.0f); }),
-                     Optional("cone", p.cone, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 180.0f); }),
-                     Optional("spread", p.spread, Ratio()),
-                     Optional("sizeSpread", p.sizeSpread, Ratio()),
-                 });
+  ReadMembers(
+      j,
+      {
+          Optional("size", p.size, Positive()),
+          Optional("count", p.count, IntInRange(0, 1000)),
+          Optional("lifetime", p.lifetime, Positive()),
+          Optional("speed", p.speed, NonNegative()),
+          Optional("gravity", p.gravity, [](const Json& v) { return InRange(AsFloat(v), -100.0f, 100.0f); }),
+          Optional("drag", p.drag, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 100.0f); }),
+          Optional("cone", p.cone, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 180.0f); }),
+          Optional("spread", p.spread, Ratio()),
+          Optional("sizeSpread", p.sizeSpread, Ratio()),
+      });
   return p;
 }
 
@@ -111,22 +113,24 @@ MotionDesc AsMotion(const Json& j, const MotionDesc& defaults) {
   MotionDesc m = defaults;
   const auto turns = [](const Json& v) { return InRange(AsFloat(v), -10.0f, 10.0f); };
   const auto share = [](const Json& v) { return InRange(AsFloat(v), 0.0f, 2.0f); };
-  ReadMembers(j, {
-                     // A motion plays within the tile's one second of animation.
-                     Optional("duration", m.duration, [](const Json& v) { return InRange(AsFloat(v), 0.01f, 1.0f); }),
-                     Optional("turns", m.turns, turns),
-                     Optional("lift", m.lift, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 5.0f); }),
-                     Optional("bounce", m.bounce, share),
-                     Optional("punch", m.punch, share),
-                     Optional("flash", m.flash, Ratio()),
-                 });
+  ReadMembers(
+      j, {
+             // A motion plays within the tile's one second of animation.
+             Optional("duration", m.duration, [](const Json& v) { return InRange(AsFloat(v), 0.01f, 1.0f); }),
+             Optional("turns", m.turns, turns),
+             Optional("lift", m.lift, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 5.0f); }),
+             Optional("bounce", m.bounce, share),
+             Optional("punch", m.punch, share),
+             Optional("flash", m.flash, Ratio()),
+         });
   return m;
 }
 
 /// The members of an effect played from a pool of emitters: its particles (read over
 /// `particles`), how many emitters, how high it plays.
 toolkit::JsonMember PooledParticles(ParticlesDesc& particles) {
-  return Optional("particles", particles, [&particles](const Json& v) { return AsParticlesOver(v, particles); });
+  return Optional("particles", particles,
+                  [&particles](const Json& v) { return AsParticlesOver(v, particles); });
 }
 toolkit::JsonMember Pool(int& pool) {
   // Emitters live all race long: a ceiling on what they hold.
@@ -207,14 +211,15 @@ void ReadCharacterEffects(const Json& j, CharactersDesc& out) {
              Optional("stun", out.stun, [&](const Json& v) { return AsEffect(v, stunDefaults); }),
              toolkit::JsonMember::Optional("capturePop",
                                            [&](const Json& c) {
-                                             ReadMembers(c, {PooledParticles(race.capturePop),
-                                                             Pool(race.capturePool), Height(race.captureHeight)});
+                                             ReadMembers(
+                                                 c, {PooledParticles(race.capturePop), Pool(race.capturePool),
+                                                     Height(race.captureHeight)});
                                            }),
              toolkit::JsonMember::Optional(
                  "doorOpen",
                  [&](const Json& d) {
-                   ReadMembers(d, {PooledParticles(race.doorBurst), Pool(race.doorPool), Height(race.doorHeight),
-                                   Motion("motion", race.doorOpen),
+                   ReadMembers(d, {PooledParticles(race.doorBurst), Pool(race.doorPool),
+                                   Height(race.doorHeight), Motion("motion", race.doorOpen),
                                    Optional("bridgeHopStep", race.bridgeHopStep,
                                             [](const Json& v) { return InRange(AsFloat(v), 0.0f, 1.0f); })});
                  }),

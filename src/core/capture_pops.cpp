@@ -75,7 +75,8 @@ void CapturePops::Follow() {
   std::erase_if(run_.doors, [](const engine::Ref<Door>& r) { return !r; });
   for (const engine::Ref<Character>& ref : c->Characters()) {
     Character* chara = ref.Get();
-    if (chara == nullptr || std::find(run_.characters.begin(), run_.characters.end(), ref) != run_.characters.end())
+    if (chara == nullptr ||
+        std::find(run_.characters.begin(), run_.characters.end(), ref) != run_.characters.end())
       continue;
     run_.characters.push_back(ref);
     chara->onTileClaimed.Add(engine::WhileAlive(this, [](CapturePops& p, Tile& t) { p.OnCapture(t); }));
@@ -86,9 +87,11 @@ void CapturePops::Follow() {
     if (!zone) continue;
     for (const engine::Ref<Door>& ref : zone->doors) {
       Door* door = ref.Get();
-      if (door == nullptr || std::find(run_.doors.begin(), run_.doors.end(), ref) != run_.doors.end()) continue;
+      if (door == nullptr || std::find(run_.doors.begin(), run_.doors.end(), ref) != run_.doors.end())
+        continue;
       run_.doors.push_back(ref);
-      door->onBridgeFilled.Add(engine::WhileAlive(this, [](CapturePops& p, Door& d) { p.OnBridgeFilled(d); }));
+      door->onBridgeFilled.Add(
+          engine::WhileAlive(this, [](CapturePops& p, Door& d) { p.OnBridgeFilled(d); }));
     }
   }
 }
@@ -106,7 +109,8 @@ void CapturePops::OnCapture(Tile& tile) {
   // A tile the wave took pops when its flip shows.
   const engine::Animator* anim = tile.animator.Get();
   const double now = Time().GameTime();
-  const float delay = anim != nullptr ? static_cast<float>(std::max(0.0, anim->LastTriggerTime() - now)) : 0.0f;
+  const float delay =
+      anim != nullptr ? static_cast<float>(std::max(0.0, anim->LastTriggerTime() - now)) : 0.0f;
   Pop(tile.GetTransform().Position() + engine::Vector3{0.0f, popHeight, 0.0f},
       Lightened(owner->colorChara().SecondColor), delay);
 }
@@ -121,7 +125,8 @@ void CapturePops::OnBridgeFilled(Door& door) {
   // only flip: nothing changes hands).
   float delay = 0.0f;
   for (const engine::Ref<Tile>& ref : door.listTileAnim) {
-    if (Tile* t = ref.Get(); t != nullptr && t->idChara() == owner->idChara()) t->CharaSetTile(owner, true, delay);
+    if (Tile* t = ref.Get(); t != nullptr && t->idChara() == owner->idChara())
+      t->CharaSetTile(owner, true, delay);
     delay += bridgeHopStep;
   }
 }

@@ -45,9 +45,9 @@ class CapturePops : public engine::Component, public engine::PictureWork {
   float popHeight = 0.3f;          ///< above the tile's origin
   engine::ParticleSettings burst;  ///< a door opening
   int burstCount = 4;
-  float burstHeight = 1.2f;      ///< above the door's origin
-  float bridgeHopStep = 0.05f;   ///< seconds between two bridge tiles' hops
-  float lighten = 0.3f;          ///< particles' colour: the owner's, this share towards white
+  float burstHeight = 1.2f;     ///< above the door's origin
+  float bridgeHopStep = 0.05f;  ///< seconds between two bridge tiles' hops
+  float lighten = 0.3f;         ///< particles' colour: the owner's, this share towards white
   static constexpr size_t kMaxWaiting = 256;
 
   CapturePops() = default;
@@ -77,8 +77,8 @@ class CapturePops : public engine::Component, public engine::PictureWork {
   void OnCapture(Tile& tile);
   void OnBridgeFilled(Door& door);
   engine::Color Lightened(const engine::Color& c) const;
-  std::vector<engine::Ref<engine::ParticleSystem>> MakePool(const char* name, const engine::ParticleSettings& s,
-                                                             int count);
+  std::vector<engine::Ref<engine::ParticleSystem>> MakePool(const char* name,
+                                                            const engine::ParticleSettings& s, int count);
   static bool PlayFree(std::vector<engine::Ref<engine::ParticleSystem>>& pool, size_t& next,
                        const engine::Vector3& at, const engine::Color& colour);
 

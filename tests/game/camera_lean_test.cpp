@@ -46,10 +46,10 @@ TEST_F(CameraLeanTest, TheAimLeansTowardsTheNextDoorByTheDataOrNotAtAll) {
     engine::Vector3 door;  ///< relative to the character
   };
   const Case cases[] = {
-      {&game, {0, 0, 4}},    // near, ahead: the share of the way
-      {&game, {0, 0, 40}},   // far ahead: maxDoorPull at most
-      {&game, {30, 5, 6}},   // aside and above: a fifth sideways, never up
-      {&still, {0, 0, 4}},   // no lean asked for
+      {&game, {0, 0, 4}},   // near, ahead: the share of the way
+      {&game, {0, 0, 40}},  // far ahead: maxDoorPull at most
+      {&game, {30, 5, 6}},  // aside and above: a fifth sideways, never up
+      {&still, {0, 0, 4}},  // no lean asked for
       {&still, {30, 5, 6}},
   };
   for (const Case& c : cases) {

@@ -50,7 +50,8 @@ class CapturePopsTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) race.Scene().RunFrame(1.0 / 60.0);
   }
   /// The emitter named `name` showing particles at `at`, or nullptr.
-  static engine::ParticleSystem* ShowingAt(RaceScene& race, const std::string& name, const engine::Vector3& at) {
+  static engine::ParticleSystem* ShowingAt(RaceScene& race, const std::string& name,
+                                           const engine::Vector3& at) {
     std::vector<engine::ParticleSystem*> systems;
     race.Scene().FindObjectsOfType(systems);
     for (engine::ParticleSystem* p : systems)
@@ -99,7 +100,8 @@ TEST_F(CapturePopsTest, ATileTakenPopsInItsOwnersColourAndThePoolTakesTheEmitter
       ASSERT_NE(next, nullptr);
       me.IsWinningTile(*next, false);
     }
-    EXPECT_NE(ShowingAt(*race, "DoorBurst", door.GetTransform().Position() + engine::Vector3{0, pops.burstHeight, 0}),
+    EXPECT_NE(ShowingAt(*race, "DoorBurst",
+                        door.GetTransform().Position() + engine::Vector3{0, pops.burstHeight, 0}),
               nullptr);
 
     // The wave's tiles wait for their flips, then pop.

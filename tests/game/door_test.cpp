@@ -127,7 +127,7 @@ TEST_F(DoorTest, ABridgeFilledFiresOncePerOwnerAndFillsInWalkingOrderWhereDrawn)
     EXPECT_EQ(d.listTileAnim.back()->idChara(), d.character()->idChara()) << "once the last tile is coloured";
     ++filled;
   });
-  owner.changeNbrTile.Invoke(3);  // tiles 0 and 1
+  owner.changeNbrTile.Invoke(3);   // tiles 0 and 1
   owner.changeNbrTile.Invoke(10);  // tiles 2, 3 and 4 at once
   EXPECT_EQ(filled, 1);
   const double now = scene.Time().GameTime();

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "character_fixture.h"
-#include "platform/render/render_registry.h"
 #include "characters/wave_fx.h"
+#include "platform/render/render_registry.h"
 #include "toolkit/audio/fx.h"
 
 namespace tilerush::testing {
