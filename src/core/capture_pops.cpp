@@ -48,6 +48,8 @@ void CapturePops::Awake() {
   c->onGameStarted.Add(follow);
   c->onSectionChanged.Add(follow);
   c->onRevive.Add(follow);
+  // A new level: nothing of the last one pops any more.
+  c->onWarmup.Add(engine::WhileAlive(this, [](CapturePops& p) { p.run_.waiting.clear(); }));
 }
 
 void CapturePops::OnEnable() {

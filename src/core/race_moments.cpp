@@ -19,21 +19,6 @@ void RaceMoments::Awake() {
     c->onGameWon.Add(engine::WhileAlive(this, [](RaceMoments& m) { m.Celebrate(); }));
 }
 
-engine::ParticleSettings RaceMoments::DefaultConfetti() {
-  engine::ParticleSettings s;
-  s.startSize = 0.22f;
-  s.startLifetime = 2.2f;
-  s.startSpeed = 8.0f;
-  s.burstCount = 28;
-  s.duration = 0.1f;
-  s.gravity = 7.0f;
-  s.drag = 1.4f;
-  s.coneAngle = 55.0f;
-  s.speedSpread = 0.55f;
-  s.sizeSpread = 0.4f;
-  return s;
-}
-
 void RaceMoments::Celebrate() {
   const CoreController* c = core.Get();
   const Player* player = c != nullptr ? c->CurrentPlayer() : nullptr;

@@ -32,8 +32,7 @@ class RaceMoments : public engine::Component {
   float shakeSeconds = 0.28f;
   float slowScale = 0.3f;
   float slowSeconds = 0.7f;
-  engine::ParticleSettings confetti = DefaultConfetti();
-  static engine::ParticleSettings DefaultConfetti();
+  engine::ParticleSettings confetti;  ///< the race scene gives the effects file's
 
   RaceMoments() = default;
   RaceMoments(const RaceMoments& other) = default;

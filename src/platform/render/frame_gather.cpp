@@ -256,6 +256,12 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
         animating_.push_back(static_cast<uint32_t>(key));
     }
     for (size_t i = 0; i < animating_.size();) {
+      // A motion still to show rests as it was written: nothing to write until its time.
+      const Animator* waiting = kept_[animating_[i]].animator;
+      if (waiting != nullptr && now < waiting->LastTriggerTime()) {
+        ++i;
+        continue;
+      }
       bool moving = false;
       WriteKept(kept_[animating_[i]], now, style, out, moving);
       if (moving) {
