@@ -49,7 +49,7 @@ engine::GameObject& UIChild(engine::Scene& scene, engine::Transform& parent, con
   return go;
 }
 
-void SetParticles(engine::ParticleSystem& p, const ParticlesDesc& desc) {
+void SetParticles(engine::ParticleSettings& p, const ParticlesDesc& desc) {
   p.startSize = desc.size;
   p.burstCount = desc.count;
   p.startLifetime = desc.lifetime;
@@ -343,18 +343,10 @@ CharacterTemplates BuildCharacterTemplates(engine::Scene& scene, const Character
 
 engine::ParticleSettings BurstSettings(const ParticlesDesc& desc) {
   engine::ParticleSettings s;
-  s.startSize = desc.size;
-  s.burstCount = desc.count;
+  SetParticles(s, desc);
   s.maxParticles = desc.count;
-  s.startLifetime = desc.lifetime;
-  s.startSpeed = desc.speed;
   s.rateOverTime = 0.0f;
   s.duration = 0.05f;
-  s.gravity = desc.gravity;
-  s.drag = desc.drag;
-  s.coneAngle = desc.cone;
-  s.speedSpread = desc.spread;
-  s.sizeSpread = desc.sizeSpread;
   return s;
 }
 
