@@ -104,7 +104,9 @@ TEST_F(SpecialAttackTest, WhereDrawnTheWavesFlipsShowAsItsRingReachesEachTileNea
   const float ringSpeed = 1.5f;              // radius 1 to 4 at 0.5 charge a second
   for (size_t i = 0; i < tiles.size(); ++i) {
     EXPECT_NEAR(drawn[i], std::max(0.0f, distances[i] - 1.0f) / ringSpeed, 0.03) << distances[i];
-    if (i > 0) EXPECT_GE(drawn[i], drawn[i - 1]) << distances[i];
+    if (i > 0) {
+      EXPECT_GE(drawn[i], drawn[i - 1]) << distances[i];
+    }
     EXPECT_LE(unwatched[i], drawn[i] + 1e-6) << distances[i];
   }
   EXPECT_LT(unwatched.back(), drawn.back() - 0.2) << "unwatched, the far tile flips at its edge";
