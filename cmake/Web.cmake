@@ -21,8 +21,10 @@ set(TILERUSH_WEB_FONTS
 set_target_properties(tilerush PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 # SHELL: keeps each flag with its value (CMake folds repeated link options).
+# Not the menu's glyph cache (data/fonts/menu_glyphs.cache): it would add 54 KB to the
+# download for about as much time as it saves; the browser draws those glyphs at their first use.
 set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--exclude-file *.py"
-    "SHELL:--exclude-file *.md")
+    "SHELL:--exclude-file *.md" "SHELL:--exclude-file *.cache")
 foreach(font IN LISTS TILERUSH_WEB_FONTS)
   if(NOT EXISTS "${font}")
     message(FATAL_ERROR "The web build packs ${font}, which is missing (./scripts/setup.sh installs it)")

@@ -32,7 +32,7 @@ struct GameAudioSounds {
 inline constexpr const char* kSoundsFile = "audio/sounds.json";
 
 GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, Report& report);
-/// The same with the built-in sounds already made (they take a while to synthesize).
+/// The same with the built-in sounds given (made on first use, or already made).
 GameAudioSounds LoadGameAudio(const std::filesystem::path& contentDir, Report& report,
                               const toolkit::GameSounds& builtIn);
 

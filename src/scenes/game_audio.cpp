@@ -7,6 +7,7 @@
 #include "characters/special_attack.h"
 #include "core/core_controller.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/while_alive.h"
 #include "platform/scene/scene.h"
 #include "toolkit/audio/sfx_instance.h"
@@ -118,8 +119,25 @@ void GameAudio::StartMusic() {
   music_ = &source;
 }
 
+void GameAudio::PrepareSounds() {
+  if (!preparer_) {
+    // The first frame shows first; a scene nobody hears (headless) makes nothing.
+    if (Time().FrameCount() < 2 || Scene().GetSystem<engine::AudioSystem>() == nullptr) return;
+    std::vector<engine::AudioClipPtr> clips;
+    // The first tap's click first, the music (the longest) last.
+    for (const GameSound* sound :
+         {&sounds.click, &sounds.tileTaken, &sounds.bridgeTile, &sounds.doorOpen, &sounds.stun, &sounds.wave,
+          &sounds.coinCollect, &sounds.coinLand, &sounds.victory, &sounds.defeat, &sounds.music})
+      clips.push_back(sound->clip);
+    preparer_ = std::make_shared<engine::ClipPreparer>(std::move(clips));
+    preparer_->Start();
+  }
+  preparer_->Step();
+}
+
 void GameAudio::Update() {
   StartMusic();
+  PrepareSounds();
   Character* chara = followed_.Get();
   if (engine::Transform* ear = listener.Get(); ear != nullptr && chara != nullptr)
     ear->SetPosition(chara->GetTransform().Position());

@@ -19,9 +19,12 @@
 // the celebration's waves after it are silent.
 //
 // Sounds go to the mixer's SFX group, which AudioManager mutes and unmutes with the
-// saved sound setting. The sounds are read by content/sounds_reader.h.
+// saved sound setting. The sounds are read by content/sounds_reader.h. The built-in
+// ones are synthesised when first needed; once the first frame is drawn, a scene that
+// is heard (it has an audio system) makes them all in the background.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/clip_preparer.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 #include "toolkit/audio/sfx.h"
@@ -74,6 +78,8 @@ class GameAudio : public engine::Component {
   void Follow(Character& chara);
   void HearRivals();
   void StartMusic();
+  /// After the first frame: the sounds not made yet are made ahead of their first play.
+  void PrepareSounds();
 
   struct Rival {
     engine::Ref<Character> chara;
@@ -82,6 +88,7 @@ class GameAudio : public engine::Component {
   engine::Ref<Character> followed_;
   std::vector<Rival> rivals_;
   engine::Ref<engine::AudioSource> music_;
+  std::shared_ptr<engine::ClipPreparer> preparer_;
   double lastRivalTileTime_ = -1.0;
   bool jinglePlayed_ = false;
   bool wasAttacking_ = false;

@@ -131,7 +131,11 @@ int RunWindowGame(const WindowGameOptions& options) {
   auto session = std::make_unique<WindowSession>(appOptions);
   AppScene& game = session->game;
   engine::Scene& scene = game.Scene();
-  if (!shooting) scene.AddSystem<engine::AudioSystem>();
+  // The sound device is opened once the first frame is up (looking for one can take
+  // longer than that frame); the mix runs from the start.
+  engine::AudioSystem* audio =
+      shooting ? nullptr
+               : &scene.AddSystem<engine::AudioSystem>(engine::AudioSystem::Options{.openDevice = false});
   // Drawn labels give way to each other and to the interface (nothing to lay out headless).
   scene.CreateGameObject("OverheadLayout").AddComponent<UIOverheadLayout>().core = &game.Core();
 
@@ -173,7 +177,8 @@ int RunWindowGame(const WindowGameOptions& options) {
     game.Autoplay()->playWhen = [&scene] { return Tapped(scene); };
   }
   // M switches the saved sound setting (off on a fresh save); the settings screen's switch follows.
-  host.beforeFrame = [&bot, &game, &scene] {
+  host.beforeFrame = [&bot, &game, &scene, audio] {
+    if (audio != nullptr && scene.Time().FrameCount() == 1) audio->OpenDevice();
     if (bot) bot->Tick();
     const engine::Input* input = scene.GetSystem<engine::Input>();
     if (input != nullptr && input->GetKeyDown(engine::Key::M))

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <span>
+#include <thread>
 
 #include "app/app_controller.h"
 #include "app/app_settings.h"
@@ -100,6 +102,28 @@ TEST_F(GameAudioTest, TakingTilesIsHeardAndTheSoundSettingMutesIt) {
   for (int i = 0; i < 600 && player.nbrTile() < before + 6; ++i) Frames(1);
   EXPECT_GT(player.nbrTile(), before);
   EXPECT_LT(loudest, 1e-4f) << "muted sources keep playing, unheard";
+}
+
+TEST_F(GameAudioTest, TheSoundsAreMadeAfterTheFirstFrameAndTheMutedMusicKeepsItsPlace) {
+  const GameAudio* sounds = nullptr;
+  std::vector<GameAudio*> all;
+  game->Scene().FindObjectsOfType(all);
+  ASSERT_EQ(all.size(), 1u);
+  sounds = all.front();
+  Frames(1);
+  ASSERT_NE(sounds->Music(), nullptr) << "the music starts with the first frame";
+  EXPECT_FALSE(sounds->sounds.music.clip->Ready()) << "a fresh save is muted: nothing to make yet";
+  EXPECT_FALSE(sounds->sounds.click.clip->Ready());
+  Frames(1);
+  for (int i = 0; i < 1000 && !sounds->sounds.music.clip->Ready(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (const GameSound* s :
+       {&sounds->sounds.click, &sounds->sounds.tileTaken, &sounds->sounds.victory, &sounds->sounds.music})
+    EXPECT_TRUE(s->clip->Ready()) << s->clip->Name() << " made in the background";
+  EXPECT_NEAR(sounds->Music()->PlaybackTime(), 2 * kFrame, 1e-6) << "it played on, silently, meanwhile";
+  game->Settings().SetAudioEnabled(true);
+  Frames(2);
+  EXPECT_GT(loudest, 0.0f);
 }
 
 TEST_F(GameAudioTest, WonCoinsChimeOnceAsTheyStartAndTickAsEachLands) {

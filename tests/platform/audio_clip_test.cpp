@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_format.h"
+#include "platform/audio/clip_preparer.h"
 #include "platform/audio/synth.h"
 #include "platform/audio/wav_file.h"
 
@@ -142,6 +146,58 @@ TEST(AudioClipTest, MalformedSampleBuffersAreRefused) {
   const AudioClipPtr mono = AudioClip::FromMono("m", std::vector<float>{0.1f, 0.2f});
   EXPECT_EQ(std::vector<float>(mono->Samples().begin(), mono->Samples().end()),
             (std::vector<float>{0.1f, 0.1f, 0.2f, 0.2f}));
+}
+
+TEST(AudioClipTest, ADeferredClipKnowsItsLengthAndIsMadeOnceOnFirstUse) {
+  std::atomic<int> made = 0;
+  const AudioClipPtr clip = AudioClip::Deferred("later", 2, [&] {
+    ++made;
+    return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f};
+  });
+  EXPECT_EQ(clip->Frames(), 2);
+  EXPECT_FALSE(clip->Ready());
+  EXPECT_EQ(made, 0);
+  // Several threads at once: one makes it, the others wait for it.
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 4; ++i) askers.emplace_back([&clip] { EXPECT_EQ(clip->Samples()[3], 0.4f); });
+  for (std::thread& t : askers) t.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(clip->Ready());
+
+  // A maker that breaks its word is a programming fault, as a bad buffer is.
+  const AudioClipPtr shorter = AudioClip::Deferred("short", 3, [] { return std::vector<float>{0.1f, 0.2f}; });
+  EXPECT_THROW(shorter->Samples(), std::invalid_argument);
+  const AudioClipPtr nan = AudioClip::Deferred("nan", 1, [] {
+    return std::vector<float>{0.1f, std::nanf("")};
+  });
+  EXPECT_THROW(nan->Samples(), std::invalid_argument);
+}
+
+TEST(AudioClipTest, ThePreparerMakesEveryClipOnItsThreadOrStepByStep) {
+  for (const bool threaded : {true, false}) {
+    std::vector<AudioClipPtr> clips;
+    for (int i = 0; i < 3; ++i)
+      clips.push_back(AudioClip::Deferred("c" + std::to_string(i), 1, [i] {
+        return std::vector<float>{0.1f * static_cast<float>(i), 0.0f};
+      }));
+    clips.push_back(AudioClip::FromStereo("ready", {0.5f, 0.5f}));
+    clips.push_back(nullptr);
+    ClipPreparer preparer(clips);
+    EXPECT_FALSE(preparer.Done());
+    if (threaded) {
+      preparer.Start();
+      for (int i = 0; i < 500 && !preparer.Done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } else {
+      EXPECT_TRUE(preparer.Step());
+      EXPECT_TRUE(clips[0]->Ready());
+      EXPECT_FALSE(clips[1]->Ready()) << "one a step";
+      preparer.Step();
+      EXPECT_FALSE(preparer.Step()) << "the last one";
+    }
+    EXPECT_TRUE(preparer.Done()) << threaded;
+    EXPECT_EQ(clips[2]->Samples()[0], 0.2f);
+  }
 }
 
 TEST(SynthTest, ALoopFoldsWhatRingsPastItsEndOntoItsStart) {

@@ -136,6 +136,41 @@ TEST(AudioMixTest, AStallLongerThanTheMixWindowStillAdvancesSources) {
   EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST(AudioMixTest, AClipNotMadeYetPlaysSilentlyWhileUnheardAndIsMadeWhenHeard) {
+  // A looping and a one-shot source at a pitch off the sample grid, muted by their
+  // volume: a deferred clip moves through the same positions as a ready one, without
+  // being made, and is made once it is heard.
+  for (const bool loop : {true, false}) {
+    AudioScene a;
+    int made = 0;
+    const AudioClipPtr ready = RampClip("ramp", 5);
+    const std::vector<float> samples(ready->Samples().begin(), ready->Samples().end());
+    const AudioClipPtr deferred = AudioClip::Deferred("ramp", 5, [&] {
+      ++made;
+      return samples;
+    });
+    AudioSource& heardFrom = AddSource(a.scene, ready, loop);
+    AudioSource& later = AddSource(a.scene, deferred, loop);
+    for (AudioSource* source : {&heardFrom, &later}) {
+      source->pitch = 0.7f;
+      source->volume = 0.0f;
+      source->Play();
+    }
+    for (int block = 0; block < 4; ++block) {
+      a.system->Mix(3);
+      EXPECT_EQ(later.PlaybackTime(), heardFrom.PlaybackTime()) << loop << " block " << block;
+      EXPECT_EQ(later.IsPlaying(), heardFrom.IsPlaying()) << loop << " block " << block;
+    }
+    EXPECT_EQ(made, 0) << "nobody heard it";
+    EXPECT_FALSE(deferred->Ready());
+    if (!loop) continue;
+    later.volume = 1.0f;
+    const std::span<const float> out = a.system->Mix(1);
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(out[0], 0.0f) << "heard at once";
+  }
+}
+
 class HeadlessEndTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(HeadlessEndTest, ANonLoopingSourceStopsAtItsEndFollowingTheFrameClock) {

@@ -22,12 +22,15 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/scene/transform.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/storage/storage.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_system.h"
+#include "storage_test_folder.h"
 #include "support/gl_dialect.h"
 
 namespace engine {
@@ -385,6 +388,35 @@ TEST(WindowHostTest, MultisamplingIsLeftOutOnASoftwareRasteriserUnlessAskedFor) 
     EXPECT_EQ(host->Multisampled(), c.multisampled) << static_cast<int>(c.asked);
     EXPECT_EQ(samples > 0, c.multisampled) << "what the context really has";
     EXPECT_TRUE(host->Frame()) << "and it draws";
+  }
+}
+
+TEST(WindowHostTest, ASoftwareRasteriserIsRememberedAndTheNextWindowStartsWithoutMultisampling) {
+  testing::StorageEnvironment environment;
+  testing::TempFolder folder;
+  Storage::SetDataFolder(folder.Path());
+  PlayerPrefs::Reload();
+  // The first window finds out; the second starts from what the first one learnt; a
+  // wrong memory (a hand-edited file, a GPU gone) is put right.
+  for (const int remembered : {-1, 1, 0}) {
+    if (remembered >= 0) PlayerPrefs::SetInt(WindowHost::kSoftwareGlKey, remembered);
+    Scene scene;
+    WindowHost::Options options;
+    options.hidden = true;
+    options.gles = testing_gl::WantsGles();
+    std::string error;
+    const auto host = WindowHost::Open(scene, options, error);
+    ASSERT_TRUE(host) << error;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (std::string(renderer).find("llvmpipe") == std::string::npos)
+      GTEST_SKIP() << "not on llvmpipe: " << renderer;
+    GLint samples = -1;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_FALSE(host->Multisampled()) << remembered;
+    EXPECT_EQ(samples, 0) << remembered;
+    PlayerPrefs::Reload();  // what is on disk
+    EXPECT_EQ(PlayerPrefs::GetInt(WindowHost::kSoftwareGlKey, -1), 1) << remembered;
+    EXPECT_TRUE(host->Frame());
   }
 }
 

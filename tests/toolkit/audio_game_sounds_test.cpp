@@ -41,6 +41,20 @@ TEST(GameSoundsTest, TenDistinctNamedSoundsWithinFullScaleAndAnExactMusicLoop) {
   EXPECT_LT(std::fabs(m[m.size() - 2] - m[0]), 0.2f) << "the loop's end runs into its start";
 }
 
+TEST(GameSoundsTest, SoundsMadeOnFirstUseHaveTheSamplesOfSoundsMadeAtOnce) {
+  const GameSounds later = GameSounds::Make();
+  const GameSounds now = GameSounds::Make(GameSounds::When::Now);
+  const auto lazy = later.All(), eager = now.All();
+  ASSERT_EQ(lazy.size(), eager.size());
+  for (size_t i = 0; i < lazy.size(); ++i) {
+    EXPECT_FALSE(lazy[i]->Ready()) << lazy[i]->Name() << " is not made at start-up";
+    EXPECT_EQ(lazy[i]->Name(), eager[i]->Name());
+    EXPECT_EQ(lazy[i]->Frames(), eager[i]->Frames()) << lazy[i]->Name() << " knows its length unmade";
+    const auto a = lazy[i]->Samples(), b = eager[i]->Samples();
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << lazy[i]->Name();
+  }
+}
+
 TEST(GameSoundsTest, ExportWritesOneReadableWavPerSound) {
   const auto dir = std::filesystem::temp_directory_path() / "tilerush_sounds_export_test" / "nested";
   std::filesystem::remove_all(dir.parent_path());

@@ -67,6 +67,27 @@ AudioClipPtr AudioClip::FromStereo(std::string name, std::vector<float> interlea
   return AudioClipPtr(new AudioClip(std::move(name), std::move(interleaved)));
 }
 
+AudioClipPtr AudioClip::Deferred(std::string name, int64_t frames, std::function<std::vector<float>()> make) {
+  if (frames < 0 || !make)
+    throw std::invalid_argument("audio clip '" + name + "': a deferred clip needs a length and a maker");
+  return AudioClipPtr(new AudioClip(std::move(name), frames, std::move(make)));
+}
+
+void AudioClip::Prepare() const {
+  if (ready_.load(std::memory_order_acquire)) return;
+  std::call_once(made_, [this] {
+    std::vector<float> samples = make_();
+    if (samples.size() != static_cast<size_t>(frames_) * 2)
+      throw std::invalid_argument("audio clip '" + name_ + "': made " + std::to_string(samples.size()) +
+                                  " samples where " + std::to_string(frames_) +
+                                  " stereo frames were declared");
+    RequireFinite(name_, samples);
+    samples_ = std::move(samples);
+    make_ = nullptr;
+    ready_.store(true, std::memory_order_release);
+  });
+}
+
 AudioClipPtr AudioClip::FromMono(std::string name, std::span<const float> mono) {
   std::vector<float> stereo(mono.size() * 2);
   for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];

@@ -25,10 +25,26 @@ void MixOne(MixVoice& v, std::span<float> out) {
     v.ended = true;  // nothing to play, looping or not
     return;
   }
-  const float* s = v.samples.data();
   const size_t outFrames = out.size() / 2;
   double pos = v.position;
   const double step = v.step > 0.0 ? v.step : 0.0;
+  if (v.samples.empty()) {
+    // Silent: the same steps through the clip, nothing read or added.
+    for (size_t i = 0; i < outFrames; ++i) {
+      if (pos >= static_cast<double>(frames)) {
+        if (!v.loop) {
+          v.ended = true;
+          break;
+        }
+        pos = Wrap(pos, frames);
+      }
+      pos += step;
+    }
+    if (!v.ended && !v.loop && pos >= static_cast<double>(frames)) v.ended = true;
+    v.position = v.loop ? Wrap(pos, frames) : pos;
+    return;
+  }
+  const float* s = v.samples.data();
   for (size_t i = 0; i < outFrames; ++i) {
     if (pos >= static_cast<double>(frames)) {
       if (!v.loop) {

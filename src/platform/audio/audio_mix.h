@@ -25,8 +25,11 @@ struct MixVoice {
   float gainRight = 1.0f;
   bool loop = false;
   bool ended = false;
+  /// A voice heard at no gain whose clip is not made yet (AudioClip::Deferred) has no
+  /// samples: it moves through this many frames as the clip would, adding nothing.
+  int64_t silentFrames = 0;
 
-  int64_t Frames() const { return static_cast<int64_t>(samples.size() / 2); }
+  int64_t Frames() const { return samples.empty() ? silentFrames : static_cast<int64_t>(samples.size() / 2); }
 };
 
 /// Adds `out.size() / 2` frames of every voice that has not ended into `out`

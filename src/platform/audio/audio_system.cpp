@@ -20,6 +20,10 @@ AudioSystem::AudioSystem(Options options) {
 
 AudioSystem::~AudioSystem() = default;
 
+void AudioSystem::OpenDevice() {
+  if (!output_) output_ = AudioOutput::Open();
+}
+
 void AudioSystem::AddSource(AudioSource& source) {
   for (const auto& s : sources_)
     if (s == &source) return;
@@ -83,7 +87,6 @@ void AudioSystem::BuildVoices() {
   for (const auto& ref : sources_) {
     const AudioSource& source = *ref;
     MixVoice v;
-    if (source.clip) v.samples = source.clip->Samples();
     v.position = source.playback_.position;
     v.step = std::isfinite(source.pitch) ? std::clamp(static_cast<double>(source.pitch), 0.0, 16.0) : 1.0;
     v.loop = source.loop;
@@ -93,6 +96,14 @@ void AudioSystem::BuildVoices() {
     SpatialGains(source, left, right);
     v.gainLeft = volume * group * master * left;
     v.gainRight = volume * group * master * right;
+    // A clip not made yet is not made for a voice nobody hears (the music under a
+    // muted game): it plays on silently until it is made or heard.
+    if (source.clip) {
+      if (v.gainLeft == 0.0f && v.gainRight == 0.0f && !source.clip->Ready())
+        v.silentFrames = source.clip->Frames();
+      else
+        v.samples = source.clip->Samples();
+    }
     voices_.push_back(v);
   }
 }

@@ -12,6 +12,7 @@
 // advancing).
 //
 //   scene.AddSystem<AudioSystem>()     once per scene, by the host
+//   OpenDevice()                       the device opened later ({.openDevice = false})
 //   Mix(frames)                        one block by hand (tests, benchmarks)
 //   SetOutputTap(fn)                   sees every mixed block (tests, recording)
 //   PlayingCount(), Audible(), HasDevice()
@@ -68,6 +69,9 @@ class AudioSystem : public SceneSystem {
   /// True while an enabled listener is on an active object.
   bool Audible() const;
   bool HasDevice() const { return output_ != nullptr; }
+  /// Opens the output device now when it is not open (a window opens it after its first
+  /// frame: finding a device can take longer than the frame). Mixing goes on without one.
+  void OpenDevice();
 
  private:
   friend class AudioSource;

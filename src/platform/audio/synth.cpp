@@ -149,25 +149,46 @@ std::vector<float> Score::RenderSamples(int64_t frames, bool wrap) const {
 }
 
 namespace {
-AudioClipPtr Finish(std::string name, std::vector<float> samples, float peak) {
+/// Scales `samples` so that the loudest is `peak`.
+std::vector<float> Normalised(std::vector<float> samples, float peak) {
   float loudest = 0.0f;
   for (const float s : samples) loudest = std::max(loudest, std::fabs(s));
   if (loudest > 0.0f) {
     const float scale = peak / loudest;
     for (float& s : samples) s *= scale;
   }
-  return AudioClip::FromStereo(std::move(name), std::move(samples));
+  return samples;
+}
+
+int64_t LoopFrames(double length) {
+  return static_cast<int64_t>(std::llround(std::max(length, 0.0) * kSampleRate));
 }
 }  // namespace
 
+int64_t Score::Frames() const {
+  return static_cast<int64_t>(std::ceil(Length() * kSampleRate));
+}
+
 AudioClipPtr Score::Render(std::string name, float peak) const {
-  const auto frames = static_cast<int64_t>(std::ceil(Length() * kSampleRate));
-  return Finish(std::move(name), RenderSamples(frames, false), peak);
+  return AudioClip::FromStereo(std::move(name), Normalised(RenderSamples(Frames(), false), peak));
 }
 
 AudioClipPtr Score::RenderLoop(std::string name, double length, float peak) const {
-  const auto frames = static_cast<int64_t>(std::llround(std::max(length, 0.0) * kSampleRate));
-  return Finish(std::move(name), RenderSamples(frames, true), peak);
+  return AudioClip::FromStereo(std::move(name), Normalised(RenderSamples(LoopFrames(length), true), peak));
+}
+
+AudioClipPtr Score::RenderLater(std::string name, float peak) const {
+  const int64_t frames = Frames();
+  return AudioClip::Deferred(std::move(name), frames, [score = *this, frames, peak] {
+    return Normalised(score.RenderSamples(frames, false), peak);
+  });
+}
+
+AudioClipPtr Score::RenderLoopLater(std::string name, double length, float peak) const {
+  const int64_t frames = LoopFrames(length);
+  return AudioClip::Deferred(std::move(name), frames, [score = *this, frames, peak] {
+    return Normalised(score.RenderSamples(frames, true), peak);
+  });
 }
 
 }  // namespace engine::synth

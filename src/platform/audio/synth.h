@@ -8,6 +8,7 @@
 //   Score::Add / AddChord / AddArpeggio            laying notes out in seconds
 //   Score::Render(name)                            a one-shot sound
 //   Score::RenderLoop(name, length)                a seamless loop of exact length
+//   RenderLater / RenderLoopLater                  the same clips, their samples made on first use
 
 #include <cstdint>
 #include <span>
@@ -78,10 +79,16 @@ class Score {
   /// Exactly `length` seconds; whatever rings past the end is folded back onto
   /// the start, so the clip loops without a seam.
   AudioClipPtr RenderLoop(std::string name, double length, float peak = 0.8f) const;
+  /// Render and RenderLoop as deferred clips (AudioClip::Deferred): the same samples, made
+  /// when first asked for; the clip keeps a copy of the score until then.
+  AudioClipPtr RenderLater(std::string name, float peak = 0.8f) const;
+  AudioClipPtr RenderLoopLater(std::string name, double length, float peak = 0.8f) const;
 
   const std::vector<Note>& Notes() const { return notes_; }
   /// Seconds until the last note's release ends.
   double Length() const;
+  /// Stereo frames of Render's clip: until the last release has ended.
+  int64_t Frames() const;
 
  private:
   std::vector<float> RenderSamples(int64_t frames, bool wrap) const;

@@ -104,9 +104,20 @@ ObjectRegistry& ObjectRegistry::Current() {
   return SceneState::Current().Registry();
 }
 
-Object::Object() : id_(ObjectRegistry::Current().Add(this)), instanceId_(gNextInstanceId++) {}
+Object::Object() : instanceId_(gNextInstanceId++) {
+  if (const Object* source = CloneScope::nextCopyOf_) {
+    CloneScope::nextCopyOf_ = nullptr;
+    BindAsCopyOf(*source);
+  } else {
+    id_ = ObjectRegistry::Current().Add(this);
+  }
+}
 
 Object::Object(const Object& source) : instanceId_(gNextInstanceId++) {
+  BindAsCopyOf(source);
+}
+
+void Object::BindAsCopyOf(const Object& source) {
   ObjectRegistry* target =
       CloneScope::Active() && source.cloneTarget_ ? ObjectRegistry::Of(source.cloneTarget_) : nullptr;
   if (target != nullptr && target->Find(source.cloneTarget_) == nullptr) {

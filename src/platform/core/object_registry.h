@@ -54,6 +54,8 @@ class Object {
  private:
   friend class ObjectRegistry;
   friend class CloneScope;
+  /// Takes the slot reserved for `source`'s copy when a clone is open, a new one otherwise.
+  void BindAsCopyOf(const Object& source);
   ObjectId id_;
   int32_t instanceId_;
   mutable ObjectId cloneTarget_;  ///< set on a template's parts while it is cloned
@@ -127,6 +129,9 @@ class CloneScope {
   static void SetTarget(const Object& original, ObjectId copy) { original.cloneTarget_ = copy; }
   static void ClearTarget(const Object& original) { original.cloneTarget_ = {}; }
   static ObjectId TargetOf(const Object& original) { return original.cloneTarget_; }
+  /// The next object made on this thread (a clone's new component, made rather than
+  /// copied) is `original`'s copy: it takes the slot reserved for it.
+  static void NextTakesSlotOf(const Object& original) { nextCopyOf_ = &original; }
   /// The id a copied reference should hold.
   static ObjectId Remap(ObjectId id) {
     if (depth_ == 0 || !id) return id;
@@ -135,8 +140,10 @@ class CloneScope {
   }
 
  private:
+  friend class Object;
   // A clone runs start to end on one thread, in one scene.
   static inline thread_local int depth_ = 0;
+  static inline thread_local const Object* nextCopyOf_ = nullptr;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "platform/log/log.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/storage/player_prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_event_system.h"
@@ -131,13 +132,23 @@ bool WindowHost::OpenWindow(std::string& error) {
     Log::Info("Drawing without multisampling on the browser's software renderer");
     multisample = false;
   }
-  if (!CreateWindowAndContext(multisample, error)) return false;
-  if (!WebPage::InBrowser() && multisampled_ && options_.multisample == Multisample::Auto &&
-      SoftwareRasteriser()) {
-    Log::Info(std::string("Drawing without multisampling on the software renderer ") +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    DestroyWindowAndContext();
-    if (!CreateWindowAndContext(false, error)) return false;
+  // A desktop's GL is only known once a context exists: a machine that drew on a
+  // software rasteriser last time (the preferences remember it) starts without
+  // multisampling at once instead of making a second window and context.
+  const bool probe = !WebPage::InBrowser() && multisample && options_.multisample == Multisample::Auto;
+  const bool knownSoftware = probe && PlayerPrefs::GetInt(kSoftwareGlKey, 0) == 1;
+  if (!CreateWindowAndContext(multisample && !knownSoftware, error)) return false;
+  if (probe) {
+    const bool software = SoftwareRasteriser();
+    if (software != knownSoftware) PlayerPrefs::SetInt(kSoftwareGlKey, software ? 1 : 0);
+    if (software)
+      Log::Info(std::string("Drawing without multisampling on the software renderer ") +
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // A GPU where there was none (a driver installed since) gets its multisampling back.
+    if (software ? multisampled_ : knownSoftware) {
+      DestroyWindowAndContext();
+      if (!CreateWindowAndContext(!software, error)) return false;
+    }
   }
   if (WebPage::InBrowser()) {
     vsynced_ = true;  // the page's animation frames pace every frame

@@ -76,6 +76,8 @@ class WindowHost {
     /// Anti-aliasing by 4x multisampling. Auto: on a GPU, and not on a software
     /// rasteriser, where it costs each frame several times over (a race at 1080 x 1920
     /// ran at 40 frames a second with it on Mesa's llvmpipe, 250 without).
+    /// Auto remembers a software rasteriser in the preferences (kSoftwareGlKey), so that
+    /// later starts make one context instead of two.
     enum class Multisample { Auto, On, Off };
     Multisample multisample = Multisample::Auto;
     /// > 0: every display frame advances the scene by this many seconds instead of
@@ -83,6 +85,9 @@ class WindowHost {
     double fixedFrameTime = 0.0;
     std::string title = "Tilerush";
   };
+
+  /// The preference that remembers that the last window drew on a software rasteriser (1).
+  static constexpr const char* kSoftwareGlKey = "SoftwareGl";
 
   /// Opens the window. On failure returns nullptr and sets `error` to one line.
   static std::unique_ptr<WindowHost> Open(Scene& scene, const Options& options, std::string& error);

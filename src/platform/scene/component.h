@@ -10,37 +10,14 @@
 //   Scene(), Time()                     the scene it belongs to and its clocks
 //
 // Lifecycle virtuals and their order: see lifecycle.h. Every concrete component
-// class puts ENGINE_COMPONENT(ClassName) in its body: that makes it clonable (by
-// its copy constructor, so keep references to other objects in Ref<T> fields).
+// class puts ENGINE_COMPONENT(ClassName) in its body: that makes it clonable.
 //
-// Cloning, and how a component keeps it from going silently wrong:
+// Cloning follows the type's field description (component_fields.h): each field is
+// declared once, as designer-set (copied), a reference (copied, and pointing into the
+// clone where its target lies inside the cloned template) or run-time state (a clone
+// starts it afresh). A type with no description of its own is cloned by its copy
+// constructor, so keep references to other objects in Ref<T> fields there too.
 //
-//   - editor-set fields (what a template or a data file sets) are plain members of
-//     the component, whose copy constructor is defaulted: every field, including
-//     one added later, is cloned without anyone listing it, and its Ref fields are
-//     redirected into the clone however they are set (see core/ref.h);
-//   - run-time state (what it works out while it plays: counters, flags, caches,
-//     lists of live objects, state machines bound to `this`) lives in a state
-//     class between the component and its base, whose copy constructor copies the
-//     base only. A clone starts with the state's initial values, never the
-//     original's, and the component's code uses the fields by their plain names:
-//
-//     class DoorState : public CoreBehaviour {
-//      protected:
-//       DoorState() = default;
-//       DoorState(const DoorState& other) : CoreBehaviour(other) {}  // the base only
-//       int32_t tilesSeen_ = 0;                                      // starts at 0 in a clone
-//     };
-//     class Door final : public DoorState {
-//       ENGINE_COMPONENT(Door)
-//      public:
-//       Door(const Door&) = default;
-//       int32_t nbrTileToUnlock = 0;  // editor-set: cloned
-//     };
-//
-//   The state sits in the one line of bases rather than beside it, so that finding
-//   a component by type stays a single-inheritance cast.
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -50,6 +27,7 @@
 #include "platform/core/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component_cast.h"
+#include "platform/scene/component_fields.h"
 #include "platform/scene/lifecycle.h"
 
 namespace engine {
@@ -63,7 +41,10 @@ class Collider;
 #define ENGINE_COMPONENT(Type)                                           \
  public:                                                                 \
   std::unique_ptr<::engine::Component> CloneComponent() const override { \
-    return std::make_unique<Type>(*this);                                \
+    return ::engine::CloneOf<Type>(*this);                               \
+  }                                                                      \
+  ::engine::FieldTable DescribedFields() const override {                \
+    return ::engine::FieldTableOf<Type>();                               \
   }                                                                      \
   std::string_view TypeName() const override {                           \
     return #Type;                                                        \
@@ -91,6 +72,8 @@ class Component : public Object {
   std::string_view DebugName() const override;
   virtual std::string_view TypeName() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  /// The fields its type describes (component_fields.h); ENGINE_COMPONENT answers.
+  virtual FieldTable DescribedFields() const = 0;
   /// The dense id of its class (see component_cast.h).
   virtual uint32_t ComponentTypeId() const = 0;
   /// ComponentTypeId(), read once when attached (kMaxComponentTypes before).
@@ -156,6 +139,8 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   friend class ProcessList;
+  template <class T>
+  friend std::unique_ptr<Component> CloneOf(const T& original);
   friend class RoutineScheduler;
   GameObject* gameObject_ = nullptr;
   RoutineEntry* routines_ = nullptr;  ///< its running routines (RoutineScheduler's list)
@@ -172,6 +157,31 @@ class Component : public Object {
   std::array<int32_t, kProcessKinds> listSlot_{-1, -1, -1};
   std::array<int32_t, kProcessKinds> listBucket_{-1, -1, -1};
 };
+
+/// A copy of `original` for a clone: a described type gets a new component with its
+/// designer-set fields and references copied (references are redirected by the open
+/// CloneScope) and its run-time state fresh; any other type is copy-constructed.
+template <class T>
+std::unique_ptr<Component> CloneOf(const T& original) {
+  if constexpr (DescribedComponent<T>) {
+    CloneScope::NextTakesSlotOf(original);
+    // Default-initialised like a copy constructor's unlisted members, rather than
+    // zeroed first: fresh state is what the type's initialisers say.
+    std::unique_ptr<T> copy(new T);
+    copy->enabled_ = original.enabled_;
+    copy->wants_ = original.wants_;
+    T::Fields().ForEach([&](const auto& field) {
+      using F = std::remove_cvref_t<decltype(field)>;
+      if constexpr (F::kKind != FieldKind::RunTime) (*copy).*F::kMember = original.*F::kMember;
+    });
+    return copy;
+  } else {
+    static_assert(
+        !requires { T::Fields(); },
+        "the type's base describes its fields: describe the type's own (a Fields() of its own)");
+    return std::make_unique<T>(original);
+  }
+}
 
 }  // namespace engine
 

@@ -25,34 +25,7 @@
 
 namespace engine {
 
-/// Where a transform sits in the hierarchy and its kept world pose: a copy starts
-/// unlinked, and its pose is worked out again.
-class TransformState : public Component {
- protected:
-  TransformState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  TransformState(const TransformState& other) : Component(other) {}
-  /// The world pose, worked out once and kept until this object or an ancestor
-  /// changes (most objects of a level never move: asking where a tile is costs a
-  /// look-up, not a walk up its parents).
-  struct WorldPose {
-    Vector3 axisX, axisY, axisZ;  ///< the local axes in world space, scale included
-    Vector3 origin;               ///< the world position
-    Quaternion rotation;
-    Vector3 lossyScale;
-    Vector3 Apply(const Vector3& local) const {
-      return origin + axisX * local.x + axisY * local.y + axisZ * local.z;
-    }
-  };
-  Transform* parent_ = nullptr;
-  ChildList children_;
-  // A kept pose implies a kept pose on every ancestor: forgetting one stops at
-  // descendants that hold none.
-  mutable WorldPose world_{};
-  mutable bool worldValid_ = false;
-};
-
-class Transform : public TransformState {
+class Transform : public Component {
   ENGINE_COMPONENT(Transform)
 
  public:
@@ -117,13 +90,33 @@ class Transform : public TransformState {
   bool IsChildOf(const Transform& ancestor) const;
   Transform& Root();
 
- public:
-  /// Copies the local pose; the hierarchy (TransformState) is rebuilt by whoever clones.
-  Transform(const Transform& other) = default;
+  /// A clone copies the local pose; the hierarchy is rebuilt by whoever clones, and
+  /// the world pose is worked out again.
+  static constexpr auto Fields() {
+    return FieldsOf<Transform>(
+        Designer<&Transform::localPosition_>("localPosition"),
+        Designer<&Transform::localRotation_>("localRotation"),
+        Designer<&Transform::localScale_>("localScale"), RunTime<&Transform::parent_>("parent"),
+        RunTime<&Transform::children_>("children"), RunTime<&Transform::world_>("world"),
+        RunTime<&Transform::worldValid_>("worldValid"));
+  }
 
  private:
   friend class Scene;
   friend class GameObject;
+  /// The world pose, worked out once and kept until this object or an ancestor
+  /// changes (most objects of a level never move: asking where a tile is costs a
+  /// look-up, not a walk up its parents).
+  struct WorldPose {
+    Vector3 axisX, axisY, axisZ;  ///< the local axes in world space, scale included
+    Vector3 origin;               ///< the world position
+    Quaternion rotation;
+    Vector3 lossyScale;
+    Vector3 Apply(const Vector3& local) const {
+      return origin + axisX * local.x + axisY * local.y + axisZ * local.z;
+    }
+  };
+
   const WorldPose& World() const;
   /// Forgets the world pose of this object and of its subtree.
   void InvalidateWorld();
@@ -134,6 +127,12 @@ class Transform : public TransformState {
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  ChildList children_;
+  // A kept pose implies a kept pose on every ancestor: forgetting one stops at
+  // descendants that hold none.
+  mutable WorldPose world_{};
+  mutable bool worldValid_ = false;
 };
 
 }  // namespace engine

@@ -49,8 +49,6 @@ class RectTransform : public Transform {
 
  public:
   RectTransform() = default;
-  /// Copies the local pose and the layout; the hierarchy is rebuilt by whoever clones.
-  RectTransform(const RectTransform& other) = default;
 
   Vector2 AnchorMin() const { return anchorMin_; }
   Vector2 AnchorMax() const { return anchorMax_; }
@@ -89,6 +87,17 @@ class RectTransform : public Transform {
 
   /// Lays the element out under the parent it was created or cloned under.
   void Awake() override;
+
+  /// A clone copies the pose and the layout (the anchored position and the local
+  /// x/y it was last derived from travel together).
+  static constexpr auto Fields() {
+    return FieldsOf<RectTransform>(Transform::Fields(), Designer<&RectTransform::anchorMin_>("anchorMin"),
+                                   Designer<&RectTransform::anchorMax_>("anchorMax"),
+                                   Designer<&RectTransform::pivot_>("pivot"),
+                                   Designer<&RectTransform::sizeDelta_>("sizeDelta"),
+                                   Designer<&RectTransform::anchoredPosition_>("anchoredPosition"),
+                                   Designer<&RectTransform::syncedLocal_>("syncedLocal"));
+  }
 
  private:
   UIRect ParentRectOrEmpty() const;

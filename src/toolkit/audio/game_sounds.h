@@ -1,10 +1,11 @@
 #pragma once
-// The game's sounds, synthesized at start-up (a few milliseconds of work, the
-// sounds side by side on threads of their own), so
-// no recorded audio is needed: short effects for the race and the screens, and
-// a music loop of eight bars.
+// The game's sounds, synthesized, so no recorded audio is needed: short effects
+// for the race and the screens, and a music loop of eight bars. Each is made when
+// it is first played or prepared (ClipPreparer makes them after the first frame),
+// not at start-up: they were a tenth of it, the music loop most.
 //
-//   GameSounds::Make()          every sound, rendered
+//   GameSounds::Make()          every sound, made on first use (the same samples)
+//   GameSounds::Make(When::Now) every sound, rendered now
 //   sounds.All()                the same as a list, each clip named as below
 //   ExportGameSounds(dir)       writes them to "<dir>/<name>.wav" for listening
 //
@@ -31,8 +32,9 @@ struct GameSounds {
   engine::AudioClipPtr defeat;
   engine::AudioClipPtr musicLoop;  ///< loops seamlessly
 
-  /// Renders every sound.
-  static GameSounds Make();
+  enum class When { OnFirstUse, Now };
+  /// Every sound: clips that render on first use (AudioClip::Deferred), or rendered now.
+  static GameSounds Make(When when = When::OnFirstUse);
   /// Every clip, in the order of the fields.
   std::vector<engine::AudioClipPtr> All() const;
 };

@@ -22,9 +22,6 @@ constexpr const char* kSystemFallbacks[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
 };
-// The distance field reaches this far from each outline, in base-size pixels: room for
-// a thick outline and for emboldening.
-constexpr int kSdfSpread = 8;
 
 std::string& MainFontSetting() {
   static std::string setting;
@@ -69,7 +66,7 @@ bool FontSet::Load(const std::vector<std::string>& paths, std::string& error) {
     error = "FreeType could not start";
     return false;
   }
-  FT_Int spread = kSdfSpread;
+  FT_Int spread = FontSet::kSdfSpread;
   FT_Property_Set(library_->ft, "sdf", "spread", &spread);
   FT_Property_Set(library_->ft, "bsdf", "spread", &spread);  // the one GlyphAtlas uses
   for (const std::string& path : paths) {
@@ -116,6 +113,11 @@ int FontSet::FaceFor(char32_t codepoint) const {
 bool FontSet::HasGlyph(int face, char32_t codepoint) const {
   return face >= 0 && face < FaceCount() &&
          FT_Get_Char_Index(faces_[static_cast<size_t>(face)]->face, codepoint) != 0;
+}
+
+uint32_t FontSet::GlyphIndex(int face, char32_t codepoint) const {
+  if (face < 0 || face >= FaceCount()) return 0;
+  return FT_Get_Char_Index(faces_[static_cast<size_t>(face)]->face, codepoint);
 }
 
 bool FontSet::Covers(std::string_view text, std::string* missing) const {

@@ -13,6 +13,7 @@
 // packages that exist. Glyphs are taken from the first face that has them, so a
 // locale whose script the main font lacks still draws.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class FontSet {
  public:
   /// The pixel size every face is set to: glyph metrics and the atlas work at it.
   static constexpr int kBaseSize = 48;
+  /// The distance field reaches this far from each outline, in base-size pixels: room
+  /// for a thick outline and for emboldening.
+  static constexpr int kSdfSpread = 8;
 
   FontSet();
   ~FontSet();
@@ -37,6 +41,8 @@ class FontSet {
   int FaceCount() const { return static_cast<int>(faces_.size()); }
   int FaceFor(char32_t codepoint) const;
   bool HasGlyph(int face, char32_t codepoint) const;
+  /// The index of `codepoint`'s glyph in `face` (0: none).
+  uint32_t GlyphIndex(int face, char32_t codepoint) const;
   /// Whether each character of `utf8` other than spaces and controls has a glyph in
   /// one of the faces; the first character missing is written to `missing` (UTF-8).
   bool Covers(std::string_view utf8, std::string* missing = nullptr) const;

@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/render/ui/font_face.h"
 #include "platform/render/ui/font_set.h"
+#include "platform/render/ui/glyph_cache.h"
 
 namespace engine {
 namespace {
@@ -47,18 +48,14 @@ bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
 AtlasGlyph GlyphAtlas::Render(int face, uint32_t glyph) {
   AtlasGlyph out;
   if (face < 0 || face >= fonts_.FaceCount()) return out;
-  FT_Face ft = fonts_.Face(face).face;
-  if (FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING) != 0) return out;
-  if (ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE || ft->glyph->outline.n_points == 0) return out;
-  // The outline is rasterised with anti-aliasing first and its distance field made
-  // from those pixels (FreeType's "bsdf"): several times cheaper than the field made
-  // from the outline's curves ("sdf"), which was about a quarter of the start-up.
-  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return out;
-  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF) != 0) return out;
-  const FT_Bitmap& bitmap = ft->glyph->bitmap;
-  const int w = static_cast<int>(bitmap.width);
-  const int h = static_cast<int>(bitmap.rows);
-  if (w == 0 || h == 0) return out;
+  GlyphField rendered;
+  const GlyphField* field = face == cacheFace_ && cache_ != nullptr ? cache_->Find(glyph) : nullptr;
+  if (field == nullptr) {
+    if (!RenderGlyphField(fonts_.Face(face), glyph, rendered)) return out;
+    field = &rendered;
+  }
+  const int w = field->width;
+  const int h = field->height;
   int x = 0, y = 0;
   if (!Place(w, h, x, y)) {
     if (!fullReported_) Log::Warning("The glyph atlas is full: further characters are not drawn");
@@ -66,7 +63,8 @@ AtlasGlyph GlyphAtlas::Render(int face, uint32_t glyph) {
     return out;
   }
   for (int row = 0; row < h; ++row)
-    std::memcpy(&pixels_[static_cast<size_t>(y + row) * size_ + x], bitmap.buffer + row * bitmap.pitch,
+    std::memcpy(&pixels_[static_cast<size_t>(y + row) * size_ + x],
+                field->pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(w),
                 static_cast<size_t>(w));
   dirtyMin_ = dirtyMax_ < dirtyMin_ ? y : std::min(dirtyMin_, y);
   dirtyMax_ = std::max(dirtyMax_, y + h - 1);
@@ -75,11 +73,24 @@ AtlasGlyph GlyphAtlas::Render(int face, uint32_t glyph) {
   out.v0 = y / s;
   out.u1 = (x + w) / s;
   out.v1 = (y + h) / s;
-  out.left = static_cast<float>(ft->glyph->bitmap_left);
-  out.top = static_cast<float>(ft->glyph->bitmap_top);
+  out.left = static_cast<float>(field->left);
+  out.top = static_cast<float>(field->top);
   out.width = static_cast<float>(w);
   out.height = static_cast<float>(h);
   return out;
+}
+
+void GlyphAtlas::UseCache(std::shared_ptr<const GlyphCache> cache, int face) {
+  cache_ = std::move(cache);
+  cacheFace_ = face;
+}
+
+std::vector<uint64_t> GlyphAtlas::Keys() const {
+  std::vector<uint64_t> keys;
+  keys.reserve(glyphs_.size());
+  for (const auto& [key, glyph] : glyphs_) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 bool GlyphAtlas::DirtyRows(int& first, int& count) const {

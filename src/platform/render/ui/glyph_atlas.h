@@ -4,6 +4,8 @@
 //   Find(face, glyph)    the glyph's place in the atlas, rendered on first use
 //   Pixels(), Size()     the atlas image (row 0 at the top), square
 //   DirtyRows(first, count) / ClearDirty()   rows changed since the last upload
+//   UseCache(cache, face)  glyphs of that face come from the cache where it has them
+//                          (the same pixels, made ahead: see glyph_cache.h)
 //
 // Each glyph is rendered once at FontSet::kBaseSize as a distance field (128 on the
 // outline, higher inside, 16 steps per pixel), so one image serves every text size,
@@ -12,12 +14,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class FontSet;
+class GlyphCache;
 
 struct AtlasGlyph {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< texture coordinates (v down)
@@ -40,6 +44,10 @@ class GlyphAtlas {
   void ClearDirty();
   /// How many glyphs are held.
   size_t GlyphCount() const { return glyphs_.size(); }
+  /// Glyphs of `face` are taken from `cache` where it holds them (null: none).
+  void UseCache(std::shared_ptr<const GlyphCache> cache, int face = 0);
+  /// Every glyph held, as (face << 32 | glyph index), in order.
+  std::vector<uint64_t> Keys() const;
 
  private:
   AtlasGlyph Render(int face, uint32_t glyph);
@@ -52,6 +60,8 @@ class GlyphAtlas {
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   int dirtyMin_ = 0, dirtyMax_ = -1;
   bool fullReported_ = false;
+  std::shared_ptr<const GlyphCache> cache_;
+  int cacheFace_ = 0;
 };
 
 }  // namespace engine

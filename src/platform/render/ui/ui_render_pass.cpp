@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "platform/log/log.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/ui/font_set.h"
 #include "platform/render/ui/glyph_atlas.h"
+#include "platform/render/ui/glyph_cache.h"
 #include "platform/render/ui/sprite_atlas.h"
 #include "platform/render/ui/ui_draw_list_builder.h"
 #include "platform/render/ui/ui_shaders.h"
@@ -107,6 +109,13 @@ bool UiRenderPass::Init(std::string& error) {
   glBindVertexArray(0);
 
   gl->glyphs = std::make_unique<GlyphAtlas>(*gl->fonts);
+  // The main menu's glyphs made at build time, when they were made from this very font.
+  std::string why;
+  if (auto cache =
+          GlyphCache::Read(contentFolder_ / kMenuGlyphsFile, GlyphCache::StampOf(gl->fonts->Face(0)), why))
+    gl->glyphs->UseCache(std::make_shared<const GlyphCache>(std::move(*cache)));
+  else
+    Log::Debug("Glyphs are all drawn from the font: " + why);
   gl->sprites = std::make_unique<SpriteAtlas>(contentFolder_ / SpriteAtlas::kFolder);
   gl->glyphTexture = MakeTexture(GL_R8, GL_RED, gl->glyphs->Size(), gl->glyphs->Pixels());
   gl->spriteTexture = MakeTexture(GL_RGBA8, GL_RGBA, gl->sprites->Size(), gl->sprites->Pixels());

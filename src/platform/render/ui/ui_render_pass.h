@@ -3,7 +3,8 @@
 // the 3D pass drew.
 //
 //   SetContentFolder(folder)   the game's content (data/ by default): sprites come
-//                     from its sprites/ folder; call before Init
+//                     from its sprites/ folder, the main menu's glyphs made ahead from
+//                     kMenuGlyphsFile (glyph_cache.h); call before Init
 //   Init(error)       needs a current OpenGL 3.3 core context: compiles the shader,
 //                     loads the fonts (UiFonts) and makes the atlases' textures; false,
 //                     with `error` saying what is missing (the GL version, a font file
@@ -33,6 +34,9 @@ class Scene;
 
 class UiRenderPass {
  public:
+  /// The glyph cache in the content folder (tools/menu_glyphs.cpp writes it).
+  static constexpr const char* kMenuGlyphsFile = "fonts/menu_glyphs.cache";
+
   UiRenderPass();
   ~UiRenderPass();
   UiRenderPass(const UiRenderPass&) = delete;

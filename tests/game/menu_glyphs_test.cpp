@@ -1,0 +1,38 @@
+// The main menu's glyphs shipped with the content (data/fonts/menu_glyphs.cache, see
+// scenes/menu_glyphs.h) are those the menu draws, with the pixels the font gives today.
+
+#include "scenes/menu_glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/game_data.h"
+#include "platform/render/ui/font_set.h"
+#include "platform/render/ui/ui_render_pass.h"
+#include "saved_data_test_support.h"
+
+namespace tilerush {
+namespace {
+
+class MenuGlyphsTest : public testing::DataFolderTest {};
+
+TEST_F(MenuGlyphsTest, TheShippedCacheHoldsTheMenusGlyphsAsTheFontDrawsThem) {
+  std::string error;
+  const auto made = MenuGlyphCache(content::DefaultDataDir(), error);
+  ASSERT_TRUE(made) << error;
+  const auto shipped = engine::GlyphCache::Read(
+      content::DefaultDataDir() / engine::UiRenderPass::kMenuGlyphsFile, made->Stamp(), error);
+  constexpr const char* kHow = "; write it again with build/dev/menu_glyphs";
+  ASSERT_TRUE(shipped) << error << kHow;
+  EXPECT_GT(made->Size(), 40u) << "the menu's letters in seven languages, and the digits";
+  for (const auto& [glyph, field] : made->Glyphs()) {
+    const engine::GlyphField* kept = shipped->Find(glyph);
+    ASSERT_NE(kept, nullptr) << "glyph " << glyph << " of the menu is missing" << kHow;
+    EXPECT_TRUE(*kept == field) << "glyph " << glyph << " differs from the font's" << kHow;
+  }
+  EXPECT_EQ(shipped->Size(), made->Size()) << "no glyph the menu does not draw" << kHow;
+}
+
+}  // namespace
+}  // namespace tilerush
