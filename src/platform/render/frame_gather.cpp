@@ -87,9 +87,14 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
     const float lift = m->lift * middle;
     const float pop = 1.0f + m->punch * middle;
     const float widen = pop * (1.0f + m->bounce * std::sin(kPi * std::clamp(t * 1.6f - 0.6f, 0.0f, 1.0f)));
-    model = Matrix4x4::Translate({0.0f, lift, 0.0f}) * model *
-            Matrix4x4::Rotate(Quaternion::AngleAxis(360.0f * m->turns * eased, Vector3::Right())) *
-            Matrix4x4::Scale({widen, pop, widen});
+    // Lifted, then turned and scaled in its own axes: one product, the rest in place.
+    model = model * Matrix4x4::Rotate(Quaternion::AngleAxis(360.0f * m->turns * eased, Vector3::Right()));
+    for (int row = 0; row < 3; ++row) {
+      model.At(row, 0) *= widen;
+      model.At(row, 1) *= pop;
+      model.At(row, 2) *= widen;
+    }
+    model.At(1, 3) += lift;
     if (m->flash > 0.0f) {
       const float a = colour.a;
       colour = Color::Lerp(colour, Color::White(), m->flash * middle);
