@@ -91,11 +91,11 @@ struct MotionDesc {
 /// The race's moments: tiles taken, the wave's flips, doors opening, the win.
 struct RaceEffectsDesc {
   /// Each tile taken: a few particles in the owner's colour from a pool of emitters.
-  ParticlesDesc capturePop{0.13f, 4, 0.45f, 2.6f, 9.0f, 0.0f, 60.0f, 0.5f, 0.3f};
-  int capturePool = 24;
+  ParticlesDesc capturePop{0.2f, 4, 0.45f, 2.8f, 9.0f, 0.0f, 55.0f, 0.5f, 0.3f};
+  int capturePool = 16;
   float captureHeight = 0.3f;
   /// A door's bridge filled (the door opens): a burst at the door, the bridge hopping.
-  ParticlesDesc doorBurst{0.22f, 22, 0.8f, 5.0f, 8.0f, 0.8f, 70.0f, 0.6f, 0.4f};
+  ParticlesDesc doorBurst{0.3f, 20, 0.8f, 5.5f, 8.0f, 0.8f, 70.0f, 0.6f, 0.4f};
   int doorPool = 4;
   float doorHeight = 1.2f;
   float bridgeHopStep = 0.05f;

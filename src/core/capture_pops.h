@@ -41,7 +41,7 @@ class CapturePops : public engine::Component, public engine::PictureWork {
   /// Editor-set, before Awake.
   engine::Ref<CoreController> core;
   engine::ParticleSettings pop;    ///< one capture's particles (burstCount of them)
-  int popCount = 24;               ///< emitters in the pool
+  int popCount = 16;               ///< emitters in the pool
   float popHeight = 0.3f;          ///< above the tile's origin
   engine::ParticleSettings burst;  ///< a door opening
   int burstCount = 4;
