@@ -1,5 +1,7 @@
 #include "ai/ai.h"
 
+#include <algorithm>
+
 #include "arena/door.h"
 #include "arena/tile.h"
 #include "arena/win_zone.h"

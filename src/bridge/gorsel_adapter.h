@@ -11,6 +11,7 @@
 // closes, whatever its result (then later than the request). Every such request and
 // its result go to the ads record (engine::Sdk::Ads()).
 
+#include <functional>
 #include <string_view>
 
 #include "bridge/i_tessel.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/sdk_endpoints.h"
@@ -100,11 +101,12 @@ template <class... Args>
 std::function<void(Args...)> MetaTessel::Held(std::function<void(Args...)> answer) {
   HoldForAd();
   auto released = std::make_shared<bool>(false);
-  const engine::Ref<MetaTessel> self(this);
-  return [self, released, answer = std::move(answer)](Args... args) {
+  // The answer is passed on even when the bridge has gone.
+  return [release = engine::WhileAlive<&MetaTessel::ReleaseAfterAd>(this), released,
+          answer = std::move(answer)](Args... args) {
     if (!*released) {
       *released = true;
-      if (MetaTessel* bridge = self.Get()) bridge->ReleaseAfterAd();
+      release();
     }
     if (answer) answer(args...);
   };

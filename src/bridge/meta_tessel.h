@@ -18,6 +18,7 @@
 // run on behind the quit's interstitial, and no rival can win the race a revive video
 // is being watched for. Answers given at once (no ad served) hold nothing.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 

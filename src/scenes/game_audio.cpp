@@ -1,6 +1,7 @@
 #include "scenes/game_audio.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "characters/character.h"
 #include "characters/player.h"
@@ -50,35 +51,31 @@ void GameAudio::Awake() {
 void GameAudio::Follow(Character& chara) {
   if (followed_.Get() == &chara) return;
   followed_ = &chara;
-  const engine::Ref<GameAudio> self(this);
   const engine::Ref<Character> who(&chara);
   // Listeners stay with the character: it is destroyed with its level, and a
   // listener of a character that is not followed any more stays silent.
-  const auto followed = [self, who]() -> GameAudio* {
-    GameAudio* a = self.Get();
-    return a != nullptr && a->followed_.Get() == who.Get() ? a : nullptr;
+  const auto whileFollowed = [this, who](auto hear) {
+    return engine::WhileAlive(this, [who, hear](GameAudio& a, auto&&... args) {
+      if (a.followed_.Get() == who.Get()) hear(a, std::forward<decltype(args)>(args)...);
+    });
   };
-  chara.onTileClaimed.Add([followed](Tile&) {
-    GameAudio* a = followed();
-    if (a == nullptr) return;
-    const double now = a->Time().GameTime();
-    a->streak_ = now - a->lastTileTime_ < kStreakGap ? a->streak_ + 1 : 0;
-    a->lastTileTime_ = now;
+  chara.onTileClaimed.Add(whileFollowed([](GameAudio& a, Tile&) {
+    const double now = a.Time().GameTime();
+    a.streak_ = now - a.lastTileTime_ < kStreakGap ? a.streak_ + 1 : 0;
+    a.lastTileTime_ = now;
     // Tiles the wave sweeps up come many at once: one chime per frame for them.
-    const SpecialAttack* attack = a->followed_ ? a->followed_->specialAttack.Get() : nullptr;
+    const SpecialAttack* attack = a.followed_ ? a.followed_->specialAttack.Get() : nullptr;
     if (attack != nullptr && attack->isAttacking()) {
-      if (a->Time().FrameCount() != a->lastSweepFrame_) a->Play(a->sounds.bridgeTile, a->streak_);
-      a->lastSweepFrame_ = a->Time().FrameCount();
+      if (a.Time().FrameCount() != a.lastSweepFrame_) a.Play(a.sounds.bridgeTile, a.streak_);
+      a.lastSweepFrame_ = a.Time().FrameCount();
       return;
     }
-    a->Play(a->sounds.tileTaken, a->streak_);
-  });
-  chara.onHaveEnough.Add([followed](bool enough) {
-    if (GameAudio* a = followed(); a != nullptr && enough) a->Play(a->sounds.doorOpen);
-  });
-  chara.onStunRival.Add([followed](Character&) {
-    if (GameAudio* a = followed()) a->Play(a->sounds.stun);
-  });
+    a.Play(a.sounds.tileTaken, a.streak_);
+  }));
+  chara.onHaveEnough.Add(whileFollowed([](GameAudio& a, bool enough) {
+    if (enough) a.Play(a.sounds.doorOpen);
+  }));
+  chara.onStunRival.Add(whileFollowed([](GameAudio& a, Character&) { a.Play(a.sounds.stun); }));
 }
 
 void GameAudio::HearRivals() {
@@ -92,17 +89,15 @@ void GameAudio::HearRivals() {
                     [chara](const Rival& r) { return r.chara.Get() == chara; }))
       continue;
     rivals_.push_back({engine::Ref<Character>(chara), false});
-    const engine::Ref<GameAudio> self(this);
     const engine::Ref<Character> who(chara);
-    chara->onTileClaimed.Add([self, who](Tile&) {
-      GameAudio* a = self.Get();
+    chara->onTileClaimed.Add(engine::WhileAlive(this, [who](GameAudio& a, Tile&) {
       const Character* rival = who.Get();
-      if (a == nullptr || rival == nullptr) return;
-      const double now = a->Time().GameTime();
-      if (a->lastRivalTileTime_ >= 0.0 && now - a->lastRivalTileTime_ < a->sounds.rivalTileGap) return;
-      a->lastRivalTileTime_ = now;
-      a->PlayAt(a->sounds.tileTaken, *rival);
-    });
+      if (rival == nullptr) return;
+      const double now = a.Time().GameTime();
+      if (a.lastRivalTileTime_ >= 0.0 && now - a.lastRivalTileTime_ < a.sounds.rivalTileGap) return;
+      a.lastRivalTileTime_ = now;
+      a.PlayAt(a.sounds.tileTaken, *rival);
+    }));
   }
 }
 

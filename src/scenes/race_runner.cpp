@@ -13,6 +13,7 @@
 #include "core/core_controller.h"
 #include "core/score_controller.h"
 #include "core/section.h"
+#include "platform/core/while_alive.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/stop_signals.h"
 #include "platform/random/random.h"
@@ -65,18 +66,16 @@ void WatchCharacters(CoreController& core, const std::shared_ptr<LevelWatch>& wa
   for (const engine::Ref<Character>& ref : core.Characters()) {
     Character* chara = ref.Get();
     if (chara == nullptr) continue;
-    const engine::Ref<Character> self(chara);
-    chara->onLose.Add([watch, self] {
-      const Character* c = self.Get();
-      if (watch->report == nullptr || c == nullptr) return;
+    chara->onLose.Add(engine::WhileAlive(chara, [watch](const Character& c) {
+      if (watch->report == nullptr) return;
       if (SomeoneWon(*watch->core)) {
-        watch->report->losers.push_back(c->idChara());
+        watch->report->losers.push_back(c.idChara());
         return;
       }
-      const Zone* zone = c->curZone.Get();
-      watch->report->eliminated.push_back({c->idChara(), zone != nullptr ? zone->idZone : -1,
-                                           watch->scene->Time().GameTime() - watch->start});
-    });
+      const Zone* zone = c.curZone.Get();
+      watch->report->eliminated.push_back(
+          {c.idChara(), zone != nullptr ? zone->idZone : -1, watch->scene->Time().GameTime() - watch->start});
+    }));
   }
 }
 

@@ -87,11 +87,10 @@ engine::Routine UICoins::PopCoin(float delay, engine::Vector3 from, engine::Vect
   coin->target = currencyTargetPos;
   // One arrival sound per flight: the listener leaves the pooled coin when it fires.
   auto handle = std::make_shared<engine::ListenerHandle>();
-  const engine::Ref<UICoins> self(this);
   const engine::Ref<toolkit::UIMoveToTarget> flying(coin);
-  *handle = coin->onMoveDone.Add([self, flying, handle] {
+  *handle = coin->onMoveDone.Add([arrived = engine::WhileAlive<&UICoins::CoinArrived>(this), flying, handle] {
     if (toolkit::UIMoveToTarget* c = flying.Get()) c->onMoveDone.Remove(*handle);
-    if (UICoins* coins = self.Get()) coins->CoinArrived();
+    arrived();
   });
   coin->GetGameObject().SetActive(true);
 }

@@ -1,9 +1,12 @@
 #include "ui/ui_game_over.h"
 
+#include <utility>
+
 #include "app/app_controller.h"
 #include "characters/character.h"
 #include "core/core_controller.h"
 #include "core/race_result.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/time/time.h"
@@ -35,11 +38,9 @@ void UIGameOver::Show() {
   SetProcess(engine::Process::Update, false);
   ShowWhy();
   const uint32_t showing = ++showing_;
-  const engine::Ref<UIGameOver> self(this);
-  Publisher::ShowInterstitial([self, showing] {
-    if (UIGameOver* screen = self.Get(); screen != nullptr && screen->showing_ == showing)
-      screen->ShowRespawn();
-  });
+  Publisher::ShowInterstitial(engine::WhileAlive(this, [showing](UIGameOver& screen) {
+    if (screen.showing_ == showing) screen.ShowRespawn();
+  }));
 }
 
 void UIGameOver::ShowWhy() {
@@ -109,27 +110,23 @@ void UIGameOver::Revive() {
     return;
   }
   videoPlaying_ = true;
-  const engine::Ref<UIGameOver> self(this);
-  Publisher::ShowRewardedVideo(
-      [self](bool seen) {
-        UIGameOver* screen = self.Get();
-        if (screen == nullptr) return;
-        screen->videoPlaying_ = false;
-        CoreController* core = CoreOf(screen->appController);
-        // Only a race still lost is revived: not one the player already left.
-        if (!seen || core == nullptr || core->GameStateMachine.CurrentState() != &core->GS_GAME_OVER) return;
-        // The bridge holds the race while the video plays, so a rival cannot have won
-        // since the tap; should an ad network answer after all, the player is not
-        // sent into a decided race: the retry, and the warning says why.
-        if (!core->CanRevive()) {
-          engine::Log::Warning("UIGameOver: the race was decided during the revive video; offering the retry",
-                               screen);
-          screen->ShowRetry();
-          return;
-        }
-        core->Revive();
-      },
-      "Revive");
+  auto answer = engine::WhileAlive(this, [](UIGameOver& screen, bool seen) {
+    screen.videoPlaying_ = false;
+    CoreController* core = CoreOf(screen.appController);
+    // Only a race still lost is revived: not one the player already left.
+    if (!seen || core == nullptr || core->GameStateMachine.CurrentState() != &core->GS_GAME_OVER) return;
+    // The bridge holds the race while the video plays, so a rival cannot have won
+    // since the tap; should an ad network answer after all, the player is not
+    // sent into a decided race: the retry, and the warning says why.
+    if (!core->CanRevive()) {
+      engine::Log::Warning("UIGameOver: the race was decided during the revive video; offering the retry",
+                           &screen);
+      screen.ShowRetry();
+      return;
+    }
+    core->Revive();
+  });
+  Publisher::ShowRewardedVideo(std::move(answer), "Revive");
 }
 
 void UIGameOver::NoThanks() {

@@ -4,6 +4,7 @@
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "toolkit/ui/ui_menus_controller.h"
 
@@ -39,11 +40,8 @@ void UIRootController::AddListeners() {
     engine::Log::Error("UIRootController has no app controller: the screens will not follow the game", this);
     return;
   }
-  const engine::Ref<UIRootController> self(this);
-  const auto on = [self](auto pick) {
-    return [self, pick] {
-      if (UIRootController* root = self.Get()) root->Switch(pick(*root));
-    };
+  const auto on = [this](auto pick) {
+    return engine::WhileAlive(this, [pick](UIRootController& root) { root.Switch(pick(root)); });
   };
   app->onGameExited.Add(on([](UIRootController& r) -> toolkit::UIMenuBase* { return r.mainMenu.Get(); }));
   CoreController* core = app->coreGame.Get();

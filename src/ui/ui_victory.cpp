@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "app/app_controller.h"
 #include "core/core_controller.h"
@@ -82,11 +83,9 @@ void UIVictory::Show() {
       text->SetText(l10n->LocalizeFormat("victory_result", PlaceText(PlayerResult(*core).place),
                                          RaceTimeText(core->RaceSeconds())));
   }
-  const engine::Ref<UIVictory> self(this);
-  Publisher::ShowInterstitial([self, showing] {
-    if (UIVictory* screen = self.Get(); screen != nullptr && screen->showing_ == showing)
-      screen->ShowContinuesButton();
-  });
+  Publisher::ShowInterstitial(engine::WhileAlive(this, [showing](UIVictory& screen) {
+    if (screen.showing_ == showing) screen.ShowContinuesButton();
+  }));
 }
 
 void UIVictory::Hide() {
@@ -135,19 +134,16 @@ void UIVictory::MultiplyCurrencies(UIValueForGaugeMultiply& gauge) {
   // A stop that lands after a collect: the screen is on its way out, no video for it.
   if (leaving_ || !canGetMoney) return;
   const uint32_t showing = showing_;
-  const engine::Ref<UIVictory> self(this);
   const engine::Ref<UIValueForGaugeMultiply> stopped(gauge);
-  Publisher::ShowRewardedVideo(
-      [self, showing, stopped](bool seen) {
-        UIVictory* screen = self.Get();
-        // Unseen: the gauge stays stopped and the continue buttons remain.
-        if (!seen || screen == nullptr || screen->showing_ != showing) return;
-        const UIValueForGaugeMultiply* g = stopped.Get();
-        const int32_t amount = g != nullptr ? Clamp32(g->GetCurrentValue()) : 0;
-        screen->PayOnce([amount](CoreController& core) { core.WinCurrenciesRaw(amount); });
-        screen->StartLeaving();
-      },
-      "multiplyCoins");
+  auto answer = engine::WhileAlive(this, [showing, stopped](UIVictory& screen, bool seen) {
+    // Unseen: the gauge stays stopped and the continue buttons remain.
+    if (!seen || screen.showing_ != showing) return;
+    const UIValueForGaugeMultiply* g = stopped.Get();
+    const int32_t amount = g != nullptr ? Clamp32(g->GetCurrentValue()) : 0;
+    screen.PayOnce([amount](CoreController& core) { core.WinCurrenciesRaw(amount); });
+    screen.StartLeaving();
+  });
+  Publisher::ShowRewardedVideo(std::move(answer), "multiplyCoins");
 }
 
 void UIVictory::StartLeaving() {

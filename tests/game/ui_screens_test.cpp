@@ -303,6 +303,19 @@ TEST_F(ReviveOfferTest, AWatchedReviveVideoGoesBackToTheRaceWhichWaitedWhileItPl
   EXPECT_FALSE(game->Core().CanRevive());
 }
 
+TEST_F(ReviveOfferTest, AGameOverScreenDestroyedDuringTheReviveVideoRevivesNothingWhenItEnds) {
+  LoseAndWatchTheInterstitial();
+  ASSERT_TRUE(Tap("GameOver/GameOver/Revive/Button"));
+  ASSERT_TRUE(game->FakeRewardedVideo()->IsOpen());
+  game->Scene().Destroy(*Root().gameOver);
+  Frames(310);  // past the video's length
+  ASSERT_TRUE(TapAd(game->FakeRewardedVideo()));
+  Frames(1);
+  EXPECT_EQ(State(), "GS_GAME_OVER");
+  EXPECT_TRUE(game->Core().CanRevive()) << "the revive was not spent";
+  EXPECT_FALSE(Root().coreGame->IsShown());
+}
+
 TEST_F(ReviveOfferTest, ALossDuringTheQuitsInterstitialNeitherRunsTheRaceNorTakesTheQuitOver) {
   Start(/*fakeAds=*/true);
   ASSERT_TRUE(Tap("MainMenu/MainMenu/Play"));

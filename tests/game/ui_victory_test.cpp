@@ -298,6 +298,38 @@ TEST_F(FakeAdsVictoryTest, AVideoNotWatchedToItsEndPaysNothingAndTheCollectButto
   EXPECT_EQ(Coins(), 50);
 }
 
+TEST_F(FakeAdsVictoryTest, AScreenDestroyedWhileItsAdPlaysLetsTheLateAnswerDoNothing) {
+  // The answers reach the screen only while it lives: the buttons it would show
+  // stay hidden, nothing is paid and nobody leaves.
+  for (const bool rewarded : {false, true}) {
+    SCOPED_TRACE(rewarded ? "the multiplier's rewarded video" : "the victory's interstitial");
+    toolkit::UIFakeVideoAd* ad = nullptr;
+    if (rewarded) {
+      WinPastTheInterstitial(120, 3.0f);
+      Tap("Multiplier/Claim");
+      Frames(26);
+      ad = game->FakeRewardedVideo();
+    } else {
+      Start(true);
+      Win(120);
+      ad = game->FakeInterstitial();
+    }
+    ASSERT_TRUE(ad->IsOpen());
+    engine::Transform& screen = victory->GetTransform();
+    const bool collectShown = Shows("Collect");
+    const int before = exits;
+    game->Scene().Destroy(*victory);
+    victory = nullptr;
+    Frames(190);
+    Finish(ad);
+    Frames(120);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(exits, before);
+    EXPECT_EQ(screen.Find("Collect")->GetGameObject().ActiveInHierarchy(), collectShown);
+    game.reset();
+  }
+}
+
 TEST_F(FakeAdsVictoryTest, ReviveTappedAgainDuringItsVideoRevivesOnceAndTheSaveKeepsItsFigures) {
   Start(true);
   const std::string saved = ReadFile(kSaveFile);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/android/android_java.h"
 #include "platform/haptics/haptic_rumble.h"
 

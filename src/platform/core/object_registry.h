@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -147,10 +146,3 @@ class CloneScope {
 };
 
 }  // namespace engine
-
-template <>
-struct std::hash<engine::ObjectId> {
-  size_t operator()(const engine::ObjectId& id) const noexcept {
-    return std::hash<uint64_t>{}(id.Key() ^ (uint64_t{id.scene} * 0x9E3779B97F4A7C15ull));
-  }
-};

@@ -2,10 +2,11 @@
 // Mathf: scalar helpers for game maths (angles in degrees unless named otherwise).
 //
 //   PI, Deg2Rad, Rad2Deg, Epsilon
+//   Min, Max (as std::min and std::max: this header, which nearly every file sees,
+//   keeps to <cmath>)
 //   Clamp, Clamp01, Lerp (clamped), LerpUnclamped, InverseLerp, MoveTowards
 //   Approximately (relative tolerance), Sign (0 counts as positive), DeltaAngle
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -15,8 +16,16 @@ inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1e-6f;
+/// The smaller; `a` when neither is (std::min's rule).
+inline float Min(float a, float b) {
+  return b < a ? b : a;
+}
+/// The larger; `a` when neither is (std::max's rule).
+inline float Max(float a, float b) {
+  return a < b ? b : a;
+}
 inline float Clamp(float v, float lo, float hi) {
-  return std::min(std::max(v, lo), hi);
+  return Min(Max(v, lo), hi);
 }
 inline float Clamp01(float v) {
   return Clamp(v, 0.0f, 1.0f);
@@ -35,7 +44,7 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 inline bool Approximately(float a, float b) {
-  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
+  return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), 1e-6f);
 }
 inline float Sign(float v) {
   return v >= 0.0f ? 1.0f : -1.0f;

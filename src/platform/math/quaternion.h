@@ -3,7 +3,6 @@
 // (y is the up axis); LookRotation turns +z onto a direction; Slerp and RotateTowards
 // take the short way round.
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/math/quaternion.h"
@@ -50,13 +49,13 @@ struct Quaternion {
   static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::Up());
   static float Angle(const Quaternion& a, const Quaternion& b) {
     const float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(std::min(d, 1.0f)) * Mathf::Rad2Deg;
+    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(Mathf::Min(d, 1.0f)) * Mathf::Rad2Deg;
   }
   static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
   static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     const float angle = Angle(from, to);
     if (angle == 0.0f) return to;
-    return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+    return Slerp(from, to, Mathf::Min(1.0f, maxDegrees / angle));
   }
 };
 

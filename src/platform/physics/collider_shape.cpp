@@ -1,6 +1,8 @@
 #include "platform/physics/collider_shape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace engine {

@@ -24,18 +24,13 @@
 
 #include "platform/core/ref.h"
 #include "platform/routine/coroutine.h"
+#include "platform/routine/routine_handle.h"
 
 namespace engine {
 
 class Component;
 class Time;
 struct RoutineEntry;
-
-struct RoutineHandle {
-  uint64_t id = 0;
-  constexpr explicit operator bool() const { return id != 0; }
-  constexpr bool operator==(const RoutineHandle&) const = default;
-};
 
 enum class RoutineWait : uint8_t { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Until };
 

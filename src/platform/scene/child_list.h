@@ -5,9 +5,12 @@
 // out near either end moves only the short side. Pool containers are the case it
 // serves: clones come back at the end and are taken again from the front, among
 // hundreds of siblings.
+//
+// Nearly every file sees this header (through the component's), so it keeps to
+// <vector> and <cstring>: the search, which wants <algorithm>, is in child_list.cpp.
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -25,7 +28,7 @@ class ChildList {
 
   /// Puts `child` at `index` (clamped to [0, size()]).
   void insert(size_t index, Transform* child) {
-    index = std::min(index, size());
+    if (index > size()) index = size();
     if (index == 0 && head_ > 0) {
       items_[--head_] = child;
       return;
@@ -40,9 +43,8 @@ class ChildList {
   void erase(size_t index) {
     const size_t at = head_ + index;
     if (index < size() / 2) {
-      std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(head_),
-                         items_.begin() + static_cast<std::ptrdiff_t>(at),
-                         items_.begin() + static_cast<std::ptrdiff_t>(at + 1));
+      // The children before it move one place on (std::move_backward's memmove).
+      std::memmove(items_.data() + head_ + 1, items_.data() + head_, index * sizeof(Transform*));
       ++head_;
     } else {
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -65,9 +67,7 @@ class ChildList {
     head_ = 0;
   }
   /// The position of `child`, or size() when it is not here.
-  size_t find(const Transform* child) const {
-    return static_cast<size_t>(std::find(begin(), end(), child) - begin());
-  }
+  size_t find(const Transform* child) const;
 
  private:
   /// Gives the room in front back to the end.

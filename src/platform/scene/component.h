@@ -25,7 +25,7 @@
 #include <type_traits>
 
 #include "platform/core/ref.h"
-#include "platform/routine/routine.h"
+#include "platform/routine/routine_handle.h"
 #include "platform/scene/component_cast.h"
 #include "platform/scene/component_fields.h"
 #include "platform/scene/lifecycle.h"
@@ -37,6 +37,8 @@ class Transform;
 class Scene;
 class Time;
 class Collider;
+class Routine;  // platform/routine/routine.h, for the files that write routines
+struct RoutineEntry;
 
 #define ENGINE_COMPONENT(Type)                                           \
  public:                                                                 \

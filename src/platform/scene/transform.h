@@ -14,7 +14,6 @@
 // the object or one of its ancestors changes. A change made by game code tells the
 // watchers of the moved subtree (physics syncs at its next step).
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/math/matrix4x4.h"
@@ -78,7 +77,7 @@ class Transform : public Component {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   /// Room for `count` children, so that parenting that many here allocates nothing
   /// (an object that carries passing effects keeps room for them).
-  void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(std::max(count, 0))); }
+  void ReserveChildren(int count) { children_.reserve(count > 0 ? static_cast<size_t>(count) : 0); }
   /// Throws std::out_of_range for an index outside [0, ChildCount()).
   Transform* GetChild(int index) const;
   /// A direct child by name, or a path of names separated by '/'; nullptr if none.

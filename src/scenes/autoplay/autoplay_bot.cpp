@@ -1,5 +1,6 @@
 #include "scenes/autoplay/autoplay_bot.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "arena/door.h"

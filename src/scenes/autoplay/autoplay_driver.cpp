@@ -3,6 +3,7 @@
 #include "app/app_controller.h"
 #include "characters/character.h"
 #include "core/core_controller.h"
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -31,25 +32,20 @@ void AutoplayDriver::Awake() {
   std::vector<toolkit::UIFakeVideoAd*> views;
   Scene().FindObjectsOfType(views, true);
   adViews_.assign(views.begin(), views.end());
-  const engine::Ref<AutoplayDriver> self(this);
-  auto on = [self](Screen screen) {
-    return [self, screen] {
-      if (AutoplayDriver* driver = self.Get()) driver->Show(screen);
-    };
+  auto on = [this](Screen screen) {
+    return engine::WhileAlive(this, [screen](AutoplayDriver& driver) { driver.Show(screen); });
   };
   controller->onGameExited.Add(on(Screen::MainMenu));
   controller->onLevelCleared.Add(on(Screen::Victory));
   if (CoreController* core = controller->coreGame.Get()) {
     core->onGameOver.Add(on(Screen::GameOver));
-    core->onRevive.Add([self] {
-      AutoplayDriver* driver = self.Get();
-      if (driver == nullptr) return;
-      driver->tally_.reviveTaken = driver->tally_.reviveTaken || driver->reviveTapped_;
-      driver->showing_ = Screen::None;
-    });
-    core->currenciesController.onWinCurrencies.Add([self](int32_t count, engine::Transform*) {
-      if (AutoplayDriver* driver = self.Get()) driver->tally_.coinsPaid += count;
-    });
+    core->onRevive.Add(engine::WhileAlive(this, [](AutoplayDriver& driver) {
+      driver.tally_.reviveTaken = driver.tally_.reviveTaken || driver.reviveTapped_;
+      driver.showing_ = Screen::None;
+    }));
+    core->currenciesController.onWinCurrencies.Add(engine::WhileAlive(
+        this,
+        [](AutoplayDriver& driver, int32_t count, engine::Transform*) { driver.tally_.coinsPaid += count; }));
   }
   SetProcess(engine::Process::Update, true);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/while_alive.h"
 #include "platform/log/log.h"
 
 namespace toolkit {
@@ -48,14 +49,16 @@ void AdsController::ShowRewardedAd(AdCallback callback) {
 AdCallback AdsController::Watched(AdCallback callback) {
   ++fullScreenAds_;
   if (fullScreenAds_ == 1) onFullScreenAd.Invoke(true);
-  const engine::Ref<AdsController> self(this);
   auto answered = std::make_shared<bool>(false);
-  return [self, callback = std::move(callback), answered](AdResult result) {
-    // A provider answering twice ends the ad once.
-    if (AdsController* ads = self.Get(); ads != nullptr && !*answered) {
-      *answered = true;
-      if (--ads->fullScreenAds_ == 0) ads->onFullScreenAd.Invoke(false);
-    }
+  // A provider answering twice ends the ad once; the answer is passed on even when
+  // this controller has gone.
+  auto ended = engine::WhileAlive(this, [answered](AdsController& ads) {
+    if (*answered) return;
+    *answered = true;
+    if (--ads.fullScreenAds_ == 0) ads.onFullScreenAd.Invoke(false);
+  });
+  return [ended, callback = std::move(callback)](AdResult result) {
+    ended();
     Answer(callback, result);
   };
 }

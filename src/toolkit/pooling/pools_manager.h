@@ -32,6 +32,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/object_id_hash.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector.h"
 #include "platform/routine/routine.h"

@@ -2,6 +2,7 @@
 
 #include <hb-ft.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
