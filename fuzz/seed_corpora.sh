@@ -12,7 +12,7 @@ check=0
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 out="$work/corpus"
-mkdir -p "$out"/{save,save_file,prefs,content,camera,sounds,section,abtests,locale,layout,wav,png}
+mkdir -p "$out"/{save,save_file,prefs,content,camera,figure,sounds,section,abtests,locale,layout,wav,png}
 
 # A file with a selector byte in front, for the targets that read several kinds.
 with_selector() { { printf "\\x$(printf %02x "$1")"; cat "$2"; } > "$3"; }
@@ -51,6 +51,7 @@ with_selector 5 data/ads/ads.json "$out/content/ads"
 with_selector 0 data/abtests/cohorts.json "$out/abtests/cohorts"
 with_selector 1 data/abtests/features.json "$out/abtests/features"
 cp data/camera/camera.json "$out/camera/"
+cp data/characters/figures.json "$out/figure/"
 cp data/audio/sounds.json "$out/sounds/"
 printf '%s' '{"stun":{"clip":"clip","volume":0.5},"wave":{"clip":"wave_launch"}}' > "$out/sounds/own_clip.json"
 

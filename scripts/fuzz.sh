@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-15}"
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(save save_file prefs content camera sounds section abtests locale layout wav png)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(save save_file prefs content camera figure sounds section abtests locale layout wav png)
 
 if ! command -v clang++ > /dev/null; then
   echo "fuzz: clang++ is not installed; the fuzz targets are skipped"

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/data/json_read.h"
+#include "toolkit/inventory/inventory_json.h"
+
 namespace tilerush {
 
 void to_json(toolkit::OrderedJson& j, const SavedData& data) {

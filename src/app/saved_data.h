@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "app/saved_data_inventory.h"
-#include "toolkit/data/json_read.h"
+#include "toolkit/data/json_fwd.h"
 
 namespace tilerush {
 

@@ -5,6 +5,9 @@
 #include "app/saved_data.h"
 #include "toolkit/inventory/generic_saved_data_controller.h"
 
+// Its loading and saving are compiled once, in saved_data_controller.cpp.
+extern template class toolkit::SavedDataController<tilerush::SavedData>;
+
 namespace tilerush {
 
 class SavedDataController final : public toolkit::SavedDataController<tilerush::SavedData> {

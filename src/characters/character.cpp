@@ -222,6 +222,7 @@ void Character::LoseLevel() {
 void Character::Revive() {
   if (isAlive_ || isWin_) return;
   isAlive_ = true;
+  FireTrigger("Revive");
   if (engine::GameObject* ui = parentUI.Get()) ui->SetActive(true);
   if (!isStun_ && !isHeld()) FreezeWalker(false);
   if (Door* door = targetDoor.Get(); door != nullptr && door->curZone.Get() == curZone.Get()) door->Reopen();

@@ -186,8 +186,9 @@ class Character : public CharacterState {
   void WinLevelZone(WinZone& winZone) { WinLevel(winZone); }
   void WinLevel(WinZone& winZone);
   void LoseLevel();
-  /// Undoes LoseLevel for a revive: alive, interface shown, walker released (unless a
-  /// stun still holds it), and the door it was handed in its zone usable again.
+  /// Undoes LoseLevel for a revive: alive ("Revive" fired: the figure gets up), interface
+  /// shown, walker released (unless a stun still holds it), and the door it was handed in
+  /// its zone usable again.
   void Revive();
   /// A revived character's terms: at least `terms.tileShare` of its zone's need (its
   /// door follows the count), shielded for `terms.shieldTime`, its wave charged to

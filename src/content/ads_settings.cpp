@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "content/json_values.h"
+
 namespace tilerush::content {
 
 AdsSettings ReadAdsSettings(const Json& j) {

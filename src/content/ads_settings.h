@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "content/json_values.h"
+#include "content/json_document.h"
 #include "content/report.h"
 
 namespace tilerush::content {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "content/json_values.h"
+#include "content/layer_table.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "toolkit/animation/animation_curve.h"

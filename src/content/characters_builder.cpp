@@ -158,7 +158,7 @@ void BuildOverhead(engine::Scene& scene, engine::GameObject& root, const Charact
 engine::Animator& BuildAnimator(engine::GameObject& root) {
   auto& anim = root.AddComponent<engine::Animator>();
   anim.AddParameter("MoveSpeed", engine::AnimatorParameterType::Float);
-  for (const char* trigger : {"Die", "Win", "LevelUp", "Stun", "NoStun"})
+  for (const char* trigger : kCharacterTriggers)
     anim.AddParameter(trigger, engine::AnimatorParameterType::Trigger);
   return anim;
 }
@@ -209,6 +209,7 @@ Character& BuildCharacter(engine::Scene& scene, engine::GameObject& root, const 
   bodyMesh.GetTransform().SetLocalScale({2.0f * b.radius, b.height, 2.0f * b.radius});
   auto& mesh = bodyMesh.AddComponent<engine::SkinnedMeshRenderer>();
   mesh.SetMaterial(engine::Material{"Character", b.color});
+  mesh.figure = b.figure;
   engine::GameObject& power = Child(scene, root.GetTransform(), "PowerParticle", middle);
   auto& particles = power.AddComponent<engine::ParticleSystem>();
   particles.startSize = desc.powerParticle.size;

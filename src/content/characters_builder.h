@@ -9,9 +9,10 @@
 //
 // A character template is a root on which everything the game reaches lives: a
 // dynamic RigidBody, the body CapsuleCollider (its layer, 12 + id, is given when the
-// character is created), a wider trigger capsule for contacts, the Animator ("MoveSpeed",
-// "Die", "Win", "LevelUp", "Stun", "NoStun"), Walker, SpecialAttack, Character, and
-// Player + JoystickController or AI. Below it: "Body" (the skinned mesh), "PowerParticle",
+// character is created), a wider trigger capsule for contacts, the Animator ("MoveSpeed"
+// and kCharacterTriggers: "Die", "Win", "LevelUp", "Stun", "NoStun", "Revive"),
+// Walker, SpecialAttack, Character, and Player + JoystickController or AI. Below it:
+// "Body" (the skinned mesh, drawn as the figure its body names), "PowerParticle",
 // "WaveContainer" (parent of the aim circle), "UI" (a world-space canvas with the tile
 // counter, the need, the icon and the title) and, for the player, "Arrow".
 //

@@ -16,11 +16,17 @@
 
 namespace tilerush::content {
 
+/// The triggers every character's animator has (and a figure's channels may follow).
+inline constexpr const char* kCharacterTriggers[] = {"Die", "Win", "LevelUp", "Stun", "NoStun", "Revive"};
+/// The figure a character is drawn as when its file names none (characters/figures.json).
+inline constexpr const char* kDefaultFigure = "runner";
+
 struct BodyDesc {
   float radius = 0.35f;                          ///< the capsule that collides
   float height = 1.6f;                           ///< full height, standing on the character's origin
   float contactRadius = 0.45f;                   ///< the trigger that meets tiles and rivals
   engine::Color color = engine::Color::White();  ///< before the palette colour is given
+  std::string figure = kDefaultFigure;           ///< how it is drawn (characters/figures.json)
 };
 
 struct OverheadDesc {

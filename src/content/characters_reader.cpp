@@ -27,6 +27,7 @@ BodyDesc AsBody(const Json& j) {
                      Optional("height", b.height, Positive()),
                      Optional("contactRadius", b.contactRadius, Positive()),
                      Optional("color", b.color, AsColor),
+                     Optional("figure", b.figure, AsString),
                  });
   if (b.height < 2.0f * b.radius)
     throw JsonError("/height", "a capsule must be at least twice as tall as its radius");

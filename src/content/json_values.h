@@ -9,20 +9,25 @@
 //     Optional(name, out, read)      a member read when present, `out` kept otherwise
 //     Ignored(name)                  allowed, never read ("comment")
 //   AsVector3 / AsColor / AsCurve / AsFloat / AsInt / AsBool / AsString
+//   AsNamed(j, table)                one of a fixed table's names ("center", "top" ...)
 //   LayerTable                       named physics layers ("Ground" -> 8), numbers also accepted
 //
 // Colours are "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1. Curves are a preset
 // ("linear", "easeInOut", "one" = constant 1) or a list of keys [time, value(, inTangent,
 // outTangent)].
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "content/json_document.h"
+#include "content/layer_table.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "toolkit/animation/animation_curve.h"
@@ -31,7 +36,6 @@
 
 namespace tilerush::content {
 
-using Json = toolkit::OrderedJson;
 using toolkit::JsonError;
 
 /// Reads and parses a whole file. A missing or unreadable file, or a syntax error, is a
@@ -144,18 +148,15 @@ inline auto IntInRange(int32_t lo, int32_t hi) {
   };
 }
 
-class LayerTable {
- public:
-  LayerTable();
-  /// Adds or replaces a name; false for a layer outside 0-31.
-  bool Set(const std::string& name, int layer);
-  /// A layer given by name or number. Throws JsonError for an unknown name or a number outside 0-31.
-  int Read(const Json& j) const;
-  int Of(const std::string& name) const;  ///< -1 when unknown
-  const std::map<std::string, int>& Names() const { return names_; }
-
- private:
-  std::map<std::string, int> names_;
-};
+/// A name from a fixed table, or a JsonError listing the names.
+template <class E, size_t N>
+E AsNamed(const Json& j, const std::array<std::pair<const char*, E>, N>& table) {
+  const std::string name = AsString(j);
+  for (const auto& [n, v] : table)
+    if (name == n) return v;
+  std::string known;
+  for (const auto& [n, v] : table) known += (known.empty() ? "" : ", ") + std::string(n);
+  throw JsonError("", "unknown value \"" + name + "\" (known: " + known + ")");
+}
 
 }  // namespace tilerush::content

@@ -55,7 +55,7 @@
 #include <filesystem>
 #include <string>
 
-#include "content/json_values.h"
+#include "content/json_document.h"
 #include "content/report.h"
 #include "platform/scene/game_object.h"
 

@@ -34,17 +34,6 @@ engine::Vector2 AsUnitVector2(const Json& j) {
   return v;
 }
 
-/// A name from a fixed table, or a JsonError listing the names.
-template <class E, size_t N>
-E AsNamed(const Json& j, const std::array<std::pair<const char*, E>, N>& table) {
-  const std::string name = AsString(j);
-  for (const auto& [n, v] : table)
-    if (name == n) return v;
-  std::string known;
-  for (const auto& [n, v] : table) known += (known.empty() ? "" : ", ") + std::string(n);
-  throw JsonError("", "unknown value \"" + name + "\" (known: " + known + ")");
-}
-
 struct AnchorPreset {
   const char* name;
   engine::Vector2 min, max;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/ai.h"
@@ -19,6 +20,7 @@
 #include "content/ads_settings.h"
 #include "content/camera_reader.h"
 #include "content/characters_builder.h"
+#include "content/figure_reader.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "content/locales_check.h"
@@ -26,6 +28,7 @@
 #include "core/section.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/primitive_colliders.h"
+#include "platform/render/renderer.h"
 #include "toolkit/abtests/ab_tests_loader.h"
 #include "toolkit/pooling/pools_manager.h"
 
@@ -384,6 +387,23 @@ namespace {
 
 /// The definitions, sections, characters and progression, and every section played
 /// through on its mesh.
+/// Each character is drawn as a figure of the figures file (else as a plain capsule).
+void CheckFigureNames(const CoreDef& def, const std::vector<engine::FigureDesc>& figures, Report& report) {
+  const std::pair<const char*, const engine::Component*> characters[] = {
+      {kPlayerFile, def.playerDef.prefabPlayer.Get()}, {kAiFile, def.ai.prefabAI.Get()}};
+  for (const auto& [file, chara] : characters) {
+    const auto* mesh =
+        chara != nullptr ? chara->GetComponentInChildren<engine::SkinnedMeshRenderer>(true) : nullptr;
+    if (mesh == nullptr) continue;
+    const bool known = std::any_of(figures.begin(), figures.end(),
+                                   [&](const engine::FigureDesc& f) { return f.name == mesh->figure; });
+    if (!known)
+      report.Fault(
+          file, "/body/figure",
+          "no figure \"" + mesh->figure + "\" in " + kFiguresFile + " (it would be a plain capsule)");
+  }
+}
+
 void ValidateRace(const std::filesystem::path& dataDir, Report& report) {
   engine::Scene scene;
   engine::GameObject& pools = scene.CreateGameObject("Pools");
@@ -392,6 +412,7 @@ void ValidateRace(const std::filesystem::path& dataDir, Report& report) {
   LoadGameData(scene, dataDir, report, data);
   if (data.coreDef == nullptr) return;
   LoadCharacters(scene, dataDir, data.arena, *data.coreDef, report);
+  CheckFigureNames(*data.coreDef, ReadFigureFile(dataDir, report), report);
   if (data.coreDef->HasProgression()) CheckProgression(data.coreDef->GetProgression(), report);
   CheckDifficulty(*data.coreDef, report);
 

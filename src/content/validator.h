@@ -22,6 +22,7 @@
 //     references, anchors in place (layout_loader.h)
 //   - the locales load, and their translations agree with the default locale
 //     (locales_check.h)
+//   - the characters' figures read (figure_reader.h), and each character's figure is one of them
 //
 // Each fault is named by file, JSON pointer and reason. Returns 0 when nothing is
 // wrong, 1 otherwise (warnings do not count).

@@ -9,6 +9,7 @@
 #include "base/core_def.h"
 #include "characters/character.h"
 #include "characters/player.h"
+#include "content/figure_reader.h"
 #include "content/game_data.h"
 #include "content/layout_loader.h"
 #include "core/core_controller.h"
@@ -76,7 +77,8 @@ std::optional<ShotAction> ParseShotAction(const std::string& text) {
   return action;
 }
 
-engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects) {
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects,
+                                    const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
   const auto motion = [](const char* trigger, const content::MotionDesc& m) {
     return engine::TriggerMotion{trigger, m.duration, m.turns, m.lift, m.bounce, m.punch, m.flash};
@@ -93,9 +95,13 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffec
                         {"mark_ring", engine::SpriteShape::Ring},
                         {"mark_dotted", engine::SpriteShape::DottedRing},
                         {"mark_square", engine::SpriteShape::Solid}};
-  style.stunTrigger = "Stun";
-  style.stunDuration = def.charaDef.stunDuration;
+  // A figure's Speed channel is full at the player's top speed.
   style.runSpeed = def.playerDef.maxMoveSpeed;
+  // Read only where something draws: a headless run never pays for the look.
+  content::Report report;
+  style.figures =
+      content::ReadFigureFile(contentDir.empty() ? content::DefaultDataDir() : contentDir, report);
+  report.Log();
   return style;
 }
 
@@ -156,7 +162,7 @@ int RunWindowGame(const WindowGameOptions& options) {
     return 2;
   }
   engine::WindowHost& host = *session->host;
-  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef, game.Race().Effects()));
+  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef, game.Race().Effects(), content));
   // The interface over the 3D pass, in the same viewport.
   engine::UiRenderPass& uiDraw = session->uiDraw;
   if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);

@@ -3,7 +3,7 @@
 //
 // Builds the whole app scene (AppScene), opens the window host (SDL, OpenGL),
 // draws the race through the scene renderer with the game's look (tile flips,
-// figure stun, sprite shapes), plays sound on the real audio device and runs until
+// the characters' figures, sprite shapes), plays sound on the real audio device and runs until
 // the window closes; closing sends the quit notification, which saves.
 // The player plays through the game's screens; a content folder without screens
 // gets the autoplay driver as their stand-in: a tap starts the warmed-up race, a
@@ -64,7 +64,10 @@ std::optional<ShotAction> ParseShotAction(const std::string& text);
 int RunWindowGame(const WindowGameOptions& options);
 
 /// The game's look for the scene renderer: motions of the tile and door animators (as
-/// the effects file gives them), the figures' stun, the sprite shapes of the effects.
-engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects);
+/// the effects file gives them), the sprite shapes of the effects, the characters'
+/// figures (from `contentDir`'s characters/figures.json; empty: the default content
+/// folder; its faults are logged).
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects,
+                                    const std::filesystem::path& contentDir = {});
 
 }  // namespace tilerush

@@ -60,6 +60,18 @@ const STARTED = /"sdk":"publisher","call":"GameStarted","levelNumber":"(level_\d
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const tap = (page, at) => page.touchscreen.tap(PHONE.width * at.x, PHONE.height * at.y);
 
+/** The game in a fresh tab, its play button tapped: resolves with the level's start line. */
+async function startRace(ctx) {
+  const server = await ctx.serve();
+  const { browser } = await ctx.browser();
+  const { page, watch } = await open(ctx, browser, server);
+  await sleep(500);
+  const before = watch.console.length;
+  await tap(page, PLAY);
+  const line = await waitForLine(watch, STARTED, { timeout: 15000, after: before });
+  return { page, watch, line };
+}
+
 /** The main menu as the player sees it: an arena behind, the big blue play button in the lower third. */
 function assertMenu(image, label = 'the main menu') {
   const colours = colourCount(image);
@@ -341,13 +353,7 @@ export const cases = [
   {
     name: 'game: a tap on the play button starts level 1',
     async run(ctx) {
-      const server = await ctx.serve();
-      const { browser } = await ctx.browser();
-      const { page, watch } = await open(ctx, browser, server);
-      await sleep(500);
-      const before = watch.console.length;
-      await tap(page, PLAY);
-      const line = await waitForLine(watch, STARTED, { timeout: 15000, after: before });
+      const { page, watch, line } = await startRace(ctx);
       assert.equal(STARTED.exec(line.text)[1], 'level_1');
       await sleep(500);
       const image = await screenshot(page, ctx.shot('race'));
@@ -358,13 +364,7 @@ export const cases = [
   {
     name: 'game: a finger dragged on the screen runs the player',
     async run(ctx) {
-      const server = await ctx.serve();
-      const { browser } = await ctx.browser();
-      const { page, watch } = await open(ctx, browser, server);
-      await sleep(500);
-      const before = watch.console.length;
-      await tap(page, PLAY);
-      await waitForLine(watch, STARTED, { timeout: 15000, after: before });
+      const { page, watch } = await startRace(ctx);
       // The player stands still for a moment: what changes meanwhile is the rivals' doing.
       await sleep(300);
       const still0 = await screenshot(page, ctx.shot('still-0'));

@@ -3,25 +3,14 @@
 # nothing; a copy killed outright leaves no lock behind; a bot run beside the
 # player's game keeps to its own autoplay/ folder and is not refused.
 set -eu
-game="$1"
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
-dir="$(mktemp -d)"
-first=""
-trap '[ -n "$first" ] && kill -9 "$first" 2>/dev/null; rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/game_run.sh"
+dir="$tmp"
 
-# The holder writes its process id into the lock file once it holds it.
-wait_for_lock() {
-  for _ in $(seq 1 600); do
-    [ "$(cat "$dir/tilerush.lock" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the first copy never took the folder"
-}
-
+# The first copy: $running, killed at the end should the script stop before.
 "$game" --headless --paced --frames 100000000 --data-dir "$dir" > /dev/null 2>&1 &
 first=$!
-wait_for_lock "$first"
+running=$first
+wait_for_lock "$dir" "$first" "the first copy never took the folder"
 for _ in $(seq 1 600); do [ -s "$dir/saved_data.json" ] && break; sleep 0.1; done
 saved="$(cat "$dir/saved_data.json")"
 
@@ -37,7 +26,7 @@ grep -q "another copy of the game (process $first) is using the data folder \"$d
 
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
-first=""
+running=""
 "$game" --headless --frames 1 --data-dir "$dir" > /dev/null 2> "$dir/err" ||
   { cat "$dir/err"; fail "the lock of a killed copy blocked the next start"; }
 echo "PASS"

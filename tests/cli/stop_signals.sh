@@ -3,28 +3,15 @@
 # the report of the levels it finished and its log holds each of them; the window
 # game saves and leaves its log whole, as a closed window does.
 set -eu
-game="$1"
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
-root="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$root"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/game_run.sh"
+root="$tmp"
 
-# The game holds its data folder (the lock file names it) once the signals are caught.
-wait_for_lock() {
-  for _ in $(seq 1 600); do
-    [ "$(cat "$1/tilerush.lock" 2>/dev/null)" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "the game never started"
-}
-
-# Sends $2 to the running game $pid and checks that it stopped with 128 + the signal.
+# Sends $2 to the running game $running and checks that it stopped with 128 + the signal.
 stop_with() {
-  kill -"$2" "$pid"
+  kill -"$2" "$running"
   status=0
-  wait "$pid" || status=$?
-  pid=""
+  wait "$running" || status=$?
+  running=""
   [ "$status" -eq "$1" ] || fail "SIG$2: exit status $status, not $1"
 }
 
@@ -34,8 +21,9 @@ for case in INT:130 TERM:143 HUP:129 QUIT:131; do
   mkdir "$dir"
   "$game" --autoplay --levels 1000000 --seed 5 --data-dir "$dir" --report "$dir/report.json" \
     > "$dir/out" 2> "$dir/err" &
-  pid=$!
-  wait_for_lock "$dir/autoplay" "$pid"
+  running=$!
+  # The game holds its data folder once the signals are caught.
+  wait_for_lock "$dir/autoplay" "$running" "the game never started"
   sleep 1
   stop_with "${case#*:}" "$sig"
   grep -q "stopped by SIG$sig" "$dir/err" || fail "SIG$sig: no word of the stop"
@@ -51,8 +39,8 @@ for case in HUP:129 QUIT:131 TERM:143; do
   dir="$root/window-$sig"
   mkdir "$dir"
   "$game" --data-dir "$dir" > /dev/null 2> "$dir/err" &
-  pid=$!
-  wait_for_lock "$dir" "$pid"
+  running=$!
+  wait_for_lock "$dir" "$running" "the game never started"
   sleep 1
   stop_with "${case#*:}" "$sig"
   grep -q "Loading $dir/saved_data.json" "$dir/tilerush.log" || fail "window, SIG$sig: the log is not whole"

@@ -9,7 +9,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "content/figure_reader.h"
 #include "content/game_data.h"
 #include "content/json_values.h"
 #include "content/validator.h"
@@ -90,8 +92,8 @@ class BrokenSectionTest : public ::testing::Test {
     fs::copy_file(source / "core/core_def.json", dir / "core/core_def.json");
     fs::copy(source / "abtests", dir / "abtests");
     fs::copy(source / "locales", dir / "locales");
-    // Screens, pictures, camera and sounds as shipped: the faults are the section's.
-    for (const char* folder : {"layouts", "sprites", "camera", "audio"})
+    // Screens, pictures, camera, sounds and figures as shipped: the faults are the section's.
+    for (const char* folder : {"layouts", "sprites", "camera", "audio", "characters"})
       fs::copy(source / folder, dir / folder);
     Write("core/progression.json",
           R"({"sectionDirs": ["sections"], "levels": [{"levelCount": 1, "sectionCount": 1,
@@ -249,6 +251,55 @@ TEST_F(BrokenSectionTest, ACharacterFileIsCheckedToo) {
   EXPECT_TRUE(report.HasFault("characters/ai.json#/walker/rotationSpeed")) << Printed(report);
 }
 
+// The figures file: each fault names the figure and the field, the other figures still
+// read, and a character naming a figure the file lacks is a fault of the character's file.
+TEST_F(BrokenSectionTest, AFigureFaultNamesTheFigureAndItsFieldAndCostsOnlyThatFigure) {
+  const std::string good = R"("good": {"parts": [{"shape": "sphere"}]})";
+  const struct {
+    const char* name;
+    std::string figure;
+    const char* expected;
+  } cases[] = {
+      {"unknown shape", R"({"parts": [{"shape": "cube"}]})",
+       "characters/figures.json#/figures/bad/parts/0/shape: unknown value \"cube\" (known: sphere, "
+       "hemisphere"},
+      {"misspelt member", R"({"parts": [{"shape": "sphere", "colour": "owner"}]})",
+       "#/figures/bad/parts/0/colour: unknown member"},
+      {"no parts", R"({"parts": []})", "#/figures/bad/parts: a figure needs a part"},
+      {"unknown channel",
+       R"({"channels": {"run": {"source": "speed"}}, "parts": [{"shape": "sphere", "showWith": "stun"}]})",
+       "#/figures/bad/parts/0/showWith: no channel \"stun\" in this figure (channels: run)"},
+      {"not a trigger",
+       R"({"channels": {"stun": {"source": "trigger", "trigger": "Stunned"}}, "parts": [{"shape": "sphere"}]})",
+       "#/figures/bad/channels/stun/trigger: \"Stunned\" is not a trigger of a character's animator"},
+      {"a trigger's member on a speed channel",
+       R"({"channels": {"run": {"source": "speed", "attack": 1}}, "parts": [{"shape": "sphere"}]})",
+       "#/figures/bad/channels/run/attack: unknown member"},
+      {"two kinds in a motion",
+       R"({"body": {"motions": [{"move": [0, 1, 0], "turn": [0, 0, 9]}]}, "parts": [{"shape": "sphere"}]})",
+       "#/figures/bad/body/motions/0: a motion has exactly one of"},
+      {"a size of nothing", R"({"parts": [{"shape": "sphere", "size": [0.2, 0, 0.2]}]})",
+       "#/figures/bad/parts/0/size: every axis of a size must be above 0"},
+  };
+  fs::create_directories(dir / "characters");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("characters/figures.json", R"({"figures": {)" + good + R"(, "bad": )" + c.figure + "}}");
+    content::Report report;
+    const std::vector<engine::FigureDesc> figures = content::ReadFigureFile(dir, report);
+    EXPECT_THAT(Printed(report), testing::HasSubstr(c.expected));
+    EXPECT_EQ(report.FaultCount(), 1u) << Printed(report);
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_EQ(figures[0].name, "good");
+  }
+  Write("characters/figures.json", R"({"figures": {)" + good + "}}");
+  content::Report report;
+  EXPECT_EQ(content::ValidateData(dir, report), 1);
+  EXPECT_TRUE(
+      report.HasFault("characters/player.json#/body/figure: no figure \"runner\" in characters/figures.json"))
+      << Printed(report);
+}
+
 // A count that sizes work has a ceiling: 2147483647 sections passed and then hung level building.
 TEST_F(BrokenSectionTest, CountsThatSizeWorkAreBounded) {
   const struct {
@@ -311,7 +362,6 @@ TEST_F(BrokenSectionTest, TheABFilesAreValidatedWithTheLoadersWarnings) {
 
 // A section left out at run time changes the game: start-up says so in the validator's words.
 TEST_F(BrokenSectionTest, StartUpLogsEveryContentFaultAsTheValidatorGivesIt) {
-  fs::copy(content::DefaultDataDir() / "characters", dir / "characters");
   content::Json broken = meadow;
   broken["spawnPoints"][1] = {1e6, 0, 0};
   Write("sections/broken.json", broken.dump());

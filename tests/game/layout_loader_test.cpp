@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "content/json_values.h"
 #include "platform/scene/scene.h"
 #include "platform/storage_test_folder.h"
 #include "platform/ui/button.h"

@@ -12,6 +12,7 @@
 #include "app/saved_data_controller.h"
 #include "platform/log/log.h"
 #include "saved_data_test_support.h"
+#include "toolkit/inventory/persistent_data_files.h"
 
 namespace tilerush {
 namespace {

@@ -258,6 +258,34 @@ TEST_F(RenderPixelTest, AnAnimatorTriggerPlaysItsMotionForItsDurationOnly) {
   EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
 }
 
+TEST_F(RenderPixelTest, AFigureIsDrawnAsItsDescriptionSays) {
+  // A one-part figure whose only part stands well beside its box, in the owner's green.
+  GameObject& body = scene.CreateGameObject("Figure");
+  body.GetTransform().SetPosition({0.0f, 0.5f, 0.0f});
+  body.GetTransform().SetLocalScale({0.5f, 1.0f, 0.5f});
+  auto& figure = body.AddComponent<SkinnedMeshRenderer>();
+  figure.SetMaterialColor(Color(0.1f, 0.9f, 0.1f));
+  figure.figure = "aside";
+  FigureDesc aside;
+  aside.name = "aside";
+  FigurePart part;
+  part.position = {1.6f, 0.5f, 0.0f};
+  part.size = {0.6f, 0.6f, 0.6f};
+  aside.parts = {part};
+  RenderStyle style;
+  style.figures = {aside};
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  host->Renderer().SetStyle(style);
+  Draw(*host);
+  const Color there = At(*host, {1.6f, 0.5f, 0.0f});
+  EXPECT_GT(there.g, 0.45f);
+  EXPECT_LT(there.r, 0.2f);
+  // Nothing green where the box itself stands.
+  const Color box = At(*host, {0.0f, 0.7f, 0.0f});
+  EXPECT_FALSE(box.g > 0.45f && box.r < 0.2f) << box.r << " " << box.g << " " << box.b;
+}
+
 TEST_F(RenderPixelTest, ATinyWindowDrawsAndThePictureComesBack) {
   auto host = OpenHost(scene, 540, 960);
   ASSERT_TRUE(host);

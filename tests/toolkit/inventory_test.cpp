@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/data/json_read.h"
+#include "toolkit/inventory/inventory_json.h"
 #include "toolkit/inventory/transaction_unit.h"
 #include "toolkit/inventory/tu_type_str_id.h"
 

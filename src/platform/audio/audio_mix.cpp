@@ -19,31 +19,13 @@ double Wrap(double position, int64_t frames) {
   return position;
 }
 
-void MixOne(MixVoice& v, std::span<float> out) {
-  const int64_t frames = v.Frames();
-  if (frames == 0) {
-    v.ended = true;  // nothing to play, looping or not
-    return;
-  }
+/// Steps `v` through `out.size() / 2` output frames; an audible voice adds its samples
+/// into `out`, a silent one (no samples yet) takes the same steps and adds nothing.
+template <bool kAudible>
+void Advance(MixVoice& v, std::span<float> out, int64_t frames) {
   const size_t outFrames = out.size() / 2;
   double pos = v.position;
   const double step = v.step > 0.0 ? v.step : 0.0;
-  if (v.samples.empty()) {
-    // Silent: the same steps through the clip, nothing read or added.
-    for (size_t i = 0; i < outFrames; ++i) {
-      if (pos >= static_cast<double>(frames)) {
-        if (!v.loop) {
-          v.ended = true;
-          break;
-        }
-        pos = Wrap(pos, frames);
-      }
-      pos += step;
-    }
-    if (!v.ended && !v.loop && pos >= static_cast<double>(frames)) v.ended = true;
-    v.position = v.loop ? Wrap(pos, frames) : pos;
-    return;
-  }
   const float* s = v.samples.data();
   for (size_t i = 0; i < outFrames; ++i) {
     if (pos >= static_cast<double>(frames)) {
@@ -53,23 +35,37 @@ void MixOne(MixVoice& v, std::span<float> out) {
       }
       pos = Wrap(pos, frames);
     }
-    const int64_t i0 = static_cast<int64_t>(pos);
-    const float frac = static_cast<float>(pos - static_cast<double>(i0));
-    int64_t i1 = i0 + 1;
-    float l = s[2 * i0], r = s[2 * i0 + 1];
-    if (frac != 0.0f) {
-      if (i1 >= frames) i1 = v.loop ? 0 : -1;
-      const float l1 = i1 >= 0 ? s[2 * i1] : 0.0f;
-      const float r1 = i1 >= 0 ? s[2 * i1 + 1] : 0.0f;
-      l += (l1 - l) * frac;
-      r += (r1 - r) * frac;
+    if constexpr (kAudible) {
+      const int64_t i0 = static_cast<int64_t>(pos);
+      const float frac = static_cast<float>(pos - static_cast<double>(i0));
+      int64_t i1 = i0 + 1;
+      float l = s[2 * i0], r = s[2 * i0 + 1];
+      if (frac != 0.0f) {
+        if (i1 >= frames) i1 = v.loop ? 0 : -1;
+        const float l1 = i1 >= 0 ? s[2 * i1] : 0.0f;
+        const float r1 = i1 >= 0 ? s[2 * i1 + 1] : 0.0f;
+        l += (l1 - l) * frac;
+        r += (r1 - r) * frac;
+      }
+      out[2 * i] += l * v.gainLeft;
+      out[2 * i + 1] += r * v.gainRight;
     }
-    out[2 * i] += l * v.gainLeft;
-    out[2 * i + 1] += r * v.gainRight;
     pos += step;
   }
   if (!v.ended && !v.loop && pos >= static_cast<double>(frames)) v.ended = true;
   v.position = v.loop ? Wrap(pos, frames) : pos;
+}
+
+void MixOne(MixVoice& v, std::span<float> out) {
+  const int64_t frames = v.Frames();
+  if (frames == 0) {
+    v.ended = true;  // nothing to play, looping or not
+    return;
+  }
+  if (v.samples.empty())
+    Advance<false>(v, out, frames);
+  else
+    Advance<true>(v, out, frames);
 }
 
 }  // namespace

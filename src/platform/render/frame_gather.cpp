@@ -1,6 +1,7 @@
 #include "platform/render/frame_gather.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -46,6 +47,21 @@ float SpriteShapeOf(const SpriteRenderer& sprite, const RenderStyle& style) {
   return static_cast<float>(SpriteShape::Solid);
 }
 
+/// The figure a renderer names in the style, or the plain one.
+const FigureDesc& FigureOf(const Renderer& r, const RenderStyle& style) {
+  const std::string& name = static_cast<const SkinnedMeshRenderer&>(r).figure;
+  if (!name.empty())
+    for (const FigureDesc& d : style.figures)
+      if (d.name == name) return d;
+  return FigureDesc::Plain();
+}
+
+/// Degrees about y of a facing (0: +z, 90: +x).
+float HeadingOf(const Quaternion& q) {
+  const Vector3 f = q * Vector3::Forward();
+  return std::atan2(f.x, f.z) * (180.0f / kPi);
+}
+
 }  // namespace
 
 FrameGather::FrameGather() {
@@ -56,6 +72,7 @@ FrameGather::FrameGather() {
   movingMeshes_.reserve(64);
   figures_.reserve(16);
   oldFigures_.reserve(16);
+  pieces_.reserve(3 * kMaxFigureParts);
   sprites_.reserve(64);
 }
 
@@ -138,6 +155,8 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
     } else if (dynamic_cast<SkinnedMeshRenderer*>(r) != nullptr) {
       Figure figure{r, AnimatorNear(*r), InterpolatedPose::Find(r->GetTransform()),
                     InterpolatedPose::RenderPositionOf(r->GetTransform())};
+      figure.heading = HeadingOf(InterpolatedPose::RenderRotationOf(r->GetTransform()));
+      figure.clock = 1.37f * static_cast<float>(figures_.size());  // blinks and breaths out of step
       for (const Figure& old : oldFigures_)
         if (old.renderer == r) figure = old;
       figure.pose = InterpolatedPose::Find(r->GetTransform());
@@ -213,12 +232,24 @@ void FrameGather::Cull(const Matrix4x4& vp, Output& out) const {
   }
 }
 
+namespace {
+
+/// The largest radius (pixels) each level draws within the silhouette error: a regular
+/// n-gon of radius r strays r (1 - cos(pi / n)) from its circle.
+const std::array<float, FrameGather::kFigureLods> kLodRadius = [] {
+  std::array<float, FrameGather::kFigureLods> r{};
+  for (int lod = 0; lod < FrameGather::kFigureLods; ++lod)
+    r[static_cast<size_t>(lod)] = FrameGather::kSilhouetteError /
+                                  (1.0f - std::cos(kPi / static_cast<float>(FrameGather::kLodSegments[lod])));
+  return r;
+}();
+
+}  // namespace
+
 int FrameGather::LodFor(float radiusPixels) {
   if (!(radiusPixels > kSilhouetteError)) return 0;
-  // A regular n-gon of radius r strays r (1 - cos(pi / n)) from its circle.
-  const float needed = kPi / std::acos(1.0f - kSilhouetteError / radiusPixels);
-  for (int lod = 0; lod < kFigureLods; ++lod)
-    if (static_cast<float>(kLodSegments[lod]) >= needed) return lod;
+  for (int lod = 0; lod < kFigureLods - 1; ++lod)
+    if (radiusPixels <= kLodRadius[static_cast<size_t>(lod)]) return lod;
   return kFigureLods - 1;
 }
 
@@ -299,89 +330,69 @@ void FrameGather::GatherFigures(double now, float dt, const Matrix4x4& vp, float
   const float pixelScale =
       0.5f * viewportHeight *
       std::sqrt(vp.At(1, 0) * vp.At(1, 0) + vp.At(1, 1) * vp.At(1, 1) + vp.At(1, 2) * vp.At(1, 2));
-  const auto part = [&](FigurePart kind, const Vector3& centre, float diameter) -> RenderInstance& {
-    const float depth =
-        vp.At(3, 0) * centre.x + vp.At(3, 1) * centre.y + vp.At(3, 2) * centre.z + vp.At(3, 3);
-    const float radius = depth > 1e-3f ? 0.5f * diameter * pixelScale / depth : 0.0f;
-    return out.figure[kind][LodFor(radius)].emplace_back();
-  };
+  const float smoothing = std::min(1.0f, dt * 12.0f);
   for (Figure& f : figures_) {
     const Transform& t = f.renderer->GetTransform();
     const Color colour = f.renderer->MaterialColor();
+    const FigureDesc& desc = FigureOf(*f.renderer, style);
+    if (f.desc != &desc) {
+      f.desc = &desc;
+      for (FigureChannelTrack& track : f.tracks) track = {};
+    }
     const InterpolatedPose* pose = f.pose.Get();
     const PoseOffset offset = pose != nullptr ? pose->Offset() : PoseOffset{};
     const Vector3 position = offset.Apply(t.Position());
+    const Quaternion yaw = offset.Apply(t.Rotation());
+    const Vector3 scale = t.LossyScale();
+    const float w = std::fabs(scale.x), h = std::max(std::fabs(scale.y), 1e-4f);
+    // What the figure measures of itself: its ground speed, run cycles and turning.
     Vector3 step = position - f.lastPosition;
     step.y = 0.0f;
     const float distance = step.Magnitude() < 2.0f ? step.Magnitude() : 0.0f;  // a jump is no run
     f.lastPosition = position;
-    if (dt > 0.0f) f.speed += (distance / dt - f.speed) * std::min(1.0f, dt * 12.0f);
-    f.phase += distance * style.bobFrequency;
+    const float heading = HeadingOf(yaw);
+    float turned = heading - f.heading;
+    turned -= 360.0f * std::round(turned / 360.0f);
+    f.heading = heading;
+    if (dt > 0.0f) {
+      f.speed += (distance / dt - f.speed) * smoothing;
+      f.turn += (turned / dt - f.turn) * smoothing;
+    }
+    f.phase += distance / (std::max(desc.stride, 1e-3f) * h);
+    float values[kMaxFigureChannels] = {}, ages[kMaxFigureChannels] = {};
+    TrackFigureChannels(desc, f.animator, now, f.speed / std::max(style.runSpeed, 0.01f), f.turn, f.tracks,
+                        values, ages);
     if (colour.a <= 0.0f) continue;
 
-    const Vector3 scale = t.LossyScale();
-    const float w = std::fabs(scale.x), h = std::fabs(scale.y);
-    const float run = std::clamp(f.speed / std::max(style.runSpeed, 0.01f), 0.0f, 1.0f);
-    const float bob = style.bobHeight * run * std::fabs(std::sin(kPi * f.phase));
-    float squash = 1.0f;
-    bool stunned = false;
-    if (f.animator != nullptr && !style.stunTrigger.empty() &&
-        f.animator->LastTrigger() == style.stunTrigger) {
-      const float since = static_cast<float>(now - f.animator->LastTriggerTime());
-      if (since >= 0.0f && since < style.stunDuration) {
-        stunned = true;
-        const float envelope = std::sin(kPi * std::min(since / 0.25f, 1.0f) * 0.5f);  // squash at once, hold
-        squash = 1.0f - 0.25f * envelope;
-      }
+    FigureFrame frame;
+    frame.feet = position - Vector3::Up() * (h * 0.5f);
+    frame.yaw = yaw;
+    frame.height = h;
+    frame.phase = f.phase;
+    frame.time = now + static_cast<double>(f.clock);
+    frame.owner = colour;
+    frame.values = values;
+    frame.ages = ages;
+    pieces_.clear();
+    const FigureStance stance = PoseFigure(desc, frame, pieces_);
+    for (const FigurePiece& piece : pieces_) {
+      const float* m = piece.model.m.data();
+      const Vector3 centre{m[12], m[13], m[14]};
+      const float across = std::sqrt(
+          std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                    m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
+      const float depth =
+          vp.At(3, 0) * centre.x + vp.At(3, 1) * centre.y + vp.At(3, 2) * centre.z + vp.At(3, 3);
+      const float radius = depth > 1e-3f ? 0.5f * across * pixelScale / depth : 0.0f;
+      out.figure[static_cast<int>(piece.mesh)][LodFor(radius)].emplace_back().Set(piece.model, piece.color,
+                                                                                  piece.rim);
     }
-    const float widen = 1.0f + (1.0f - squash) * 0.9f;
-    const Quaternion yaw = offset.Apply(t.Rotation());
-    const Vector3 right = yaw * Vector3::Right(), forward = yaw * Vector3::Forward(), up = Vector3::Up();
-    const Vector3 feet = position - up * (h * 0.5f) + up * bob;
-    const float rim = style.rimDarkening;
-    const float bw = w * widen;
-    const auto at = [&](float y) { return feet + up * (y * squash); };
-    const auto sphere = [&](const Vector3& centre, float diameter, const Color& c, float rimAmount) {
-      part(kSpherePart, centre, diameter)
-          .Set(Matrix4x4::TRS(centre, yaw, {diameter, diameter * squash, diameter}), c, rimAmount);
-    };
-    // The body is a capsule: a tube between two half spheres (the halves inside it never show).
-    const float bodyTop = h * 0.7f;
-    const Vector3 bottom = at(w * 0.5f), top = at(bodyTop - w * 0.5f);
-    const Vector3 bodyScale{bw, bw * squash, bw};
-    const Quaternion upsideDown = yaw * Quaternion::AngleAxis(180.0f, Vector3::Forward());
-    part(kHemispherePart, top, bw).Set(Matrix4x4::TRS(top, yaw, bodyScale), colour, rim);
-    part(kHemispherePart, bottom, bw).Set(Matrix4x4::TRS(bottom, upsideDown, bodyScale), colour, rim);
-    const float cylinderHeight = std::max(bodyTop - w, 0.0f);
-    if (cylinderHeight > 0.0f) {
-      const Vector3 middle = at(w * 0.5f + cylinderHeight * 0.5f);
-      part(kTubePart, middle, bw)
-          .Set(Matrix4x4::TRS(middle, yaw, {bw, cylinderHeight * 0.5f * squash, bw}), colour, rim);
-    }
-    const float head = w * 0.8f;
-    const Vector3 headCentre = at(h - head * 0.5f);
-    const Color headColour(std::min(colour.r * 1.08f + 0.04f, 1.0f), std::min(colour.g * 1.08f + 0.04f, 1.0f),
-                           std::min(colour.b * 1.08f + 0.04f, 1.0f), colour.a);
-    sphere(headCentre, head * widen, headColour, rim);
-    const Color eye(0.08f, 0.08f, 0.1f, 1.0f);
-    for (float side : {-1.0f, 1.0f})
-      sphere(headCentre + forward * (head * 0.4f) + right * (side * head * 0.2f) + up * (head * 0.08f),
-             head * 0.2f, eye, 0.0f);
-    if (stunned) {
-      for (int i = 0; i < 3; ++i) {
-        const float a = static_cast<float>(now) * 5.0f + static_cast<float>(i) * 2.0f * kPi / 3.0f;
-        const Vector3 star = headCentre + up * (head * 0.75f) + right * (std::cos(a) * head * 0.7f) +
-                             forward * (std::sin(a) * head * 0.7f);
-        part(kSpherePart, star, head * 0.25f)
-            .Set(Matrix4x4::TRS(star, Quaternion::Identity(), Vector3::One() * (head * 0.25f)),
-                 Color(1.0f, 0.86f, 0.2f, 1.0f), 0.0f);
-      }
-    }
-    // The soft round shadow, on the floor under the feet.
+    // The soft round shadow on the floor under the body (a fallen one's too), smaller
+    // while the figure is off the floor.
     const float shadow =
-        2.0f * style.shadowRadius * w * (1.0f - 0.3f * bob / std::max(style.bobHeight, 1e-3f));
-    out.flat.emplace_back().Set(Matrix4x4::TRS(position - up * (h * 0.5f - style.shadowHeight),
-                                               Quaternion::Identity(), {shadow, 1, shadow}),
+        2.0f * style.shadowRadius * w * (1.0f - std::clamp(2.0f * stance.lift / h, 0.0f, 0.5f));
+    const Vector3 under{stance.middle.x, frame.feet.y + style.shadowHeight, stance.middle.z};
+    out.flat.emplace_back().Set(Matrix4x4::TRS(under, Quaternion::Identity(), {shadow, 1, shadow}),
                                 Color(0.05f, 0.04f, 0.08f, style.shadowAlpha), 0.0f,
                                 static_cast<float>(SpriteShape::Disc));
   }

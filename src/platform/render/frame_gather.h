@@ -5,10 +5,11 @@
 // Mesh renderers that do not ride on a rigid body are "kept": their instances stay
 // in `kept` from frame to frame and only those the registry reports as changed (or
 // that play an animator motion) are written again, inside the range
-// [keptDirtyBegin, keptDirtyEnd) of each mesh kind, and listed in keptWritten. Everything else ("moving":
-// figures, meshes under rigid bodies; "flat": shadows, sprites, particles) is
-// written every frame. A change of the registry's lists rebuilds the kept lists
-// (keptReset).
+// [keptDirtyBegin, keptDirtyEnd) of each mesh kind, and listed in keptWritten.
+// Everything else ("moving": figures, meshes under rigid bodies; "flat": shadows,
+// sprites, particles) is written every frame; figures are posed from their
+// descriptions (figure.h) and drawn as round pieces in levels of detail. A change of
+// the registry's lists rebuilds the kept lists (keptReset).
 //
 // Kept instances are grouped in chunks of kChunk consecutive ones with a world box
 // each; only the ranges of chunks inside the view are drawn (keptRanges), merged so
@@ -20,6 +21,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/math/matrix4x4.h"
+#include "platform/render/figure.h"
 #include "platform/render/interpolated_pose.h"
 #include "platform/render/render_instance.h"
 #include "platform/render/renderer.h"
@@ -43,7 +45,7 @@ class FrameGather {
     size_t count = 0;
   };
 
-  /// A figure's round parts, each in levels of detail by its size on screen.
+  /// A figure's round pieces (figure.h's FigureMesh), each in levels of detail by its size on screen.
   enum FigurePart { kSpherePart, kHemispherePart, kTubePart, kFigureParts };
   static constexpr int kFigureLods = 4;
   static constexpr int kLodSegments[kFigureLods] = {6, 10, 16, 24};
@@ -85,8 +87,13 @@ class FrameGather {
     Animator* animator;
     Ref<InterpolatedPose> pose;  ///< what draws it between physics steps, if anything
     Vector3 lastPosition;
-    float phase = 0.0f;
-    float speed = 0.0f;
+    float phase = 0.0f;    ///< run cycles so far
+    float speed = 0.0f;    ///< smoothed ground speed, world units a second
+    float heading = 0.0f;  ///< degrees about y, last frame
+    float turn = 0.0f;     ///< smoothed turning rate, degrees a second
+    float clock = 0.0f;    ///< seconds that keep figures' time waves apart
+    const FigureDesc* desc = nullptr;
+    FigureChannelTrack tracks[kMaxFigureChannels] = {};
   };
   struct Sprite {
     Renderer* renderer;
@@ -120,6 +127,7 @@ class FrameGather {
   std::vector<MovingMesh> movingMeshes_;
   std::vector<Figure> figures_;
   std::vector<Figure> oldFigures_;
+  std::vector<FigurePiece> pieces_;  ///< one figure's, while it is gathered
   std::vector<Sprite> sprites_;
   std::vector<Box> chunks_[kMeshKinds];
   int rewritten_ = 0;

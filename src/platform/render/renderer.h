@@ -7,6 +7,7 @@
 //     sortingLayerName, sortingOrder   draw order among overlapping flat things
 //   MeshRenderer          a primitive mesh of unit size, scaled by its object's transform
 //   SkinnedMeshRenderer   a character body: a list of materials (entry 0 is the main one)
+//                         and the figure it is drawn as (by name, see figure.h)
 //   SpriteRenderer        a flat picture tinted by a colour
 //
 // Look renderers up by the base type (GetComponent<engine::Renderer>()) when any kind will do.
@@ -84,6 +85,9 @@ class SkinnedMeshRenderer : public Renderer {
   /// Sets the main material (entry 0, created when the list is empty).
   void SetMaterial(const Material& material) override;
   void SetMaterialColor(const Color& color) override;
+
+  /// The figure it shows, by name (RenderStyle::figures); none or an unknown one: a plain capsule.
+  std::string figure;
 
  private:
   std::vector<Material> materials_;

@@ -5,7 +5,7 @@
 //   Init(error)                 with a current GL 3.3 context: shaders and meshes
 //   Render(scene, viewport...)  one frame: clears the viewport to the camera's
 //                               background, draws, and leaves depth and blending off
-//   SetStyle(style)             light, shadows, sprite shapes and animator motions
+//   SetStyle(style)             light, shadows, sprite shapes, animator motions, figures
 //   Stats()                     what the last frame drew (draw calls, instances)
 //
 // What it draws, from the scene's RenderRegistry:
@@ -15,10 +15,10 @@
 //                         Mesh renderers that do not move are kept on the GPU and only
 //                         those that changed (colour, pose, an animator trigger) are
 //                         written again, so a frame costs what changed, not what exists.
-//   SkinnedMeshRenderer   a stylised figure filling its object's box (capsule body,
-//                         round head, eyes looking forward, a darker rim) in its main
-//                         material colour, bobbing while it runs, squashed with stars
-//                         while its animator's stun motion plays; a soft round shadow
+//   SkinnedMeshRenderer   the figure it names (style.figures, figure.h) standing in its
+//                         object's box, in its main material colour, posed each frame
+//                         by its channels (its own speed and turning, its animator's
+//                         triggers); a soft round shadow under it
 //   SpriteRenderer        a flat 1 x 1 quad in the object's x/z plane, shaped by its
 //                         sprite name (style.spriteShapes), tinted, drawn after the
 //                         opaque world in sorting order
@@ -38,6 +38,7 @@
 
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/figure.h"
 
 namespace engine {
 
@@ -65,17 +66,15 @@ struct RenderStyle {
   Vector3 lightDirection{-0.4f, -1.0f, 0.55f};  ///< where the light goes (normalised when drawn)
   Color lightColor{0.66f, 0.63f, 0.58f, 1.0f};
   Color ambientColor{0.44f, 0.45f, 0.5f, 1.0f};
-  float rimDarkening = 0.45f;  ///< how much darker a figure's outline is
   float shadowRadius = 0.55f;  ///< of a figure's blob shadow, in figure widths ... times 2
   float shadowAlpha = 0.45f;
   float shadowHeight = 0.21f;  ///< above the figure's feet (the floor's top)
-  float bobHeight = 0.07f;     ///< of the run bob at full speed
-  float bobFrequency = 2.2f;   ///< bobs per world unit run
-  float runSpeed = 7.0f;       ///< speed of a full bob
-  std::string stunTrigger;     ///< figure's animator trigger that squashes it ("" none)
-  float stunDuration = 1.2f;
+  float runSpeed = 7.0f;       ///< the ground speed at which a figure's Speed channel is 1
   std::vector<TriggerMotion> motions;
   std::vector<SpriteShapeName> spriteShapes;
+  /// The figures skinned mesh renderers name (SkinnedMeshRenderer::figure); one that
+  /// names none of these is a plain capsule.
+  std::vector<FigureDesc> figures;
 };
 
 struct RenderStats {

@@ -11,16 +11,16 @@
 // again while the app runs. A save that fails is logged (see PersitantDataUtils)
 // and leaves the record as it is, so the next save writes the change again.
 // A concrete controller implements FillInitialData and names its file in
-// `dataPath`.
+// `dataPath`. Loading and saving (the JSON) are in generic_saved_data_controller_impl.h,
+// which one file of the concrete controller includes to instantiate the template
+// (`template class toolkit::SavedDataController<Record>;`); the header the screens
+// see declares it `extern`.
 
-#include <exception>
 #include <optional>
 #include <string>
 
 #include "platform/core/event.h"
-#include "platform/log/log.h"
 #include "platform/scene/component.h"
-#include "toolkit/inventory/persistent_data_files.h"
 
 namespace toolkit {
 
@@ -39,17 +39,7 @@ class SavedDataController : public engine::Component {
   }
 
   /// Writes the whole record now.
-  void SaveData() {
-    try {
-      onStoredPlayerDataUpdated.Invoke();
-    } catch (const std::exception& e) {
-      engine::Log::Exception(e, this);
-    } catch (...) {
-      engine::Log::Error("A listener of onStoredPlayerDataUpdated threw a value that is not an exception",
-                         this);
-    }
-    PersitantDataUtils::SaveData(dataPath, SavedData());
-  }
+  void SaveData();
 
   /// Replaces the record with fresh data and saves it.
   void ResetData() {
@@ -72,15 +62,7 @@ class SavedDataController : public engine::Component {
   }
 
   /// The fresh record is current before it is saved, so the save does not load again.
-  void LoadData() {
-    std::optional<DataType> read;
-    if (PersitantDataUtils::LoadData(dataPath, read, GetInitialData())) {
-      savedData = std::move(read);
-      return;
-    }
-    savedData = GetInitialData();
-    SaveData();
-  }
+  void LoadData();
 
   std::optional<DataType> savedData;
 };

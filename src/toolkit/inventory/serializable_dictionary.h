@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/data/json_read.h"
+#include "toolkit/data/json_fwd.h"
 #include "toolkit/inventory/tu_type_str_id.h"
 
 namespace toolkit {
@@ -99,30 +99,11 @@ class SerializableDictionary {
     for (size_t i = 0; i < keys.size(); ++i) Add(keys[i], values[i]);
   }
 
-  friend void to_json(OrderedJson& j, const SerializableDictionary& d) {
-    d.OnBeforeSerialize();
-    j = OrderedJson::object();
-    j["keys"] = d.keys;
-    j["values"] = d.values;
-  }
-
-  /// A missing list reads as empty. A fault names its place: "/keys/1" for a
-  /// duplicate key, "" for lists of different lengths.
-  friend void ReadJson(const OrderedJson& j, SerializableDictionary& d) {
-    RequireObject(j);
-    d.keys.clear();
-    d.values.clear();
-    ReadMember(j, "keys", d.keys);
-    ReadMember(j, "values", d.values);
-    try {
-      d.OnAfterDeserialize();
-    } catch (const DuplicateKeyError& e) {
-      d.Clear();
-      throw JsonError("/keys/" + std::to_string(e.Index()), e.what());
-    } catch (const std::invalid_argument& e) {
-      throw JsonError("", e.what());
-    }
-  }
+  // Written and read by inventory_json.h, which fills and reads the image lists.
+  template <class K, class V, class H>
+  friend void to_json(OrderedJson& j, const SerializableDictionary<K, V, H>& d);
+  template <class K, class V, class H>
+  friend void ReadJson(const OrderedJson& j, SerializableDictionary<K, V, H>& d);
 
  private:
   mutable std::vector<TKey> keys;

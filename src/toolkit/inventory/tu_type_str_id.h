@@ -4,15 +4,13 @@
 //
 // Two keys are equal when category and id are equal (ids compared byte for byte,
 // case-sensitive); the hash agrees with that, so a key built anew finds the
-// entry stored under an equal static key. Serialized as {"type":<int>,"id":<string>}.
+// entry stored under an equal static key. Serialized as {"type":<int>,"id":<string>} (inventory_json.h).
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
-
-#include "toolkit/data/json_read.h"
 
 namespace toolkit {
 
@@ -41,18 +39,6 @@ class TUTypeStrId {
         std::hash<std::underlying_type_t<EnumType>>{}(static_cast<std::underlying_type_t<EnumType>>(type));
     // The boost-style mix keeps (1, "a") and (0, "b") apart better than a plain xor.
     return h ^ (std::hash<std::string>{}(id) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-  }
-
-  friend void to_json(OrderedJson& j, const TUTypeStrId& key) {
-    j = OrderedJson::object();
-    j["type"] = static_cast<std::underlying_type_t<EnumType>>(key.type);
-    j["id"] = key.id;
-  }
-  /// Both members are needed: a key without its category or id names nothing.
-  friend void ReadJson(const OrderedJson& j, TUTypeStrId& key) {
-    RequireObject(j);
-    ReadRequiredMember(j, "type", key.type);
-    ReadRequiredMember(j, "id", key.id);
   }
 };
 

@@ -6,9 +6,11 @@
 //                       the file)
 //   Pixels(), Size()    the atlas image (row 0 at the top), square
 //   Dirty() / ClearDirty()   whether pictures were added since the last upload
+//   UsedRows()               the rows from the top that hold pictures
 //
 // Names are looked up without allocating once a picture is known.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -44,6 +46,8 @@ class SpriteAtlas {
   const uint8_t* Pixels() const { return pixels_.data(); }
   int Size() const { return size_; }
   bool Dirty() const { return dirty_; }
+  /// The rows pictures were placed in, from the top (those below are still empty).
+  int UsedRows() const { return std::min(size_, shelfY_ + shelfHeight_); }
   void ClearDirty() { dirty_ = false; }
 
  private:

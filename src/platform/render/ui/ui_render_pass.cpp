@@ -137,8 +137,10 @@ void UiRenderPass::Upload() {
   }
   if (gl_->sprites->Dirty()) {
     glBindTexture(GL_TEXTURE_2D, gl_->spriteTexture);
+    // The rows below the pictures are as empty as the texture was made.
     const int size = gl_->sprites->Size();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, gl_->sprites->Pixels());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, gl_->sprites->UsedRows(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    gl_->sprites->Pixels());
     gl_->sprites->ClearDirty();
   }
   const size_t vertexBytes = list_.Vertices().size() * sizeof(UiVertex);
