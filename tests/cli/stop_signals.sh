@@ -38,7 +38,10 @@ for case in HUP:129 QUIT:131 TERM:143; do
   sig="${case%%:*}"
   dir="$root/window-$sig"
   mkdir "$dir"
-  "$game" --data-dir "$dir" > /dev/null 2> "$dir/err" &
+  # A sanitizer build's leak report cannot tell Mesa's allocations from ours (its driver
+  # is unloaded before the report): the window runs go without it, like the drawing
+  # test suites.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$game" --data-dir "$dir" > /dev/null 2> "$dir/err" &
   running=$!
   wait_for_lock "$dir" "$running" "the game never started"
   sleep 1
