@@ -46,19 +46,7 @@ namespace tilerush {
 class CoreController;
 class Section;
 
-/// The app controller's run-time state: a clone starts with none.
-class AppControllerState : public engine::Component {
- protected:
-  AppControllerState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  AppControllerState(const AppControllerState& other) : engine::Component(other) {}
-
- public:
-  /// When set, the level is restarted on the next frame and the flag cleared.
-  bool needRestart = false;
-};
-
-class AppController final : public AppControllerState {
+class AppController final : public engine::Component {
   ENGINE_COMPONENT(AppController)
 
  public:
@@ -83,8 +71,6 @@ class AppController final : public AppControllerState {
   engine::Event<> onCohortChanged;
 
   AppController() = default;
-  /// Clones the editor-set fields; the run-time state starts fresh (AppControllerState).
-  AppController(const AppController& other) = default;
 
   void Go();
   void Quit();
@@ -131,6 +117,28 @@ class AppController final : public AppControllerState {
 
   int64_t storedStreakLevel_ = -1;
   int32_t storedStreak_ = 0;
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<AppController>(
+        engine::Reference<&AppController::coreGame>("coreGame"),
+        engine::Reference<&AppController::savedDataController>("savedDataController"),
+        engine::Designer<&AppController::metaDef>("metaDef"),
+        engine::RunTime<&AppController::onGameExited>("onGameExited"),
+        engine::RunTime<&AppController::onCurrenciesChanged>("onCurrenciesChanged"),
+        engine::RunTime<&AppController::onLevelChanged>("onLevelChanged"),
+        engine::RunTime<&AppController::onLevelCleared>("onLevelCleared"),
+        engine::RunTime<&AppController::onBestScoreChanged>("onBestScoreChanged"),
+        engine::RunTime<&AppController::onCohortChanged>("onCohortChanged"),
+        engine::RunTime<&AppController::storedStreakLevel_>("storedStreakLevel"),
+        engine::RunTime<&AppController::storedStreak_>("storedStreak"),
+        engine::RunTime<&AppController::needRestart>("needRestart"));
+  }
+
+ protected:
+ public:
+  /// When set, the level is restarted on the next frame and the flag cleared.
+  bool needRestart = false;
 };
 
 }  // namespace tilerush

@@ -20,28 +20,13 @@ namespace tilerush {
 
 class CoreController;
 
-/// The frame-time history and the registered panels: a clone registers its own.
-class DevViewsState : public engine::Component {
- protected:
-  DevViewsState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  DevViewsState(const DevViewsState& other) : engine::Component(other) {}
-
-  static constexpr size_t kFrames = 120;
-  std::array<float, kFrames> frameMs_{};
-  size_t nextFrame_ = 0;
-  std::vector<engine::devtools::ScopedDevPanel> panels_;
-};
-
-class DevViews : public DevViewsState {
+class DevViews : public engine::Component {
   ENGINE_COMPONENT(DevViews)
 
  public:
   engine::Ref<CoreController> coreGame;
 
   DevViews() = default;
-  /// A clone makes its own panels when it awakes.
-  DevViews(const DevViews& other) = default;
 
   void Awake() override;
   void Update() override;
@@ -51,6 +36,19 @@ class DevViews : public DevViewsState {
   void DrawFrame() const;
   void DrawPools() const;
   void DrawRace() const;
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<DevViews>(
+        engine::Reference<&DevViews::coreGame>("coreGame"), engine::RunTime<&DevViews::frameMs_>("frameMs"),
+        engine::RunTime<&DevViews::nextFrame_>("nextFrame"), engine::RunTime<&DevViews::panels_>("panels"));
+  }
+
+ protected:
+  static constexpr size_t kFrames = 120;
+  std::array<float, kFrames> frameMs_{};
+  size_t nextFrame_ = 0;
+  std::vector<engine::devtools::ScopedDevPanel> panels_;
 };
 
 }  // namespace tilerush

@@ -28,26 +28,11 @@ class IInputsListenerSource {
   IInputsListenerSource& operator=(const IInputsListenerSource&) = default;
 };
 
-/// The controller's run-time state: a clone starts with no touch down.
-class InputControllerState : public engine::Component {
- protected:
-  InputControllerState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  InputControllerState(const InputControllerState& other) : engine::Component(other) {}
-  bool downValid_ = false;
-  /// `core` seen as a listener source, found once per component it names (a
-  /// cross-cast, which would otherwise run on every frame a finger is down).
-  mutable engine::ObjectId sourceOf_;
-  mutable const IInputsListenerSource* source_ = nullptr;
-};
-
-class InputController : public InputControllerState {
+class InputController : public engine::Component {
   ENGINE_COMPONENT(InputController)
 
  public:
   InputController() = default;
-  /// Clones the editor-set fields; the run-time state starts fresh (InputControllerState).
-  InputController(const InputController& other) = default;
 
   /// Editor-set: the component that supplies the listener (it implements IInputsListenerSource).
   engine::Ref<engine::Component> core;
@@ -59,6 +44,21 @@ class InputController : public InputControllerState {
 
  private:
   toolkit::IInputsListener* Listener() const;
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<InputController>(engine::Reference<&InputController::core>("core"),
+                                             engine::RunTime<&InputController::downValid_>("downValid"),
+                                             engine::RunTime<&InputController::sourceOf_>("sourceOf"),
+                                             engine::RunTime<&InputController::source_>("source"));
+  }
+
+ protected:
+  bool downValid_ = false;
+  /// `core` seen as a listener source, found once per component it names (a
+  /// cross-cast, which would otherwise run on every frame a finger is down).
+  mutable engine::ObjectId sourceOf_;
+  mutable const IInputsListenerSource* source_ = nullptr;
 };
 
 }  // namespace tilerush

@@ -34,19 +34,7 @@ namespace tilerush {
 
 class AppController;
 
-/// When the next flying coin may start: a clone has none queued.
-class UICoinsState : public engine::Component {
- protected:
-  UICoinsState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  UICoinsState(const UICoinsState& other) : engine::Component(other) {}
-
-  double nextPoppingCoinMinTime = 0.0;
-  /// Coins whose start is still to come.
-  int32_t coinsWaiting_ = 0;
-};
-
-class UICoins final : public UICoinsState {
+class UICoins final : public engine::Component {
   ENGINE_COMPONENT(UICoins)
 
  public:
@@ -64,7 +52,6 @@ class UICoins final : public UICoinsState {
   engine::Ref<AppController> appController;
 
   UICoins() = default;
-  UICoins(const UICoins& other) = default;
 
   void Setup(AppController* app);
   void OnWinCurrency(int32_t count, engine::Transform* from);
@@ -80,6 +67,29 @@ class UICoins final : public UICoinsState {
   void RefreshCoins();
   engine::Routine PopCoin(float delay, engine::Vector3 from, engine::Vector3 offset);
   void CoinArrived();
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<UICoins>(
+        engine::Reference<&UICoins::coinsCounter>("coinsCounter"),
+        engine::Reference<&UICoins::poppingCurrencyPrefab>("poppingCurrencyPrefab"),
+        engine::Reference<&UICoins::currencyTargetPos>("currencyTargetPos"),
+        engine::Reference<&UICoins::poppingCont>("poppingCont"),
+        engine::Designer<&UICoins::maxPoppingCoins>("maxPoppingCoins"),
+        engine::Designer<&UICoins::minPoppinCoinDT>("minPoppinCoinDT"),
+        engine::Designer<&UICoins::maxPoppingCoinGroupDuration>("maxPoppingCoinGroupDuration"),
+        engine::Designer<&UICoins::maxPoppingCoinGroupDelta>("maxPoppingCoinGroupDelta"),
+        engine::Designer<&UICoins::collectCoinSFX>("collectCoinSFX"),
+        engine::Designer<&UICoins::collectCoinDoneSFX>("collectCoinDoneSFX"),
+        engine::Reference<&UICoins::appController>("appController"),
+        engine::RunTime<&UICoins::nextPoppingCoinMinTime>("nextPoppingCoinMinTime"),
+        engine::RunTime<&UICoins::coinsWaiting_>("coinsWaiting"));
+  }
+
+ protected:
+  double nextPoppingCoinMinTime = 0.0;
+  /// Coins whose start is still to come.
+  int32_t coinsWaiting_ = 0;
 };
 
 }  // namespace tilerush

@@ -24,27 +24,7 @@
 
 namespace tilerush {
 
-/// The sweep in progress: a clone starts still.
-class UIGaugeMultiplyState : public engine::Component {
- protected:
-  UIGaugeMultiplyState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  UIGaugeMultiplyState(const UIGaugeMultiplyState& other) : engine::Component(other) {}
-
-  bool started_ = false;
-  float multiplierValue_ = 0.0f;
-  engine::Vector3 p1;
-  engine::Vector3 P2;
-  engine::Quaternion r1 = engine::Quaternion::Identity();
-  engine::Quaternion R2 = engine::Quaternion::Identity();
-  double startTime = 0.0;
-  double startTimeRotation = 0.0;
-  float currentTimeMoveRotation = 0.0f;
-  engine::Quaternion resetRot = engine::Quaternion::Identity();
-  engine::Vector3 resetPos;
-};
-
-class UIGaugeMultiply final : public UIGaugeMultiplyState {
+class UIGaugeMultiply final : public engine::Component {
   ENGINE_COMPONENT(UIGaugeMultiply)
 
  public:
@@ -58,7 +38,6 @@ class UIGaugeMultiply final : public UIGaugeMultiplyState {
   engine::Vector3 rotationDelta;
 
   UIGaugeMultiply() = default;
-  UIGaugeMultiply(const UIGaugeMultiply& other) = default;
 
   bool Started() const { return started_; }
   void SetStarted(bool started);
@@ -78,6 +57,40 @@ class UIGaugeMultiply final : public UIGaugeMultiplyState {
  private:
   void Slide(engine::Transform& needle, double now);
   void Turn(engine::Transform& needle, double now);
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<UIGaugeMultiply>(
+        engine::Reference<&UIGaugeMultiply::cursor>("cursor"),
+        engine::Designer<&UIGaugeMultiply::valueMultiplyWithTime>("valueMultiplyWithTime"),
+        engine::Designer<&UIGaugeMultiply::moveDelta>("moveDelta"),
+        engine::Designer<&UIGaugeMultiply::moveCurve>("moveCurve"),
+        engine::Designer<&UIGaugeMultiply::moveDuration>("moveDuration"),
+        engine::Designer<&UIGaugeMultiply::moveRotationDuration>("moveRotationDuration"),
+        engine::Designer<&UIGaugeMultiply::rotationDelta>("rotationDelta"),
+        engine::RunTime<&UIGaugeMultiply::started_>("started"),
+        engine::RunTime<&UIGaugeMultiply::multiplierValue_>("multiplierValue"),
+        engine::RunTime<&UIGaugeMultiply::p1>("p1"), engine::RunTime<&UIGaugeMultiply::P2>("P2"),
+        engine::RunTime<&UIGaugeMultiply::r1>("r1"), engine::RunTime<&UIGaugeMultiply::R2>("R2"),
+        engine::RunTime<&UIGaugeMultiply::startTime>("startTime"),
+        engine::RunTime<&UIGaugeMultiply::startTimeRotation>("startTimeRotation"),
+        engine::RunTime<&UIGaugeMultiply::currentTimeMoveRotation>("currentTimeMoveRotation"),
+        engine::RunTime<&UIGaugeMultiply::resetRot>("resetRot"),
+        engine::RunTime<&UIGaugeMultiply::resetPos>("resetPos"));
+  }
+
+ protected:
+  bool started_ = false;
+  float multiplierValue_ = 0.0f;
+  engine::Vector3 p1;
+  engine::Vector3 P2;
+  engine::Quaternion r1 = engine::Quaternion::Identity();
+  engine::Quaternion R2 = engine::Quaternion::Identity();
+  double startTime = 0.0;
+  double startTimeRotation = 0.0;
+  float currentTimeMoveRotation = 0.0f;
+  engine::Quaternion resetRot = engine::Quaternion::Identity();
+  engine::Vector3 resetPos;
 };
 
 }  // namespace tilerush

@@ -19,18 +19,7 @@ namespace tilerush {
 
 class AppController;
 
-/// The pips made for the current level: a clone makes its own.
-class UILevelSectionsProgressionState : public engine::Component {
- public:
-  std::vector<engine::Ref<UISection>> sections;
-
- protected:
-  UILevelSectionsProgressionState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  UILevelSectionsProgressionState(const UILevelSectionsProgressionState& other) : engine::Component(other) {}
-};
-
-class UILevelSectionsProgression : public UILevelSectionsProgressionState {
+class UILevelSectionsProgression : public engine::Component {
   ENGINE_COMPONENT(UILevelSectionsProgression)
 
  public:
@@ -44,11 +33,26 @@ class UILevelSectionsProgression : public UILevelSectionsProgressionState {
   float pipSpacing = 0.0f;
 
   UILevelSectionsProgression() = default;
-  UILevelSectionsProgression(const UILevelSectionsProgression& other) = default;
 
   void Setup(AppController* app);
   void InitSections();
   void RefreshSections(bool currentComplete);
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<UILevelSectionsProgression>(
+        engine::Reference<&UILevelSectionsProgression::startSection>("startSection"),
+        engine::Reference<&UILevelSectionsProgression::sectionPrefab>("sectionPrefab"),
+        engine::Reference<&UILevelSectionsProgression::sectionsCont>("sectionsCont"),
+        engine::Reference<&UILevelSectionsProgression::appController>("appController"),
+        engine::Designer<&UILevelSectionsProgression::pipSpacing>("pipSpacing"),
+        engine::RunTime<&UILevelSectionsProgression::sections>("sections"));
+  }
+
+ public:
+  std::vector<engine::Ref<UISection>> sections;
+
+ protected:
 };
 
 }  // namespace tilerush

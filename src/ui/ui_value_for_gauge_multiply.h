@@ -23,17 +23,7 @@
 
 namespace tilerush {
 
-/// Whether a stop waits to be paid: a clone has none.
-class UIValueForGaugeMultiplyState : public engine::Component {
- protected:
-  UIValueForGaugeMultiplyState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  UIValueForGaugeMultiplyState(const UIValueForGaugeMultiplyState& other) : engine::Component(other) {}
-
-  bool stopPending_ = false;
-};
-
-class UIValueForGaugeMultiply final : public UIValueForGaugeMultiplyState {
+class UIValueForGaugeMultiply final : public engine::Component {
   ENGINE_COMPONENT(UIValueForGaugeMultiply)
 
  public:
@@ -49,7 +39,6 @@ class UIValueForGaugeMultiply final : public UIValueForGaugeMultiplyState {
   int64_t initialValue = 0;
 
   UIValueForGaugeMultiply() = default;
-  UIValueForGaugeMultiply(const UIValueForGaugeMultiply& other) = default;
 
   void Setup(int64_t value);
   void StartGauge();
@@ -67,6 +56,22 @@ class UIValueForGaugeMultiply final : public UIValueForGaugeMultiplyState {
  private:
   engine::Routine StopAfterDelay();
   void SetButtonInteractable(bool on) const;
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<UIValueForGaugeMultiply>(
+        engine::RunTime<&UIValueForGaugeMultiply::OnStop>("OnStop"),
+        engine::Designer<&UIValueForGaugeMultiply::delayStayMultiply>("delayStayMultiply"),
+        engine::Reference<&UIValueForGaugeMultiply::gaugeMultiply>("gaugeMultiply"),
+        engine::Reference<&UIValueForGaugeMultiply::multiplier>("multiplier"),
+        engine::Reference<&UIValueForGaugeMultiply::counter>("counter"),
+        engine::Reference<&UIValueForGaugeMultiply::button>("button"),
+        engine::Designer<&UIValueForGaugeMultiply::initialValue>("initialValue"),
+        engine::RunTime<&UIValueForGaugeMultiply::stopPending_>("stopPending"));
+  }
+
+ protected:
+  bool stopPending_ = false;
 };
 
 }  // namespace tilerush

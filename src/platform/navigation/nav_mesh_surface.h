@@ -31,24 +31,11 @@ namespace engine {
 
 enum class NavCollectObjects : uint8_t { Children, All };
 
-/// A surface's place in the navigation world: a clone has none until it is enabled.
-class NavMeshSurfaceState : public Component {
- protected:
-  NavMeshSurfaceState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  NavMeshSurfaceState(const NavMeshSurfaceState& other) : Component(other) {}
-  NavigationWorld* world_ = nullptr;
-  NavSurfaceId surface_;
-  bool watching_ = false;
-};
-
-class NavMeshSurface final : public NavMeshSurfaceState {
+class NavMeshSurface final : public Component {
   ENGINE_COMPONENT(NavMeshSurface)
 
  public:
   NavMeshSurface() = default;
-  /// Clones the settings and shares the baked mesh; the clone joins a navigation world when enabled.
-  NavMeshSurface(const NavMeshSurface& other) = default;
 
   LayerMask GetLayerMask() const { return layerMask_; }
   void SetLayerMask(LayerMask mask) { layerMask_ = mask; }
@@ -71,6 +58,17 @@ class NavMeshSurface final : public NavMeshSurfaceState {
   void OnDisable() override;
   void OnTransformChanged() override;
 
+  /// A clone has the settings and shares the baked mesh; it joins a navigation world
+  /// when enabled.
+  static constexpr auto Fields() {
+    return FieldsOf<NavMeshSurface>(
+        Designer<&NavMeshSurface::layerMask_>("layerMask"),
+        Designer<&NavMeshSurface::collectObjects_>("collectObjects"),
+        Designer<&NavMeshSurface::settings_>("settings"), Designer<&NavMeshSurface::mesh_>("mesh"),
+        RunTime<&NavMeshSurface::world_>("world"), RunTime<&NavMeshSurface::surface_>("surface"),
+        RunTime<&NavMeshSurface::watching_>("watching"));
+  }
+
  private:
   void Place();
   void Unplace();
@@ -79,6 +77,9 @@ class NavMeshSurface final : public NavMeshSurfaceState {
   NavCollectObjects collectObjects_ = NavCollectObjects::Children;
   NavBuildSettings settings_;
   std::shared_ptr<const NavMeshData> mesh_;
+  NavigationWorld* world_ = nullptr;
+  NavSurfaceId surface_;
+  bool watching_ = false;
 };
 
 }  // namespace engine

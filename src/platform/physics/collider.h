@@ -25,23 +25,7 @@ namespace engine {
 class PhysicsSystem;
 class RigidBody;
 
-/// A collider's place in the physics world: a clone is in no world until it is
-/// enabled on an active object.
-class ColliderState : public Component {
- protected:
-  ColliderState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  ColliderState(const ColliderState& other) : Component(other) {}
-  PhysicsSystem* system_ = nullptr;
-  RigidBody* body_ = nullptr;
-  PhysicsBodyId staticBody_;
-  ColliderId id_;
-  ColliderShape applied_;
-  Vector3 appliedScale_;  ///< the object's scale when `applied_` was made
-  bool dirty_ = false;
-};
-
-class Collider : public ColliderState {
+class Collider : public Component {
  public:
   bool IsTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
@@ -73,9 +57,19 @@ class Collider : public ColliderState {
   void OnTransformChanged() override;
   void OnLayerChanged() override;
 
+  /// A clone is in no world until it is enabled on an active object, and has no owner.
+  static constexpr auto Fields() {
+    return FieldsOf<Collider>(
+        Designer<&Collider::isTrigger_>("isTrigger"), Designer<&Collider::center_>("center"),
+        RunTime<&Collider::owner_>("owner"), RunTime<&Collider::ownerType_>("ownerType"),
+        RunTime<&Collider::system_>("system"), RunTime<&Collider::body_>("body"),
+        RunTime<&Collider::staticBody_>("staticBody"), RunTime<&Collider::id_>("id"),
+        RunTime<&Collider::applied_>("applied"), RunTime<&Collider::appliedScale_>("appliedScale"),
+        RunTime<&Collider::dirty_>("dirty"));
+  }
+
  protected:
   Collider() = default;
-  Collider(const Collider& other) = default;
   /// The shape in the object's own frame, scaled by `scale` (the object's lossy scale).
   virtual ColliderShape LocalShape(const Vector3& scale) const = 0;
   /// For subclasses whose size changed: the world sees it at once.
@@ -107,6 +101,13 @@ class Collider : public ColliderState {
   Vector3 center_;
   void* owner_ = nullptr;
   const char* ownerType_ = nullptr;
+  PhysicsSystem* system_ = nullptr;
+  RigidBody* body_ = nullptr;
+  PhysicsBodyId staticBody_;
+  ColliderId id_;
+  ColliderShape applied_;
+  Vector3 appliedScale_;  ///< the object's scale when `applied_` was made
+  bool dirty_ = false;
 };
 
 /// The T a collider stands for: its owner when it has one (nullptr when that owner is

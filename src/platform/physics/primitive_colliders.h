@@ -16,7 +16,9 @@ class BoxCollider final : public Collider {
 
  public:
   BoxCollider() = default;
-  BoxCollider(const BoxCollider& other) = default;
+  static constexpr auto Fields() {
+    return FieldsOf<BoxCollider>(Collider::Fields(), Designer<&BoxCollider::size_>("size"));
+  }
   const Vector3& Size() const { return size_; }
   void SetSize(const Vector3& size);
 
@@ -32,7 +34,10 @@ class CapsuleCollider final : public Collider {
 
  public:
   CapsuleCollider() = default;
-  CapsuleCollider(const CapsuleCollider& other) = default;
+  static constexpr auto Fields() {
+    return FieldsOf<CapsuleCollider>(Collider::Fields(), Designer<&CapsuleCollider::radius_>("radius"),
+                                     Designer<&CapsuleCollider::height_>("height"));
+  }
   float Radius() const { return radius_; }
   float Height() const { return height_; }
   void SetRadius(float radius);
@@ -51,7 +56,9 @@ class SphereCollider final : public Collider {
 
  public:
   SphereCollider() = default;
-  SphereCollider(const SphereCollider& other) = default;
+  static constexpr auto Fields() {
+    return FieldsOf<SphereCollider>(Collider::Fields(), Designer<&SphereCollider::radius_>("radius"));
+  }
   float Radius() const { return radius_; }
   void SetRadius(float radius);
 

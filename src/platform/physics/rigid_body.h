@@ -24,24 +24,11 @@ namespace engine {
 class PhysicsSystem;
 class Collider;
 
-/// A body's place in the physics world: a clone has none until it is enabled.
-class RigidBodyState : public Component {
- protected:
-  RigidBodyState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  RigidBodyState(const RigidBodyState& other) : Component(other) {}
-  PhysicsSystem* system_ = nullptr;
-  PhysicsBodyId id_;
-  int32_t listIndex_ = -1;
-  bool dirty_ = false;
-};
-
-class RigidBody final : public RigidBodyState {
+class RigidBody final : public Component {
   ENGINE_COMPONENT(RigidBody)
 
  public:
   RigidBody() = default;
-  RigidBody(const RigidBody& other) = default;
 
   Vector3 Velocity() const;
   void SetVelocity(const Vector3& velocity);
@@ -62,6 +49,15 @@ class RigidBody final : public RigidBodyState {
   void OnDisable() override;
   void OnTransformChanged() override;
 
+  /// A clone is out of the world until it is enabled.
+  static constexpr auto Fields() {
+    return FieldsOf<RigidBody>(Designer<&RigidBody::isKinematic_>("isKinematic"),
+                               Designer<&RigidBody::freezeRotation_>("freezeRotation"),
+                               RunTime<&RigidBody::system_>("system"), RunTime<&RigidBody::id_>("id"),
+                               RunTime<&RigidBody::listIndex_>("listIndex"),
+                               RunTime<&RigidBody::dirty_>("dirty"));
+  }
+
  private:
   friend class PhysicsSystem;
   /// Re-seats the colliders that belong (or belonged) to this body.
@@ -69,6 +65,10 @@ class RigidBody final : public RigidBodyState {
 
   bool isKinematic_ = false;
   bool freezeRotation_ = true;
+  PhysicsSystem* system_ = nullptr;
+  PhysicsBodyId id_;
+  int32_t listIndex_ = -1;
+  bool dirty_ = false;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ struct FieldInfo {
   /// lengthened, a list grown); false when the type has no such change. For the
   /// checks that a clone holds its original's designer-set values.
   bool (*nudge)(Component&);
+  /// A single reference's target id (empty for any other field).
+  ObjectId (*target)(const Component&);
 };
 
 std::string_view FieldKindName(FieldKind kind);
@@ -144,6 +147,8 @@ std::string ValueText(const V& v) {
     return FieldText(static_cast<uint64_t>(v));
   } else if constexpr (std::is_floating_point_v<V>) {
     return FieldText(static_cast<double>(v));
+  } else if constexpr (std::is_pointer_v<V>) {
+    return v != nullptr ? "set" : "none";  // never followed: it may point at anything
   } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
     return FieldText(std::string_view(v));
   } else if constexpr (kIsRef<V>) {
@@ -209,7 +214,13 @@ struct Field {
     else
       return false;
   }
-  constexpr FieldInfo Info() const { return {name, K, &Text, &Place, &Nudge}; }
+  static ObjectId Target(const Component& c) {
+    if constexpr (detail::kIsRef<Value>)
+      return Of(c).Id();
+    else
+      return {};
+  }
+  constexpr FieldInfo Info() const { return {name, K, &Text, &Place, &Nudge, &Target}; }
 };
 
 /// A value the designers set (copied into a clone).
@@ -282,6 +293,9 @@ struct FieldTable {
   bool described = false;  ///< false: the type is cloned by its copy constructor
   size_t size = 0;         ///< sizeof and alignof of the type, for UndescribedBytes
   size_t align = 1;
+  /// A new component of the type, on no object (what a clone's run-time state is
+  /// compared with); null for a type without a description.
+  std::unique_ptr<Component> (*make)() = nullptr;
 };
 
 /// The described fields of `T` as tools see them (none for a type without a description).
@@ -289,9 +303,9 @@ template <class T>
 FieldTable FieldTableOf() {
   if constexpr (DescribedComponent<T>) {
     static constexpr auto table = T::Fields().Infos();
-    return {table, true, sizeof(T), alignof(T)};
+    return {table, true, sizeof(T), alignof(T), [] { return std::unique_ptr<Component>(new T); }};
   } else {
-    return {{}, false, sizeof(T), alignof(T)};
+    return {{}, false, sizeof(T), alignof(T), nullptr};
   }
 }
 

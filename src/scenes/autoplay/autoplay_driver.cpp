@@ -16,10 +16,8 @@
 
 namespace tilerush {
 
-// Out of line: the state holds a ScreenTapper, complete only here.
-AutoplayDriverState::AutoplayDriverState() = default;
-AutoplayDriverState::AutoplayDriverState(const AutoplayDriverState& other) : engine::Component(other) {}
-AutoplayDriverState::~AutoplayDriverState() = default;
+AutoplayDriver::AutoplayDriver() = default;
+AutoplayDriver::~AutoplayDriver() = default;
 
 void AutoplayDriver::Awake() {
   AppController* controller = app.Get();

@@ -46,46 +46,7 @@ class AppController;
 class ScreenTapper;
 class UIRootController;
 
-/// The driver's run-time state: a clone starts before any screen and play.
-class AutoplayDriverState : public engine::Component {
- protected:
-  AutoplayDriverState();
-  /// Copies the base only: a copy starts with the initial state.
-  AutoplayDriverState(const AutoplayDriverState& other);
-
- public:
-  enum class Screen : uint8_t { None, MainMenu, Victory, GameOver };
-
-  /// What one level's screens did.
-  struct Tally {
-    int64_t coinsPaid = 0;
-    bool reviveOffered = false;
-    bool reviveTaken = false;
-    bool multiplierOffered = false;
-    /// The whole multiplier under the needle when the bot stopped it (0: not stopped).
-    int64_t multiplier = 0;
-  };
-
- protected:
-  ~AutoplayDriverState() override;
-
-  Screen showing_ = Screen::None;
-  int64_t shownAt_ = 0;  ///< the frame the screen was shown in
-  int64_t plays_ = 0;
-  int64_t victories_ = 0;
-  int64_t retries_ = 0;
-  int64_t taps_ = 0;
-  bool reviveAnswered_ = false;
-  bool reviveTapped_ = false;
-  bool victoryAnswered_ = false;
-  /// How long (frames) the bot watches the needle before it stops it anyway.
-  static constexpr int64_t kMultiplierPatienceFrames = 300;
-  Tally tally_;
-  std::unique_ptr<ScreenTapper> tapper_;
-  std::vector<engine::Ref<toolkit::UIFakeVideoAd>> adViews_;
-};
-
-class AutoplayDriver final : public AutoplayDriverState {
+class AutoplayDriver final : public engine::Component {
   ENGINE_COMPONENT(AutoplayDriver)
 
  public:
@@ -106,9 +67,20 @@ class AutoplayDriver final : public AutoplayDriverState {
   /// Unset: play at once.
   std::function<bool()> playWhen;
 
-  AutoplayDriver() = default;
-  /// Clones the editor-set fields; the run-time state starts fresh (AutoplayDriverState).
-  AutoplayDriver(const AutoplayDriver& other) = default;
+  // Out of line: it holds a ScreenTapper, complete only in the source.
+  AutoplayDriver();
+  ~AutoplayDriver() override;
+
+  enum class Screen : uint8_t { None, MainMenu, Victory, GameOver };
+  /// What one level's screens did.
+  struct Tally {
+    int64_t coinsPaid = 0;
+    bool reviveOffered = false;
+    bool reviveTaken = false;
+    bool multiplierOffered = false;
+    /// The whole multiplier under the needle when the bot stopped it (0: not stopped).
+    int64_t multiplier = 0;
+  };
 
   /// The screen the player is looking at, as far as the driver knows.
   Screen Showing() const { return showing_; }
@@ -136,6 +108,45 @@ class AutoplayDriver final : public AutoplayDriverState {
   bool WatchAd();
   /// Taps the button at `path` under `screen`; answers whether it was pressed.
   bool TapAt(engine::GameObject& screen, const char* path);
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<AutoplayDriver>(
+        engine::Reference<&AutoplayDriver::app>("app"), engine::Reference<&AutoplayDriver::uiRoot>("uiRoot"),
+        engine::Designer<&AutoplayDriver::retryWhen>("retryWhen"),
+        engine::Designer<&AutoplayDriver::reviveWhenOffered>("reviveWhenOffered"),
+        engine::Designer<&AutoplayDriver::multiplyWhenOffered>("multiplyWhenOffered"),
+        engine::Designer<&AutoplayDriver::multiplierAim>("multiplierAim"),
+        engine::Designer<&AutoplayDriver::playWhen>("playWhen"),
+        engine::RunTime<&AutoplayDriver::showing_>("showing"),
+        engine::RunTime<&AutoplayDriver::shownAt_>("shownAt"),
+        engine::RunTime<&AutoplayDriver::plays_>("plays"),
+        engine::RunTime<&AutoplayDriver::victories_>("victories"),
+        engine::RunTime<&AutoplayDriver::retries_>("retries"),
+        engine::RunTime<&AutoplayDriver::taps_>("taps"),
+        engine::RunTime<&AutoplayDriver::reviveAnswered_>("reviveAnswered"),
+        engine::RunTime<&AutoplayDriver::reviveTapped_>("reviveTapped"),
+        engine::RunTime<&AutoplayDriver::victoryAnswered_>("victoryAnswered"),
+        engine::RunTime<&AutoplayDriver::tally_>("tally"),
+        engine::RunTime<&AutoplayDriver::tapper_>("tapper"),
+        engine::RunTime<&AutoplayDriver::adViews_>("adViews"));
+  }
+
+ protected:
+  Screen showing_ = Screen::None;
+  int64_t shownAt_ = 0;  ///< the frame the screen was shown in
+  int64_t plays_ = 0;
+  int64_t victories_ = 0;
+  int64_t retries_ = 0;
+  int64_t taps_ = 0;
+  bool reviveAnswered_ = false;
+  bool reviveTapped_ = false;
+  bool victoryAnswered_ = false;
+  /// How long (frames) the bot watches the needle before it stops it anyway.
+  static constexpr int64_t kMultiplierPatienceFrames = 300;
+  Tally tally_;
+  std::unique_ptr<ScreenTapper> tapper_;
+  std::vector<engine::Ref<toolkit::UIFakeVideoAd>> adViews_;
 };
 
 }  // namespace tilerush

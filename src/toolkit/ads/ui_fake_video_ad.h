@@ -21,18 +21,7 @@
 
 namespace toolkit {
 
-/// The ad being shown: a clone shows none.
-class UIFakeVideoAdState : public engine::Component {
- protected:
-  UIFakeVideoAdState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  UIFakeVideoAdState(const UIFakeVideoAdState& other) : engine::Component(other) {}
-
-  AdCallback callback;
-  double startTime_ = 0.0;
-};
-
-class UIFakeVideoAd final : public UIFakeVideoAdState {
+class UIFakeVideoAd final : public engine::Component {
   ENGINE_COMPONENT(UIFakeVideoAd)
 
  public:
@@ -43,7 +32,6 @@ class UIFakeVideoAd final : public UIFakeVideoAdState {
   engine::Ref<engine::GameObject> finishButton;
 
   UIFakeVideoAd() = default;
-  UIFakeVideoAd(const UIFakeVideoAd& other) = default;
 
   /// Opens the view for `callback`; while it is open already, `callback(Failed)` at once.
   void Show(AdCallback callback);
@@ -61,6 +49,20 @@ class UIFakeVideoAd final : public UIFakeVideoAdState {
 
  private:
   void Close(AdResult result);
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<UIFakeVideoAd>(engine::Designer<&UIFakeVideoAd::duration>("duration"),
+                                           engine::Designer<&UIFakeVideoAd::canSkip>("canSkip"),
+                                           engine::Reference<&UIFakeVideoAd::gaugeImage>("gaugeImage"),
+                                           engine::Reference<&UIFakeVideoAd::finishButton>("finishButton"),
+                                           engine::RunTime<&UIFakeVideoAd::callback>("callback"),
+                                           engine::RunTime<&UIFakeVideoAd::startTime_>("startTime"));
+  }
+
+ protected:
+  AdCallback callback;
+  double startTime_ = 0.0;
 };
 
 }  // namespace toolkit

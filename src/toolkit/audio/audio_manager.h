@@ -29,20 +29,7 @@
 
 namespace toolkit {
 
-/// The music being played and the running cross-fade: a clone plays nothing.
-class AudioManagerState : public engine::Component {
- protected:
-  AudioManagerState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  AudioManagerState(const AudioManagerState& other) : engine::Component(other) {}
-  engine::Ref<engine::AudioSource> currentMusicSource;
-  engine::RoutineHandle crossFadeRoutine;
-  engine::Ref<engine::AudioSource> crossFadePrevious;  ///< what the running fade fades out
-  uint64_t crossFadeSerial = 0;                        ///< numbers the cross-fades started
-  uint64_t crossFadeForgotten = 0;                     ///< the last one that finished
-};
-
-class AudioManager : public AudioManagerState {
+class AudioManager : public engine::Component {
   ENGINE_COMPONENT(AudioManager)
 
  public:
@@ -56,9 +43,6 @@ class AudioManager : public AudioManagerState {
   std::string musicVolumeParamName;
 
   AudioManager() = default;
-  /// A copy keeps the editor-set values; music and cross-fade belong to the original.
-  /// Clones the editor-set fields; the run-time state starts fresh (AudioManagerState).
-  AudioManager(const AudioManager& other) = default;
 
   void SetSFXEnabled(bool enabled) { SetGroupEnabled(sfxVolumeParamName, enabled); }
   void SetMusicEnabled(bool enabled) { SetGroupEnabled(musicVolumeParamName, enabled); }
@@ -81,6 +65,27 @@ class AudioManager : public AudioManagerState {
   void StopCrossFade();
   engine::Routine CrossFade(engine::Ref<engine::AudioSource> prevSource,
                             engine::Ref<engine::AudioSource> newSource, float duration, uint64_t serial);
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<AudioManager>(
+        engine::Designer<&AudioManager::mixer>("mixer"),
+        engine::Reference<&AudioManager::listener>("listener"),
+        engine::Designer<&AudioManager::sfxVolumeParamName>("sfxVolumeParamName"),
+        engine::Designer<&AudioManager::musicVolumeParamName>("musicVolumeParamName"),
+        engine::RunTime<&AudioManager::currentMusicSource>("currentMusicSource"),
+        engine::RunTime<&AudioManager::crossFadeRoutine>("crossFadeRoutine"),
+        engine::RunTime<&AudioManager::crossFadePrevious>("crossFadePrevious"),
+        engine::RunTime<&AudioManager::crossFadeSerial>("crossFadeSerial"),
+        engine::RunTime<&AudioManager::crossFadeForgotten>("crossFadeForgotten"));
+  }
+
+ protected:
+  engine::Ref<engine::AudioSource> currentMusicSource;
+  engine::RoutineHandle crossFadeRoutine;
+  engine::Ref<engine::AudioSource> crossFadePrevious;  ///< what the running fade fades out
+  uint64_t crossFadeSerial = 0;                        ///< numbers the cross-fades started
+  uint64_t crossFadeForgotten = 0;                     ///< the last one that finished
 };
 
 }  // namespace toolkit

@@ -19,17 +19,7 @@
 
 namespace toolkit {
 
-/// Its listener on the language: a clone listens for itself.
-class LocalizedTextState : public engine::Component {
- protected:
-  LocalizedTextState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  LocalizedTextState(const LocalizedTextState& other) : engine::Component(other) {}
-
-  engine::ListenerHandle listener_;
-};
-
-class LocalizedText : public LocalizedTextState {
+class LocalizedText : public engine::Component {
   ENGINE_COMPONENT(LocalizedText)
 
  public:
@@ -37,8 +27,6 @@ class LocalizedText : public LocalizedTextState {
   engine::Ref<TextWrapper> text;
 
   LocalizedText() = default;
-  /// A clone joins the language event at its own first frame.
-  LocalizedText(const LocalizedText& other) = default;
 
   void ChangeKey(std::string newKey);
   void ApplyLocalization();
@@ -49,6 +37,16 @@ class LocalizedText : public LocalizedTextState {
 
  private:
   void SetText(std::string content);
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<LocalizedText>(engine::Designer<&LocalizedText::key>("key"),
+                                           engine::Reference<&LocalizedText::text>("text"),
+                                           engine::RunTime<&LocalizedText::listener_>("listener"));
+  }
+
+ protected:
+  engine::ListenerHandle listener_;
 };
 
 }  // namespace toolkit

@@ -22,7 +22,7 @@ void PooledObject::Release() {
   NotifyListeners(false);
 }
 
-void PooledObjectState::ListenerCache::Refresh(const engine::GameObject& root) {
+void PooledObject::ListenerCache::Refresh(const engine::GameObject& root) {
   if (stamp == root.ShapeStamp() && stamp != 0) return;
   stamp = root.ShapeStamp();
   listeners.clear();

@@ -15,39 +15,11 @@
 
 namespace toolkit {
 
-/// Pool membership and the listener cache: a clone belongs to no pool yet.
-class PooledObjectState : public engine::Component {
- protected:
-  PooledObjectState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  PooledObjectState(const PooledObjectState& other) : engine::Component(other) {}
-  struct Listener {
-    engine::Ref<engine::Component> component;  ///< tells whether `listener` still lives
-    PooledObjectListener* listener;
-    const engine::GameObject* object;  ///< where it sits, for the activity test
-  };
-  /// Every listener of the subtree, inactive parts included, as it stood at
-  /// `stamp` (the object's shape stamp; 0 before the first search).
-  struct ListenerCache {
-    uint64_t stamp = 0;
-    std::vector<Listener> listeners;
-    std::vector<engine::Component*> found;  ///< scratch of the search
-    void Refresh(const engine::GameObject& root);
-  };
-
-  int32_t poolId = -1;
-  bool used = true;
-  ListenerCache listenerCache;
-  std::vector<Listener> dueScratch;
-};
-
-class PooledObject : public PooledObjectState {
+class PooledObject : public engine::Component {
   ENGINE_COMPONENT(PooledObject)
 
  public:
   PooledObject() = default;
-  /// A clone starts outside any pool and in use, whatever its original's state.
-  PooledObject(const PooledObject& other) = default;
   PooledObject& operator=(const PooledObject&) = delete;
 
   /// The id of the owning pool; -1 when the object belongs to none.
@@ -67,6 +39,33 @@ class PooledObject : public PooledObjectState {
 
  private:
   void NotifyListeners(bool reset);
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<PooledObject>(engine::RunTime<&PooledObject::poolId>("poolId"),
+                                          engine::RunTime<&PooledObject::used>("used"),
+                                          engine::RunTime<&PooledObject::listenerCache>("listenerCache"),
+                                          engine::RunTime<&PooledObject::dueScratch>("dueScratch"));
+  }
+
+ protected:
+  struct Listener {
+    engine::Ref<engine::Component> component;  ///< tells whether `listener` still lives
+    PooledObjectListener* listener;
+    const engine::GameObject* object;  ///< where it sits, for the activity test
+  };
+  /// Every listener of the subtree, inactive parts included, as it stood at
+  /// `stamp` (the object's shape stamp; 0 before the first search).
+  struct ListenerCache {
+    uint64_t stamp = 0;
+    std::vector<Listener> listeners;
+    std::vector<engine::Component*> found;  ///< scratch of the search
+    void Refresh(const engine::GameObject& root);
+  };
+  int32_t poolId = -1;
+  bool used = true;
+  ListenerCache listenerCache;
+  std::vector<Listener> dueScratch;
 };
 
 }  // namespace toolkit

@@ -53,14 +53,17 @@ struct RefHash {
 
 class PoolsManager;
 
-/// The pools of a manager: a clone starts with none and builds them when it awakes.
-class PoolsManagerState : public UniqueInstance<PoolsManager> {
- protected:
-  PoolsManagerState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  PoolsManagerState(const PoolsManagerState& other) : UniqueInstance<PoolsManager>(other) {}
+class PoolsManager : public UniqueInstance<PoolsManager> {
+  ENGINE_COMPONENT(PoolsManager)
 
  public:
+  /// A template to clone before the first frame, and how many times.
+  struct PreloadPrefab {
+    engine::Ref<PooledObject> prefab;
+    int32_t preloadCount = 0;
+  };
+
+  PoolsManager() = default;
   using ObjectSet = std::unordered_set<engine::Ref<PooledObject>, RefHash>;
 
   /// The clones of one template.
@@ -74,25 +77,6 @@ class PoolsManagerState : public UniqueInstance<PoolsManager> {
     std::vector<ObjectSet::node_type> spareUsedNodes;
     int32_t totalObjectsCount = 0;  ///< clones made since the start or the last clear; names the next one
   };
-
- protected:
-  std::deque<Pool> pools;  ///< in creation order; a deque keeps references to pools stable
-  std::unordered_map<int32_t, size_t> poolIndexByKey;
-};
-
-class PoolsManager : public PoolsManagerState {
-  ENGINE_COMPONENT(PoolsManager)
-
- public:
-  /// A template to clone before the first frame, and how many times.
-  struct PreloadPrefab {
-    engine::Ref<PooledObject> prefab;
-    int32_t preloadCount = 0;
-  };
-
-  PoolsManager() = default;
-  /// Clones the editor-set fields; the pools start empty (PoolsManagerState).
-  PoolsManager(const PoolsManager& other) = default;
 
   engine::Ref<engine::Transform> poolsContainer;  ///< parent of free clones; empty: the top level
   std::vector<PreloadPrefab> preloadPrefabs;
@@ -180,6 +164,19 @@ class PoolsManager : public PoolsManagerState {
   template <class T>
   static T* MatchingComponent(const engine::GameObject& source, const T& component,
                               engine::GameObject& clone);
+
+ public:
+  /// A clone has the editor-set fields; its pools start empty.
+  static constexpr auto Fields() {
+    return engine::FieldsOf<PoolsManager>(engine::Reference<&PoolsManager::poolsContainer>("poolsContainer"),
+                                          engine::Designer<&PoolsManager::preloadPrefabs>("preloadPrefabs"),
+                                          engine::RunTime<&PoolsManager::pools>("pools"),
+                                          engine::RunTime<&PoolsManager::poolIndexByKey>("poolIndexByKey"));
+  }
+
+ protected:
+  std::deque<Pool> pools;  ///< in creation order; a deque keeps references to pools stable
+  std::unordered_map<int32_t, size_t> poolIndexByKey;
 };
 
 template <class T>

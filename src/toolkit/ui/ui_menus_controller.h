@@ -24,28 +24,13 @@
 
 namespace toolkit {
 
-/// The popups shown and the menus found: a clone shows none.
-class UIMenusControllerState : public engine::Component {
- public:
-  std::vector<engine::Ref<UIMenuBase>> popupStack;
-
- protected:
-  UIMenusControllerState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  UIMenusControllerState(const UIMenusControllerState& other) : engine::Component(other) {}
-
-  std::vector<engine::Ref<UIMenuBase>> allSubMenus_;
-  std::vector<engine::Ref<UIMenuBase>> walk_;
-};
-
-class UIMenusController : public UIMenusControllerState {
+class UIMenusController : public engine::Component {
   ENGINE_COMPONENT(UIMenusController)
 
  public:
   engine::Ref<UIMenuBase> defaultMenu;
 
   UIMenusController() = default;
-  UIMenusController(const UIMenusController& other) = default;
 
   const std::vector<engine::Ref<UIMenuBase>>& AllSubMenus() const { return allSubMenus_; }
   void HideAll();
@@ -64,6 +49,22 @@ class UIMenusController : public UIMenusControllerState {
  protected:
   /// Called once for every menu found at creation.
   virtual void InitSubMenu(UIMenuBase& menu);
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<UIMenusController>(
+        engine::Reference<&UIMenusController::defaultMenu>("defaultMenu"),
+        engine::RunTime<&UIMenusController::popupStack>("popupStack"),
+        engine::RunTime<&UIMenusController::allSubMenus_>("allSubMenus"),
+        engine::RunTime<&UIMenusController::walk_>("walk"));
+  }
+
+ public:
+  std::vector<engine::Ref<UIMenuBase>> popupStack;
+
+ protected:
+  std::vector<engine::Ref<UIMenuBase>> allSubMenus_;
+  std::vector<engine::Ref<UIMenuBase>> walk_;
 };
 
 }  // namespace toolkit

@@ -17,17 +17,7 @@
 
 namespace toolkit {
 
-/// How far the reveal has come: a clone starts hidden.
-class UIRevealAfterState : public engine::Component {
- protected:
-  UIRevealAfterState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  UIRevealAfterState(const UIRevealAfterState& other) : engine::Component(other) {}
-
-  float elapsed_ = 0.0f;  ///< unscaled seconds since the element was shown
-};
-
-class UIRevealAfter : public UIRevealAfterState {
+class UIRevealAfter : public engine::Component {
   ENGINE_COMPONENT(UIRevealAfter)
 
  public:
@@ -36,7 +26,6 @@ class UIRevealAfter : public UIRevealAfterState {
   engine::Ref<engine::CanvasGroup> group;
 
   UIRevealAfter() = default;
-  UIRevealAfter(const UIRevealAfter& other) = default;
 
   /// 0 hidden ... 1 fully shown.
   float Revealed() const;
@@ -47,6 +36,17 @@ class UIRevealAfter : public UIRevealAfterState {
 
  private:
   void Apply() const;
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<UIRevealAfter>(engine::Designer<&UIRevealAfter::delay>("delay"),
+                                           engine::Designer<&UIRevealAfter::fade>("fade"),
+                                           engine::Reference<&UIRevealAfter::group>("group"),
+                                           engine::RunTime<&UIRevealAfter::elapsed_>("elapsed"));
+  }
+
+ protected:
+  float elapsed_ = 0.0f;  ///< unscaled seconds since the element was shown
 };
 
 }  // namespace toolkit

@@ -13,34 +13,35 @@
 
 namespace toolkit {
 
-/// The toggle it follows and its listener there: a clone finds its own.
-class UIToggleOffGraphicState : public engine::Component {
- public:
-  engine::Ref<engine::Toggle> toggle;
-
- protected:
-  UIToggleOffGraphicState() = default;
-  /// Copies the base only: a copy starts with the initial state.
-  UIToggleOffGraphicState(const UIToggleOffGraphicState& other) : engine::Component(other) {}
-
-  engine::ListenerHandle listener_{};
-  bool listening_ = false;
-};
-
-class UIToggleOffGraphic : public UIToggleOffGraphicState {
+class UIToggleOffGraphic : public engine::Component {
   ENGINE_COMPONENT(UIToggleOffGraphic)
 
  public:
   engine::Ref<engine::Graphic> offGraphic;
 
   UIToggleOffGraphic() = default;
-  UIToggleOffGraphic(const UIToggleOffGraphic& other) = default;
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
   void Show(bool isOn) const;
+
+ public:
+  static constexpr auto Fields() {
+    return engine::FieldsOf<UIToggleOffGraphic>(
+        engine::Reference<&UIToggleOffGraphic::offGraphic>("offGraphic"),
+        engine::RunTime<&UIToggleOffGraphic::toggle>("toggle"),
+        engine::RunTime<&UIToggleOffGraphic::listener_>("listener"),
+        engine::RunTime<&UIToggleOffGraphic::listening_>("listening"));
+  }
+
+ public:
+  engine::Ref<engine::Toggle> toggle;
+
+ protected:
+  engine::ListenerHandle listener_{};
+  bool listening_ = false;
 };
 
 }  // namespace toolkit
