@@ -22,11 +22,13 @@ void DevViews::Awake() {
     if (toolkit::LocalizationManager* manager = toolkit::LocalizationManager::Instance())
       manager->DrawDebug();
   });
+  inspector_ = std::make_unique<engine::devtools::Inspector>(Scene());
   SetProcess(engine::Process::Update, true);
 }
 
 void DevViews::OnDestroy() {
   panels_.clear();
+  inspector_.reset();
 }
 
 void DevViews::Update() {

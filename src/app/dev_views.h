@@ -7,13 +7,16 @@
 //   Pools   each pool's template, free and used clones
 //   Race    the core controller's state, level, section and every character's tiles
 //   Lang    the language buttons (LocalizationManager::DrawDebug)
+//   Inspector  any object's components and their described fields (devtools/inspector.h)
 //
 // The panels go with the component.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/devtools/dev_panels.h"
+#include "platform/devtools/inspector.h"
 #include "platform/scene/component.h"
 
 namespace tilerush {
@@ -41,7 +44,8 @@ class DevViews : public engine::Component {
   static constexpr auto Fields() {
     return engine::FieldsOf<DevViews>(
         engine::Reference<&DevViews::coreGame>("coreGame"), engine::RunTime<&DevViews::frameMs_>("frameMs"),
-        engine::RunTime<&DevViews::nextFrame_>("nextFrame"), engine::RunTime<&DevViews::panels_>("panels"));
+        engine::RunTime<&DevViews::nextFrame_>("nextFrame"), engine::RunTime<&DevViews::panels_>("panels"),
+        engine::RunTime<&DevViews::inspector_>("inspector"));
   }
 
  protected:
@@ -49,6 +53,7 @@ class DevViews : public engine::Component {
   std::array<float, kFrames> frameMs_{};
   size_t nextFrame_ = 0;
   std::vector<engine::devtools::ScopedDevPanel> panels_;
+  std::unique_ptr<engine::devtools::Inspector> inspector_;
 };
 
 }  // namespace tilerush

@@ -69,11 +69,19 @@ void Tile::ActivateAnimator(bool active) {
 
 void Tile::FlipTile(bool unFlip, bool specialAttack, float showDelay) {
   SetAnimatorOn(true);
-  // The animator's second counts from the flip shown.
-  timerDisableAnimator = kAnimatorOnSeconds + showDelay;
-  needDisable = true;
   if (engine::Animator* a = animator.Get())
     a->SetTrigger(specialAttack ? "FlipSpecial" : unFlip ? "UnFlip" : "Flip", showDelay);
+  if (engine::RenderRegistry::DrawnScene(Scene())) {
+    // The animator's second counts from the flip shown.
+    timerDisableAnimator = kAnimatorOnSeconds + showDelay;
+    needDisable = true;
+  } else {
+    // The second the animator stays on only serves the flip's picture: with nothing
+    // drawing (a headless run) it ends at once, and the tile stays out of the frame list.
+    timerDisableAnimator = 0.0f;
+    needDisable = false;
+    SetAnimatorOn(false);
+  }
   RefreshProcess();
 }
 

@@ -18,7 +18,8 @@
 // Cost: a tile is in the per-frame list only while a colour change runs, its end
 // colour is still to be written, or the animator waits to be switched off (one
 // second after a flip). An idle tile costs nothing per frame. Until something draws
-// the scene (a headless run) a colour change writes its end colour at once.
+// the scene (a headless run) a colour change writes its end colour at once, and a flip
+// switches the animator off again as soon as its trigger is fired.
 //
 // Pooling: when the template is built, CaptureTemplateState() records its colour
 // and flags; a clone taken from (or returned to) its pool goes back to them, so

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "arena/tile.h"
@@ -159,6 +161,9 @@ void SpecialAttack::ExpandWave(float dt) {
 
 void SpecialAttack::BuildPending(const Zone& zone) {
   pending_.clear();
+  pendingX_.clear();
+  pendingZ_.clear();
+  pendingReach_.clear();
   pendingZone_ = &zone;
   for (const engine::Ref<Tile>& ref : zone.listAllTiles) {
     Tile* tile = ref.Get();
@@ -169,7 +174,56 @@ void SpecialAttack::BuildPending(const Zone& zone) {
       continue;
     const engine::PlacedShape shape = collider->WorldShape();
     pending_.push_back({tile, shape, engine::FlatReach(shape)});
+    pendingX_.push_back(shape.center.x);
+    pendingZ_.push_back(shape.center.z);
+    pendingReach_.push_back(pending_.back().reach);
   }
+}
+
+namespace {
+/// Keeps a tile the exact test would take at its edge (see ClaimTiles).
+constexpr float kClaimMargin = 1e-3f;
+}  // namespace
+
+size_t SpecialAttack::NextPendingNear(size_t from, const engine::Vector3& centre, float radius) const {
+  const size_t count = pendingX_.size();
+  const float* xs = pendingX_.data();
+  const float* zs = pendingZ_.data();
+  const float* reaches = pendingReach_.data();
+  const float cx = centre.x, cz = centre.z;
+  // Near: not farther than the limit (a comparison that fails, as with a NaN, counts
+  // as near, and the exact test decides).
+  const auto near = [&](size_t k) {
+    const float dx = cx - xs[k];
+    const float dz = cz - zs[k];
+    const float limit = reaches[k] + radius + kClaimMargin;
+    return !(dx * dx + dz * dz > limit * limit);
+  };
+  // Most tiles are far in most steps: eight at a time without a branch each (the
+  // compiler does them side by side), then the block that holds a near one tile by tile.
+  constexpr size_t kBlock = 8;
+  size_t i = from;
+  using Floats = float __attribute__((vector_size(16)));
+  using Ints = int32_t __attribute__((vector_size(16)));
+  const auto load = [](const float* p) {
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  // The same operations as `near`, four tiles at a time: the same answers.
+  const auto far = [&](size_t k) {
+    const Floats dx = cx - load(xs + k);
+    const Floats dz = cz - load(zs + k);
+    const Floats limit = load(reaches + k) + radius + kClaimMargin;
+    return static_cast<Ints>(dx * dx + dz * dz > limit * limit);
+  };
+  for (; i + kBlock <= count; i += kBlock) {
+    const Ints both = far(i) & far(i + 4);
+    if ((both[0] & both[1] & both[2] & both[3]) == 0) break;
+  }
+  for (; i < count; ++i)
+    if (near(i)) return i;
+  return count;
 }
 
 void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
@@ -179,8 +233,9 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   // The owner may walk into another zone during the wave: its tiles are listed then.
   if (zone != pendingZone_) BuildPending(*zone);
   // A tile whose centre lies, on the plane alone, beyond its reach plus the radius
-  // cannot be reached; the margin keeps a tile the exact test would take at its edge.
-  constexpr float kMargin = 1e-3f;
+  // cannot be reached (NextPendingNear passes over those); the margin keeps a tile the
+  // exact test would take at its edge. A reached tile leaves the list, the last one
+  // taking its place, tested next.
   // Where the race is drawn, a claimed tile flips when the ring reaches its centre (the
   // claim is at once, at the tile's edge): the tiles turn in a ripple, nearest first.
   const CharaDef& def = CoreDef().charaDef;
@@ -188,23 +243,27 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
       def.pointsMax > 0.0f ? (maxRadius - minRadius) * def.pointsPerSecAttack / def.pointsMax : 0.0f;
   const bool ripple = ringSpeed > 0.0f && engine::RenderRegistry::DrawnScene(Scene());
   const float endRadius = RadiusFor(currentMaxAttackRatio_);
-  for (size_t i = 0; i < pending_.size();) {
-    const WaveTile& w = pending_[i];
-    const float dx = centre.x - w.shape.center.x;
-    const float dz = centre.z - w.shape.center.z;
-    const float limit = w.reach + radius + kMargin;
-    if (dx * dx + dz * dz > limit * limit || !engine::OverlapsSphere(w.shape, centre, radius)) {
-      ++i;
+  for (size_t i = NextPendingNear(0, centre, radius); i < pending_.size();) {
+    if (!engine::OverlapsSphere(pending_[i].shape, centre, radius)) {
+      i = NextPendingNear(i + 1, centre, radius);
       continue;
     }
     Tile* tile = pending_[i].tile;
-    pending_[i] = pending_.back();
-    pending_.pop_back();
+    const float dx = centre.x - pending_[i].shape.center.x, dz = centre.z - pending_[i].shape.center.z;
     const float showDelay =
         ripple ? std::max(0.0f, std::min(std::sqrt(dx * dx + dz * dz), endRadius) - radius) / ringSpeed
                : 0.0f;
+    pending_[i] = pending_.back();
+    pending_.pop_back();
+    pendingX_[i] = pendingX_.back();
+    pendingX_.pop_back();
+    pendingZ_[i] = pendingZ_.back();
+    pendingZ_.pop_back();
+    pendingReach_[i] = pendingReach_.back();
+    pendingReach_.pop_back();
     owner->IsWinningTile(*tile, true, showDelay);
     alreadyHit_.Insert(tile->Id());
+    i = NextPendingNear(i, centre, radius);
   }
 }
 

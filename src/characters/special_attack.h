@@ -91,6 +91,11 @@ class SpecialAttackState : public CoreBehaviour {
     float reach;
   };
   std::vector<WaveTile> pending_ = Reserved<WaveTile>(kHitSetCapacity);
+  /// Beside `pending_`, in the same order: each tile's centre on the plane and its
+  /// reach, packed so that the step's pass over the far tiles reads only these.
+  std::vector<float> pendingX_ = Reserved<float>(kHitSetCapacity);
+  std::vector<float> pendingZ_ = Reserved<float>(kHitSetCapacity);
+  std::vector<float> pendingReach_ = Reserved<float>(kHitSetCapacity);
   const Zone* pendingZone_ = nullptr;
 
  private:
@@ -163,6 +168,9 @@ class SpecialAttack : public SpecialAttackState {
   void StunCharacters(const engine::Vector3& centre, float radius);
   void EndWave();
   void BuildPending(const Zone& zone);
+  /// The first pending tile from `from` on whose centre lies within its reach plus
+  /// `radius` (and the margin) of `centre` on the plane; the count when none does.
+  size_t NextPendingNear(size_t from, const engine::Vector3& centre, float radius) const;
 };
 
 }  // namespace tilerush

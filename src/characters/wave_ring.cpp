@@ -7,8 +7,14 @@
 
 namespace tilerush {
 
-void WaveRing::Awake() {
-  SetProcess(engine::Process::LateUpdate, true);
+void WaveRing::OnEnable() {
+  engine::RenderRegistry& registry = engine::RenderRegistry::Of(Scene());
+  registry.Join(*this);
+  FollowPicture(registry.Drawn());
+}
+
+void WaveRing::OnDisable() {
+  if (engine::RenderRegistry* registry = engine::RenderRegistry::Find(Scene())) registry->Leave(*this);
 }
 
 void WaveRing::LateUpdate() {

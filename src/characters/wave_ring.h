@@ -3,8 +3,11 @@
 // owner's colour at the wave's reach (the special attack only knows the reach;
 // this is how a player sees it). The ring's sprite stays enabled and is simply
 // clear while no wave runs, so showing it changes nothing in the scene's lists.
+// Only the picture needs it: until something draws the scene it stays out of the
+// frame list (see engine::PictureWork).
 
 #include "platform/core/ref.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/component.h"
 
 namespace engine {
@@ -16,7 +19,7 @@ namespace tilerush {
 class Character;
 class SpecialAttack;
 
-class WaveRing : public engine::Component {
+class WaveRing : public engine::Component, public engine::PictureWork {
   ENGINE_COMPONENT(WaveRing)
 
  public:
@@ -29,8 +32,10 @@ class WaveRing : public engine::Component {
   WaveRing() = default;
   WaveRing(const WaveRing& other) = default;
 
-  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
+  void FollowPicture(bool drawn) override { SetProcess(engine::Process::LateUpdate, drawn); }
 };
 
 }  // namespace tilerush

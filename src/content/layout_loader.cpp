@@ -97,10 +97,47 @@ bool LayoutFileBuilder::TryWhole(engine::GameObject& object, const std::string& 
   return false;
 }
 
-const std::initializer_list<std::string_view> kNodeMembers = {
-    "name",     "active",     "anchor",      "anchorMin",  "anchorMax", "pivot",  "position", "size",
-    "scale",    "canvas",     "canvasGroup", "image",      "text",      "button", "toggle",   "inputField",
-    "animator", "transition", "blocker",     "components", "children",  "include"};
+/// A node's own members, each listed once: the unknown-member check and the reads
+/// both come from this table. A widget member is read by its reader, in the order
+/// listed; the others are read where the node is built (name, active, the rect's
+/// layout, children, include) or later (components).
+struct NodeMember {
+  std::string_view name;
+  void (*widget)(const Json&, engine::GameObject&) = nullptr;
+};
+constexpr NodeMember kNodeMembers[] = {
+    {"name"},
+    {"active"},
+    {"anchor"},
+    {"anchorMin"},
+    {"anchorMax"},
+    {"pivot"},
+    {"position"},
+    {"size"},
+    {"scale"},
+    {"canvas", ReadCanvas},
+    {"canvasGroup", ReadCanvasGroup},
+    {"image", ReadImage},
+    {"text", ReadText},
+    {"animator", ReadAnimator},
+    {"transition", ReadTransition},
+    {"button", ReadButton},
+    {"toggle", ReadToggle},
+    {"inputField", ReadInputField},
+    {"blocker"},
+    {"components"},
+    {"children"},
+    {"include"},
+};
+
+const std::vector<std::string_view>& NodeMemberNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all;
+    for (const NodeMember& m : kNodeMembers) all.push_back(m.name);
+    return all;
+  }();
+  return names;
+}
 
 engine::GameObject* LayoutFileBuilder::Build(const Json& document, engine::Transform* parent) {
   if (!document.is_object()) {
@@ -181,31 +218,24 @@ void LayoutFileBuilder::ReadMembers(const Json& node, engine::GameObject& object
     if (pointer.empty() && !isTemplate_) {
       Json own = node;
       own.erase("templates");
-      toolkit::RejectUnknownMembers(own, kNodeMembers);
+      toolkit::RejectUnknownMembers(own, NodeMemberNames());
     } else {
-      toolkit::RejectUnknownMembers(node, kNodeMembers);
+      toolkit::RejectUnknownMembers(node, NodeMemberNames());
     }
   });
   Try(pointer, [&] { ReadRectLayout(node, static_cast<engine::RectTransform&>(object.GetTransform())); });
-  const auto widget = [&](const char* member, void (*read)(const Json&, engine::GameObject&)) {
-    if (const auto it = node.find(member); it != node.end())
-      TryWhole(object, pointer + "/" + member, [&] { read(*it, object); });
-  };
-  widget("canvas", ReadCanvas);
-  widget("canvasGroup", ReadCanvasGroup);
-  widget("image", ReadImage);
-  if (included_ != nullptr) CheckSprite(node, pointer);
-  widget("text", ReadText);
-  if (const auto it = node.find("text"); it != node.end() && it->is_object() && it->contains("key"))
-    if ((*it)["key"].is_string()) {
-      build_.SetPointer(pointer + "/text");
+  for (const NodeMember& member : kNodeMembers) {
+    if (member.widget == nullptr) continue;
+    const auto it = node.find(member.name);
+    if (it == node.end()) continue;
+    const std::string at = pointer + "/" + std::string(member.name);
+    TryWhole(object, at, [&] { member.widget(*it, object); });
+    if (member.name == "image" && included_ != nullptr) CheckSprite(node, pointer);
+    if (member.name == "text" && it->is_object() && it->contains("key") && (*it)["key"].is_string()) {
+      build_.SetPointer(at);
       build_.CheckTextKey("key", (*it)["key"].get<std::string>());
     }
-  widget("animator", ReadAnimator);
-  widget("transition", ReadTransition);
-  widget("button", ReadButton);
-  widget("toggle", ReadToggle);
-  widget("inputField", ReadInputField);
+  }
   bool blocker = false;
   Try(pointer, [&] { Optional(node, "blocker", blocker, AsBool); });
   if (blocker) object.AddComponent<toolkit::UIInputBlocker>();

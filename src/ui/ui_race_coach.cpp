@@ -73,27 +73,37 @@ void UIRaceCoach::UpdateAnnouncement(float dt) {
 
 void UIRaceCoach::WatchEliminations(const CoreController& race) {
   const auto& all = race.Characters();
-  // A new level: new characters to watch.
-  if (seen_.size() != all.size() ||
-      std::any_of(seen_.begin(), seen_.end(), [](const Seen& s) { return !s.chara; }) ||
-      (!all.empty() && seen_.front().chara.Get() != all.front().Get())) {
+  // Each watched character is looked up once a frame (a handle's look-up is the cost
+  // here, every frame of every race). A new level (another list, or a watched one
+  // gone) brings new characters to watch.
+  bool fresh = seen_.size() != all.size() || (!all.empty() && !(seen_.front().chara == all.front()));
+  for (size_t i = 0; !fresh && i < seen_.size(); ++i) {
+    seen_[i].now = seen_[i].chara.Get();
+    fresh = seen_[i].now == nullptr;
+  }
+  if (fresh) {
     seen_.clear();
-    for (const engine::Ref<Character>& c : all) seen_.push_back({c, c && c->isAlive()});
+    for (const engine::Ref<Character>& c : all) {
+      const Character* chara = c.Get();
+      seen_.push_back({c, chara != nullptr && chara->isAlive()});
+    }
     return;
   }
-  const bool someoneWon =
-      std::any_of(all.begin(), all.end(), [](const engine::Ref<Character>& c) { return c && c->isWin(); });
   const toolkit::LocalizationManager* l10n = toolkit::LocalizationManager::Instance();
   for (Seen& s : seen_) {
-    const Character* c = s.chara.Get();
-    const bool alive = c != nullptr && c->isAlive();
-    if (s.alive && !alive && !someoneWon && c != nullptr && l10n != nullptr) {
+    const Character* c = s.now;
+    const bool alive = c->isAlive();
+    if (s.alive && !alive && l10n != nullptr && !SomeoneWon(all)) {
       const std::string text = c->isPlayer() ? l10n->Localize("announce_you_out")
                                              : l10n->LocalizeFormat("announce_out", ColourName(*c));
       Announce(text, c->colorChara().SecondColor);
     }
     s.alive = alive;
   }
+}
+
+bool UIRaceCoach::SomeoneWon(const std::vector<engine::Ref<Character>>& all) {
+  return std::any_of(all.begin(), all.end(), [](const engine::Ref<Character>& c) { return c && c->isWin(); });
 }
 
 void UIRaceCoach::UpdateTutorial(const CoreController& race, float dt) {

@@ -50,12 +50,14 @@ class UIRaceCoach : public engine::Component {
 
  private:
   void WatchEliminations(const CoreController& race);
+  static bool SomeoneWon(const std::vector<engine::Ref<Character>>& all);
   void UpdateTutorial(const CoreController& race, float dt);
   void UpdateAnnouncement(float dt);
 
   struct Seen {
     engine::Ref<Character> chara;
     bool alive = true;
+    const Character* now = nullptr;  ///< this frame's look-up of `chara`
   };
   std::vector<Seen> seen_;
   float announceAge_ = -1.0f;

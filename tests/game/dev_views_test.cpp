@@ -24,7 +24,7 @@ TEST_F(DevViewsTest, ThePanelsDrawTheRunningGameAndGoWithIt) {
     options.race.coreSeed = 7;
     AppScene game(options);
     for (int i = 0; i < 3; ++i) game.Scene().RunFrame(1.0 / 60.0);
-    EXPECT_EQ(engine::devtools::DevPanels::Count(), before + 4);  // frame, pools, race, language
+    EXPECT_EQ(engine::devtools::DevPanels::Count(), before + 5);  // frame, pools, race, language, inspector
     engine::devtools::DevOverlay::HeadlessFrame(540, 960, 1.0f / 60.0f);
     engine::devtools::DevOverlay::HeadlessFrame(540, 960, 1.0f / 60.0f);
   }

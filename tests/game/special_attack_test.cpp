@@ -7,7 +7,9 @@
 
 #include "character_fixture.h"
 #include "characters/wave_fx.h"
+#include "characters/wave_ring.h"
 #include "platform/render/render_registry.h"
+#include "platform/render/renderer.h"
 #include "toolkit/audio/fx.h"
 
 namespace tilerush::testing {
@@ -110,6 +112,25 @@ TEST_F(SpecialAttackTest, WhereDrawnTheWavesFlipsShowAsItsRingReachesEachTileNea
     EXPECT_LE(unwatched[i], drawn[i] + 1e-6) << distances[i];
   }
   EXPECT_LT(unwatched.back(), drawn.back() - 0.2) << "unwatched, the far tile flips at its edge";
+}
+
+TEST_F(SpecialAttackTest, TheRingShowsTheWaveOnceSomethingDrawsAndIdlesUntilThen) {
+  WaveRing& ring = *chara->GetGameObject().GetComponent<WaveRing>();
+  engine::SpriteRenderer& sprite = *ring.ring;
+  Charge(4);
+  ASSERT_TRUE(attack->MakeSpecialAttack(false));
+  Frames(3);
+  EXPECT_FALSE(ring.InProcessList(engine::Process::LateUpdate)) << "nothing draws the scene";
+  EXPECT_EQ(sprite.color.a, 0.0f);
+
+  engine::RenderRegistry::Of(scene).SetDrawn(true);  // as a window's drawer does
+  Frames(1);
+  const float reach = 2.0f * attack->RadiusFor(attack->ReadyRatioAttack());
+  EXPECT_NEAR(sprite.GetTransform().LocalScale().x, reach, 1e-5f);
+  EXPECT_GT(sprite.color.a, 0.0f);
+  RunWave();
+  Frames(1);
+  EXPECT_EQ(sprite.color.a, 0.0f) << "clear once the wave is over";
 }
 
 TEST_F(SpecialAttackTest, EachTileAndCharacterIsHitOncePerLaunchAndOnlyInTheZone) {

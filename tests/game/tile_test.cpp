@@ -193,20 +193,26 @@ TEST_F(BlinkTest, TheBlinkSwingsBetweenTheTwoColoursAndTurnsAtEachEnd) {
   ExpectColor(tiles[0]->mesh->MaterialColor(), from);
 }
 
-// Until something draws the scene (a headless run), colour changes and blinks are
-// not animated: a change shows its end colour at once, a blink holds its first
-// colour and phase out of the frame list, and swings from the first drawn frame.
+// Until something draws the scene (a headless run), colour changes, flips and blinks
+// are not animated: a change shows its end colour at once, a flip's trigger fires with
+// the animator on and leaves it off again, a blink holds its first colour and phase
+// out of the frame list, and swings from the first drawn frame.
 class HeadlessTileTest : public RaceFixture {};
 
-TEST_F(HeadlessTileTest, ColourChangesEndAtOnceAndBlinksWaitForTheFirstDrawnFrame) {
+TEST_F(HeadlessTileTest, ColourChangesAndFlipsEndAtOnceAndBlinksWaitForTheFirstDrawnFrame) {
   Zone& zone = AddZone(1, 100);
   Tile& tile = AddTile(zone, {0, 0, 0});
   Character& a = AddAi(1, zone, {20, 0, 0});
   Frames(2);
+  engine::Animator& anim = *tile.animator;
+  anim.ClearRecord();
   a.IsWinningTile(tile, false);
   ExpectColor(tile.mesh->MaterialColor(), a.colorChara().SecondColor);
-  Seconds(1.1f);  // the flip animator's second
-  EXPECT_FALSE(tile.InProcessList(engine::Process::Update));
+  ASSERT_EQ(anim.Record().size(), 1u);
+  EXPECT_EQ(anim.Record().front().name, "Flip");
+  EXPECT_TRUE(anim.Record().front().whileEnabled);
+  EXPECT_FALSE(anim.Enabled());
+  EXPECT_FALSE(tile.InProcessList(engine::Process::Update)) << "no second to count down";
 
   BlinkColor& blink = *tile.blinkColor;
   blink.timeAnimColor = 0.2f;

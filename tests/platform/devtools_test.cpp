@@ -6,9 +6,60 @@
 
 #include "platform/devtools/dev_overlay.h"
 #include "platform/devtools/dev_panels.h"
+#include "platform/devtools/inspector.h"
+#include "platform/scene/scene.h"
 
 namespace engine::devtools {
 namespace {
+
+class Lamp final : public Component {
+  ENGINE_COMPONENT(Lamp)
+
+ public:
+  float brightness = 0.5f;
+  Ref<GameObject> wire;
+  int addedLater = 7;  // one line in the description and the inspector shows it
+  bool on_ = false;
+  static constexpr auto Fields() {
+    return FieldsOf<Lamp>(Designer<&Lamp::brightness>("brightness"), Reference<&Lamp::wire>("wire"),
+                          Designer<&Lamp::addedLater>("addedLater"), RunTime<&Lamp::on_>("on"));
+  }
+};
+class Plain final : public Component {
+  ENGINE_COMPONENT(Plain)
+};
+
+TEST(Inspector, ShowsEachDescribedFieldWithItsKindAndValue) {
+  Scene scene;
+  GameObject& object = scene.CreateGameObject("Lamp");
+  Lamp& lamp = object.AddComponent<Lamp>();
+  lamp.wire = &scene.CreateGameObject("Socket");
+  lamp.on_ = true;
+  object.AddComponent<Plain>();
+  std::vector<std::string> shown;
+  for (const InspectorRow& row : InspectObject(object))
+    shown.push_back(row.component + "." + row.field + " " +
+                    (row.field.empty() ? "" : std::string(FieldKindName(row.kind))) + " = " + row.value);
+  const std::vector<std::string> expected = {
+      "Transform.localPosition designer = (0, 0, 0)",
+      "Transform.localRotation designer = (0, 0, 0)",
+      "Transform.localScale designer = (1, 1, 1)",
+      "Transform.parent run-time = none",
+      "Transform.children run-time = ...",
+      "Transform.world run-time = ...",
+      "Transform.worldValid run-time = false",
+      "Transform.axesValid run-time = false",
+      "Lamp.brightness designer = 0.5",
+      "Lamp.wire reference = Socket",
+      "Lamp.addedLater designer = 7",
+      "Lamp.on run-time = true",
+      "Plain.  = copied whole",
+  };
+  EXPECT_EQ(shown, expected);
+  // Drawn headless, the panel walks the same rows without an overlay to draw into.
+  Inspector inspector(scene);
+  DevOverlay::HeadlessFrame(800, 600, 1.0f / 60.0f);
+}
 
 TEST(DevPanels, DrawInOrderAndGoWithTheirOwner) {
   std::vector<std::string> drawn;

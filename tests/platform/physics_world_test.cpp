@@ -2,11 +2,13 @@
 
 #include "platform/physics/physics_world.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "platform/physics/collider_shape.h"
@@ -167,6 +169,104 @@ TEST_F(PhysicsWorldTest, ARoundTriggerMeetsATurnedTileExactlyWhereTheyOverlapOnT
     }
   }
   EXPECT_GT(checked, 1600);
+}
+
+TEST_F(PhysicsWorldTest, ARoundTriggerMeetsASquareTileWhereverBox2DsOwnTestSaysTheyTouch) {
+  // A square tile takes a shorter test than a turned one: it must answer as Box2D's own
+  // polygon-circle collision does, to the last bit, at the faces and corners too.
+  constexpr float kX = 3.0f, kZ = -2.0f, kRadius = 0.4f;
+  Tile(kX, kZ, /*trigger=*/true);
+  const PhysicsBodyId chara = world.CreateBody({BodyType::Kinematic, {10, 0, 10}});
+  world.AddCollider(chara, {ColliderShape::Sphere({0, 0, 0}, kRadius), true, kCharaLayer});
+  b2PolygonShape square;
+  square.SetAsBox(0.5f, 0.5f, b2Vec2(kX, kZ), 0.0f);
+  b2CircleShape circle;
+  circle.m_radius = kRadius;
+  const auto box2dSays = [&](float x, float z) {
+    b2Manifold manifold;
+    b2CollidePolygonAndCircle(&manifold, &square, b2Transform(b2Vec2_zero, b2Rot(0.0f)), &circle,
+                              b2Transform(b2Vec2(x, z), b2Rot(0.0f)));
+    return manifold.pointCount > 0;
+  };
+  std::vector<std::pair<float, float>> at;
+  for (int i = 0; i <= 48; ++i)
+    for (int j = 0; j <= 48; ++j)
+      at.emplace_back(kX - 1.2f + 0.05f * static_cast<float>(i), kZ - 1.2f + 0.05f * static_cast<float>(j));
+  // A few steps of the last bit on each side of where a face, a corner and a face's
+  // middle stop reaching.
+  const float reach = 0.5f + b2_polygonRadius + kRadius;
+  const float corner = 0.5f + (b2_polygonRadius + kRadius) / std::sqrt(2.0f);
+  for (const float edge : {kX + reach, kX - reach}) {
+    float x = edge;
+    for (int k = 0; k < 4; ++k) x = std::nextafter(x, -1e9f);
+    for (int k = 0; k < 8; ++k, x = std::nextafter(x, 1e9f)) {
+      at.emplace_back(x, kZ);
+      at.emplace_back(x, kZ + 0.5f);
+      at.emplace_back(kX + (x - kX) * corner / reach, kZ + (x - kX) * corner / reach);
+    }
+  }
+  int touching = 0;
+  for (const auto& [x, z] : at) {
+    world.MovePosition(chara, {x, 0, z});
+    world.Step(kStep);
+    const bool expected = box2dSays(x, z);
+    EXPECT_EQ(world.TriggerPairCount(), expected ? 1u : 0u) << "at " << x << ", " << z;
+    touching += expected ? 1 : 0;
+  }
+  EXPECT_GT(touching, 300);
+  EXPECT_LT(touching, static_cast<int>(at.size()) - 300);
+}
+
+TEST_F(PhysicsWorldTest, ARayThatOnlyAsksWhetherItHitsAgreesWithTheNearestHit) {
+  // Without a hit to fill, a ray may stop at the first collider it meets: it must
+  // still say yes exactly when the search for the nearest hit finds one. Through a
+  // few moving bodies and through a crowd, doors on the characters' layer, a floor of
+  // triggers and enough walls on the layer for their tree.
+  for (const int crowd : {5, 40}) {
+    PhysicsWorld w;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-10.0f, 10.0f);
+    for (int i = 0; i < crowd; ++i) {
+      const PhysicsBodyId body = w.CreateBody({BodyType::Kinematic, {across(random), 0, across(random)}});
+      w.AddCollider(body, {ColliderShape::Capsule({0, 1, 0}, 0.5f, 2), false, kCharaLayer});
+      w.AddCollider(body, {ColliderShape::Capsule({0, 1, 0}, 0.8f, 2), true, kCharaLayer});
+    }
+    for (int i = 0; i < 3; ++i) {
+      const PhysicsBodyId door = w.CreateBody({BodyType::Static, {across(random), 0, across(random)}});
+      w.AddCollider(door, {ColliderShape::Box({0, 1, 0}, {2, 2, 0.3f}), i == 0, kCharaLayer});
+    }
+    for (int i = 0; i < 20; ++i) {
+      const PhysicsBodyId wall = w.CreateBody({BodyType::Static, {across(random) * 2, 0, 25}});
+      w.AddCollider(wall, {ColliderShape::Box({0, 1.5f, 0}, {1, 3, 1}), false, kWallLayer});
+    }
+    for (int x = -12; x <= 12; ++x) {
+      const PhysicsBodyId tile = w.CreateBody({BodyType::Static, {static_cast<float>(x), 0, 0}});
+      w.AddCollider(tile, {ColliderShape::Box({0, -0.1f, 0}, {1, 0.2f, 1}), true, kFloorLayer});
+    }
+    w.Step(kStep);
+    const LayerMask masks[] = {LayerMask::Of(kCharaLayer),
+                               LayerMask(LayerMask::Of(kCharaLayer).value | LayerMask::Of(kWallLayer).value |
+                                         LayerMask::Of(kFloorLayer).value)};
+    int hits = 0, rays = 0;
+    for (const LayerMask mask : masks) {
+      for (const QueryTriggers triggers : {QueryTriggers::Collide, QueryTriggers::Ignore}) {
+        for (int i = 0; i < 300; ++i) {
+          const Vector3 origin{across(random), across(random) > 8.0f ? 5.0f : 0.5f, across(random)};
+          const float angle = across(random);
+          const Vector3 direction{std::cos(angle), i % 10 == 0 ? -1.0f : 0.0f, std::sin(angle)};
+          const float length = 1.0f + std::fabs(across(random));
+          RayHit hit;
+          const bool nearest = w.Raycast(origin, direction, length, mask, &hit, triggers);
+          EXPECT_EQ(w.Raycast(origin, direction, length, mask, nullptr, triggers), nearest)
+              << crowd << " bodies, ray " << i << " from " << origin.x << ", " << origin.z;
+          hits += nearest ? 1 : 0;
+          ++rays;
+        }
+      }
+    }
+    EXPECT_GT(hits, rays / 20) << crowd;
+    EXPECT_LT(hits, rays - rays / 10) << crowd;
+  }
 }
 
 TEST_F(PhysicsWorldTest, TriggerNeedsMatchingLayersAndHeight) {

@@ -14,6 +14,29 @@ b2Body* NewBucketBody(b2World& world) {
   return world.CreateBody(&def);
 }
 
+/// Whether the fixture is a box with its sides along the axes, made as b2PolygonShape::SetAsBox
+/// makes one (corners from the lowest counter-clockwise, normals down, right, up, left), on
+/// a body whose transform changes nothing; then its lowest and highest corners. The test
+/// of the trigger pass against such a box gives the same answer bit for bit as the test
+/// against its polygon: every product with a normal's 0 or 1 is exact.
+bool AxisAlignedBox(const b2Fixture& fixture, b2Vec2& lower, b2Vec2& upper) {
+  const b2Transform& xf = fixture.GetBody()->GetTransform();
+  if (xf.p.x != 0.0f || xf.p.y != 0.0f || xf.q.s != 0.0f || xf.q.c != 1.0f) return false;
+  const b2Shape* shape = fixture.GetShape();
+  if (shape->GetType() != b2Shape::e_polygon) return false;
+  const auto& polygon = *static_cast<const b2PolygonShape*>(shape);
+  if (polygon.m_count != 4 || polygon.m_radius != b2_polygonRadius) return false;
+  const b2Vec2* v = polygon.m_vertices;
+  const b2Vec2* n = polygon.m_normals;
+  const bool normals = n[0].x == 0.0f && n[0].y == -1.0f && n[1].x == 1.0f && n[1].y == 0.0f &&
+                       n[2].x == 0.0f && n[2].y == 1.0f && n[3].x == -1.0f && n[3].y == 0.0f;
+  const bool corners = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;
+  if (!normals || !corners) return false;
+  lower = v[0];
+  upper = v[2];
+  return true;
+}
+
 }  // namespace
 
 uint32_t PhysicsWorld::Impl::BucketWithRoom(bool triggers) {
@@ -45,6 +68,7 @@ void PhysicsWorld::Impl::PlaceInBucket(uint32_t colliderIndex, uint32_t bucketIn
   c.placed = placed;
   c.bucket = bucketIndex;
   c.fixture = MakeFixture(*bucket.body, shape, c.isTrigger, colliderIndex);
+  c.axisBox = AxisAlignedBox(*c.fixture, c.boxLower, c.boxUpper);
   ++bucket.fixtures;
   const b2AABB& box = c.fixture->GetAABB(0);
   for (uint32_t index : moving) {

@@ -77,14 +77,17 @@ constexpr size_t kRayMovingBodiesSorted = 12;
 
 class RayVisitor {
  public:
+  /// `anyHit`: only whether something is hit counts (no hit asked for), so the search
+  /// stops at the first collider the ray meets within its length, nearest or not.
   RayVisitor(const PhysicsWorld::Impl& impl, const Vector3& origin, const Vector3& direction,
-             float maxDistance, LayerMask mask, QueryTriggers triggers)
+             float maxDistance, LayerMask mask, QueryTriggers triggers, bool anyHit)
       : impl_(impl),
         origin_(origin),
         direction_(direction),
         maxDistance_(maxDistance),
         mask_(mask),
         triggers_(triggers),
+        anyHit_(anyHit),
         best_(maxDistance) {
     // The box of the whole ray on the plane, widened a little: a collider whose own
     // box misses it cannot be hit, and is turned away before its shape is placed.
@@ -101,20 +104,24 @@ class RayVisitor {
   /// Tree ray cast: returns the new clip fraction (the input's to go on unchanged).
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
     Visit(proxyId);
+    if (found_ && anyHit_) return 0.0f;  // ends the cast
     return found_ ? best_ / maxDistance_ : input.maxFraction;
   }
   /// AABB query, used for rays that are (nearly) vertical.
   bool QueryCallback(int32 proxyId) {
     Visit(proxyId);
-    return true;
+    return !Done();
   }
+  /// Nothing left to look for.
+  bool Done() const { return found_ && anyHit_; }
   /// The colliders of the moving bodies whose boxes meet the ray's, without the tree,
   /// in the order of the bodies (ties keep the first found): `impl` was refreshed.
   void VisitMoving(PhysicsWorld::Impl& impl) {
     if (impl.moving.size() < kRayMovingBodiesSorted) {
       // A few bodies: each tried in turn costs less than sorting their boxes.
       for (uint32_t body : impl.moving)
-        for (uint32_t c = impl.bodies[body].firstCollider; c != kNone; c = impl.colliders[c].nextInBody)
+        for (uint32_t c = impl.bodies[body].firstCollider; c != kNone && !Done();
+             c = impl.colliders[c].nextInBody)
           if (impl.colliders[c].fixture != nullptr) Visit(c);
       return;
     }
@@ -126,10 +133,25 @@ class RayVisitor {
         [](const PhysicsWorld::Impl::MovingBox& m, float x) { return m.box.lowerBound.x < x; });
     std::vector<PhysicsWorld::Impl::MovingBox>& candidates = impl.rayCandidates;
     candidates.clear();
-    for (; it != boxes.end() && it->box.lowerBound.x <= rayBox_.upperBound.x; ++it)
-      if (b2TestOverlap(it->box, rayBox_)) candidates.push_back(*it);
+    for (; it != boxes.end() && it->box.lowerBound.x <= rayBox_.upperBound.x; ++it) {
+      if (!b2TestOverlap(it->box, rayBox_)) continue;
+      if (!anyHit_) {
+        candidates.push_back(*it);
+        continue;
+      }
+      // Any hit will do: no order to keep among them.
+      Visit(it->collider);
+      if (Done()) return;
+    }
     for (const PhysicsWorld::Impl::MovingBox& m : impl.wideMovingBoxes)
       if (b2TestOverlap(m.box, rayBox_)) candidates.push_back(m);
+    if (anyHit_) {
+      for (const PhysicsWorld::Impl::MovingBox& m : candidates) {
+        Visit(m.collider);
+        if (Done()) return;
+      }
+      return;
+    }
     std::sort(candidates.begin(), candidates.end(),
               [](const PhysicsWorld::Impl::MovingBox& a, const PhysicsWorld::Impl::MovingBox& b) {
                 return a.order < b.order;
@@ -140,7 +162,7 @@ class RayVisitor {
   void VisitStatic(bool triggers) {
     const int kind = triggers ? 1 : 0;
     for (uint32_t bits = mask_.value & impl_.StaticLayers(triggers).value; bits != 0; bits &= bits - 1)
-      for (uint32_t c = impl_.firstStaticOn[kind][std::countr_zero(bits)]; c != kNone;
+      for (uint32_t c = impl_.firstStaticOn[kind][std::countr_zero(bits)]; c != kNone && !Done();
            c = impl_.colliders[c].nextOnLayer)
         if (impl_.colliders[c].fixture != nullptr) Visit(c);
   }
@@ -155,6 +177,7 @@ class RayVisitor {
     if (const uint32_t index = SlotOf(*tree_, proxyId); index != kNone) Visit(index);
   }
   void Visit(uint32_t index) {
+    if (Done()) return;
     const ColliderSlot& c = impl_.colliders[index];
     if (!Accepts(c, mask_, triggers_)) return;
     // A fixture's box holds its shape's footprint wherever its body stands now.
@@ -175,6 +198,7 @@ class RayVisitor {
   float maxDistance_;
   LayerMask mask_;
   QueryTriggers triggers_;
+  bool anyHit_;
   float best_;
   b2AABB rayBox_;
   bool found_ = false;
@@ -251,7 +275,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
     return false;
   }
   impl_->FlushPending();
-  RayVisitor visitor(*impl_, origin, direction, maxDistance, mask, triggers);
+  RayVisitor visitor(*impl_, origin, direction, maxDistance, mask, triggers, hit == nullptr);
   const b2Vec2 p1(origin.x, origin.z);
   const b2Vec2 p2(origin.x + direction.x * maxDistance, origin.z + direction.z * maxDistance);
   const auto cast = [&](const b2BroadPhase& tree) {
@@ -278,6 +302,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& rawDirection, f
     visitor.VisitMoving(*impl_);
     visitor.VisitStatic(false);
   }
+  if (visitor.Done()) return true;
   if (triggers != QueryTriggers::Ignore && AsksStatic(*impl_, mask, true)) {
     // The same for the triggers of a few doors among a floor of tile triggers.
     if (impl_->StaticCount(mask, true) > kRayStaticSolidsWithoutTree)

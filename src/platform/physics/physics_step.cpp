@@ -69,6 +69,34 @@ bool PolygonTouchesCircle(const b2PolygonShape& polygon, const b2Transform& xp, 
   return b2Dot(centre - 0.5f * (v1 + v2), polygon.m_normals[face]) <= radius;
 }
 
+/// PolygonTouchesCircle for a box with its sides along the axes on a body at the
+/// origin (see AxisAlignedBox): the same operations on the same numbers, with the
+/// products by the normals' 0 and 1 left out, as they change no bit of a result that
+/// any comparison here can tell apart.
+bool AxisBoxTouchesCircle(const b2Vec2& lower, const b2Vec2& upper, const b2Vec2& centre,
+                          float circleRadius) {
+  const float radius = b2_polygonRadius + circleRadius;
+  // The faces in the polygon's order: down, right, up, left.
+  const float s[4] = {lower.y - centre.y, centre.x - upper.x, centre.y - upper.y, lower.x - centre.x};
+  int face = 0;
+  float separation = -b2_maxFloat;
+  for (int i = 0; i < 4; ++i) {
+    if (s[i] > radius) return false;
+    if (s[i] > separation) {
+      separation = s[i];
+      face = i;
+    }
+  }
+  if (separation < b2_epsilon) return true;  // the centre is inside
+  const b2Vec2 corners[4] = {lower, {upper.x, lower.y}, upper, {lower.x, upper.y}};
+  static const b2Vec2 kNormals[4] = {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}};
+  const b2Vec2 v1 = corners[face];
+  const b2Vec2 v2 = corners[(face + 1) % 4];
+  if (b2Dot(centre - v1, v2 - v1) <= 0.0f) return b2DistanceSquared(centre, v1) <= radius * radius;
+  if (b2Dot(centre - v2, v1 - v2) <= 0.0f) return b2DistanceSquared(centre, v2) <= radius * radius;
+  return b2Dot(centre - 0.5f * (v1 + v2), kNormals[face]) <= radius;
+}
+
 /// A fixture of the moving body being paired, with what every test against it needs
 /// worked out once per step rather than once per neighbour.
 struct SelfFixture {
@@ -85,7 +113,10 @@ struct SelfFixture {
 /// circles or polygons (characters against tiles, the common case) use direct tests,
 /// which are several times cheaper than the general distance algorithm that every
 /// other pair goes through.
-bool FixturesOverlap(const SelfFixture& self, const b2Fixture& other) {
+bool FixturesOverlap(const SelfFixture& self, const ColliderSlot& otherSlot) {
+  if (self.isCircle && otherSlot.axisBox)
+    return AxisBoxTouchesCircle(otherSlot.boxLower, otherSlot.boxUpper, self.centre, self.radius);
+  const b2Fixture& other = *otherSlot.fixture;
   const b2Shape* so = other.GetShape();
   const b2Transform& xo = other.GetBody()->GetTransform();
   const b2Shape::Type to = so->GetType();
@@ -183,7 +214,7 @@ class PairFinder {
         otherPlaced = &placedNow;
       }
       if (!VerticalOverlap(self.placed, *otherPlaced)) continue;
-      if (!FixturesOverlap(self, *other.fixture)) continue;
+      if (!FixturesOverlap(self, other)) continue;
       const ColliderId idB = impl_.IdOf(otherIndex);
       impl_.nextPairs.push_back(self.id < idB ? TriggerPair{self.id, idB, slot.userData, other.userData}
                                               : TriggerPair{idB, self.id, other.userData, slot.userData});

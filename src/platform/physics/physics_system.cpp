@@ -227,9 +227,11 @@ namespace engine {
 bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                             LayerMask mask, RaycastHit* hit, QueryTriggers triggers) {
   if (autoSyncTransforms_) FlushDirty();
+  // Without a hit to fill the world may stop at the first collider met.
+  if (hit == nullptr) return world_.Raycast(origin, direction, maxDistance, mask, nullptr, triggers);
   RayHit found;
   if (!world_.Raycast(origin, direction, maxDistance, mask, &found, triggers)) return false;
-  if (hit != nullptr) *hit = {ColliderOf(found.collider), found.point, found.normal, found.distance};
+  *hit = {ColliderOf(found.collider), found.point, found.normal, found.distance};
   return true;
 }
 

@@ -167,7 +167,8 @@ class PhysicsWorld {
   int OverlapSphere(const Vector3& center, float radius, LayerMask mask, std::span<ColliderId> results,
                     QueryTriggers triggers = QueryTriggers::Collide, size_t* reached = nullptr) const;
   /// The nearest collider on a layer of `mask` met by the ray within `maxDistance`. A zero
-  /// direction or a negative distance hits nothing.
+  /// direction or a negative distance hits nothing. Without `hit` only whether something
+  /// is met counts, and the search ends at the first collider met.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
                RayHit* hit = nullptr, QueryTriggers triggers = QueryTriggers::Collide) const;
 

@@ -93,6 +93,12 @@ struct ColliderSlot {
   b2Fixture* fixture = nullptr;  ///< live fixtures only (a dead one is the bucket's)
   ColliderShape shape;
   PlacedShape placed;  ///< static colliders on a bucket: where the fixture puts the shape
+  /// Static colliders on a bucket whose fixture is a box with its sides along the axes
+  /// (a floor tile): its corners, lowest first, so that the trigger pass meets a circle
+  /// with it from these four numbers instead of the polygon's vertices and normals.
+  bool axisBox = false;
+  b2Vec2 boxLower{0.0f, 0.0f};
+  b2Vec2 boxUpper{0.0f, 0.0f};
   bool isTrigger = false;
   bool pending = false;          ///< static: waits for its fixture (see FlushPending)
   uint32_t prevOnLayer = kNone;  ///< static colliders: their kind's and layer's list (firstStaticOn)

@@ -25,33 +25,46 @@ void Transform::SetLocalScale(const Vector3& s) {
 
 const Transform::WorldPose& Transform::World() const {
   if (worldValid_) return world_;
-  const Vector3 localX = localRotation_ * Vector3(localScale_.x, 0.0f, 0.0f);
-  const Vector3 localY = localRotation_ * Vector3(0.0f, localScale_.y, 0.0f);
-  const Vector3 localZ = localRotation_ * Vector3(0.0f, 0.0f, localScale_.z);
   if (parent_ != nullptr) {
-    const WorldPose& p = parent_->World();
-    const auto direction = [&p](const Vector3& v) { return p.axisX * v.x + p.axisY * v.y + p.axisZ * v.z; };
-    world_.axisX = direction(localX);
-    world_.axisY = direction(localY);
-    world_.axisZ = direction(localZ);
+    const WorldPose& p = parent_->WorldWithAxes();
     world_.origin = p.Apply(localPosition_);
     world_.rotation = p.rotation * localRotation_;
     world_.lossyScale = Vector3::Scale(p.lossyScale, localScale_);
   } else {
-    world_.axisX = localX;
-    world_.axisY = localY;
-    world_.axisZ = localZ;
     world_.origin = localPosition_;
     world_.rotation = localRotation_;
     world_.lossyScale = localScale_;
   }
   worldValid_ = true;
+  axesValid_ = false;
+  return world_;
+}
+
+const Transform::WorldPose& Transform::WorldWithAxes() const {
+  World();
+  if (axesValid_) return world_;
+  const Vector3 localX = localRotation_ * Vector3(localScale_.x, 0.0f, 0.0f);
+  const Vector3 localY = localRotation_ * Vector3(0.0f, localScale_.y, 0.0f);
+  const Vector3 localZ = localRotation_ * Vector3(0.0f, 0.0f, localScale_.z);
+  if (parent_ != nullptr) {
+    const WorldPose& p = parent_->WorldWithAxes();  // kept since World() above
+    const auto direction = [&p](const Vector3& v) { return p.axisX * v.x + p.axisY * v.y + p.axisZ * v.z; };
+    world_.axisX = direction(localX);
+    world_.axisY = direction(localY);
+    world_.axisZ = direction(localZ);
+  } else {
+    world_.axisX = localX;
+    world_.axisY = localY;
+    world_.axisZ = localZ;
+  }
+  axesValid_ = true;
   return world_;
 }
 
 void Transform::InvalidateWorld() {
   if (!worldValid_) return;  // nothing below keeps a pose either
   worldValid_ = false;
+  axesValid_ = false;
   for (Transform* child : children_) child->InvalidateWorld();
 }
 
@@ -119,7 +132,7 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  return World().Apply(local);
+  return WorldWithAxes().Apply(local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
@@ -233,17 +246,16 @@ void Transform::UnlinkChild(Transform& child) {
   GetGameObject().Reshaped();
 }
 
-namespace {
-void TellWatchers(const GameObject& o) {
+void Transform::TellWatchers(const GameObject& o) {
   if (o.WatchesTransform())
     for (size_t i = 0; i < o.ComponentCount(); ++i) o.ComponentAt(i).OnTransformChanged();
-  const Transform& t = o.GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i) {
-    const GameObject& child = t.GetChild(i)->GetGameObject();
-    if (child.SubtreeWatchesTransform()) TellWatchers(child);
+  // A watcher may not change the hierarchy it is told about: the children are walked
+  // straight from the list.
+  for (const Transform* child : o.GetTransform().children_) {
+    const GameObject& c = child->GetGameObject();
+    if (c.SubtreeWatchesTransform()) TellWatchers(c);
   }
 }
-}  // namespace
 
 void Transform::Changed() {
   InvalidateWorld();
@@ -255,7 +267,7 @@ void Transform::Changed() {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-  const WorldPose& w = World();
+  const WorldPose& w = WorldWithAxes();
   return Matrix4x4::FromColumns(w.axisX, w.axisY, w.axisZ, w.origin);
 }
 

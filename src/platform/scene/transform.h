@@ -97,7 +97,7 @@ class Transform : public Component {
         Designer<&Transform::localRotation_>("localRotation"),
         Designer<&Transform::localScale_>("localScale"), RunTime<&Transform::parent_>("parent"),
         RunTime<&Transform::children_>("children"), RunTime<&Transform::world_>("world"),
-        RunTime<&Transform::worldValid_>("worldValid"));
+        RunTime<&Transform::worldValid_>("worldValid"), RunTime<&Transform::axesValid_>("axesValid"));
   }
 
  private:
@@ -116,10 +116,15 @@ class Transform : public Component {
     }
   };
 
+  /// The kept world pose: its origin, rotation and scale (the axes may be stale).
   const WorldPose& World() const;
+  /// The kept world pose with its axes.
+  const WorldPose& WorldWithAxes() const;
   /// Forgets the world pose of this object and of its subtree.
   void InvalidateWorld();
   void Changed();
+  /// Tells the transform watchers of `o` and of its subtree (colliders) that it moved.
+  static void TellWatchers(const GameObject& o);
   void LinkChild(Transform& child, int index);
   void UnlinkChild(Transform& child);
 
@@ -132,6 +137,10 @@ class Transform : public Component {
   // descendants that hold none.
   mutable WorldPose world_{};
   mutable bool worldValid_ = false;
+  /// The axes of `world_` are worked out only when asked for (a child's pose, a point
+  /// carried into the world): most questions (where is it, which way does it face)
+  /// need the origin and the rotation alone.
+  mutable bool axesValid_ = false;
 };
 
 }  // namespace engine
