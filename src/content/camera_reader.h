@@ -1,6 +1,8 @@
 #pragma once
 // The race camera's look from <data>/camera/camera.json: its place on the rig that
-// follows the player, how far down it looks, its lens and the background.
+// follows the player, how far down it looks, its lens, the background, and the light
+// it sees the arena in (the sun, the sky's and the ground's ambient, the fog towards
+// the back, in the fog colour or else the background's).
 //
 //   ReadCameraFile(dataDir, report)   the description; a missing or bad file is a
 //                                     fault in `report` and the defaults stand
@@ -11,6 +13,7 @@
 #include "content/report.h"
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/scene/scene.h"
 
 namespace engine {
@@ -31,6 +34,7 @@ struct CameraDesc {
   float doorPull = 0.0f;     ///< share of the way to the player's door the view leans, 0..1
   float maxDoorPull = 0.0f;  ///< ... at most this far, world units
   engine::Color background = engine::Color(0.56f, 0.78f, 0.91f);
+  engine::Lighting light;
 };
 
 CameraDesc ReadCameraFile(const std::filesystem::path& dataDir, Report& report);

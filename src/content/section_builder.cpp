@@ -22,8 +22,12 @@ engine::GameObject& Child(engine::Scene& scene, engine::Transform& parent, const
   return go;
 }
 
+/// Boxes reaching this high over their floor (walls, posts, lintels) may hide a character;
+/// lower ones (ponds, kerbs) never do.
+constexpr float kCutAwayTop = 1.0f;
+
 engine::GameObject& BuildBox(engine::Scene& scene, engine::Transform& parent, const BoxDesc& box,
-                             const std::string& fallbackName) {
+                             const std::string& fallbackName, bool cutAway = false) {
   engine::GameObject& go = Child(scene, parent, box.name.empty() ? fallbackName : box.name, box.position);
   go.GetTransform().SetLocalEulerAngles({0.0f, box.yawDegrees, 0.0f});
   go.GetTransform().SetLocalScale(box.size);
@@ -31,17 +35,19 @@ engine::GameObject& BuildBox(engine::Scene& scene, engine::Transform& parent, co
   if (box.visible) {
     auto& mesh = go.AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box);
     mesh.SetMaterial(engine::Material{go.Name(), box.color});
+    // What stands as tall as a character opens where it would hide one from the camera.
+    mesh.cutAway = cutAway && box.position.y + 0.5f * box.size.y >= kCutAwayTop;
   }
   if (box.collider) go.AddComponent<engine::BoxCollider>();
   return go;
 }
 
 void BuildBoxes(engine::Scene& scene, engine::Transform& parent, const std::vector<BoxDesc>& boxes,
-                const std::string& group, const std::string& item) {
+                const std::string& group, const std::string& item, bool cutAway = false) {
   if (boxes.empty()) return;
   engine::GameObject& holder = Child(scene, parent, group);
   for (size_t i = 0; i < boxes.size(); ++i)
-    BuildBox(scene, holder.GetTransform(), boxes[i], item + std::to_string(i));
+    BuildBox(scene, holder.GetTransform(), boxes[i], item + std::to_string(i), cutAway);
 }
 
 /// A door collider object standing on the floor: its object sits at the collider's
@@ -97,10 +103,10 @@ Door& BuildDoor(engine::Scene& scene, engine::Transform& zoneTransform, const Zo
 
   for (size_t i = 0; i < desc.parts.size(); ++i) {
     engine::GameObject& part =
-        BuildBox(scene, root.GetTransform(), desc.parts[i], "Part_" + std::to_string(i));
+        BuildBox(scene, root.GetTransform(), desc.parts[i], "Part_" + std::to_string(i), true);
     if (auto* mesh = part.GetComponent<engine::MeshRenderer>()) door.doors.emplace_back(mesh);
   }
-  BuildBoxes(scene, root.GetTransform(), desc.walls, "Walls", "Wall_");
+  BuildBoxes(scene, root.GetTransform(), desc.walls, "Walls", "Wall_", true);
   BuildBoxes(scene, root.GetTransform(), desc.floors, "Floors", "Floor_");
   if (!desc.hiddenForNav.empty()) {
     engine::GameObject& hidden = Child(scene, root.GetTransform(), "NavHidden");
@@ -146,8 +152,8 @@ Zone& BuildZone(engine::Scene& scene, engine::Transform& sectionTransform, const
     BuildBox(scene, hidden.GetTransform(), desc.hiddenForNav[i], "Hidden_" + std::to_string(i));
 
   BuildBoxes(scene, root.GetTransform(), desc.floors, "Floors", "Floor_");
-  BuildBoxes(scene, root.GetTransform(), desc.walls, "Walls", "Wall_");
-  BuildBoxes(scene, root.GetTransform(), desc.decor, "Decor", "Decor_");
+  BuildBoxes(scene, root.GetTransform(), desc.walls, "Walls", "Wall_", true);
+  BuildBoxes(scene, root.GetTransform(), desc.decor, "Decor", "Decor_", true);
   for (size_t i = 0; i < desc.doors.size(); ++i)
     zone.doors.emplace_back(BuildDoor(scene, root.GetTransform(), desc, desc.doors[i], i, ctx));
   if (desc.winZone)
@@ -169,8 +175,8 @@ Section& BuildSection(engine::Scene& scene, const SectionDesc& desc, const Arena
         Child(scene, spawns.GetTransform(), "Spawn_" + std::to_string(i), desc.spawnPoints[i])
             .GetTransform());
   BuildBoxes(scene, root.GetTransform(), desc.floors, "Floors", "Floor_");
-  BuildBoxes(scene, root.GetTransform(), desc.walls, "Walls", "Wall_");
-  BuildBoxes(scene, root.GetTransform(), desc.decor, "Decor", "Decor_");
+  BuildBoxes(scene, root.GetTransform(), desc.walls, "Walls", "Wall_", true);
+  BuildBoxes(scene, root.GetTransform(), desc.decor, "Decor", "Decor_", true);
 
   std::vector<Zone*> zones;
   for (const ZoneDesc& z : desc.zones) zones.push_back(&BuildZone(scene, root.GetTransform(), z, ctx));

@@ -49,7 +49,7 @@ RaceScene::RaceScene(const RaceSceneOptions& options) : scene_(std::make_unique<
   content::LoadCharacters(scene, dataDir, data_.arena, *data_.coreDef, report_, nullptr, &effects_);
   content::CheckProgression(data_.coreDef->GetProgression(), report_);
   // Read before the report is logged, so that its faults are said with the others'.
-  const content::CameraDesc camera = content::ReadCameraFile(dataDir, report_);
+  camera_ = content::ReadCameraFile(dataDir, report_);
   report_.Log();
   const CoreDef& def = *data_.coreDef;
   if (def.GetProgression().sections.empty() || def.GetProgression().levels.empty())
@@ -57,7 +57,7 @@ RaceScene::RaceScene(const RaceSceneOptions& options) : scene_(std::make_unique<
                              " has no section or no level" + Faults(report_));
   if (!def.playerDef.prefabPlayer || !def.ai.prefabAI)
     throw ConfigurationError("cannot race: no character template was built" + Faults(report_));
-  BuildCore(options, camera);
+  BuildCore(options, camera_);
   // Vibrations are throttled against the game clock of this scene.
   toolkit::VibrationManager::SetClock([&scene] { return scene.Time().GameTime(); });
 }

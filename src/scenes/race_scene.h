@@ -67,6 +67,8 @@ class RaceScene {
   /// The race's moments as the effects file describes them (pops, bursts, flips, confetti).
   const content::RaceEffectsDesc& Effects() const { return effects_; }
   const content::Report& LoadReport() const { return report_; }
+  /// The camera's look and light, as <data>/camera/camera.json gives them.
+  const content::CameraDesc& CameraLook() const { return camera_; }
   /// The name of a section template of the data, "" for none.
   std::string SectionName(const Section& section) const { return data_.NameOf(section); }
 
@@ -77,6 +79,7 @@ class RaceScene {
   content::GameData data_;
   content::RaceEffectsDesc effects_;
   content::Report report_;
+  content::CameraDesc camera_;
   engine::Input* input_ = nullptr;  ///< a system of the scene: lives as long as it
   engine::Ref<CoreController> core_;
   engine::Ref<AIManager> aiManager_;

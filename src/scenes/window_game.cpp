@@ -78,8 +78,9 @@ std::optional<ShotAction> ParseShotAction(const std::string& text) {
 }
 
 engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects,
-                                    const std::filesystem::path& contentDir) {
+                                    const engine::Lighting& light, const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
+  style.light = light;
   const auto motion = [](const char* trigger, const content::MotionDesc& m) {
     return engine::TriggerMotion{trigger, m.duration, m.turns, m.lift, m.bounce, m.punch, m.flash};
   };
@@ -162,7 +163,8 @@ int RunWindowGame(const WindowGameOptions& options) {
     return 2;
   }
   engine::WindowHost& host = *session->host;
-  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef, game.Race().Effects(), content));
+  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef, game.Race().Effects(),
+                                           game.Race().CameraLook().light, content));
   // The interface over the 3D pass, in the same viewport.
   engine::UiRenderPass& uiDraw = session->uiDraw;
   if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);

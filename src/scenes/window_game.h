@@ -24,8 +24,9 @@
 #include <vector>
 
 namespace engine {
+struct Lighting;
 struct RenderStyle;
-}
+}  // namespace engine
 
 namespace tilerush {
 
@@ -63,11 +64,12 @@ std::optional<ShotAction> ParseShotAction(const std::string& text);
 /// Runs the game; returns the process exit code (non-zero when no window could open).
 int RunWindowGame(const WindowGameOptions& options);
 
-/// The game's look for the scene renderer: motions of the tile and door animators (as
-/// the effects file gives them), the sprite shapes of the effects, the characters'
-/// figures (from `contentDir`'s characters/figures.json; empty: the default content
-/// folder; its faults are logged).
+/// The game's look for the scene renderer: the light (from the camera's file), motions
+/// of the tile and door animators (as the effects file gives them), the sprite shapes of
+/// the effects, the characters' figures (from `contentDir`'s characters/figures.json;
+/// empty: the default content folder; its faults are logged).
 engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects,
+                                    const engine::Lighting& light,
                                     const std::filesystem::path& contentDir = {});
 
 }  // namespace tilerush

@@ -258,6 +258,75 @@ TEST_F(RenderPixelTest, AnAnimatorTriggerPlaysItsMotionForItsDurationOnly) {
   EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
 }
 
+TEST_F(RenderPixelTest, AWallBetweenTheCameraAndAFigureOpensWhereItWouldHideIt) {
+  // Two figures, each behind a wall; only the left wall is marked to cut away.
+  const Color blue(0.1f, 0.25f, 0.95f), sand(0.85f, 0.7f, 0.4f);
+  Transform* figures[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const float x = i == 0 ? -1.2f : 1.2f;
+    GameObject& figure = scene.CreateGameObject("Figure");
+    figure.GetTransform().SetPosition({x, 0.6f, 1.0f});
+    figure.GetTransform().SetLocalScale({0.6f, 1.2f, 0.6f});
+    figure.AddComponent<SkinnedMeshRenderer>().SetMaterialColor(blue);
+    figures[i] = &figure.GetTransform();
+    GameObject& wall = scene.CreateGameObject("Wall");
+    wall.GetTransform().SetPosition({x, 1.25f, -0.8f});
+    wall.GetTransform().SetLocalScale({2.0f, 2.5f, 0.4f});
+    auto& mesh = wall.AddComponent<MeshRenderer>(PrimitiveMesh::Box);
+    mesh.SetMaterialColor(sand);
+    mesh.cutAway = i == 0;
+  }
+  const auto isFigure = [](const Color& c) { return c.b > c.r + 0.2f; };
+  const auto isWall = [](const Color& c) { return c.r > c.b + 0.2f; };
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  Draw(*host);
+  for (const float y : {0.35f, 0.6f, 1.0f}) {
+    SCOPED_TRACE(y);
+    EXPECT_TRUE(isFigure(At(*host, {-1.2f, y, 1.0f}))) << "the marked wall still hides its figure";
+    EXPECT_TRUE(isWall(At(*host, {1.2f, y, 1.0f}))) << "the wall not marked should still hide its figure";
+  }
+  // Away from the figure the wall stands whole, and a low rim stays at its foot.
+  EXPECT_TRUE(isWall(At(*host, {-1.9f, 2.3f, -1.0f})));
+  EXPECT_TRUE(isWall(At(*host, {-1.2f, 0.15f, -1.0f})));
+
+  // The figure walks far behind the wall: the wall is whole again.
+  figures[0]->SetPosition({-1.2f, 0.6f, 9.0f});
+  Draw(*host);
+  EXPECT_TRUE(isWall(At(*host, {-1.2f, 0.6f, 1.0f})));
+  EXPECT_TRUE(isWall(At(*host, {-1.2f, 1.0f, 1.0f})));
+}
+
+TEST_F(RenderPixelTest, TheFogFadesTheBackIntoItsColourAndLeavesTheFrontAlone) {
+  GameObject& far = scene.CreateGameObject("FarTile");
+  far.GetTransform().SetPosition({0.0f, 0.0f, 12.0f});
+  far.GetTransform().SetLocalScale({2.0f, 0.2f, 2.0f});
+  far.AddComponent<MeshRenderer>(PrimitiveMesh::Box).SetMaterialColor(Color(0.9f, 0.1f, 0.1f));
+  // A shadow-like disc on the far tile: blended, and fogged as the tile under it is.
+  GameObject& mark = scene.CreateGameObject("Mark");
+  mark.GetTransform().SetPosition({0.6f, 0.11f, 12.0f});
+  mark.AddComponent<SpriteRenderer>().color = Color(0.05f, 0.05f, 0.05f, 1.0f);
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  Draw(*host);
+  const Color nearClear = At(*host, {0.0f, 0.1f, 0.0f}), farClear = At(*host, {-0.5f, 0.1f, 12.0f});
+  const Color markClear = At(*host, {0.6f, 0.11f, 12.0f});
+  RenderStyle style;
+  style.light.fogColor = Color(0.1f, 0.9f, 0.2f);
+  style.light.fogStart = 10.0f;  // the near tile is about 8.5 ahead of the camera, the far one 17
+  style.light.fogEnd = 16.0f;
+  style.light.fogAmount = 0.8f;
+  host->Renderer().SetStyle(style);
+  Draw(*host);
+  EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), nearClear, 1.5f / 255.0f));
+  const Color farFogged = At(*host, {-0.5f, 0.1f, 12.0f}), markFogged = At(*host, {0.6f, 0.11f, 12.0f});
+  EXPECT_LT(farClear.g, 0.3f);
+  EXPECT_GT(farFogged.g, 0.6f);
+  EXPECT_LT(farFogged.r, farClear.r - 0.3f);
+  EXPECT_LT(markClear.g, 0.15f);
+  EXPECT_GT(markFogged.g, 0.6f) << "a flat thing far away should fade like the ground under it";
+}
+
 TEST_F(RenderPixelTest, AFigureIsDrawnAsItsDescriptionSays) {
   // A one-part figure whose only part stands well beside its box, in the owner's green.
   GameObject& body = scene.CreateGameObject("Figure");

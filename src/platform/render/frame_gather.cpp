@@ -74,6 +74,8 @@ FrameGather::FrameGather() {
   oldFigures_.reserve(16);
   pieces_.reserve(3 * kMaxFigureParts);
   sprites_.reserve(64);
+  cutTargets_.reserve(16);
+  cutReach_.reserve(16);
 }
 
 const TriggerMotion* FrameGather::MotionOf(const Animator* animator, double now,
@@ -119,6 +121,21 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
     }
   }
   stillMoving = m != nullptr;
+  if (item.occluder >= 0) {
+    occluders_[static_cast<size_t>(item.occluder)].model = model;
+    OccluderArea& o = occluderAreas_[static_cast<size_t>(item.occluder)];
+    const float* d = model.Data();
+    const float ex = 0.5f * (std::fabs(d[0]) + std::fabs(d[4]) + std::fabs(d[8])),
+                ey = 0.5f * (std::fabs(d[1]) + std::fabs(d[5]) + std::fabs(d[9])),
+                ez = 0.5f * (std::fabs(d[2]) + std::fabs(d[6]) + std::fabs(d[10]));
+    o.area = {d[12] - ex, d[12] + ex, d[14] - ez, d[14] + ez};
+    occluderTop_ = std::max(occluderTop_, d[13] + ey);
+    if (o.cut) model = Zero();  // its pieces are drawn instead
+  }
+  StoreKept(item, model, colour, out);
+}
+
+void FrameGather::StoreKept(const KeptItem& item, const Matrix4x4& model, const Color& colour, Output& out) {
   out.kept[item.kind][item.index].Set(model, colour);
   Grow(item.kind, item.index, out.kept[item.kind][item.index]);
   out.keptDirtyBegin[item.kind] = std::min<size_t>(out.keptDirtyBegin[item.kind], item.index);
@@ -136,6 +153,9 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
   sprites_.clear();
   oldFigures_.swap(figures_);
   figures_.clear();
+  occluders_.clear();
+  occluderAreas_.clear();
+  occluderTop_ = 0.0f;
   for (auto& list : out.kept) list.clear();
   for (auto& chunks : chunks_) chunks.clear();
   const double now = scene.Time().GameTime();
@@ -148,6 +168,11 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
       }
       const auto kind = static_cast<uint8_t>(mesh->mesh);
       KeptItem item{mesh, AnimatorNear(*mesh), static_cast<uint32_t>(out.kept[kind].size()), kind};
+      if (mesh->cutAway && mesh->mesh == PrimitiveMesh::Box) {
+        item.occluder = static_cast<int32_t>(occluders_.size());
+        occluders_.push_back({static_cast<uint32_t>(kept_.size()), Matrix4x4{}});
+        occluderAreas_.emplace_back();
+      }
       out.kept[kind].emplace_back();
       if (out.kept[kind].size() > chunks_[kind].size() * kChunk) chunks_[kind].emplace_back();
       r->SetDrawKey(static_cast<int32_t>(kept_.size()));
@@ -170,9 +195,10 @@ void FrameGather::Rebuild(Scene& scene, const RenderStyle& style, Output& out) {
             [](const Sprite& a, const Sprite& b) { return a.order < b.order; });
   out.keptReset = true;
   for (int k = 0; k < kMeshKinds; ++k) {
-    // A frame rewrites an item at most twice (changed, then still moving): no growth later.
+    // A frame rewrites an item at most three times (changed, still moving, cut or made
+    // whole again): no growth later.
     out.keptWritten[k].clear();
-    out.keptWritten[k].reserve(2 * out.kept[k].size() + 64);
+    out.keptWritten[k].reserve(3 * out.kept[k].size() + 64);
   }
   for (KeptItem& item : kept_) {
     bool moving = false;
@@ -319,6 +345,7 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
     if (r->MaterialColor().a <= 0.0f) continue;
     out.moving[kind].emplace_back().Set(DrawnMatrix(r->GetTransform(), m.pose), r->MaterialColor());
   }
+  GatherWallCuts(camera, style, out);
   GatherFigures(now, scene.Time().DeltaTime(), viewProjection, viewportHeight, style, out);
   GatherSprites(style, out);
   GatherParticles(registry.ParticleSystems(), camera, out);
@@ -395,6 +422,56 @@ void FrameGather::GatherFigures(double now, float dt, const Matrix4x4& vp, float
     out.flat.emplace_back().Set(Matrix4x4::TRS(under, Quaternion::Identity(), {shadow, 1, shadow}),
                                 Color(0.05f, 0.04f, 0.08f, style.shadowAlpha), 0.0f,
                                 static_cast<float>(SpriteShape::Disc));
+  }
+}
+
+void FrameGather::GatherWallCuts(const Camera& camera, const RenderStyle& style, Output& out) {
+  if (occluders_.empty()) return;
+  cutTargets_.clear();
+  cutReach_.clear();
+  const Vector3 eye = InterpolatedPose::RenderPositionOf(camera.GetTransform());
+  WallCut::Area all{1e30f, -1e30f, 1e30f, -1e30f};
+  for (const Figure& f : figures_) {
+    if (f.renderer->MaterialColor().a <= 0.0f) continue;
+    const Transform& t = f.renderer->GetTransform();
+    const InterpolatedPose* pose = f.pose.Get();
+    const Vector3 centre = pose != nullptr ? pose->Offset().Apply(t.Position()) : t.Position();
+    const Vector3 scale = t.LossyScale();
+    const float h = std::fabs(scale.y);
+    const CutTarget& target = cutTargets_.emplace_back(CutTarget{
+        centre - Vector3::Up() * (0.5f * h), h, 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.z))});
+    const WallCut::Area& reach =
+        cutReach_.emplace_back(WallCut::Reach(target, eye, occluderTop_, style.wallCut));
+    all = {std::min(all.minX, reach.minX), std::max(all.maxX, reach.maxX), std::min(all.minZ, reach.minZ),
+           std::max(all.maxZ, reach.maxZ)};
+  }
+  std::array<Matrix4x4, WallCut::kMaxPieces>& pieces = cutPieces_;
+  const bool anyone = !cutTargets_.empty();
+  for (size_t i = 0; i < occluderAreas_.size(); ++i) {
+    OccluderArea& o = occluderAreas_[i];
+    const WallCut::Area& a = o.area;
+    const bool near = anyone && all.Overlaps(a.minX, a.maxX, a.minZ, a.maxZ);
+    if (!near && !o.cut) continue;  // most of them, most of the time
+    const Occluder& occluder = occluders_[i];
+    const KeptItem& item = kept_[occluder.item];
+    const Color& colour = item.renderer->MaterialColor();
+    WallCut::Result result;
+    if (near && colour.a > 0.0f) {
+      bool reached = false;
+      for (const WallCut::Area& reach : cutReach_)
+        reached = reached || reach.Overlaps(a.minX, a.maxX, a.minZ, a.maxZ);
+      if (reached) result = WallCut::Cut(occluder.model, eye, cutTargets_, style.wallCut, pieces);
+    }
+    if (result.cut) {
+      for (size_t p = 0; p < result.pieces; ++p) out.moving[item.kind].emplace_back().Set(pieces[p], colour);
+      if (!o.cut) {
+        o.cut = true;
+        StoreKept(item, Zero(), colour, out);
+      }
+    } else if (o.cut) {
+      o.cut = false;
+      StoreKept(item, occluder.model, colour, out);
+    }
   }
 }
 

@@ -15,7 +15,12 @@
 // each; only the ranges of chunks inside the view are drawn (keptRanges), merged so
 // that a kind takes at most kMaxRanges draw calls. Out of view, 20,000 tiles cost
 // neither gathering nor drawing.
+//
+// Kept boxes marked `cutAway` (walls, door posts) that stand between the camera and
+// a figure are drawn cut (wall_cut.h): their kept instance is emptied while the cut
+// pieces go with the moving boxes, and it comes back whole once nobody is hidden.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +31,7 @@
 #include "platform/render/render_instance.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/wall_cut.h"
 
 namespace engine {
 
@@ -81,6 +87,16 @@ class FrameGather {
     Animator* animator;  ///< on its object or its parent, or nullptr
     uint32_t index;      ///< in its kind's list
     uint8_t kind;
+    int32_t occluder = -1;  ///< in occluders_, when it is cut away before figures
+  };
+  struct Occluder {
+    uint32_t item;  ///< in kept_
+    Matrix4x4 model;
+  };
+  /// An occluder's floor area, apart from the rest so that the test of them all stays small.
+  struct OccluderArea {
+    WallCut::Area area;
+    bool cut = false;  ///< drawn as pieces (its kept instance is empty)
   };
   struct Figure {
     Renderer* renderer;
@@ -114,6 +130,9 @@ class FrameGather {
   void Grow(uint8_t kind, size_t index, const RenderInstance& instance);
   void Cull(const Matrix4x4& viewProjection, Output& out) const;
   void WriteKept(const KeptItem& item, double now, const RenderStyle& style, Output& out, bool& stillMoving);
+  /// Writes a kept instance and marks it for the upload.
+  void StoreKept(const KeptItem& item, const Matrix4x4& model, const Color& colour, Output& out);
+  void GatherWallCuts(const Camera& camera, const RenderStyle& style, Output& out);
   const TriggerMotion* MotionOf(const Animator* animator, double now, const RenderStyle& style) const;
   void GatherFigures(double now, float dt, const Matrix4x4& viewProjection, float viewportHeight,
                      const RenderStyle& style, Output& out);
@@ -129,6 +148,12 @@ class FrameGather {
   std::vector<Figure> oldFigures_;
   std::vector<FigurePiece> pieces_;  ///< one figure's, while it is gathered
   std::vector<Sprite> sprites_;
+  std::vector<Occluder> occluders_;
+  std::vector<OccluderArea> occluderAreas_;
+  std::vector<CutTarget> cutTargets_;
+  std::vector<WallCut::Area> cutReach_;
+  std::array<Matrix4x4, WallCut::kMaxPieces> cutPieces_;
+  float occluderTop_ = 0.0f;  ///< the highest top of any occluder
   std::vector<Box> chunks_[kMeshKinds];
   int rewritten_ = 0;
 };

@@ -70,6 +70,9 @@ class MeshRenderer : public Renderer {
   MeshRenderer(const MeshRenderer& other) = default;
 
   PrimitiveMesh mesh = PrimitiveMesh::Box;
+  /// A box that is cut down to a low rim where it stands between the camera and a
+  /// character (walls, door posts), so that nobody is hidden behind it.
+  bool cutAway = false;
 };
 
 class SkinnedMeshRenderer : public Renderer {

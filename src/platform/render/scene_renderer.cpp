@@ -18,13 +18,17 @@ namespace engine {
 struct SceneRenderer::Impl {
   /// A program's uniforms, looked up once.
   struct Uniforms {
-    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
+    GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, groundAmbient = -1,
+          cameraPosition = -1, fog = -1, fogColor = -1;
     void Find(const gl::GlProgram& program) {
       viewProjection = program.Uniform("uViewProjection");
       lightDirection = program.Uniform("uLightDirection");
       lightColor = program.Uniform("uLightColor");
       ambient = program.Uniform("uAmbient");
+      groundAmbient = program.Uniform("uGroundAmbient");
       cameraPosition = program.Uniform("uCameraPosition");
+      fog = program.Uniform("uFog");
+      fogColor = program.Uniform("uFogColor");
     }
   };
 
@@ -121,12 +125,19 @@ void SceneRenderer::Impl::Submit(const Mesh& mesh, size_t first, size_t count) {
 
 void SceneRenderer::Impl::SetLight(const Uniforms& u, const Matrix4x4& viewProjection,
                                    const Vector3& eye) const {
-  const Vector3 light = style.lightDirection.Normalized();
+  const Lighting& l = style.light;
+  const Vector3 light = l.direction.Normalized();
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.Data());
-  glUniform3f(u.lightDirection, light.x, light.y, light.z);
-  glUniform3f(u.lightColor, style.lightColor.r, style.lightColor.g, style.lightColor.b);
-  glUniform3f(u.ambient, style.ambientColor.r, style.ambientColor.g, style.ambientColor.b);
+  if (u.lightDirection >= 0) {
+    glUniform3f(u.lightDirection, light.x, light.y, light.z);
+    glUniform3f(u.lightColor, l.color.r, l.color.g, l.color.b);
+    glUniform3f(u.ambient, l.ambient.r, l.ambient.g, l.ambient.b);
+    glUniform3f(u.groundAmbient, l.groundAmbient.r, l.groundAmbient.g, l.groundAmbient.b);
+  }
   if (u.cameraPosition >= 0) glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+  const float length = std::max(l.fogEnd - l.fogStart, 1e-3f);
+  glUniform2f(u.fog, l.fogStart, 1.0f / length);
+  glUniform4f(u.fogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b, std::clamp(l.fogAmount, 0.0f, 1.0f));
 }
 
 void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vector3& eye) {
@@ -151,7 +162,7 @@ void SceneRenderer::Impl::DrawWorld(const Matrix4x4& viewProjection, const Vecto
       Submit(figure[p][lod], 0, frame.figure[p][lod].size());
   if (!frame.flat.empty()) {
     flat.Use();
-    glUniformMatrix4fv(flatUniforms.viewProjection, 1, GL_FALSE, viewProjection.Data());
+    SetLight(flatUniforms, viewProjection, eye);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -5,7 +5,7 @@
 //   Init(error)                 with a current GL 3.3 context: shaders and meshes
 //   Render(scene, viewport...)  one frame: clears the viewport to the camera's
 //                               background, draws, and leaves depth and blending off
-//   SetStyle(style)             light, shadows, sprite shapes, animator motions, figures
+//   SetStyle(style)             light and fog, shadows, sprite shapes, animator motions, figures
 //   Stats()                     what the last frame drew (draw calls, instances)
 //
 // What it draws, from the scene's RenderRegistry:
@@ -15,6 +15,8 @@
 //                         Mesh renderers that do not move are kept on the GPU and only
 //                         those that changed (colour, pose, an animator trigger) are
 //                         written again, so a frame costs what changed, not what exists.
+//                         A box marked cutAway is drawn with a notch down to a low rim
+//                         where it would hide a figure from the camera (wall_cut.h).
 //   SkinnedMeshRenderer   the figure it names (style.figures, figure.h) standing in its
 //                         object's box, in its main material colour, posed each frame
 //                         by its channels (its own speed and turning, its animator's
@@ -39,6 +41,7 @@
 #include "platform/math/color.h"
 #include "platform/math/vector.h"
 #include "platform/render/figure.h"
+#include "platform/render/wall_cut.h"
 
 namespace engine {
 
@@ -62,14 +65,25 @@ struct SpriteShapeName {
   SpriteShape shape = SpriteShape::Solid;
 };
 
+/// The world's light: the sun, the sky's and the ground's ambient, a fog towards the back.
+struct Lighting {
+  Vector3 direction{-0.4f, -1.0f, 0.55f};  ///< where the light goes (normalised when drawn)
+  Color color{0.66f, 0.63f, 0.58f, 1.0f};
+  Color ambient{0.44f, 0.45f, 0.5f, 1.0f};        ///< on faces looking up
+  Color groundAmbient{0.44f, 0.45f, 0.5f, 1.0f};  ///< on faces looking down (sides get the mean)
+  Color fogColor{0.56f, 0.78f, 0.91f, 1.0f};
+  float fogStart = 30.0f;  ///< view depth (world units ahead of the camera) where the fog begins
+  float fogEnd = 80.0f;    ///< ... and where it is thickest
+  float fogAmount = 0.0f;  ///< share of the fog colour at its thickest (0: no fog)
+};
+
 struct RenderStyle {
-  Vector3 lightDirection{-0.4f, -1.0f, 0.55f};  ///< where the light goes (normalised when drawn)
-  Color lightColor{0.66f, 0.63f, 0.58f, 1.0f};
-  Color ambientColor{0.44f, 0.45f, 0.5f, 1.0f};
+  Lighting light;
   float shadowRadius = 0.55f;  ///< of a figure's blob shadow, in figure widths ... times 2
   float shadowAlpha = 0.45f;
   float shadowHeight = 0.21f;  ///< above the figure's feet (the floor's top)
   float runSpeed = 7.0f;       ///< the ground speed at which a figure's Speed channel is 1
+  CutShape wallCut;            ///< how boxes marked cutAway open around hidden figures
   std::vector<TriggerMotion> motions;
   std::vector<SpriteShapeName> spriteShapes;
   /// The figures skinned mesh renderers name (SkinnedMeshRenderer::figure); one that

@@ -6,7 +6,9 @@
 
 namespace engine::gl {
 
-/// Lit meshes: one directional light, an ambient term, an optional darker rim.
+/// Lit meshes: one directional light, an ambient from the sky above to the ground below,
+/// an optional darker rim, and the fog towards the back (from the view depth, clip w;
+/// uFog: where it starts and one over its length; uFogColor.a: how thick it gets).
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,10 +16,12 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
+uniform vec2 uFog;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec4 vParams;
+out float vFog;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -29,6 +33,7 @@ void main() {
   vColor = iColor;
   vParams = iParams;
   gl_Position = uViewProjection * world;
+  vFog = (gl_Position.w - uFog.x) * uFog.y;
 }
 )";
 
@@ -37,15 +42,19 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec4 vParams;
+in float vFog;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
+uniform vec4 uFogColor;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  vec3 colour = vColor.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 ambient = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
+  vec3 colour = vColor.rgb * (ambient + uLightColor * diffuse);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   // A soft highlight keeps round things round.
   vec3 halfway = normalize(toEye - uLightDirection);
@@ -54,37 +63,45 @@ void main() {
     float edge = 1.0 - max(dot(n, toEye), 0.0);
     colour *= 1.0 - vParams.x * smoothstep(0.35, 0.85, edge);
   }
-  fragColor = vec4(colour, vColor.a);
+  fragColor = vec4(mix(colour, uFogColor.rgb, uFogColor.a * clamp(vFog, 0.0, 1.0)), vColor.a);
 }
 )";
 
 /// Baked kept meshes: vertices already in the world, lit like kLit without rim or
-/// highlight (a kept mesh has neither), so the picture is the same for less work.
+/// highlight (a kept mesh has neither), so the picture is the same for less work. Their
+/// faces are flat, so the light is worked out once per vertex instead of per pixel.
 inline constexpr const char* kBakedVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec2 uFog;
+out vec3 vLight;
 out vec4 vColor;
+out float vFog;
 void main() {
-  vNormal = aNormal;
+  vec3 n = normalize(aNormal);
+  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  vLight = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y) + uLightColor * diffuse;
   vColor = aColor;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  vFog = (gl_Position.w - uFog.x) * uFog.y;
 }
 )";
 
 inline constexpr const char* kBakedFragment = R"(
-in vec3 vNormal;
+in vec3 vLight;
 in vec4 vColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+in float vFog;
+uniform vec4 uFogColor;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
-  fragColor = vec4(vColor.rgb * (uAmbient + uLightColor * diffuse), vColor.a);
+  vec3 colour = vColor.rgb * vLight;
+  fragColor = vec4(mix(colour, uFogColor.rgb, uFogColor.a * clamp(vFog, 0.0, 1.0)), vColor.a);
 }
 )";
 
@@ -95,14 +112,17 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
+uniform vec2 uFog;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vParams;
+out float vFog;
 void main() {
   vUv = aPosition.xz;
   vColor = iColor;
   vParams = iParams;
   gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+  vFog = (gl_Position.w - uFog.x) * uFog.y;
 }
 )";
 
@@ -110,6 +130,8 @@ inline constexpr const char* kFlatFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
+in float vFog;
+uniform vec4 uFogColor;
 out vec4 fragColor;
 void main() {
   float r = length(vUv) * 2.0;  // 0 at the centre, 1 at the edge of the quad's circle
@@ -137,7 +159,9 @@ void main() {
   }
   alpha *= vColor.a;
   if (alpha < 0.01) discard;
-  fragColor = vec4(vColor.rgb, alpha);
+  // Fogged like what lies under it: blending a fogged colour over fogged ground is the
+  // same as fogging the blend.
+  fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, uFogColor.a * clamp(vFog, 0.0, 1.0)), alpha);
 }
 )";
 
