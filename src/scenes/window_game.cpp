@@ -81,6 +81,9 @@ engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffec
                                     const engine::Lighting& light, const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
   style.light = light;
+  // Each character's shadow reaches half way along its sun shadow, and a little beyond its feet.
+  style.shadowStretch = 0.5f;
+  style.shadowRadius = 0.62f;
   const auto motion = [](const char* trigger, const content::MotionDesc& m) {
     return engine::TriggerMotion{trigger, m.duration, m.turns, m.lift, m.bounce, m.punch, m.flash};
   };

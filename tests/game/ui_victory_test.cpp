@@ -320,8 +320,9 @@ TEST_F(FakeAdsVictoryTest, AScreenDestroyedWhileItsAdPlaysLetsTheLateAnswerDoNot
     const int before = exits;
     game->Scene().Destroy(*victory);
     victory = nullptr;
-    Frames(190);
+    Frames(310);  // past either ad's length
     Finish(ad);
+    ASSERT_FALSE(ad->IsOpen()) << "the ad answered";
     Frames(120);
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(exits, before);

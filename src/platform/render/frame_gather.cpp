@@ -64,6 +64,26 @@ float HeadingOf(const Quaternion& q) {
 
 }  // namespace
 
+RenderInstance FrameGather::FigureShadow(const RenderStyle& style, const Vector3& under, float width,
+                                         float height, float lift) {
+  const float off = std::clamp(2.0f * std::fabs(lift) / std::max(height, 1e-3f), 0.0f, 0.8f);
+  const float size = 2.0f * style.shadowRadius * width * (1.0f - 0.5f * off);
+  const float alpha = style.shadowAlpha * (1.0f - 0.75f * off);
+  // How far the sun's light runs along the floor per unit it falls.
+  const Vector3 sun = style.light.direction.Normalized();
+  const float runX = sun.y < -1e-3f ? sun.x / -sun.y : 0.0f, runZ = sun.y < -1e-3f ? sun.z / -sun.y : 0.0f;
+  const float run = std::hypot(runX, runZ);
+  const float alongX = run > 1e-4f ? runX / run : 0.0f, alongZ = run > 1e-4f ? runZ / run : 1.0f;
+  // Stretched away from the sun by the figure's height, and carried along the light as it rises.
+  const float stretch = std::min(run * height * style.shadowStretch, 1.5f * size);
+  const Vector3 along{alongX, 0.0f, alongZ}, across{alongZ, 0.0f, -alongX};
+  const Vector3 centre = under + along * (0.5f * stretch + run * std::max(lift, 0.0f));
+  RenderInstance shadow;
+  shadow.Set(Matrix4x4::FromColumns(across * size, Vector3::Up(), along * (size + stretch), centre),
+             Color(0.05f, 0.04f, 0.08f, alpha), 0.0f, static_cast<float>(SpriteShape::Disc));
+  return shadow;
+}
+
 FrameGather::FrameGather() {
   // Room for a busy race from the start (a wave flips a zone at once, effects burst):
   // the lists grow past this only at a new high-water mark.
@@ -414,14 +434,9 @@ void FrameGather::GatherFigures(double now, float dt, const Matrix4x4& vp, float
       out.figure[static_cast<int>(piece.mesh)][LodFor(radius)].emplace_back().Set(piece.model, piece.color,
                                                                                   piece.rim);
     }
-    // The soft round shadow on the floor under the body (a fallen one's too), smaller
-    // while the figure is off the floor.
-    const float shadow =
-        2.0f * style.shadowRadius * w * (1.0f - std::clamp(2.0f * stance.lift / h, 0.0f, 0.5f));
+    // The soft shadow on the floor under the body (a fallen one's too).
     const Vector3 under{stance.middle.x, frame.feet.y + style.shadowHeight, stance.middle.z};
-    out.flat.emplace_back().Set(Matrix4x4::TRS(under, Quaternion::Identity(), {shadow, 1, shadow}),
-                                Color(0.05f, 0.04f, 0.08f, style.shadowAlpha), 0.0f,
-                                static_cast<float>(SpriteShape::Disc));
+    out.flat.emplace_back() = FigureShadow(style, under, w, h, stance.lift);
   }
 }
 

@@ -73,6 +73,12 @@ class FrameGather {
   /// The level of detail (index into kLodSegments) for a round part of `radius` pixels.
   static int LodFor(float radiusPixels);
 
+  /// A figure's soft shadow on the floor at `under`: stretched away from the sun by the
+  /// figure's height, smaller, fainter and further along the light the higher its body is
+  /// lifted off the floor (a hop, a fall).
+  static RenderInstance FigureShadow(const RenderStyle& style, const Vector3& under, float width,
+                                     float height, float lift);
+
   FrameGather();
 
   /// Fills `out` for this frame, seen through `viewProjection` on a viewport

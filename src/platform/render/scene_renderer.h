@@ -82,6 +82,7 @@ struct RenderStyle {
   float shadowRadius = 0.55f;  ///< of a figure's blob shadow, in figure widths ... times 2
   float shadowAlpha = 0.45f;
   float shadowHeight = 0.21f;  ///< above the figure's feet (the floor's top)
+  float shadowStretch = 0.0f;  ///< share of a figure's true sun shadow its soft shadow reaches
   float runSpeed = 7.0f;       ///< the ground speed at which a figure's Speed channel is 1
   CutShape wallCut;            ///< how boxes marked cutAway open around hidden figures
   std::vector<TriggerMotion> motions;
