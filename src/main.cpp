@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -118,8 +119,17 @@ int RunWindow(const Options& options) {
   window.started = options.started;
   window.shotActions = options.shotActions;
   if (options.fakeAds) window.fakeAds = true;
+  window.leaveAfterScreenshot = !options.screenshot.empty() && !engine::WebPage::InBrowser();
   const int status = tilerush::RunWindowGame(window);
-  return status == 0 && engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : status;
+  const int code = status == 0 && engine::StopSignal() != 0 ? StoppedBy(engine::StopSignal()) : status;
+  if (window.leaveAfterScreenshot) {
+    // The picture is written and closed, saves and preferences are written when they
+    // change: what is left to keep is the log's buffer and the console's.
+    engine::Log::Flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
 }
 
 /// The folder of the game's content: --content-dir, else the default one.

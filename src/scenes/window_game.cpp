@@ -18,6 +18,7 @@
 #include "platform/host/web_page.h"
 #include "platform/host/window_host.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/random/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
@@ -210,7 +211,7 @@ int RunWindowGame(const WindowGameOptions& options) {
         host.Run(1);
       }
     }
-    host.CaptureNextFrame();
+    host.CaptureLastFrame();
     host.Frame();
     host.Quit();
     const std::string failed = host.SaveScreenshot(options.screenshot);
@@ -221,6 +222,10 @@ int RunWindowGame(const WindowGameOptions& options) {
     std::printf("screenshot: %s (%dx%d, %lld frames, %d draw calls)\n", options.screenshot.string().c_str(),
                 host.CapturedWidth(), host.CapturedHeight(), static_cast<long long>(frames),
                 host.LastDrawCalls());
+    engine::Log::Info("Screenshot written: " + options.screenshot.generic_string());
+    // Tearing the session down frees memory the process is about to give back (10-20 ms
+    // on a software GL); the caller exits without it.
+    if (options.leaveAfterScreenshot) static_cast<void>(session.release());
     return 0;
   }
   // Browsers start sound only after a gesture: the first tap unlocks it.

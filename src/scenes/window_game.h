@@ -51,6 +51,10 @@ struct WindowGameOptions {
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::optional<bool> fakeAds;           ///< unset: as the content's ads settings say
   std::vector<std::string> shotActions;  ///< "FRAME:tap=UI/PATH" or "FRAME:lose", before the screenshot
+  /// A screenshot run about to leave the process: once the PNG is written, the scene, the
+  /// interface and the GL context are not torn down (that only frees memory; every save
+  /// and preference is already on disk), and the caller exits at once.
+  bool leaveAfterScreenshot = false;
 };
 
 /// One step taken at a frame of a screenshot run, to reach a screen.

@@ -7,10 +7,13 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -256,6 +259,43 @@ TEST_F(RenderPixelTest, AnAnimatorTriggerPlaysItsMotionForItsDurationOnly) {
   animator.SetTrigger("Other");
   Draw(*host);
   EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
+}
+
+TEST_F(RenderPixelTest, AScreenshotFileHoldsTheCapturedFrameTopRowFirst) {
+  auto host = OpenHost(scene, 540, 960);
+  ASSERT_TRUE(host);
+  testing::TempFolder folder;
+  const std::filesystem::path file = folder.Path() / "shot.png";
+  EXPECT_NE(host->SaveScreenshot(file).find("no frame was captured"), std::string::npos);
+  host->CaptureLastFrame();
+  ASSERT_TRUE(host->Frame());
+  ASSERT_EQ(host->SaveScreenshot(file), "");
+  int w = 0, h = 0, channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> png(stbi_load(file.c_str(), &w, &h, &channels, 4),
+                                                stbi_image_free);
+  ASSERT_TRUE(png) << stbi_failure_reason();
+  ASSERT_EQ(w, host->CapturedWidth());
+  ASSERT_EQ(h, host->CapturedHeight());
+  EXPECT_EQ(channels, 4);
+  // The frame's rows (bottom first, as GL reads them) are the file's from the top down.
+  const size_t stride = static_cast<size_t>(w) * 4u;
+  int rowsDiffering = 0;
+  for (int y = 0; y < h; ++y)
+    rowsDiffering +=
+        std::memcmp(png.get() + static_cast<size_t>(y) * stride,
+                    host->Captured().data() + static_cast<size_t>(h - 1 - y) * stride, stride) != 0;
+  EXPECT_EQ(rowsDiffering, 0);
+  // Opaque, and the tile in the picture (so that a picture upside down would differ).
+  EXPECT_EQ(png.get()[3], 255);
+  EXPECT_GT(At(*host, {0.0f, 0.1f, 0.0f}).r, 0.6f);
+  EXPECT_TRUE(Near(host->CapturedPixel(5, h - 6), camera->backgroundColor, 1.5f / 255.0f));
+  // A hidden window that left its last captured frame unswapped goes on drawing.
+  host->CaptureNextFrame();
+  ASSERT_TRUE(host->Frame());
+  EXPECT_GT(At(*host, {0.0f, 0.1f, 0.0f}).r, 0.6f);
+  // A file that cannot be written: the reason names it.
+  EXPECT_NE(host->SaveScreenshot(folder.Path() / "missing" / "shot.png").find("missing/shot.png"),
+            std::string::npos);
 }
 
 TEST_F(RenderPixelTest, AWallBetweenTheCameraAndAFigureOpensWhereItWouldHideIt) {

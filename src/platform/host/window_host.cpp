@@ -1,7 +1,11 @@
 #include "platform/host/window_host.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
 #include <stb/stb_image_write.h>
+#else
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -437,7 +441,8 @@ bool WindowHost::Frame() {
   if (options_.fixedFrameTime > 0.0) delta = options_.fixedFrameTime;
   scene_.RunFrame(delta);
   Draw();
-  Present();
+  if (swapCaptured_) Present();
+  swapCaptured_ = true;
   if (!drewFrame_) {
     drewFrame_ = true;
     WebPage::FirstFrameDrawn();
@@ -507,14 +512,10 @@ int64_t WindowHost::Run(int64_t frames, const std::function<bool()>& stop) {
 void WindowHost::Capture() {
   capturePending_ = false;
   const int w = drawableWidth_, h = drawableHeight_;
-  std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+  // Kept in GL's order (bottom row first): the PNG writer walks the rows upwards.
+  captured_.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  captured_.resize(rows.size());
-  const size_t stride = static_cast<size_t>(w) * 4u;
-  for (int y = 0; y < h; ++y)
-    std::copy_n(rows.data() + static_cast<size_t>(h - 1 - y) * stride, stride,
-                captured_.data() + static_cast<size_t>(y) * stride);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, captured_.data());
   // The picture is opaque whatever alpha the passes left.
   for (size_t i = 3; i < captured_.size(); i += 4) captured_[i] = 255;
   capturedWidth_ = w;
@@ -523,20 +524,37 @@ void WindowHost::Capture() {
 
 Color WindowHost::CapturedPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= capturedWidth_ || y >= capturedHeight_) return Color(0, 0, 0, 0);
-  const size_t row = static_cast<size_t>(capturedHeight_ - 1 - y);
   const uint8_t* p =
-      captured_.data() + (row * static_cast<size_t>(capturedWidth_) + static_cast<size_t>(x)) * 4u;
+      captured_.data() +
+      (static_cast<size_t>(y) * static_cast<size_t>(capturedWidth_) + static_cast<size_t>(x)) * 4u;
   return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
 }
 
 std::string WindowHost::SaveScreenshot(const std::filesystem::path& file) const {
   if (captured_.empty()) return "no frame was captured for " + file.generic_string();
-  // A light compression: the default (8) took about a tenth of a one-frame screenshot
-  // run to save a file a few percent smaller.
+  const int stride = capturedWidth_ * 4;
+#ifdef __EMSCRIPTEN__
+  stbi_flip_vertically_on_write(1);
   stbi_write_png_compression_level = 2;
-  if (stbi_write_png(file.string().c_str(), capturedWidth_, capturedHeight_, 4, captured_.data(),
-                     capturedWidth_ * 4) == 0)
+  if (stbi_write_png(file.string().c_str(), capturedWidth_, capturedHeight_, 4, captured_.data(), stride) ==
+      0)
     return "cannot write the screenshot " + file.generic_string();
+#else
+  // libpng's fast setting (no row filter, a light deflate): about 4 ms for a 540 x 960
+  // frame where stb's own deflate took 22 ms; the file is about the same size. A negative
+  // stride hands libpng the rows from the top of the picture down.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(capturedWidth_);
+  image.height = static_cast<png_uint_32>(capturedHeight_);
+  image.format = PNG_FORMAT_RGBA;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  if (png_image_write_to_file(&image, file.string().c_str(), 0, captured_.data(), -stride, nullptr) == 0) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return "cannot write the screenshot " + file.generic_string() + " (" + why + ")";
+  }
+#endif
   return {};
 }
 

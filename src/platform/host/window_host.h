@@ -19,7 +19,7 @@
 //   Run(frames, stop)                         frames until the window closes
 //   Quit()                                    the quit notification (saves)
 //   CaptureNextFrame(), Captured()            the pixels of a frame, read before
-//   SaveScreenshot(file)                      its swap (RGBA, top row first)
+//   SaveScreenshot(file)                      its swap (RGBA, bottom row first)
 //
 // The portrait design canvas is letterboxed into the drawable (see
 // viewport_layout.h); engine::Input, engine::Canvas and every pointer position
@@ -133,7 +133,14 @@ class WindowHost {
 
   /// Keeps the drawable's pixels of the next frame drawn (read before its swap).
   void CaptureNextFrame() { capturePending_ = true; }
-  /// The pixels of the last captured frame, RGBA, top row first; empty before one.
+  /// CaptureNextFrame for the window's last frame (a screenshot): a hidden window does
+  /// not swap it, since nobody would see it (the swap resolves a multisampled frame a
+  /// second time).
+  void CaptureLastFrame() {
+    capturePending_ = true;
+    swapCaptured_ = !options_.hidden;
+  }
+  /// The pixels of the last captured frame, RGBA, bottom row first (as GL reads them); empty before one.
   const std::vector<uint8_t>& Captured() const { return captured_; }
   int CapturedWidth() const { return capturedWidth_; }
   int CapturedHeight() const { return capturedHeight_; }
@@ -185,6 +192,7 @@ class WindowHost {
   int lastDrawCalls_ = 0;
   uint64_t lastTicks_ = 0;
   bool capturePending_ = false;
+  bool swapCaptured_ = true;
   std::vector<uint8_t> captured_;
   int capturedWidth_ = 0, capturedHeight_ = 0;
   std::vector<int64_t> fingers_;  ///< SDL finger ids; touch id = index + 1 (0 is the mouse)
