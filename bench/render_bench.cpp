@@ -163,7 +163,7 @@ struct DrawnRace {
     std::string error;
     host = engine::WindowHost::Open(race.Scene(), options, error);
     if (!host) return;
-    host->Renderer().SetStyle(GameRenderStyle(*race.Data().coreDef, race.CameraLook().light));
+    host->Renderer().SetStyle(GameRenderStyle(*race.Data().coreDef, race.Effects(), race.CameraLook().light));
     host->beforeFrame = [this] { bot.Tick(); };
     sectionTemplate = race.Data().FindSection("meadow");
     Restart();

@@ -97,6 +97,7 @@ void Door::Recycle() {
   MoveBlockerTo(0);
   if (ResetColliderLayer* reset = resetColliderLayer.Get()) reset->Rearm();
   isUse_ = false;
+  bridgeFilled_ = false;
   CanBeUse = true;
   character_.Reset();
 }
@@ -118,11 +119,17 @@ void Door::CharacterChangeNbrTile(int32_t nbrTile) {
   Character* owner = character_.Get();
   if (n > nbrMaxTile) {
     nbrMaxTile = n;
+    const int32_t first = nbrTileReverse;
     for (int32_t i = nbrTileReverse; i <= k && i < c; ++i) {
-      if (Tile* t = listTileAnim[static_cast<size_t>(i)].Get()) t->CharaSetTile(owner, false);
+      if (Tile* t = listTileAnim[static_cast<size_t>(i)].Get())
+        t->CharaSetTile(owner, false, bridgeFillStep * static_cast<float>(i - first));
       ++nbrTileReverse;
     }
     MoveBlockerTo(nbrTileReverse - 1);
+    if (nbrTileReverse == c && !bridgeFilled_) {
+      bridgeFilled_ = true;
+      onBridgeFilled.Invoke(*this);
+    }
   } else if (n < nbrMaxTile) {
     for (int32_t j = nbrTileReverse - 1; j >= k + 1; --j) {
       if (Tile* t = listTileAnim[static_cast<size_t>(j)].Get()) t->CharaSetTile(nullptr, false);

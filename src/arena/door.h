@@ -23,6 +23,11 @@
 //                                 its owner, or disabled with its owner out): free to hand
 //                                 to a late arrival, bridge and layers reset
 //
+// The bridge: when the owner's count colours several bridge tiles at once (a wave's
+// sweep), they fill in walking order, `bridgeFillStep` seconds apart, where the race
+// is drawn. onBridgeFilled fires when its last tile is coloured, once per owner (a
+// bridge that shrinks and fills again does not fire again; Recycle re-arms it).
+//
 // Going through: when the owner enters the door's trigger (on the door's own object)
 // holding enough tiles, in the door's zone, the door is used: every blocking collider
 // moves onto the owner's layer, the zone counts the passage and the owner enters the
@@ -63,6 +68,8 @@ class Door : public CoreBehaviour {
   std::vector<engine::Ref<engine::BoxCollider>> colliderChara;  ///< [0] barrier, [1] bridge blocker
   engine::Ref<ResetColliderLayer> resetColliderLayer;
   engine::Ref<engine::GameObject> StartDoor;  ///< the approach point
+  float bridgeFillStep = 0.0f;                ///< seconds between bridge tiles filled at once
+  engine::Event<Door&> onBridgeFilled;
 
   bool isUse() const { return isUse_; }
   Character* character() const;
@@ -101,6 +108,7 @@ class Door : public CoreBehaviour {
   void ActiveDoor(Character& chara);
 
   bool isUse_ = false;
+  bool bridgeFilled_ = false;
   engine::Ref<Character> character_;
   engine::ListenerHandle countListener_;
 };

@@ -32,24 +32,26 @@ void Tile::SetSceneData(int32_t zoneId, const engine::Color& neutralColor) {
   neutral = neutralColor;
 }
 
-bool Tile::CharaSetTile(Character* chara, bool specialAttack) {
+bool Tile::CharaSetTile(Character* chara, bool specialAttack, float showDelay) {
+  // A delay only serves the picture: a run nobody watches shows every change at once.
+  if (showDelay > 0.0f && !engine::RenderRegistry::DrawnScene(Scene())) showDelay = 0.0f;
   if (chara == nullptr) {
     idChara_ = -1;
     curChara_.Reset();
-    FlipTile(true, false);
-    SetColor(neutral);
+    FlipTile(true, false, showDelay);
+    SetColor(neutral, showDelay);
     ShowMark({});
     return true;
   }
   if (idChara_ == chara->idChara()) {
-    if (specialAttack) FlipTile(false, true);
+    if (specialAttack) FlipTile(false, true, showDelay);
     return false;
   }
   if (Character* previous = curChara_.Get(); previous != nullptr && useInGameplay) previous->LoseTile(*this);
   curChara_ = chara;
   idChara_ = chara->idChara();
-  FlipTile(false, specialAttack);
-  SetColor(chara->colorChara().SecondColor);
+  FlipTile(false, specialAttack, showDelay);
+  SetColor(chara->colorChara().SecondColor, showDelay);
   ShowMark(chara->colorChara().tileMark);
   return true;
 }
@@ -65,12 +67,13 @@ void Tile::ActivateAnimator(bool active) {
   SetAnimatorOn(active);
 }
 
-void Tile::FlipTile(bool unFlip, bool specialAttack) {
+void Tile::FlipTile(bool unFlip, bool specialAttack, float showDelay) {
   SetAnimatorOn(true);
   if (engine::Animator* a = animator.Get())
-    a->SetTrigger(specialAttack ? "FlipSpecial" : unFlip ? "UnFlip" : "Flip");
+    a->SetTrigger(specialAttack ? "FlipSpecial" : unFlip ? "UnFlip" : "Flip", showDelay);
   if (engine::RenderRegistry::DrawnScene(Scene())) {
-    timerDisableAnimator = kAnimatorOnSeconds;
+    // The animator's second counts from the flip shown.
+    timerDisableAnimator = kAnimatorOnSeconds + showDelay;
     needDisable = true;
   } else {
     // The second the animator stays on only serves the flip's picture: with nothing
@@ -82,12 +85,12 @@ void Tile::FlipTile(bool unFlip, bool specialAttack) {
   RefreshProcess();
 }
 
-void Tile::SetColor(const engine::Color& color) {
+void Tile::SetColor(const engine::Color& color, float showDelay) {
   colorStart = CurrentColor();
   colorEnd = color;
   if (engine::RenderRegistry::DrawnScene(Scene())) {
     isSet = false;
-    elapsedTime = 0.0f;
+    elapsedTime = -showDelay;  // the old colour holds until the change shows
   } else {
     // Nothing draws the change (a headless run): the end colour at once.
     isSet = true;
@@ -127,7 +130,9 @@ void Tile::Update() {
       SetAnimatorOn(false);
     }
   }
-  if (elapsedTime < timeAnimColor) {
+  if (elapsedTime < 0.0f) {
+    elapsedTime += dt;  // a delayed change, not shown yet
+  } else if (elapsedTime < timeAnimColor) {
     WriteColor(engine::Color::Lerp(colorStart, colorEnd,
                                    colorAnim.Evaluate(engine::Mathf::Clamp01(elapsedTime / timeAnimColor))));
     elapsedTime += dt;

@@ -6,6 +6,9 @@
 //   SetupTile(zone)                  the grid made it: zone id, neutral colour = current colour
 //   SetStartColor(color)             a decorative tile's colour, at once, as its neutral colour
 //   CharaSetTile(chara, special)     give it to `chara` (nullptr clears it); true when it changed
+//   CharaSetTile(chara, special, d)  the same, its flip and colour change shown `d` seconds
+//                                    later (a wave's ring reaching it, a bridge filling in
+//                                    turn); only where the scene is drawn
 //   ActivateAnimator(active)         switch the flip animator on or off
 //   idZone(), idChara(), curChara()  the zone it belongs to and its owner (-1 / empty: none)
 //
@@ -61,8 +64,9 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
   /// Writes `color` at once and makes it the neutral colour (decorative tiles).
   void SetStartColor(const engine::Color& color);
   /// Gives the tile to `chara`, or clears it when `chara` is nullptr. Returns whether
-  /// the owner changed (clearing always counts as a change).
-  bool CharaSetTile(Character* chara, bool specialAttack);
+  /// the owner changed (clearing always counts as a change). The change of hands is at
+  /// once; with `showDelay` seconds its flip and colour change show that much later.
+  bool CharaSetTile(Character* chara, bool specialAttack, float showDelay = 0.0f);
   void ActivateAnimator(bool active);
 
   int32_t idZone() const { return idZone_; }
@@ -87,8 +91,8 @@ class Tile : public CoreBehaviour, public toolkit::PooledObjectListener {
   void OnReset() override;
 
  private:
-  void FlipTile(bool unFlip, bool specialAttack);
-  void SetColor(const engine::Color& color);
+  void FlipTile(bool unFlip, bool specialAttack, float showDelay = 0.0f);
+  void SetColor(const engine::Color& color, float showDelay = 0.0f);
   void ShowMark(const std::string& sprite);
   engine::Color CurrentColor() const;
   void WriteColor(const engine::Color& color);

@@ -114,8 +114,8 @@ void Character::ForceGoNextZone() {
   for (int32_t missing = nbrTileNeed - nbrTile_; missing > 0; --missing) WinTile(false);
 }
 
-bool Character::IsWinningTile(Tile& tile, bool specialAttackHit) {
-  if (!tile.CharaSetTile(this, specialAttackHit)) return false;
+bool Character::IsWinningTile(Tile& tile, bool specialAttackHit, float showDelay) {
+  if (!tile.CharaSetTile(this, specialAttackHit, showDelay)) return false;
   WinTile(specialAttackHit);
   onTileClaimed.Invoke(tile);
   return true;

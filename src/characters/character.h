@@ -10,6 +10,8 @@
 //   SetZone(zone) / SetNextZone()       leave the current zone, enter the next
 //   ForceGoNextZone()                   credit the missing tiles at once
 //   IsWinningTile(tile, special)        take a tile; counted when it changed hands
+//   IsWinningTile(tile, special, d)     the same, its flip shown `d` seconds later (the
+//                                       wave's ring reaching it)
 //   LoseTile(tile)                      a rival took one of its tiles
 //   StunCharacter(stunBy)               the stun routine: frozen, then invulnerable
 //   MakeSpecialAttack()                 launch the attack if allowed
@@ -172,7 +174,7 @@ class Character : public CharacterState {
   /// Credits the tiles still missing, as if walked over.
   void ForceGoNextZone();
   /// Takes `tile`; true (and counted) when it changed hands.
-  bool IsWinningTile(Tile& tile, bool specialAttack);
+  bool IsWinningTile(Tile& tile, bool specialAttack, float showDelay = 0.0f);
   void LoseTile(Tile& tile);
   /// The door rule for its current zone's need.
   DoorRule doorRule() const { return DoorRule(nbrTileNeed, CoreDef().charaDef); }

@@ -1,6 +1,7 @@
 #include "characters/special_attack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -10,6 +11,7 @@
 #include "characters/character.h"
 #include "characters/wave_fx.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render_registry.h"
 #include "platform/time/time.h"
 #include "toolkit/audio/fx.h"
 
@@ -234,12 +236,23 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
   // cannot be reached (NextPendingNear passes over those); the margin keeps a tile the
   // exact test would take at its edge. A reached tile leaves the list, the last one
   // taking its place, tested next.
+  // Where the race is drawn, a claimed tile flips when the ring reaches its centre (the
+  // claim is at once, at the tile's edge): the tiles turn in a ripple, nearest first.
+  const CharaDef& def = CoreDef().charaDef;
+  const float ringSpeed =
+      def.pointsMax > 0.0f ? (maxRadius - minRadius) * def.pointsPerSecAttack / def.pointsMax : 0.0f;
+  const bool ripple = ringSpeed > 0.0f && engine::RenderRegistry::DrawnScene(Scene());
+  const float endRadius = RadiusFor(currentMaxAttackRatio_);
   for (size_t i = NextPendingNear(0, centre, radius); i < pending_.size();) {
     if (!engine::OverlapsSphere(pending_[i].shape, centre, radius)) {
       i = NextPendingNear(i + 1, centre, radius);
       continue;
     }
     Tile* tile = pending_[i].tile;
+    const float dx = centre.x - pending_[i].shape.center.x, dz = centre.z - pending_[i].shape.center.z;
+    const float showDelay =
+        ripple ? std::max(0.0f, std::min(std::sqrt(dx * dx + dz * dz), endRadius) - radius) / ringSpeed
+               : 0.0f;
     pending_[i] = pending_.back();
     pending_.pop_back();
     pendingX_[i] = pendingX_.back();
@@ -248,7 +261,7 @@ void SpecialAttack::ClaimTiles(const engine::Vector3& centre, float radius) {
     pendingZ_.pop_back();
     pendingReach_[i] = pendingReach_.back();
     pendingReach_.pop_back();
-    owner->IsWinningTile(*tile, true);
+    owner->IsWinningTile(*tile, true, showDelay);
     alreadyHit_.Insert(tile->Id());
     i = NextPendingNear(i, centre, radius);
   }

@@ -14,7 +14,9 @@
 // shows the reach. A launched wave grows from the character every physics step,
 // claims each tile of the character's zone it reaches and stuns each other
 // character it reaches, each at most once per launch, then ends at the launch
-// charge. Switching the attack off ends a wave still expanding, so that a later
+// charge. Where the race is drawn, a tile's flip shows when the ring reaches the
+// tile's centre (it is claimed at its edge): the tiles turn in a ripple, nearest
+// first. Switching the attack off ends a wave still expanding, so that a later
 // launch (a winner's celebration) is not refused for ever. CharaDef's
 // minChargeToLaunch and launchCooldown refuse launches made with too little charge
 // or too soon after the last wave (the charge is kept); at 0 they refuse nothing.

@@ -21,6 +21,7 @@ struct TileDesc {
   float blinkTime = 0.5f;
   toolkit::AnimationCurve blinkAnim = toolkit::AnimationCurve::EaseInOut(0, 0, 1, 1);
   int layer = 0;
+  float bridgeFillStep = 0.0f;  ///< seconds between a door's bridge tiles filled at once
 };
 
 struct ArenaStyle {

@@ -49,11 +49,16 @@ engine::GameObject& UIChild(engine::Scene& scene, engine::Transform& parent, con
   return go;
 }
 
-void SetParticles(engine::ParticleSystem& p, const ParticlesDesc& desc) {
+void SetParticles(engine::ParticleSettings& p, const ParticlesDesc& desc) {
   p.startSize = desc.size;
   p.burstCount = desc.count;
   p.startLifetime = desc.lifetime;
   p.startSpeed = desc.speed;
+  p.gravity = desc.gravity;
+  p.drag = desc.drag;
+  p.coneAngle = desc.cone;
+  p.speedSpread = desc.spread;
+  p.sizeSpread = desc.sizeSpread;
 }
 
 /// An overhead label wrapped for the game code: white bold digits with a dark rim.
@@ -337,6 +342,15 @@ CharacterTemplates BuildCharacterTemplates(engine::Scene& scene, const Character
   return t;
 }
 
+engine::ParticleSettings BurstSettings(const ParticlesDesc& desc) {
+  engine::ParticleSettings s;
+  SetParticles(s, desc);
+  s.maxParticles = desc.count;
+  s.rateOverTime = 0.0f;
+  s.duration = 0.05f;
+  return s;
+}
+
 void InstallCharacterTemplates(const CharacterTemplates& templates, CoreDef& def) {
   def.playerDef.prefabPlayer = templates.player;
   def.ai.prefabAI = templates.ai;
@@ -344,7 +358,7 @@ void InstallCharacterTemplates(const CharacterTemplates& templates, CoreDef& def
 }
 
 bool LoadCharacters(engine::Scene& scene, const fs::path& dataDir, const ArenaContext& arena, CoreDef& def,
-                    Report& report, CharacterTemplates* built) {
+                    Report& report, CharacterTemplates* built, RaceEffectsDesc* raceEffects) {
   CharactersDesc desc;
   bool ok = true;
   ok &= ReadFile(dataDir, kPlayerFile, report, [&](const Json& j) {
@@ -368,6 +382,7 @@ bool LoadCharacters(engine::Scene& scene, const fs::path& dataDir, const ArenaCo
   scene.SetPlaying(wasPlaying);
   InstallCharacterTemplates(templates, def);
   if (built != nullptr) *built = templates;
+  if (raceEffects != nullptr) *raceEffects = desc.race;
   return ok;
 }
 

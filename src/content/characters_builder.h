@@ -3,7 +3,9 @@
 //
 //   <data>/characters/player.json    the player's character
 //   <data>/characters/ai.json        the AI characters' template
-//   <data>/characters/effects.json   the aim circle, the wave's launch effect, the stun effect
+//   <data>/characters/effects.json   the aim circle, the wave's launch effect, the stun effect,
+//                                    and the race's moments (RaceEffectsDesc: capture pops,
+//                                    doors opening, confetti, the tiles' flips)
 //
 // A character template is a root on which everything the game reaches lives: a
 // dynamic RigidBody, the body CapsuleCollider (its layer, 12 + id, is given when the
@@ -26,6 +28,7 @@
 #include "content/arena_style.h"
 #include "content/characters_desc.h"
 #include "content/report.h"
+#include "platform/effects/particle_system.h"
 #include "platform/scene/scene.h"
 #include "toolkit/audio/fx.h"
 
@@ -55,6 +58,10 @@ void InstallCharacterTemplates(const CharacterTemplates& templates, CoreDef& def
 /// pointer and reason and its defaults are used instead. Returns whether every file
 /// read without fault.
 bool LoadCharacters(engine::Scene& scene, const std::filesystem::path& dataDir, const ArenaContext& arena,
-                    CoreDef& def, Report& report, CharacterTemplates* built = nullptr);
+                    CoreDef& def, Report& report, CharacterTemplates* built = nullptr,
+                    RaceEffectsDesc* raceEffects = nullptr);
+
+/// A one-shot burst of `desc`'s particles (an emitter that holds exactly one burst).
+engine::ParticleSettings BurstSettings(const ParticlesDesc& desc);
 
 }  // namespace tilerush::content

@@ -77,6 +77,40 @@ struct ParticlesDesc {
   int count = 12;
   float lifetime = 0.6f;
   float speed = 2.0f;
+  float gravity = 0.0f;     ///< metres per second squared, down
+  float drag = 0.0f;        ///< share of speed lost per second
+  float cone = 180.0f;      ///< degrees from up the directions keep to (180: every way)
+  float spread = 0.0f;      ///< each piece's speed down to (1 - spread) of `speed`
+  float sizeSpread = 0.0f;  ///< each piece's size down to (1 - sizeSpread) of `size`
+};
+
+/// How a tile or a door moves when its animator fires a trigger (drawn only).
+struct MotionDesc {
+  float duration = 0.35f;  ///< seconds
+  float turns = 0.5f;      ///< about the tile's x axis
+  float lift = 0.25f;      ///< metres up at the middle
+  float bounce = 0.12f;    ///< extra width at the landing
+  float punch = 0.0f;      ///< extra size at the middle (a pop)
+  float flash = 0.0f;      ///< share of the way to white at the middle
+};
+
+/// The race's moments: tiles taken, the wave's flips, doors opening, the win.
+struct RaceEffectsDesc {
+  /// Each tile taken: a few particles in the owner's colour from a pool of emitters.
+  ParticlesDesc capturePop{0.2f, 4, 0.45f, 2.8f, 9.0f, 0.0f, 55.0f, 0.5f, 0.3f};
+  int capturePool = 16;
+  float captureHeight = 0.3f;
+  /// A door's bridge filled (the door opens): a burst at the door, the bridge hopping.
+  ParticlesDesc doorBurst{0.3f, 20, 0.8f, 5.5f, 8.0f, 0.8f, 70.0f, 0.6f, 0.4f};
+  int doorPool = 4;
+  float doorHeight = 1.2f;
+  float bridgeHopStep = 0.05f;
+  /// The win's confetti, one burst per palette colour (count per colour).
+  ParticlesDesc confetti{0.22f, 28, 2.2f, 8.0f, 7.0f, 1.4f, 55.0f, 0.55f, 0.4f};
+  MotionDesc tileFlip{0.34f, 0.5f, 0.32f, 0.14f, 0.18f, 0.0f};
+  MotionDesc tileFlipWave{0.45f, 1.0f, 0.45f, 0.16f, 0.12f, 0.0f};
+  MotionDesc tileUnflip{0.3f, 0.5f, 0.2f, 0.08f, 0.0f, 0.0f};
+  MotionDesc doorOpen{0.5f, 0.0f, 0.1f, 0.18f, 0.1f, 0.7f};
 };
 
 struct EffectDesc {
@@ -98,6 +132,7 @@ struct CharactersDesc {
   EffectDesc attack{1.2f, {}, {8.0f, 32, 0.8f, 4.0f}};
   /// The stun effect, played above the stunned character.
   EffectDesc stun{1.0f, {0.0f, 2.0f, 0.0f}, {0.25f, 8, 0.8f, 0.6f}};
+  RaceEffectsDesc race;
 
   CharactersDesc() {
     player.name = "Player";

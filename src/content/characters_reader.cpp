@@ -88,15 +88,62 @@ PowerParticleDesc AsPowerParticle(const Json& j) {
   return p;
 }
 
-ParticlesDesc AsParticles(const Json& j) {
-  ParticlesDesc p;
-  ReadMembers(j, {
-                     Optional("size", p.size, Positive()),
-                     Optional("count", p.count, IntInRange(0, 1000)),
-                     Optional("lifetime", p.lifetime, Positive()),
-                     Optional("speed", p.speed, NonNegative()),
-                 });
+ParticlesDesc AsParticlesOver(const Json& j, const ParticlesDesc& defaults) {
+  ParticlesDesc p = defaults;
+  ReadMembers(
+      j,
+      {
+          Optional("size", p.size, Positive()),
+          Optional("count", p.count, IntInRange(0, 1000)),
+          Optional("lifetime", p.lifetime, Positive()),
+          Optional("speed", p.speed, NonNegative()),
+          Optional("gravity", p.gravity, [](const Json& v) { return InRange(AsFloat(v), -100.0f, 100.0f); }),
+          Optional("drag", p.drag, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 100.0f); }),
+          Optional("cone", p.cone, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 180.0f); }),
+          Optional("spread", p.spread, Ratio()),
+          Optional("sizeSpread", p.sizeSpread, Ratio()),
+      });
   return p;
+}
+
+ParticlesDesc AsParticles(const Json& j) {
+  return AsParticlesOver(j, ParticlesDesc{});
+}
+
+MotionDesc AsMotion(const Json& j, const MotionDesc& defaults) {
+  MotionDesc m = defaults;
+  const auto turns = [](const Json& v) { return InRange(AsFloat(v), -10.0f, 10.0f); };
+  const auto share = [](const Json& v) { return InRange(AsFloat(v), 0.0f, 2.0f); };
+  ReadMembers(
+      j, {
+             // A motion plays within the tile's one second of animation.
+             Optional("duration", m.duration, [](const Json& v) { return InRange(AsFloat(v), 0.01f, 1.0f); }),
+             Optional("turns", m.turns, turns),
+             Optional("lift", m.lift, [](const Json& v) { return InRange(AsFloat(v), 0.0f, 5.0f); }),
+             Optional("bounce", m.bounce, share),
+             Optional("punch", m.punch, share),
+             Optional("flash", m.flash, Ratio()),
+         });
+  return m;
+}
+
+/// The members of an effect played from a pool of emitters: its particles (read over
+/// `particles`), how many emitters, how high it plays.
+toolkit::JsonMember PooledParticles(ParticlesDesc& particles) {
+  return Optional("particles", particles,
+                  [&particles](const Json& v) { return AsParticlesOver(v, particles); });
+}
+toolkit::JsonMember Pool(int& pool) {
+  // Emitters live all race long: a ceiling on what they hold.
+  return Optional("pool", pool, IntInRange(0, 256));
+}
+toolkit::JsonMember Height(float& height) {
+  return Optional("height", height, [](const Json& v) { return InRange(AsFloat(v), -10.0f, 10.0f); });
+}
+
+/// A motion member read over what `out` holds.
+toolkit::JsonMember Motion(std::string_view name, MotionDesc& out) {
+  return Optional(name, out, [&out](const Json& v) { return AsMotion(v, out); });
 }
 
 EffectDesc AsEffect(const Json& j, const EffectDesc& defaults) {
@@ -157,12 +204,35 @@ void ReadCharacter(const Json& j, const LayerTable& layers, CharacterDesc& out) 
 void ReadCharacterEffects(const Json& j, CharactersDesc& out) {
   const EffectDesc attackDefaults = out.attack;
   const EffectDesc stunDefaults = out.stun;
-  ReadMembers(j,
-              {
-                  Optional("aimCircle", out.aimCircle, AsAimCircle),
-                  Optional("attack", out.attack, [&](const Json& v) { return AsEffect(v, attackDefaults); }),
-                  Optional("stun", out.stun, [&](const Json& v) { return AsEffect(v, stunDefaults); }),
-              });
+  RaceEffectsDesc& race = out.race;
+  ReadMembers(
+      j, {
+             Optional("aimCircle", out.aimCircle, AsAimCircle),
+             Optional("attack", out.attack, [&](const Json& v) { return AsEffect(v, attackDefaults); }),
+             Optional("stun", out.stun, [&](const Json& v) { return AsEffect(v, stunDefaults); }),
+             toolkit::JsonMember::Optional("capturePop",
+                                           [&](const Json& c) {
+                                             ReadMembers(
+                                                 c, {PooledParticles(race.capturePop), Pool(race.capturePool),
+                                                     Height(race.captureHeight)});
+                                           }),
+             toolkit::JsonMember::Optional(
+                 "doorOpen",
+                 [&](const Json& d) {
+                   ReadMembers(d, {PooledParticles(race.doorBurst), Pool(race.doorPool),
+                                   Height(race.doorHeight), Motion("motion", race.doorOpen),
+                                   Optional("bridgeHopStep", race.bridgeHopStep,
+                                            [](const Json& v) { return InRange(AsFloat(v), 0.0f, 1.0f); })});
+                 }),
+             toolkit::JsonMember::Optional(
+                 "confetti", [&](const Json& c) { ReadMembers(c, {PooledParticles(race.confetti)}); }),
+             toolkit::JsonMember::Optional("tileMotions",
+                                           [&](const Json& m) {
+                                             ReadMembers(m, {Motion("flip", race.tileFlip),
+                                                             Motion("wave", race.tileFlipWave),
+                                                             Motion("unflip", race.tileUnflip)});
+                                           }),
+         });
 }
 
 }  // namespace tilerush::content

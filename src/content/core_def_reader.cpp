@@ -113,6 +113,8 @@ TileDesc AsTileDesc(const Json& j, const LayerTable& layers) {
                      Optional("blinkTime", t.blinkTime, Positive()),
                      Optional("blinkAnim", t.blinkAnim, AsCurve),
                      Optional("layer", t.layer, [&](const Json& v) { return layers.Read(v); }),
+                     Optional("bridgeFillStep", t.bridgeFillStep,
+                              [](const Json& v) { return InRange(AsFloat(v), 0.0f, 1.0f); }),
                  });
   return t;
 }

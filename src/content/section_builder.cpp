@@ -78,6 +78,7 @@ Door& BuildDoor(engine::Scene& scene, engine::Transform& zoneTransform, const Zo
   anim.AddParameter("OpenDoor", engine::AnimatorParameterType::Trigger);
   anim.AddParameter("CloseDoor", engine::AnimatorParameterType::Trigger);
   door.anim = &anim;
+  door.bridgeFillStep = ctx.tile.bridgeFillStep;
 
   door.StartDoor = &Child(scene, root.GetTransform(), "Approach", desc.approach);
   engine::BoxCollider& barrier = BuildBlocking(scene, root.GetTransform(), "Barrier", desc.barrier, 0, false);

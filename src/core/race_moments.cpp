@@ -27,14 +27,14 @@ void RaceMoments::Celebrate() {
   // One emitter per colour of the palette, made once and played again at each win.
   while (confetti_.size() < palette.size()) {
     engine::GameObject& object = Scene().CreateGameObject("Confetti", &GetTransform());
+    object.SetActive(false);  // set up before it awakes: it makes room for one burst
     auto& burst = object.AddComponent<engine::ParticleSystem>();
-    burst.startSize = 0.22f;
-    burst.startLifetime = 1.5f;
-    burst.startSpeed = 7.0f;
-    burst.burstCount = confettiPerColour;
-    burst.duration = 0.1f;
-    burst.maxParticles = confettiPerColour;
+    static_cast<engine::ParticleSettings&>(burst) = confetti;
+    burst.looping = false;
+    burst.rateOverTime = 0.0f;
+    burst.maxParticles = confetti.burstCount;
     burst.randomSeed = static_cast<uint32_t>(confetti_.size() * 7919u + 17u);
+    object.SetActive(true);
     confetti_.emplace_back(&burst);
   }
   const engine::Vector3 at = player->GetTransform().Position() + engine::Vector3{0.0f, 1.6f, 0.0f};

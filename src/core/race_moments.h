@@ -8,15 +8,14 @@
 //   the normal speed for `slowSeconds` of real time) before the victory screen.
 //
 //   core, cam       the race and its camera rig (set by the race scene)
+//   confetti        one colour's burst (burstCount pieces), falling and spreading as
+//                   the data says
 
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/effects/particle_system.h"
 #include "platform/scene/component.h"
-
-namespace engine {
-class ParticleSystem;
-}
 
 namespace tilerush {
 
@@ -33,7 +32,7 @@ class RaceMoments : public engine::Component {
   float shakeSeconds = 0.28f;
   float slowScale = 0.3f;
   float slowSeconds = 0.7f;
-  int confettiPerColour = 28;
+  engine::ParticleSettings confetti;  ///< the race scene gives the effects file's
 
   RaceMoments() = default;
   RaceMoments(const RaceMoments& other) = default;

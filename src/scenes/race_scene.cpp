@@ -11,6 +11,7 @@
 #include "content/characters_builder.h"
 #include "content/validator.h"
 #include "core/cam_controller.h"
+#include "core/capture_pops.h"
 #include "core/core_controller.h"
 #include "core/race_moments.h"
 #include "core/score_controller.h"
@@ -45,7 +46,7 @@ RaceScene::RaceScene(const RaceSceneOptions& options) : scene_(std::make_unique<
     report_.Log();
     throw ConfigurationError("cannot race with the data in " + dataDir.generic_string() + Faults(report_));
   }
-  content::LoadCharacters(scene, dataDir, data_.arena, *data_.coreDef, report_);
+  content::LoadCharacters(scene, dataDir, data_.arena, *data_.coreDef, report_, nullptr, &effects_);
   content::CheckProgression(data_.coreDef->GetProgression(), report_);
   // Read before the report is logged, so that its faults are said with the others'.
   camera_ = content::ReadCameraFile(dataDir, report_);
@@ -109,6 +110,16 @@ void RaceScene::BuildCore(const RaceSceneOptions& options, const content::Camera
   auto& moments = scene.CreateGameObject("RaceMoments", &parent).AddComponent<RaceMoments>();
   moments.core = &core;
   moments.cam = &cam;
+  moments.confetti = content::BurstSettings(effects_.confetti);
+  auto& pops = scene.CreateGameObject("CapturePops", &parent).AddComponent<CapturePops>();
+  pops.core = &core;
+  pops.pop = content::BurstSettings(effects_.capturePop);
+  pops.popCount = effects_.capturePool;
+  pops.popHeight = effects_.captureHeight;
+  pops.burst = content::BurstSettings(effects_.doorBurst);
+  pops.burstCount = effects_.doorPool;
+  pops.burstHeight = effects_.doorHeight;
+  pops.bridgeHopStep = effects_.bridgeHopStep;
   auto& inputs = scene.CreateGameObject("InputController", &parent).AddComponent<InputController>();
   inputs.core = engine::Ref<engine::Component>(&core);
   root.SetActive(true);

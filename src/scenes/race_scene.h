@@ -11,6 +11,7 @@
 //     Score (ScoreController)
 //     AIManager
 //     CoreController              with its references set
+//     RaceMoments, CapturePops    the race's beats and small moments (picture only)
 //     InputController             touch input -> the core controller's listener
 //   systems: engine::Input (1080 x 1920), physics with the character layer matrix
 //
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "content/camera_reader.h"
+#include "content/characters_desc.h"
 #include "content/game_data.h"
 #include "content/report.h"
 #include "platform/core/ref.h"
@@ -62,6 +64,8 @@ class RaceScene {
   InputController& Inputs() const;
   engine::Input& Input() const { return *input_; }
   const content::GameData& Data() const { return data_; }
+  /// The race's moments as the effects file describes them (pops, bursts, flips, confetti).
+  const content::RaceEffectsDesc& Effects() const { return effects_; }
   const content::Report& LoadReport() const { return report_; }
   /// The camera's look and light, as <data>/camera/camera.json gives them.
   const content::CameraDesc& CameraLook() const { return camera_; }
@@ -73,6 +77,7 @@ class RaceScene {
 
   std::unique_ptr<engine::Scene> scene_;
   content::GameData data_;
+  content::RaceEffectsDesc effects_;
   content::Report report_;
   content::CameraDesc camera_;
   engine::Input* input_ = nullptr;  ///< a system of the scene: lives as long as it

@@ -78,19 +78,20 @@ std::optional<ShotAction> ParseShotAction(const std::string& text) {
   return action;
 }
 
-engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& light,
-                                    const std::filesystem::path& contentDir) {
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects,
+                                    const engine::Lighting& light, const std::filesystem::path& contentDir) {
   engine::RenderStyle style;
   style.light = light;
   // Each character's shadow reaches half way along its sun shadow, and a little beyond its feet.
   style.shadowStretch = 0.5f;
   style.shadowRadius = 0.62f;
-  // A tile taken turns half over with a small hop; the owner's wave flips it fully.
-  style.motions = {{"Flip", 0.34f, 0.5f, 0.32f, 0.14f},
-                   {"FlipSpecial", 0.45f, 1.0f, 0.45f, 0.16f},
-                   {"UnFlip", 0.3f, 0.5f, 0.2f, 0.08f},
-                   // A door pulses once as it opens for its owner.
-                   {"OpenDoor", 0.45f, 0.0f, 0.08f, 0.14f}};
+  const auto motion = [](const char* trigger, const content::MotionDesc& m) {
+    return engine::TriggerMotion{trigger, m.duration, m.turns, m.lift, m.bounce, m.punch, m.flash};
+  };
+  // A tile taken turns half over with a hop and a pop; the owner's wave flips it fully;
+  // a door flashes and pulses once as it opens for its owner.
+  style.motions = {motion("Flip", effects.tileFlip), motion("FlipSpecial", effects.tileFlipWave),
+                   motion("UnFlip", effects.tileUnflip), motion("OpenDoor", effects.doorOpen)};
   style.spriteShapes = {{"wave_dotted", engine::SpriteShape::DottedRing},
                         {"wave_ring", engine::SpriteShape::Ring},
                         {"door_arrow", engine::SpriteShape::Arrow},
@@ -166,8 +167,8 @@ int RunWindowGame(const WindowGameOptions& options) {
     return 2;
   }
   engine::WindowHost& host = *session->host;
-  host.Renderer().SetStyle(
-      GameRenderStyle(*game.Race().Data().coreDef, game.Race().CameraLook().light, content));
+  host.Renderer().SetStyle(GameRenderStyle(*game.Race().Data().coreDef, game.Race().Effects(),
+                                           game.Race().CameraLook().light, content));
   // The interface over the 3D pass, in the same viewport.
   engine::UiRenderPass& uiDraw = session->uiDraw;
   if (!options.contentDir.empty()) uiDraw.SetContentFolder(options.contentDir);

@@ -31,6 +31,9 @@ struct RenderStyle;
 namespace tilerush {
 
 class CoreDef;
+namespace content {
+struct RaceEffectsDesc;
+}
 
 struct WindowGameOptions {
   std::filesystem::path contentDir;  ///< empty: the default content folder
@@ -66,10 +69,11 @@ std::optional<ShotAction> ParseShotAction(const std::string& text);
 int RunWindowGame(const WindowGameOptions& options);
 
 /// The game's look for the scene renderer: the light (from the camera's file), motions
-/// of the tile animators, the sprite shapes of the effects, the characters' figures (from
-/// `contentDir`'s characters/figures.json; empty: the default content folder; its faults
-/// are logged).
-engine::RenderStyle GameRenderStyle(const CoreDef& def, const engine::Lighting& light,
+/// of the tile and door animators (as the effects file gives them), the sprite shapes of
+/// the effects, the characters' figures (from `contentDir`'s characters/figures.json;
+/// empty: the default content folder; its faults are logged).
+engine::RenderStyle GameRenderStyle(const CoreDef& def, const content::RaceEffectsDesc& effects,
+                                    const engine::Lighting& light,
                                     const std::filesystem::path& contentDir = {});
 
 }  // namespace tilerush

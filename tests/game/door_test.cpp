@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character_fixture.h"
+#include "platform/render/render_registry.h"
 
 namespace tilerush::testing {
 namespace {
@@ -111,6 +112,35 @@ TEST_F(DoorTest, TheBridgeFollowsTheOwnersCount) {
     }
     EXPECT_EQ(owner.nbrTile(), 0) << "colouring the bridge credits nobody";
   }
+}
+
+// The bridge's moment: filled once per owner, however its count comes and goes; tiles
+// filled at once (a wave's sweep) fill in walking order where the race is drawn.
+TEST_F(DoorTest, ABridgeFilledFiresOncePerOwnerAndFillsInWalkingOrderWhereDrawn) {
+  engine::RenderRegistry::Of(scene).SetDrawn(true);
+  Door& door = AddDoor({0, 0, 10}, 5);
+  door.bridgeFillStep = 0.1f;
+  Character& owner = AddAi(1, *zone, {0, 0, -10});
+  int filled = 0;
+  door.onBridgeFilled.Add([&](Door& d) {
+    EXPECT_EQ(&d, &door);
+    EXPECT_EQ(d.listTileAnim.back()->idChara(), d.character()->idChara()) << "once the last tile is coloured";
+    ++filled;
+  });
+  owner.changeNbrTile.Invoke(3);   // tiles 0 and 1
+  owner.changeNbrTile.Invoke(10);  // tiles 2, 3 and 4 at once
+  EXPECT_EQ(filled, 1);
+  const double now = scene.Time().GameTime();
+  for (int i = 2; i < 5; ++i)
+    EXPECT_NEAR(door.listTileAnim[i]->animator->LastTriggerTime() - now, 0.1 * (i - 2), 1e-6) << "tile " << i;
+  owner.changeNbrTile.Invoke(4);
+  owner.changeNbrTile.Invoke(10);
+  EXPECT_EQ(filled, 1) << "a bridge filled again is no new moment";
+
+  door.Recycle();  // free for a late arrival: handed out again, its bridge has a new moment
+  door.SetupChara(owner, *zone);
+  owner.changeNbrTile.Invoke(10);
+  EXPECT_EQ(filled, 2);
 }
 
 TEST_F(DoorTest, OpeningMovesTheBarrierOntoTheOwnersLayerOnce) {

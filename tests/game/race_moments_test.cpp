@@ -46,7 +46,12 @@ TEST_F(RaceMomentsTest, TheWaveShakesTheCameraAndTheWinBurstsConfettiAtFullSpeed
   std::vector<engine::ParticleSystem*> bursts;
   game.Scene().FindObjectsOfType(bursts);
   int confetti = 0;
-  for (const engine::ParticleSystem* p : bursts) confetti += p->GetGameObject().Name() == "Confetti";
+  for (const engine::ParticleSystem* p : bursts) {
+    if (p->GetGameObject().Name() != "Confetti") continue;
+    ++confetti;
+    EXPECT_GT(p->gravity, 0.0f) << "confetti falls";
+    EXPECT_LT(p->coneAngle, 180.0f) << "thrown up, not every way";
+  }
   EXPECT_EQ(confetti, static_cast<int>(game.Core().Palette().size()));
   EXPECT_FLOAT_EQ(game.Scene().Time().TimeScale(), 1.0f) << "nobody watches a headless run";
 }

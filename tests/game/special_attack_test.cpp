@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "character_fixture.h"
 #include "characters/wave_fx.h"
 #include "characters/wave_ring.h"
@@ -78,6 +81,37 @@ TEST_F(SpecialAttackTest, AFullChargeWaveGrowsFromOneToFourInTwoSeconds) {
   EXPECT_EQ(edge.idChara(), -1);
   EXPECT_NEAR(RunWave(), 1.0f, 0.03f);
   EXPECT_EQ(edge.idChara(), 0);
+}
+
+// The wave takes a tile as soon as it touches the tile's edge; where the race is
+// drawn, the tile's flip shows when the ring reaches its centre, so the tiles turn in
+// a ripple, nearest first. Unwatched, each flip shows at its claim.
+TEST_F(SpecialAttackTest, WhereDrawnTheWavesFlipsShowAsItsRingReachesEachTileNearestFirst) {
+  const float distances[] = {0.4f, 1.2f, 1.9f, 2.6f, 3.3f};
+  std::vector<Tile*> tiles;
+  for (float d : distances) tiles.push_back(&AddTile(*zone, {d * 0.6f, 0, d * 0.8f}));
+  // When each tile's flip shows, in seconds from the launch of a full wave.
+  const auto wave = [&] {
+    Charge(4);
+    const double launch = scene.Time().GameTime();
+    EXPECT_TRUE(attack->MakeSpecialAttack(false));
+    RunWave();
+    std::vector<double> shown;
+    for (const Tile* t : tiles) shown.push_back(t->animator->LastTriggerTime() - launch);
+    return shown;
+  };
+  const std::vector<double> unwatched = wave();
+  engine::RenderRegistry::Of(scene).SetDrawn(true);
+  const std::vector<double> drawn = wave();  // the owner's own tiles flip again
+  const float ringSpeed = 1.5f;              // radius 1 to 4 at 0.5 charge a second
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    EXPECT_NEAR(drawn[i], std::max(0.0f, distances[i] - 1.0f) / ringSpeed, 0.03) << distances[i];
+    if (i > 0) {
+      EXPECT_GE(drawn[i], drawn[i - 1]) << distances[i];
+    }
+    EXPECT_LE(unwatched[i], drawn[i] + 1e-6) << distances[i];
+  }
+  EXPECT_LT(unwatched.back(), drawn.back() - 0.2) << "unwatched, the far tile flips at its edge";
 }
 
 TEST_F(SpecialAttackTest, TheRingShowsTheWaveOnceSomethingDrawsAndIdlesUntilThen) {

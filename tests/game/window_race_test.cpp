@@ -58,7 +58,8 @@ class WindowRaceTest : public testing::DataFolderTest {
     std::string error;
     host = engine::WindowHost::Open(game->Scene(), hostOptions, error);
     ASSERT_TRUE(host) << error;
-    host->Renderer().SetStyle(GameRenderStyle(*game->Race().Data().coreDef, game->Race().CameraLook().light));
+    host->Renderer().SetStyle(GameRenderStyle(*game->Race().Data().coreDef, game->Race().Effects(),
+                                              game->Race().CameraLook().light));
     host->Run(3);
     ASSERT_EQ(game->Core().GameStateMachine.CurrentState(), &game->Core().GS_STARTED);
   }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/effects/particle_system.h"
+#include "platform/math/mathf.h"
 #include "platform/render/render_registry.h"
 #include "platform/scene/scene.h"
 
@@ -54,6 +58,41 @@ TEST_F(ParticleSystemTest, ABurstThenTheRateForTheDurationThenTheLastParticleDie
   EXPECT_TRUE(p.Particles().empty());
   EXPECT_FALSE(p.IsPlaying());
   EXPECT_EQ(scene.ProcessCount(Process::Update), 0u);
+}
+
+// Confetti: thrown up within its cone at speeds and sizes of its spread, it slows with
+// drag and falls with gravity.
+TEST_F(ParticleSystemTest, AConeKeepsDirectionsNearUpSpreadVariesAndGravityBringsThemDown) {
+  ParticleSystem& p = Make();
+  p.rateOverTime = 0.0f;
+  p.burstCount = 200;
+  p.maxParticles = 200;
+  p.startLifetime = 3.0f;
+  p.startSpeed = 4.0f;
+  p.coneAngle = 40.0f;
+  p.speedSpread = 0.5f;
+  p.sizeSpread = 0.5f;
+  p.gravity = 9.0f;
+  p.drag = 0.5f;
+  p.Play();
+  ASSERT_EQ(p.Particles().size(), 200u);
+  float slowest = 4.0f, smallest = 0.5f;
+  for (const Particle& q : p.Particles()) {
+    const float speed = q.velocity.Magnitude();
+    EXPECT_GE(q.velocity.y / speed, std::cos(40.0f * Mathf::Deg2Rad) - 1e-5f) << "within the cone";
+    EXPECT_GE(speed, 2.0f - 1e-5f);
+    EXPECT_LE(speed, 4.0f + 1e-5f);
+    EXPECT_GE(q.size, 0.25f - 1e-6f);
+    slowest = std::min(slowest, speed);
+    smallest = std::min(smallest, q.size);
+  }
+  EXPECT_LT(slowest, 2.5f) << "speeds spread";
+  EXPECT_LT(smallest, 0.3f) << "sizes spread";
+  for (int i = 0; i < 48; ++i) scene.RunFrame(kFrame);  // 1.5 s
+  for (const Particle& q : p.Particles()) {
+    EXPECT_LT(q.velocity.y, 0.0f) << "falling by now";
+    EXPECT_LT(q.position.y, 2.0f) << "below where they were thrown from";
+  }
 }
 
 TEST_F(ParticleSystemTest, StopEndsEmissionAndDisablingClearsAtOnce) {

@@ -245,6 +245,16 @@ TEST_F(RenderPixelTest, AnAnimatorTriggerPlaysItsMotionForItsDurationOnly) {
   Draw(*host);
   EXPECT_EQ(host->Renderer().Stats().rewrittenInstances, 0);
   EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
+  // One shown later (a ripple) rests until its time, then plays.
+  animator.SetTrigger("Flip", 0.2f);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(host->Frame());
+  Draw(*host);
+  EXPECT_TRUE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 1.5f / 255.0f));
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(host->Frame());
+  host->CaptureNextFrame();
+  ASSERT_TRUE(host->Frame());
+  EXPECT_FALSE(Near(At(*host, {0.0f, 0.1f, 0.0f}), resting, 0.05f));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(host->Frame());
   // A trigger the style does not name moves nothing.
   animator.SetTrigger("Other");
   Draw(*host);

@@ -93,14 +93,14 @@ void Animator::Set(std::string_view name, AnimatorParameterType type, float valu
   Remember(*p);
 }
 
-void Animator::SetTrigger(std::string_view name) {
+void Animator::SetTrigger(std::string_view name, float showDelay) {
   AnimatorParameter* p = Find(name, AnimatorParameterType::Trigger, true);
   if (p == nullptr) return;
   p->value = 1.0f;
   ++p->setCount;
   pending_[static_cast<size_t>(p - parameters_.data())] = 1;
   lastTrigger_ = p->name;
-  lastTriggerTime_ = Scene().Time().GameTime();
+  lastTriggerTime_ = Scene().Time().GameTime() + (showDelay > 0.0f ? showDelay : 0.0f);
   Remember(*p);
   // A drawer that keeps what it drew replays the renderers of this object.
   if (RenderRegistry::AnyTracking())

@@ -55,8 +55,9 @@ class Animator : public Component {
   Animator(const Animator& other);
 
   // ---- Triggers ------------------------------------------------------------------
-  /// Fires the trigger: it stays pending until consumed or reset.
-  void SetTrigger(std::string_view name);
+  /// Fires the trigger: it stays pending until consumed or reset. With a `showDelay`
+  /// (seconds of game time), drawing plays its motion that much later (a ripple).
+  void SetTrigger(std::string_view name, float showDelay = 0.0f);
   void ResetTrigger(std::string_view name);
   bool IsTriggerSet(std::string_view name) const;
   /// True (and clears it) when the trigger was pending.
@@ -90,8 +91,8 @@ class Animator : public Component {
   std::vector<std::string> RecordedTriggers() const;
   /// The name of the last trigger fired, empty if none.
   const std::string& LastTrigger() const { return lastTrigger_; }
-  /// The game time when the last trigger was fired (negative: never). Drawing plays
-  /// a trigger's motion from then.
+  /// The game time when the last trigger was fired, plus its show delay (negative:
+  /// never). Drawing plays a trigger's motion from then.
   double LastTriggerTime() const { return lastTriggerTime_; }
   /// Forgets the record and the counters; parameters and values stay.
   void ClearRecord();

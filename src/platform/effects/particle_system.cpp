@@ -91,6 +91,13 @@ void ParticleSystem::RefreshProcess() {
 
 void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
+  if (gravity != 0.0f || drag > 0.0f) {
+    const float keep = std::max(0.0f, 1.0f - drag * dt);
+    for (Particle& p : sim_.particles) {
+      p.velocity.y -= gravity * dt;
+      p.velocity = p.velocity * keep;
+    }
+  }
   for (Particle& p : sim_.particles) {
     p.age += dt;
     p.position += p.velocity * dt;
@@ -111,17 +118,26 @@ void ParticleSystem::Simulate(float dt) {
   if (sim_.playing && !sim_.emitting && sim_.particles.empty()) sim_.playing = false;
 }
 
+float ParticleSystem::NextRandom() {
+  uint32_t& s = sim_.rng;
+  s ^= s << 13;
+  s ^= s >> 17;
+  s ^= s << 5;
+  return static_cast<float>(s) / 4294967296.0f;
+}
+
 Vector3 ParticleSystem::RandomDirection() {
-  const auto next = [&] {
-    uint32_t& s = sim_.rng;
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return static_cast<float>(s) / 4294967296.0f;
-  };
+  if (coneAngle < 180.0f) {
+    // Uniform on the cap of the sphere around up: height uniform in [cos(cone), 1].
+    const float low = std::cos(std::max(coneAngle, 0.0f) * Mathf::Deg2Rad);
+    const float y = low + (1.0f - low) * NextRandom();
+    const float angle = 2.0f * Mathf::PI * NextRandom();
+    const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+    return {r * std::cos(angle), y, r * std::sin(angle)};
+  }
   // Uniform on the sphere: height uniform in [-1, 1], angle uniform around it.
-  const float z = 2.0f * next() - 1.0f;
-  const float angle = 2.0f * Mathf::PI * next();
+  const float z = 2.0f * NextRandom() - 1.0f;
+  const float angle = 2.0f * Mathf::PI * NextRandom();
   const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
   return {r * std::cos(angle), r * std::sin(angle), z};
 }
@@ -135,8 +151,9 @@ void ParticleSystem::Emit(int count) {
     Particle p;
     p.position = origin;
     p.velocity = RandomDirection() * startSpeed;
+    if (speedSpread > 0.0f) p.velocity = p.velocity * (1.0f - speedSpread * NextRandom());
     p.color = startColor;
-    p.size = startSize;
+    p.size = sizeSpread > 0.0f ? startSize * (1.0f - sizeSpread * NextRandom()) : startSize;
     p.lifetime = startLifetime;
     sim_.particles.push_back(p);
   }

@@ -6,6 +6,12 @@
 //   burstCount, rateOverTime                           emission: at Play, per second
 //   duration, looping                                  how long it emits
 //   maxParticles, playOnAwake, randomSeed
+//   gravity, drag                                      metres per second squared down; the
+//                                                      share of speed lost per second
+//   coneAngle                                          directions within this many degrees
+//                                                      of up (180: every direction)
+//   speedSpread, sizeSpread                            each particle's speed and size, down
+//                                                      to (1 - spread) of the start value
 //   Play(), Stop(), Clear(), IsPlaying(), IsAlive()
 //   Particles()                                        live particles, world space
 //
@@ -19,7 +25,8 @@
 // Room for the most particles one play can show is made when the system is
 // cloned or awakes, so that playing it later allocates nothing.
 // Particles start at the object's world position, in random directions (a
-// seeded generator, so runs repeat), and move in a straight line.
+// seeded generator, so runs repeat), and move in a straight line unless gravity or
+// drag bends or slows them.
 // Particles only serve the picture: until something draws the scene (a headless
 // run) a play emits nothing and the system stays out of the update list; a looping
 // one counts as playing and starts emitting at the first drawn frame, a play of a
@@ -58,6 +65,11 @@ struct ParticleSettings {
   int maxParticles = 1000;
   bool playOnAwake = false;
   uint32_t randomSeed = 1;
+  float gravity = 0.0f;
+  float drag = 0.0f;
+  float coneAngle = 180.0f;
+  float speedSpread = 0.0f;
+  float sizeSpread = 0.0f;
 };
 
 class ParticleSystem : public Component, public ParticleSettings, public PictureWork {
@@ -93,6 +105,7 @@ class ParticleSystem : public Component, public ParticleSettings, public Picture
   int PeakParticles() const;
   void Emit(int count);
   Vector3 RandomDirection();
+  float NextRandom();
   void RefreshProcess();
   // The running simulation belongs to this object: a clone starts idle.
   struct Simulation {

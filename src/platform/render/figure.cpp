@@ -39,11 +39,11 @@ struct Affine {
 /// sin(2 pi c) for c in cycles: a polynomial good to about 1e-6, several times cheaper
 /// than std::sin (a frame poses a few hundred waves).
 /// The nearest whole number, without a call into the maths library (|c| stays far below 2^31 here).
-float Nearest(float c) {
+[[gnu::always_inline]] inline float Nearest(float c) {
   return static_cast<float>(static_cast<int32_t>(c + (c >= 0.0f ? 0.5f : -0.5f)));
 }
 
-float SinCycles(float c) {
+[[gnu::always_inline]] inline float SinCycles(float c) {
   c -= Nearest(c);              // [-0.5, 0.5]
   if (c > 0.25f) c = 0.5f - c;  // sin(pi - x) = sin(x)
   if (c < -0.25f) c = -0.5f - c;
@@ -51,7 +51,7 @@ float SinCycles(float c) {
   return x * (1.0f +
               x2 * (-1.0f / 6.0f + x2 * (1.0f / 120.0f + x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f)))));
 }
-float CosCycles(float c) {
+[[gnu::always_inline]] inline float CosCycles(float c) {
   return SinCycles(c + 0.25f);
 }
 

@@ -147,10 +147,12 @@ FrameGather::FrameGather() {
 
 const TriggerMotion* FrameGather::MotionOf(const Animator* animator, double now,
                                            const RenderStyle& style) const {
-  if (animator == nullptr || now - animator->LastTriggerTime() < 0.0) return nullptr;
+  if (animator == nullptr) return nullptr;
+  // A motion still to show (its trigger waits its turn) counts as playing.
+  const double since = now - animator->LastTriggerTime();
   const std::string& trigger = animator->LastTrigger();
   for (const TriggerMotion& m : style.motions)
-    if (m.trigger == trigger && now - animator->LastTriggerTime() < m.duration) return &m;
+    if (m.trigger == trigger && since < m.duration) return &m;
   return nullptr;
 }
 
@@ -158,30 +160,46 @@ void FrameGather::WriteKept(const KeptItem& item, double now, const RenderStyle&
                             bool& stillMoving) {
   const Renderer& r = *item.renderer;
   Matrix4x4 model = r.GetTransform().LocalToWorldMatrix();
-  const Color& colour = r.MaterialColor();
+  Color colour = r.MaterialColor();
   stillMoving = false;
   if (colour.a <= 0.0f) model = Zero();
-  if (const TriggerMotion* m = MotionOf(item.animator, now, style)) {
-    const float t =
-        std::clamp(static_cast<float>((now - item.animator->LastTriggerTime()) / m->duration), 0.0f, 1.0f);
-    // Fast out, soft landing; the bounce widens the tile as it lands.
+  const TriggerMotion* m = MotionOf(item.animator, now, style);
+  const double since = m != nullptr ? now - item.animator->LastTriggerTime() : -1.0;
+  if (m != nullptr && since >= 0.0) {
+    const float t = std::clamp(static_cast<float>(since / m->duration), 0.0f, 1.0f);
+    // Fast out, soft landing; the bounce widens the tile as it lands, the punch pops it.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-    const float lift = m->lift * std::sin(kPi * t);
-    const float widen = 1.0f + m->bounce * std::sin(kPi * std::clamp(t * 1.6f - 0.6f, 0.0f, 1.0f));
-    model = Matrix4x4::Translate({0.0f, lift, 0.0f}) * model *
-            Matrix4x4::Rotate(Quaternion::AngleAxis(360.0f * m->turns * eased, Vector3::Right())) *
-            Matrix4x4::Scale({widen, 1.0f, widen});
-    stillMoving = true;
+    const float middle = std::sin(kPi * t);
+    const float lift = m->lift * middle;
+    const float pop = 1.0f + m->punch * middle;
+    const float widen = pop * (1.0f + m->bounce * std::sin(kPi * std::clamp(t * 1.6f - 0.6f, 0.0f, 1.0f)));
+    // Lifted, then turned about its own x axis and scaled in its own axes: the model's
+    // columns composed in place (what model * Rotate * Scale gives, without the products).
+    const float angle = 2.0f * kPi * m->turns * eased, c = std::cos(angle), s = std::sin(angle);
+    float* e = model.m.data();
+    for (int row = 0; row < 3; ++row) {
+      const float y = e[4 + row], z = e[8 + row];
+      e[row] *= widen;
+      e[4 + row] = (c * y + s * z) * pop;
+      e[8 + row] = (c * z - s * y) * widen;
+    }
+    e[13] += lift;
+    if (m->flash > 0.0f) {
+      const float a = colour.a;
+      colour = Color::Lerp(colour, Color::White(), m->flash * middle);
+      colour.a = a;
+    }
   }
+  stillMoving = m != nullptr;
   if (item.occluder >= 0) {
     occluders_[static_cast<size_t>(item.occluder)].model = model;
     OccluderArea& o = occluderAreas_[static_cast<size_t>(item.occluder)];
-    const float* m = model.Data();
-    const float ex = 0.5f * (std::fabs(m[0]) + std::fabs(m[4]) + std::fabs(m[8])),
-                ey = 0.5f * (std::fabs(m[1]) + std::fabs(m[5]) + std::fabs(m[9])),
-                ez = 0.5f * (std::fabs(m[2]) + std::fabs(m[6]) + std::fabs(m[10]));
-    o.area = {m[12] - ex, m[12] + ex, m[14] - ez, m[14] + ez};
-    occluderTop_ = std::max(occluderTop_, m[13] + ey);
+    const float* d = model.Data();
+    const float ex = 0.5f * (std::fabs(d[0]) + std::fabs(d[4]) + std::fabs(d[8])),
+                ey = 0.5f * (std::fabs(d[1]) + std::fabs(d[5]) + std::fabs(d[9])),
+                ez = 0.5f * (std::fabs(d[2]) + std::fabs(d[6]) + std::fabs(d[10]));
+    o.area = {d[12] - ex, d[12] + ex, d[14] - ez, d[14] + ez};
+    occluderTop_ = std::max(occluderTop_, d[13] + ey);
     if (o.cut) model = Zero();  // its pieces are drawn instead
   }
   StoreKept(item, model, colour, out);
@@ -545,6 +563,12 @@ void FrameGather::Gather(Scene& scene, const Camera& camera, const Matrix4x4& vi
         animating_.push_back(static_cast<uint32_t>(key));
     }
     for (size_t i = 0; i < animating_.size();) {
+      // A motion still to show rests as it was written: nothing to write until its time.
+      const Animator* waiting = kept_[animating_[i]].animator;
+      if (waiting != nullptr && now < waiting->LastTriggerTime()) {
+        ++i;
+        continue;
+      }
       bool moving = false;
       WriteKept(kept_[animating_[i]], now, style, out, moving);
       if (moving) {

@@ -29,7 +29,8 @@
 //   ParticleSystem        camera-facing soft discs, one per live particle
 // A mesh renderer whose object (or parent) carries an animator plays the motion of the
 // last trigger fired when the style names it (a tile's flip: a half-turn, a lift and
-// a small bounce). Characters are drawn where their bodies stand between two physics
+// a small bounce), from the time the animator gives (a trigger may show later: a
+// ripple waits its turn). Characters are drawn where their bodies stand between two physics
 // steps (Time::FixedStepFraction), so they move smoothly at any display rate.
 //
 // Per frame nothing is allocated once the buffers have grown to the scene.
@@ -55,6 +56,8 @@ struct TriggerMotion {
   float turns = 0.5f;      ///< turns about the object's x axis (0.5: a half-turn)
   float lift = 0.25f;      ///< world units up at the middle of the motion
   float bounce = 0.12f;    ///< share of extra width at the landing, easing back
+  float punch = 0.0f;      ///< share of extra size at the middle of the motion (a pop)
+  float flash = 0.0f;      ///< share of the way to white at the middle of the motion
 };
 
 enum class SpriteShape : uint8_t { Solid, DottedRing, Ring, Disc, Arrow };
