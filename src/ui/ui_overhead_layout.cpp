@@ -13,10 +13,7 @@
 namespace tilerush {
 namespace {
 
-struct Box {
-  float x0, y0, x1, y1;
-  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
+using Box = UIOverheadLayout::Box;
 
 /// Where the camera shows a label canvas, in viewport units; false when behind the camera.
 bool Measure(const engine::Camera& camera, const engine::GameObject& ui, float share, Box& out,
@@ -47,13 +44,8 @@ void UIOverheadLayout::LateUpdate() {
   const CoreController* race = core.Get();
   engine::Camera* camera = engine::Camera::Main(Scene());
   if (race == nullptr || camera == nullptr) return;
-  struct Label {
-    engine::CanvasGroup* group;
-    Box box;
-    float depth;
-    bool player;
-  };
-  std::vector<Label> labels;
+  std::vector<Label>& labels = labels_;
+  labels.clear();
   for (const engine::Ref<Character>& ref : race->Characters()) {
     const Character* chara = ref.Get();
     engine::GameObject* ui = chara != nullptr ? chara->parentUI.Get() : nullptr;
@@ -70,7 +62,8 @@ void UIOverheadLayout::LateUpdate() {
     return a.player != b.player ? a.player : a.depth < b.depth;
   });
   const Box hud{-1.0f, 1.0f - hudTop, 2.0f, 2.0f};
-  std::vector<Box> shown;
+  std::vector<Box>& shown = shown_;
+  shown.clear();
   const float step = fadeSpeed * Time().UnscaledDeltaTime();
   for (const Label& label : labels) {
     bool clear = true;

@@ -11,8 +11,14 @@
 //   hudTop      the top band the interface keeps (0.28: the section pips and score)
 //   fadeSpeed   alpha per second of the fades
 
+#include <vector>
+
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
+
+namespace engine {
+class CanvasGroup;
+}
 
 namespace tilerush {
 
@@ -31,6 +37,24 @@ class UIOverheadLayout : public engine::Component {
 
   void Awake() override;
   void LateUpdate() override;
+
+  /// A label's place on screen, in viewport units.
+  struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+
+ private:
+  struct Label {
+    engine::CanvasGroup* group;
+    Box box;
+    float depth;
+    bool player;
+  };
+  // Scratch lists kept between frames so that laying out the labels allocates nothing once
+  // they have room for the race's characters.
+  std::vector<Label> labels_;
+  std::vector<Box> shown_;
 };
 
 }  // namespace tilerush
