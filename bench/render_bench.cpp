@@ -226,13 +226,19 @@ struct DrawnRace {
   Section* sectionTemplate = nullptr;
 };
 
+constexpr const char* kNoWindow = "no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)";
+constexpr const char* kNoYardstick = "the minimal program's shaders did not build";
+
+/// Skips the benchmark with `why` unless `ok`; true when it was skipped.
+bool SkipUnless(benchmark::State& state, bool ok, const char* why) {
+  if (!ok) state.SkipWithError(why);
+  return !ok;
+}
+
 void BM_RenderRaceFrame(benchmark::State& state) {
   const int height = static_cast<int>(state.range(1));
   DrawnRace drawn(height * 9 / 16, height);
-  if (!drawn.host) {
-    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
-    return;
-  }
+  if (SkipUnless(state, static_cast<bool>(drawn.host), kNoWindow)) return;
   engine::WindowHost& host = *drawn.host;
   drawn.AddTilesUpTo(static_cast<int>(state.range(0)));
   host.Frame();
@@ -309,10 +315,7 @@ BENCHMARK(BM_RenderRaceFrame)
 // The CPU side alone (what any GPU would cost the same): gathering the instances.
 void BM_GatherRaceFrame(benchmark::State& state) {
   DrawnRace drawn(540, 960);
-  if (!drawn.host) {
-    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
-    return;
-  }
+  if (SkipUnless(state, static_cast<bool>(drawn.host), kNoWindow)) return;
   drawn.AddTilesUpTo(static_cast<int>(state.range(0)));
   drawn.host->Frame();
   engine::FrameGather gather;
@@ -350,10 +353,7 @@ BENCHMARK(BM_GatherRaceFrame)
 
 void BM_RaceFrameRate(benchmark::State& state) {
   DrawnRace drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (!drawn.host) {
-    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
-    return;
-  }
+  if (SkipUnless(state, static_cast<bool>(drawn.host), kNoWindow)) return;
   int64_t frames = 0;
   const auto start = Clock::now();
   for (auto _ : state) {
@@ -433,15 +433,9 @@ struct Yardstick {
 
 void BM_ReferenceFrameRate(benchmark::State& state) {
   DrawnRace drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (!drawn.host) {
-    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
-    return;
-  }
+  if (SkipUnless(state, static_cast<bool>(drawn.host), kNoWindow)) return;
   Yardstick yardstick(drawn);
-  if (!yardstick.ready) {
-    state.SkipWithError("the minimal program's shaders did not build");
-    return;
-  }
+  if (SkipUnless(state, yardstick.ready, kNoYardstick)) return;
   PipelineCounts pipeline;
   std::vector<double> counted[PipelineCounts::kKinds];
   for (std::vector<double>& list : counted) list.reserve(1 << 16);
@@ -471,15 +465,9 @@ BENCHMARK(BM_ReferenceFrameRate)
 
 void BM_RaceVersusReference(benchmark::State& state) {
   DrawnRace drawn(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  if (!drawn.host) {
-    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
-    return;
-  }
+  if (SkipUnless(state, static_cast<bool>(drawn.host), kNoWindow)) return;
   Yardstick yardstick(drawn);
-  if (!yardstick.ready) {
-    state.SkipWithError("the minimal program's shaders did not build");
-    return;
-  }
+  if (SkipUnless(state, yardstick.ready, kNoYardstick)) return;
   constexpr int kTurn = 30;
   double raceSeconds = 0.0, referenceSeconds = 0.0;
   int64_t raceFrames = 0, referenceFrames = 0;
